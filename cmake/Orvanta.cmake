@@ -24,6 +24,8 @@ target_link_options(orv_options INTERFACE -static -static-libgcc -static-libstdc
 
 set(ORV_TEST_SUPPORT_DIR ${PROJECT_SOURCE_DIR}/tests/support)
 
+include(${CMAKE_CURRENT_LIST_DIR}/BuildSpeed.cmake)
+
 # Adds every immediate sub-folder that has a CMakeLists.txt.
 function(orv_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -62,6 +64,7 @@ function(orv_library target)
   endif()
   add_library(${target} STATIC ${srcs})
   target_link_libraries(${target} PUBLIC orv_options ${ARG_DEPS} ${ARG_SYSLIBS})
+  orv_build_speed(${target})
 endfunction()
 
 # orv_test(<target> [SUBDIRS d...] [DEPS t...] [SYSLIBS l...] [TIMEOUT s])
@@ -74,6 +77,7 @@ function(orv_test target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE orv_testsupport ${ARG_DEPS} ${ARG_SYSLIBS})
+  orv_build_speed(${target})
   orv_place_pathengine_dll(${target})
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
@@ -100,5 +104,6 @@ function(orv_bench target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE orv_benchsupport ${ARG_DEPS} ${ARG_SYSLIBS})
+  orv_build_speed(${target})
   add_dependencies(benchmarks ${target})
 endfunction()

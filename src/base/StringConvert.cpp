@@ -1,39 +1,38 @@
 #include "base/StringConvert.h"
 
+#include "base/InstalledSeam.h"
+
+void IStringConverter::ToCodePage949(const std::wstring&, std::string&) {}
+void IStringConverter::FromCodePage949(const std::string&, std::wstring&) {}
+
 namespace {
+InstalledSeam<IStringConverter> s_kConverter;
+}
 
-WideToNarrowConverter g_pfnWideToUtf8 = nullptr; // installed for the application; no helper here uses it
-WideToNarrowConverter g_pfnWideToCp949 = nullptr;
-NarrowToWideConverter g_pfnUtf8ToWide = nullptr; // installed for the application; no helper here uses it
-NarrowToWideConverter g_pfnCp949ToWide = nullptr;
-
-} // namespace
-
-void SetStringConverters(WideToNarrowConverter pfnWideToUtf8, WideToNarrowConverter pfnWideToCp949,
-                         NarrowToWideConverter pfnUtf8ToWide, NarrowToWideConverter pfnCp949ToWide)
+IStringConverter& GetStringConverter()
 {
-    g_pfnWideToUtf8 = pfnWideToUtf8;
-    g_pfnWideToCp949 = pfnWideToCp949;
-    g_pfnUtf8ToWide = pfnUtf8ToWide;
-    g_pfnCp949ToWide = pfnCp949ToWide;
+    return s_kConverter.Get();
+}
+
+IStringConverter* SetStringConverter(IStringConverter* pConverter)
+{
+    return s_kConverter.Set(pConverter);
 }
 
 void ConvertToMultiByte(const std::wstring& in, std::string& out)
 {
-    if (g_pfnWideToCp949 != nullptr)
-        g_pfnWideToCp949(in, out);
+    GetStringConverter().ToCodePage949(in, out);
 }
 
 void ConvertToWide(std::wstring& out, const std::string& in)
 {
-    if (g_pfnCp949ToWide != nullptr)
-        g_pfnCp949ToWide(in, out);
+    GetStringConverter().FromCodePage949(in, out);
 }
 
 void ConvertCStrToWide(std::wstring& out, const char* szIn)
 {
-    if (szIn == nullptr || g_pfnCp949ToWide == nullptr)
+    if (szIn == nullptr)
         return;
     const std::string copy(szIn);
-    g_pfnCp949ToWide(copy, out);
+    GetStringConverter().FromCodePage949(copy, out);
 }

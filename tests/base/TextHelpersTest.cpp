@@ -34,17 +34,16 @@ void CodePageToWide(UINT codePage, const std::string& in, std::wstring& out)
     MultiByteToWideChar(codePage, 0, in.data(), static_cast<int>(in.size()), out.data(), length);
 }
 
-// The converters the application installs at start-up.
-class InstalledConverters {
+// A converter like the one the application installs at start-up, installed for its lifetime.
+class InstalledConverters final : public IStringConverter {
 public:
-    InstalledConverters()
-    {
-        SetStringConverters([](const std::wstring& in, std::string& out) { WideToCodePage(CP_UTF8, in, out); },
-                            [](const std::wstring& in, std::string& out) { WideToCodePage(949, in, out); },
-                            [](const std::string& in, std::wstring& out) { CodePageToWide(CP_UTF8, in, out); },
-                            [](const std::string& in, std::wstring& out) { CodePageToWide(949, in, out); });
-    }
-    ~InstalledConverters() { SetStringConverters(nullptr, nullptr, nullptr, nullptr); }
+    InstalledConverters() : m_pReplaced(SetStringConverter(this)) {}
+    ~InstalledConverters() override { SetStringConverter(m_pReplaced); }
+    void ToCodePage949(const std::wstring& in, std::string& out) override { WideToCodePage(949, in, out); }
+    void FromCodePage949(const std::string& in, std::wstring& out) override { CodePageToWide(949, in, out); }
+
+private:
+    IStringConverter* m_pReplaced;
 };
 
 const std::wstring kKoreanWide = L"로드 실패";

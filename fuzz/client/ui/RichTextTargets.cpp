@@ -24,8 +24,8 @@
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
-#include "support/client/FakeHostHooks.h"
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeUiHost.h"
+#include "support/client/FakeRichTextHost.h"
 #include "support/engine/TestRenderer.h"
 
 #include <memory>
@@ -51,8 +51,8 @@ struct UiWorld {
     std::unique_ptr<test::TempDir> folder;
     NiPointer<test::TestRenderer> renderer;
     std::unique_ptr<CFont> font;
-    std::unique_ptr<test::FakeHostHooks> host;
-    std::unique_ptr<test::FakeRichTextHooks> names;
+    std::unique_ptr<test::FakeUiHost> host;
+    std::unique_ptr<test::FakeRichTextHost> names;
     std::string savedInterfacePath;
 };
 
@@ -83,10 +83,10 @@ void SetUpWorld()
     if (!g_world->font->Create(path.c_str())) {
         fuzz::Fail("the test face does not load");
     }
-    g_world->host = std::make_unique<test::FakeHostHooks>();
+    g_world->host = std::make_unique<test::FakeUiHost>();
     g_world->host->pFirstFont = g_world->font.get();
     g_world->host->pSecondFont = g_world->font.get();
-    g_world->names = std::make_unique<test::FakeRichTextHooks>();
+    g_world->names = std::make_unique<test::FakeRichTextHost>();
     g_world->names->bHasTamer = true;
     g_world->names->kTamerName = L"Tamer";
     g_world->names->bHasPartner = true;

@@ -45,10 +45,6 @@ public:
     // The clock the frame timer measures with, in seconds (the engine clock by default).
     using ClockFunction = float (*)();
     static ClockFunction SetClock(ClockFunction pfnClock); // null restores; returns the old
-    // Draws the world engine's sorted object list of the frame with the active camera: the first step
-    // of RenderPostEffect. The world engine installs it; until then the step draws nothing.
-    using SortListRenderer = void (*)();
-    static SortListRenderer SetSortListRenderer(SortListRenderer pfnRender); // returns the old
 
     static constexpr uint32_t kUseFlags = NiDX9Renderer::USE_MULTITHREADED | NiDX9Renderer::USE_STENCIL;
     static constexpr int kCreateAttempts = 5;

@@ -8,6 +8,8 @@
 // the look of the data is tuned to that.
 #include "client/app/CEngine.h"
 
+#include "client/map/CsGBCamera.h"
+#include "client/map/CsGBSortList.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 
@@ -25,8 +27,6 @@
 static_assert(sizeof(NiPoint2) == 2 * sizeof(float), "sample offsets are sent as packed pairs");
 
 namespace {
-
-CEngine::SortListRenderer g_pfnSortListRenderer = nullptr;
 
 // What every post-effect texture asks of the renderer: the renderer's own choice of layout, alpha
 // and mipmapping, and the render-target creation flag.
@@ -96,13 +96,6 @@ void SendGlobal(const char* pcName, uint32_t uSize, const void* pvData)
 }
 
 } // namespace
-
-CEngine::SortListRenderer CEngine::SetSortListRenderer(SortListRenderer pfnRender)
-{
-    const SortListRenderer pfnPrevious = g_pfnSortListRenderer;
-    g_pfnSortListRenderer = pfnRender;
-    return pfnPrevious;
-}
 
 void CEngine::SetPostEffect(int nMode)
 {
@@ -299,8 +292,10 @@ void CEngine::ApplyShader(NiGeometry* pGeometry, const char* pcShaderName)
 
 void CEngine::RenderPostEffect()
 {
-    if (g_pfnSortListRenderer != nullptr)
-        g_pfnSortListRenderer();
+    // The world engine's deferred entries of the frame first, far to near, seen by the game camera's
+    // active camera (nothing before the camera exists).
+    if (NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr)
+        g_SortList.Render(pCamera);
     if (m_nPostEffectMode == POST_BLOOM)
         RenderBloom();
     else if (m_nPostEffectMode == POST_DEPTH_OF_FIELD)

@@ -1,16 +1,18 @@
 #include "client/app/CGameApp.h"
 
+#include "client/app/AppInstall.h"
 #include "client/app/ArchiveHooks.h"
 #include "client/app/ClientLoader.h"
 #include "client/app/ClientStartup.h"
 #include "client/app/CEngine.h"
 #include "client/app/CreateResolution.h"
 #include "client/app/GlobalGame.h"
-#include "client/app/Seams.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/StartUpFailure.h"
 #include "client/app/TableLoad.h"
-#include "client/app/WorldEngineSeam.h"
+#include "client/app/WorldEngine.h"
+#include "client/map/MapInstall.h"
+#include "client/ui/UiInstall.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -24,8 +26,10 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cIcon.h"
+#include "client/windows/WindowsInstall.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
+#include "client/world/WorldInstall.h"
 
 #include "base/CsMessage.h"
 
@@ -65,8 +69,15 @@ int CGameApp::Run()
 
 bool CGameApp::Init()
 {
-    // Every upward interface the top answers (the flows' host, the interface's engine services, ...).
-    InstallSeams();
+    // Every library's seam implementations and registrations, in layer order, the application's last
+    // (table, shell, network, object and lobby install none; their contents and the flows came with
+    // the start-up's factories). The world engine is among them (the map's): it answers the object layer
+    // before any object is loaded, and nothing asks it before the device exists.
+    InstallUi();
+    InstallWorld();
+    InstallMap();
+    InstallWindows();
+    InstallApp();
 
     new GameEventMng;
 
@@ -117,8 +128,6 @@ bool CGameApp::Init()
         SetEngineFileAccessCheck(&PackPathTestHook);
     }
 
-    // The world engine answers the object layer before any object is loaded.
-    InstallWorldEngine();
     // The character loader's threads (model files, object recycling, cache eviction); its load thread
     // loads the game data tables while this thread waits for the answer.
     StartCharacterLoader();
@@ -177,9 +186,13 @@ void CGameApp::Shutdown()
     CsTableMng::Delete();
     GlobalGameRelease();
     StopCharacterLoader();
-    RemoveWorldEngine();
+    ReleaseWorldEngine();
     delete g_pGameEventMng;
-    RemoveSeams();
+    RemoveApp();
+    RemoveWindows();
+    RemoveMap();
+    RemoveWorld();
+    RemoveUi();
 }
 
 LRESULT CGameApp::MsgProc(const sAPP_MESSAGE& kMessage)

@@ -4,7 +4,8 @@
 // managers in a fixed order. One instance (g_pGameApp). Main thread only.
 //
 // Initialisation, in order (a step whose owner is not in the program yet is left out):
-//    0. every upward interface the top answers (InstallSeams)
+//    0. every client library's installation in layer order, the application's last (Install<Lib>: the
+//       seam implementations and registrations; the world engine among them)
 //    1. the game-event bus
 //    2. the flow manager
 //    3. the option manager (the per-character chat layout)
@@ -12,11 +13,11 @@
 //    5. the cursor (g_pCursor), its shapes loaded with the program's instance
 //    6. the engine facade (g_pEngine) with the device, the hardware check and the shader system
 //    7. the display-mode list (g_pResolution)
-//    8. the facade's fonts and input, and the interface's engine services (AppHostHooks)
+//    8. the facade's fonts and input, and the interface's engine services (UiHostApp)
 //    9. the stored resolution checked against the display modes
 //   10. the window gets the stored size and mode (g_nScreenWidth/Height follow it), and so does the device
 //   11. in pack mode, the engine reads files through the archive hooks
-//   12. the character loader, with the table load as its file-table routine
+//   12. the character loader (its host, LoaderHostApp, loads the tables on a file-table request)
 //   13. one file-table request goes to the loader's load thread
 //   14. the answer is polled every 100 ms; a failed table load shows "파일테이블이 잘못 되었습니다"
 //       (through TranslateKorToEng) and Init fails
@@ -27,7 +28,7 @@
 // game, the flows are left and deleted with their manager, the contents are destroyed with their
 // registry, the option manager and the cursor are deleted, the display-mode list is freed, the tables
 // are freed, and the event bus goes last. The engine facade outlives the application (start-up's
-// teardown deletes it). The seams (RemoveSeams) are removed last.
+// teardown deletes it). The libraries' installations (Remove<Lib>) are removed last, in reverse order.
 
 #include "client/app/CWin32App.h"
 

@@ -1,14 +1,15 @@
 #include "client/app/CInGameMng.h"
 
-#include "client/app/GameServices.h"
+#include "client/app/GameTerrain.h"
+#include "client/app/GameWorldSteps.h"
 #include "client/app/cWorldMarks.h"
+#include "client/object/SEffectMgr.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
-
-#include <initializer_list>
+#include "client/world/CDataMng.h"
 
 CInGameMng* g_pInGameMng = nullptr;
 
@@ -45,37 +46,41 @@ void CInGameMng::Update(float fFrameTime, int nUIResult)
     const uint32_t nNow = GetClientTick();
     UpdateNotice(nNow);
     UpdateSave(nNow);
-    CGameServices& kServices = GetGameServices();
-    kServices.UpdatePlayerData();
-    kServices.UpdateShaderEffects(fFrameTime);
+    if (g_pDataMng != nullptr)
+        g_pDataMng->Update();
+    if (g_pSEffectMgr != nullptr)
+        g_pSEffectMgr->Update(fFrameTime);
     UpdateWorld(fFrameTime, nUIResult);
 }
 
 void CInGameMng::UpdateWorld(float fFrameTime, int nUIResult)
 {
-    CGameServices& kServices = GetGameServices();
     switch (GetSceneMode()) {
     case 1:
-        for (CGameServices::ePART ePart :
-             {CGameServices::TERRAIN, CGameServices::CHARACTERS, CGameServices::NPCS, CGameServices::TALK})
-            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
+        UpdateTerrain(fFrameTime);
+        UpdateCharacters(fFrameTime);
+        UpdateNpcs(fFrameTime);
+        UpdateTalkScene(fFrameTime);
         break;
     case 2:
-        for (CGameServices::ePART ePart :
-             {CGameServices::TERRAIN, CGameServices::CAPTURE, CGameServices::NPCS, CGameServices::EFFECTS})
-            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
+        UpdateTerrain(fFrameTime);
+        UpdateCapture(fFrameTime);
+        UpdateNpcs(fFrameTime);
+        // The effect manager's own update is not wired into this frame: nothing.
         break;
     case 3:
-        for (CGameServices::ePART ePart : {CGameServices::KEST, CGameServices::MY_TAMER, CGameServices::MY_PELKO})
-            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
+        UpdateKestCenter(fFrameTime, nUIResult);
+        // The player's own tamer and partner in the enchant-card room are not updated here yet: nothing.
         break;
     default:
-        for (CGameServices::ePART ePart : {CGameServices::TERRAIN, CGameServices::CHARACTERS, CGameServices::NPCS,
-                                           CGameServices::DROP_ITEMS, CGameServices::QUEST_ARROW_PART})
-            kServices.UpdatePart(ePart, fFrameTime, nUIResult);
+        UpdateTerrain(fFrameTime);
+        UpdateCharacters(fFrameTime);
+        UpdateNpcs(fFrameTime);
+        UpdateDropItems(fFrameTime);
+        UpdateQuestArrow();
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->Update(fFrameTime, nUIResult);
-        kServices.UpdatePart(CGameServices::BILLBOARDS_PART, fFrameTime, nUIResult);
+        UpdateBillboards(fFrameTime);
         break;
     }
 }

@@ -3,8 +3,9 @@
 // enters maps, updates and draws the world once a frame in the scene mode of the shell (g_nSceneMode),
 // shows the periodic shout-etiquette notice (two lines, 5 s apart, every 83 minutes), saves the settings
 // every fifteen minutes after the last map change, picks the object under the mouse and finds world
-// characters by name or by packed key. The neighbours it drives are reached through the game services
-// (GameServices.h). One instance (g_pInGameMng). Main thread only.
+// characters by name or by packed key. It drives the world's managers through the steps of
+// GameWorldSteps.h, the terrain through GameTerrain.h and the shadow pass through ShadowPass.h. One
+// instance (g_pInGameMng). Main thread only.
 //
 // Every period is measured as the unsigned 32-bit difference of two ticks of the client clock, so the
 // timers survive the tick counter's wrap.

@@ -3,11 +3,15 @@
 #include "client/app/CInGameMng.h"
 
 #include "client/app/CEngine.h"
-#include "client/app/GameServices.h"
+#include "client/app/GameTerrain.h"
+#include "client/app/GameWorldSteps.h"
 #include "client/app/cWorldMarks.h"
 #include "client/shell/ClientTick.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CItemTable.h"
+#include "client/world/CNpcMng.h"
 
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/render/NiShaderRegistry.h"
@@ -30,53 +34,53 @@ float ViewDistanceRatio()
 
 void CInGameMng::LoadMapNpcs(uint32_t nMapID)
 {
-    GetGameServices().LoadMapNpcs(nMapID);
+    if (g_pNpcObjMng != nullptr)
+        g_pNpcObjMng->LoadMapNpcs(nMapID);
 }
 
 void CInGameMng::RefreshObjectShaders()
 {
-    CGameServices& kServices = GetGameServices();
-    kServices.RefreshShaders(CGameServices::CHAR_MNG);
-    kServices.RefreshShaders(CGameServices::NPC_MNG);
-    kServices.RefreshShaders(CGameServices::DROP_ITEM_MNG);
+    if (g_pCharMng != nullptr)
+        g_pCharMng->ApplyShadersAll();
+    if (g_pNpcObjMng != nullptr)
+        g_pNpcObjMng->ApplyShadersAll();
+    if (g_pDropItemMng != nullptr)
+        g_pDropItemMng->ApplyShadersAll();
 }
 
 void CInGameMng::ClearMap()
 {
-    CGameServices& kServices = GetGameServices();
-    kServices.ResetWeather();
-    kServices.ClearPlayerMapState();
+    ResetTerrainWeather();
+    // The player data keeps no per-map state of its own to clear yet: nothing.
     if (g_pWorldMarks != nullptr)
         g_pWorldMarks->ClearMapState();
-    kServices.RemoveCharacters();
-    kServices.ReleaseNpcObjects();
-    kServices.RemoveDropItems();
-    kServices.ClearNoticeLines();
+    RemoveCharacters();
+    ReleaseNpcObjects();
+    RemoveDropItems();
+    ClearNoticeLines();
     m_nSaveLast = GetClientTick();
 }
 
 void CInGameMng::EnterMap(uint32_t nMapID)
 {
-    CGameServices& kServices = GetGameServices();
     FireMapLoadProgress(62);
-    kServices.ResetEventScenes();
+    ResetEventScenes();
     // The scripted in-game events are not built: nothing to tell of the map.
     FireMapLoadProgress(64);
     FireMapLoadProgress(66);
-    kServices.SetTalkSceneMap(nMapID);
+    SetTalkSceneMap(nMapID);
     FireMapLoadProgress(68);
-    kServices.LoadMap(nMapID);
+    LoadTerrainMap(nMapID);
     FireMapLoadProgress(70);
-    kServices.ScaleFog(ViewDistanceRatio());
+    ScaleTerrainFog(ViewDistanceRatio());
 }
 
 void CInGameMng::OnMapLoaded(uint32_t nMapID)
 {
-    CGameServices& kServices = GetGameServices();
     if (g_pWorldMarks != nullptr)
         g_pWorldMarks->ResetMapMarks();
     float afBlur[3] = {};
-    if (kServices.GetAreaBlur(nMapID, afBlur)) {
+    if (GetAreaBlur(nMapID, afBlur)) {
         float afValue[4] = {afBlur[0], afBlur[1], afBlur[2], 0.0f};
         if (g_pEngine != nullptr) {
             g_pEngine->SetGaussianValue(afBlur[0], afBlur[1], afBlur[2]);
@@ -84,6 +88,6 @@ void CInGameMng::OnMapLoaded(uint32_t nMapID)
         }
         NiShaderRegistry::SetGlobalConstant(NiSharedString("g_GaussianVal"), sizeof(afValue), afValue);
     }
-    if (kServices.IsPcRoom())
-        kServices.ShowAlarm(kAlarmPcRoom, kAlarmPcRoomWidth);
+    if (IsPcRoom())
+        ShowAlarm(kAlarmPcRoom, kAlarmPcRoomWidth);
 }

@@ -2,62 +2,57 @@
 // after it, and the characters drawn into the shadow map.
 #include "client/app/CInGameMng.h"
 
-#include "client/app/GameServices.h"
+#include "client/app/GameTerrain.h"
+#include "client/app/GameWorldSteps.h"
+#include "client/app/ShadowPass.h"
 #include "client/app/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
 #include "client/world/CCharMng.h"
 
-#include <initializer_list>
-
-namespace {
-
-void RenderParts(std::initializer_list<CGameServices::ePART> kParts, uint32_t nFlag)
-{
-    CGameServices& kServices = GetGameServices();
-    for (CGameServices::ePART ePart : kParts)
-        kServices.RenderPart(ePart, nFlag);
-}
-
-} // namespace
+#include "engine/main/math/NiPoint3.h"
 
 void CInGameMng::Render(uint32_t nFlag)
 {
-    CGameServices& kServices = GetGameServices();
     switch (GetSceneMode()) {
     case 2:
-        RenderParts({CGameServices::TERRAIN, CGameServices::NPCS, CGameServices::EFFECTS}, nFlag);
+        RenderTerrain(nFlag);
+        RenderNpcs();
+        // The effect manager's own draw is not wired into this frame: nothing.
         break;
     case 3:
-        RenderParts({CGameServices::KEST}, nFlag);
+        RenderKestCenter();
         break;
     default:
-        RenderParts({CGameServices::TERRAIN}, nFlag);
+        RenderTerrain(nFlag);
         // A running event scene draws its own actors.
-        if (!kServices.IsEventSceneRunning()) {
-            RenderParts({CGameServices::CHARACTERS, CGameServices::NPCS, CGameServices::DROP_ITEMS}, nFlag);
+        if (!IsEventSceneRunning()) {
+            RenderCharacters();
+            RenderNpcs();
+            RenderDropItems();
             if (g_pWorldMarks != nullptr)
                 g_pWorldMarks->Render();
-            RenderParts({CGameServices::QUEST_ARROW_PART, CGameServices::NPCS_SECOND, CGameServices::CHARACTERS_SECOND},
-                        nFlag);
+            RenderQuestArrow();
+            RenderNpcLabels();
+            RenderCharactersSecondPass();
             if (g_pWorldMarks != nullptr)
                 g_pWorldMarks->RenderSecondPass();
-            RenderParts({CGameServices::BILLBOARDS_PART, CGameServices::WEATHER}, nFlag);
+            RenderBillboards();
+            RenderTerrainWeather();
         }
         break;
     }
-    kServices.RenderPart(CGameServices::SORT_LIST, nFlag);
+    RenderSortList();
 }
 
 void CInGameMng::RenderWithShadow(uint32_t nFlag)
 {
     const int32_t nMode = GetSceneMode();
     if (nMode == 0 || nMode == 1) {
-        CGameServices& kServices = GetGameServices();
         NiPoint3 kCentre;
-        if (kServices.GetShadowCentre(kCentre) && kServices.BeginShadow(kCentre) == 1) {
+        if (GetShadowCentre(kCentre) && BeginShadow(kCentre) == 1) {
             RenderShadowCasters();
-            kServices.EndShadow();
+            EndShadow();
         }
     }
     Render(nFlag);
@@ -65,23 +60,21 @@ void CInGameMng::RenderWithShadow(uint32_t nFlag)
 
 void CInGameMng::RenderPost()
 {
-    CGameServices& kServices = GetGameServices();
     if (GetSceneMode() == 2)
-        kServices.RenderPart(CGameServices::CAPTURE, 0);
-    kServices.RenderPart(CGameServices::SORT_LIST, 0);
+        RenderCapture();
+    RenderSortList();
 }
 
 void CInGameMng::RenderShadowCasters()
 {
-    CGameServices& kServices = GetGameServices();
-    if (kServices.RenderSceneShadows())
+    if (RenderSceneShadows())
         return;
     const bool bSimpleTamers = g_pResist != nullptr && g_pResist->m_Global.bSimpleTamers != 0;
     const bool bSimplePartners = g_pResist != nullptr && g_pResist->m_Global.bSimplePartners != 0;
     const bool bSimpleStores = g_pResist != nullptr && g_pResist->m_Global.nSimplePersonalStores != 0;
     auto fnCast = [this](CsC_AvObject* pObject) { RenderShadowCaster(pObject); };
     if (g_pCharMng == nullptr) {
-        kServices.RenderNpcShadows();
+        RenderNpcShadows();
         return;
     }
     if (bSimpleTamers)
@@ -96,7 +89,7 @@ void CInGameMng::RenderShadowCasters()
         if (pMonster->m_bVisible != 0)
             RenderShadowCaster(pMonster);
     });
-    kServices.RenderNpcShadows();
+    RenderNpcShadows();
     if (!bSimpleStores)
         g_pCharMng->Employments().ForEachObject(fnCast);
     if (!bSimpleTamers)
@@ -109,5 +102,5 @@ void CInGameMng::RenderShadowCaster(CsC_AvObject* pObject)
     // The loader threads write the load state; GetLoadState reads it under the object's lock.
     if (pObject == nullptr || pObject->GetLoadState() != kLoadedState)
         return;
-    GetGameServices().DrawShadowCaster(pObject);
+    DrawShadowCaster(pObject);
 }

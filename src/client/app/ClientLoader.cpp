@@ -10,9 +10,6 @@ void StartCharacterLoader()
     if (g_pCsCLoadMng != nullptr)
         return;
     CsC_CreateLoadMng();
-    g_pCsCLoadMng->SetFileTableLoader(&OnTableLoadUnit);
-    // The game classes' objects go back to the world library's free lists.
-    g_pCsCLoadMng->SetGameObjectReleaser(&RecycleCharacter);
 }
 
 int32_t RunStartUpTableLoad()

@@ -1,12 +1,11 @@
 #pragma once
-// The character loader in the client's life: made in the global initialisation with the table-loading
-// routine as its file-table callback, asked once for the start-up table load (a file-table request the
-// "LoadChar" thread serves while this thread polls the answer every 100 ms), and ended in the global
-// teardown.
+// The character loader in the client's life: made in the global initialisation, asked once for the
+// start-up table load (a file-table request the "LoadChar" thread serves through the loader's host,
+// LoaderHostApp, while this thread polls the answer every 100 ms), and ended in the global teardown.
 
 #include <cstdint>
 
-// Creates the loader and installs OnTableLoadUnit as its file-table callback.
+// Creates the loader (once; a loader already started stays).
 void StartCharacterLoader();
 // Pushes the one file-table request and waits for its answer: CTableLoadResult::LOADED or FAILED
 // (FAILED also when the load thread is gone without answering).

@@ -1,18 +1,14 @@
 #include "client/app/ClientStartup.h"
 
+#include "client/app/AppInstall.h"
 #include "client/app/CEngine.h"
-#include "client/app/ClientContents.h"
 #include "client/app/CGameApp.h"
 #include "client/app/CheckSingleInstance.h"
 #include "client/app/ParseCommandLine.h"
 #include "client/app/StartUpFailure.h"
-#include "client/app/TextConverters.h"
-#include "client/app/flow/CreateClientFlow.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/CreateContentsObject.h"
-#include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/cResist.h"
 
 #include "base/CsLogFile.h"
@@ -90,7 +86,7 @@ int RunGameClient(const wchar_t* szCommandLine)
     // The critical log opens only after the hand-over is accepted: these two end with their boxes alone.
     if (!CheckSingleInstance(1, false))
         return 0;
-    RegisterTextConverters();
+    InstallAppText();
 
     new CServiceConfig;
     g_pServiceConfig->SetServiceType(2);
@@ -116,8 +112,7 @@ int RunGameClient(const wchar_t* szCommandLine)
     }
 
     (new cResist)->Init();
-    SetContentsObjectFactory(&CreateClientContents);
-    SetFlowObjectFactory(&CreateClientFlow);
+    InstallClientFactories();
     new App::CGameApp;
     int nExitCode = 0;
     if (g_pGameApp->CreateMainWindow(L"QVN", L"QVN", 0, 0, g_nScreenWidth, g_nScreenHeight, false))
@@ -126,6 +121,7 @@ int RunGameClient(const wchar_t* szCommandLine)
     SaveAndDeleteSettings();
     PackShutdown();
     delete g_pGameApp;
+    RemoveClientFactories();
     delete g_pServiceConfig;
     ReleaseGlobals();
     return LoggedExit(nExitCode);

@@ -4,7 +4,7 @@
 // the window exists or after the main loop has ended.
 //
 //  1. CheckSingleInstance (1, false)       another copy running: box, exit 0
-//  2. RegisterTextConverters
+//  2. InstallAppText (the program's string converter, for the rest of the run)
 //  3. the service configuration, type 2
 //  4. ParseCommandLine                      not the launcher's hand-over: box (or none), exit 0
 //  5. the program's folder becomes the working folder
@@ -13,10 +13,13 @@
 //  8. ReadInstalledVersion
 //  9. CEngine::StartEngine
 // 10-11. OpenArchives                       failure: "load failed" box, engine stopped, exit 0
-// 12. the settings (cResist, global record); the contents factory installed
+// 12. the settings (cResist, global record); the libraries' contents and the flows registered
+//     (InstallClientFactories)
 // 13-14. the application object, its window, the main loop (exit code = the loop's result; exit code 0
-//        when the window cannot be made or initialisation fails)
-// 15. teardown: settings saved, archives closed, application and configuration deleted, ReleaseGlobals;
+//        when the window cannot be made or initialisation fails); the initialisation installs the
+//        client libraries (their seam implementations and registrations)
+// 15. teardown: settings saved, archives closed, application deleted, the factories' registries put
+//     back, configuration deleted, ReleaseGlobals;
 //     the exit code is the critical log's last line
 // From step 6 on, a step that fails is logged in the critical log with the text of any box it showed.
 

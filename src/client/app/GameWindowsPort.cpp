@@ -11,14 +11,11 @@
 #include "client/windows/character/HatchingWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/commerce/ElementItemWindows.h"
-#include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/commerce/cUnionStore.h"
-#include "client/windows/hud/MessageBoxValues.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
-#include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cQuickSlot.h"
 #include "client/windows/hud/cRaidRank.h"
 #include "client/windows/hud/cTamerWindow.h"
@@ -27,60 +24,30 @@
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CKestCenter.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cGameCharacter.h"
 #include "client/world/cTacticsAni.h"
 
 #include "base/StringConvert.h"
 #include "net/NetText.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// Windows by type (shown, open, close) answer through the window manager while it exists. The message boxes, the label
-// mark, the pop-up menu and the boss scene belong to the game windows; until those are part of the
-// program the port's own answers stand for them.
+// The particular windows the protocol reaches, each through the window manager or its own object while
+// that exists (windows by type id are the window service, the message boxes the message-box service). An
+// operation not answered here keeps the port's absent answer.
 class cGameWindowsPort final : public net::IGameWindows
 {
 public:
-    bool IsShowWindow(int32_t nType) override { return cGameInterface::IsShowWindowSafe(nType); }
     uint32_t GetEncyclopediaEntryID() override
     {
         cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cEncyclopedia::kWindowType) : nullptr;
         const auto* pEncyclopedia = dynamic_cast<const cEncyclopedia*>(pWindow);
         return pEncyclopedia != nullptr ? static_cast<uint32_t>(pEncyclopedia->GetClaimFamily()) : 0;
-    }
-    void CloseWindow(int32_t nType) override
-    {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->CloseWindow(nType);
-    }
-    void OpenWindow(int32_t nType) override
-    {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->OpenWindow(nType);
-    }
-    // The server opened more inventory slots: the new bag opens beside the shown main bag.
-    void ReopenWindow(int32_t nType, int32_t nSubID) override
-    {
-        if (nType == kBagWindow)
-            OpenBag(nSubID);
-    }
-    void OpenWindowValue(int32_t nType, int32_t nValue) override
-    {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->OpenWindow(nType, 0, nValue, true);
-    }
-    void SetEnableWindow(int32_t nType, bool bEnable) override
-    {
-        if (g_pGameIF == nullptr)
-            return;
-        if (cBaseWindow* pWindow = g_pGameIF->GetWindow(nType))
-            pWindow->SetEnableWindow(bEnable);
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     // The consignment storage window's answers.
@@ -115,11 +82,6 @@ public:
         if (auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(nType, nSubType)))
             pBar->ClearExtraSkills(nEvent);
     }
-    void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override
-    {
-        if (g_pGameIF != nullptr)
-            g_pGameIF->OpenWindow(nType, nSubID, nValue, true);
-    }
     // The event sprite pop-ups (window 84) by sub id: the quiz button and the received items.
     bool IsShowSprite(int32_t nSubID) override { return cGameInterface::IsShowWindowSafe(cBGSprite::kType, nSubID); }
     void OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen) override
@@ -140,18 +102,6 @@ public:
             pSprite->AddIconID(nItemID);
     }
     bool IsOpenNpcWindow(int32_t nArg) override { return g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(nArg != 0); }
-    bool HasMessageBox() override { return g_MessageBoxList.GetCount() != 0; }
-    // The server's item messages give the newest box the values its answer sends back.
-    void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount) override
-    {
-        if (pValues == nullptr)
-            return;
-        int32_t anValues[3] = {};
-        const int32_t nKept = std::clamp<int32_t>(nCount, 0, 3);
-        for (int32_t i = 0; i < nKept; ++i)
-            anValues[i] = static_cast<int32_t>(pValues[i]);
-        KeepValuesInNewestBox(anValues, nKept);
-    }
     void SetTacticsAniMode(int32_t nMode) override
     {
         if (g_pTacticsAni != nullptr)
@@ -160,7 +110,7 @@ public:
     void StartTacticsAni(uint32_t nModelID) override
     {
         if (g_pTacticsAni != nullptr)
-            g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacterSeam().GetPlayerTamer());
+            g_pTacticsAni->Start(static_cast<int32_t>(nModelID), GetCharacters().GetPlayerTamer());
     }
     // The hatching window (64): the insertion answers play their result and end the wait; the server's
     // opening binds it to the portable incubator.
@@ -311,7 +261,6 @@ public:
     void ClosePersonStore() override { cGameInterface::CloseWindowSafe(cPersonStore::kWindowType); }
 
 private:
-    static constexpr int32_t kBagWindow = 50;
     static constexpr unsigned int kRaidNameCodePage = 949;
     static constexpr float kRaidWhite[3] = {1.0f, 1.0f, 1.0f};
 
@@ -322,17 +271,10 @@ private:
 };
 
 cGameWindowsPort g_kGameWindowsPort;
-net::IGameWindows* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallGameWindowsPort()
+net::IGameWindows& GetGameWindowsPort()
 {
-    s_pReplaced = net::SetGameWindows(&g_kGameWindowsPort);
-}
-
-void RemoveGameWindowsPort()
-{
-    net::SetGameWindows(s_pReplaced);
-    s_pReplaced = nullptr;
+    return g_kGameWindowsPort;
 }

@@ -202,19 +202,12 @@ void cGameWorldPort::DeleteEmployment(uint16_t nIndex)
 }
 
 cGameWorldPort g_kGameWorldPort;
-net::IGameWorld* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallGameWorldPort()
+net::IGameWorld& GetGameWorldPort()
 {
-    s_pReplaced = net::SetGameWorld(&g_kGameWorldPort);
-}
-
-void RemoveGameWorldPort()
-{
-    net::SetGameWorld(s_pReplaced);
-    s_pReplaced = nullptr;
+    return g_kGameWorldPort;
 }
 
 net::IGameCharacter* cGameWorldPort::GetPelkoOfTamer(net::IGameCharacter* pTamer)

@@ -3,5 +3,9 @@
 // door actors the game handlers reach. Installed by the application's initialisation, removed at its
 // shutdown.
 
-void InstallGameWorldPort();
-void RemoveGameWorldPort();
+namespace net {
+class IGameWorld;
+}
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+net::IGameWorld& GetGameWorldPort();

@@ -386,17 +386,10 @@ private:
 };
 
 cPlayerDataPort g_kPlayerDataPort;
-net::IPlayerData* s_pReplaced = nullptr;
 
 } // namespace
 
-void InstallPlayerDataPort()
+net::IPlayerData& GetPlayerDataPort()
 {
-    s_pReplaced = net::SetPlayerData(&g_kPlayerDataPort);
-}
-
-void RemovePlayerDataPort()
-{
-    net::SetPlayerData(s_pReplaced);
-    s_pReplaced = nullptr;
+    return g_kPlayerDataPort;
 }

@@ -3,5 +3,9 @@
 // the mercenaries, the items, quests and opened maps the game handlers write. Installed by the
 // application's initialisation, removed at its shutdown.
 
-void InstallPlayerDataPort();
-void RemovePlayerDataPort();
+namespace net {
+class IPlayerData;
+}
+
+// The one implementation, installed by the application's install file (AppInstall.cpp).
+net::IPlayerData& GetPlayerDataPort();

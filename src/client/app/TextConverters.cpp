@@ -9,6 +9,15 @@ namespace {
 
 constexpr unsigned int kCodePage949 = 949;
 
+class StringConverterApp final : public IStringConverter
+{
+public:
+    void ToCodePage949(const std::wstring& in, std::string& out) override { WideToCp949(in, out); }
+    void FromCodePage949(const std::string& in, std::wstring& out) override { Cp949ToWide(in, out); }
+};
+
+StringConverterApp s_kConverter;
+
 } // namespace
 
 void WideToUtf8(const std::wstring& strSource, std::string& strDestination)
@@ -35,7 +44,7 @@ void Cp949ToWide(const std::string& strSource, std::wstring& strDestination)
         ToWideString(strSource, strDestination, kCodePage949);
 }
 
-void RegisterTextConverters()
+IStringConverter& GetAppStringConverter()
 {
-    SetStringConverters(&WideToUtf8, &WideToCp949, &Utf8ToWide, &Cp949ToWide);
+    return s_kConverter;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The four text converters that start-up installs for the whole program (SetStringConverters,
-// base/StringConvert.h). Each converts the whole source; an empty source leaves the destination as it
-// was, and a failed conversion leaves it empty.
+// The program's four text converters. Each converts the whole source; an empty source leaves the
+// destination as it was, and a failed conversion leaves it empty. The two of code page 949 serve the
+// whole program as its string converter (IStringConverter, base/StringConvert.h), which the application's
+// install file installs first thing at start-up.
 
 #include <string>
 
@@ -10,5 +11,7 @@ void WideToCp949(const std::wstring& strSource, std::string& strDestination);
 void Utf8ToWide(const std::string& strSource, std::wstring& strDestination);
 void Cp949ToWide(const std::string& strSource, std::wstring& strDestination);
 
-// Installs the four (start-up's second step).
-void RegisterTextConverters();
+class IStringConverter;
+
+// The string converter over WideToCp949 and Cp949ToWide.
+IStringConverter& GetAppStringConverter();

@@ -28,11 +28,9 @@ cWorldMarks::~cWorldMarks()
 
 void cWorldMarks::Init()
 {
-    // The marks take the loader over (a loader already started keeps its load-thread callback): its
-    // delete thread now recycles through them, and Release ends it.
+    // The marks start the loader when it is not yet (its delete thread recycles game objects through
+    // RecycleObject, the loader's host's answer), and Release ends it.
     StartCharacterLoader();
-    if (g_pCsCLoadMng != nullptr)
-        g_pCsCLoadMng->SetGameObjectReleaser([](sTCUnit* pUnit) { RecycleObject(pUnit); });
     CEffectMng::Create();
     m_bInitialised = true;
     CreateCharacterLight();

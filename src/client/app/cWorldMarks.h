@@ -53,7 +53,7 @@ public:
         MARK_RING_BLUE,
         MARK_COUNT
     };
-    // Figure kinds (sWORLD_HOOKS::eFIGURE); each has its own model.
+    // Figure kinds (IWorldHost::eFIGURE); each has its own model.
     static constexpr int32_t kFigureKinds = 4;
     static constexpr int32_t kNpcMarkModels = 10;
     // What the mouse is over, as the interface reports it each frame: 0 and 2 leave no world object under
@@ -80,8 +80,8 @@ public:
     cWorldMarks& operator=(const cWorldMarks&) = delete;
 
     // --- life cycle ---
-    // Takes over the character loader (started when it is not yet) with RecycleObject on its delete
-    // thread, makes the world's effect holder, the character light and the mark pool, loads the mark
+    // Starts the character loader when it is not yet (its host recycles game objects through
+    // RecycleObject), makes the world's effect holder, the character light and the mark pool, loads the mark
     // files and sets the portrait sweep period.
     void Init();
     // Drops every mark, the target, the light and every portrait, destroys the effect holder and last

@@ -8,6 +8,7 @@
 #include "client/shell/TranslateKorToEng.h"
 
 #include "base/CsMessage.h"
+#include "client/ui/ICameraView.h"
 #include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
@@ -90,7 +91,7 @@ std::unique_ptr<CsC_NodeHolder> LoadMark(const sMARK_FILE& kFile, float fScale =
     }
     CsC_World& kWorld = CsC_GetWorld();
     if (kFile.nControllerFlag != kControllersAsLoaded)
-        kWorld.SetTimeControllers(spRoot, kFile.nControllerFlag != 0, 0);
+        UI::GetCameraView().SetTimeControllers(spRoot, kFile.nControllerFlag != 0, 0);
     if (fScale != 1.0f)
         spRoot->SetScale(fScale);
     std::unique_ptr<CsC_NodeHolder> pHolder = kWorld.CreateNodeHolder();

@@ -13,7 +13,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "client/map/MapGlobals.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_NodeHolder.h"
-#include "client/object/CsC_World.h"
 #include "client/object/SEffectMgr.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CMonster.h"
 #include "client/world/CharacterPools.h"
@@ -39,7 +39,7 @@ NiNode* PlaceMark(CsC_NodeHolder& kHolder, const NiPoint3& kPos, float fTime)
 
 void RenderIfSeen(CsC_NodeHolder& kHolder, NiNode* pRoot)
 {
-    if (pRoot != nullptr && CsC_GetWorld().IsVisible(pRoot))
+    if (pRoot != nullptr && UI::GetCameraView().IsVisible(pRoot))
         kHolder.Render();
 }
 
@@ -148,7 +148,7 @@ void cWorldMarks::RenderNpcMarks()
 {
     std::vector<sNPC_MARK> kMarks;
     FlushNpcMarks(kMarks);
-    const NiPoint3 kCamera = CsC_GetWorld().GetCameraPos();
+    const NiPoint3 kCamera = UI::GetCameraView().GetCameraPos();
     for (const sNPC_MARK& kMark : kMarks) {
         CsC_NodeHolder* pHolder = GetNpcMarkNode(kMark.nKind);
         if (pHolder == nullptr || pHolder->GetRoot() == nullptr)

@@ -1,6 +1,6 @@
 #include "client/lobby/CCharacterCreate.h"
 
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/lobby/LobbyText.h"
 
 #include "base/StringReplace.h"
@@ -153,7 +153,7 @@ void CCharacterCreate::ShowCostumeTooltip()
     if (pName == nullptr)
         return;
     const CsPoint kAt = pItem->GetDrawnPos();
-    GetLobbyHooks().SetTextTooltip(kAt.x, kAt.y, kCostumeItemWidth, kCostumeItemHeight, pName->strName.c_str(),
+    GetLobbyHost().SetTextTooltip(kAt.x, kAt.y, kCostumeItemWidth, kCostumeItemHeight, pName->strName.c_str(),
                                    kCostumeFontSize);
 }
 

@@ -5,7 +5,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_PartObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/flow/CFlowMgr.h"

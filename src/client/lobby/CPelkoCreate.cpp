@@ -1,6 +1,6 @@
 #include "client/lobby/CPelkoCreate.h"
 
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/lobby/LobbyText.h"
 
 #include "base/StringReplace.h"
@@ -116,7 +116,7 @@ void CPelkoCreate::ShowFormTooltip()
     if (pInfo == nullptr)
         return;
     const CsPoint kAt = pItem->GetDrawnPos();
-    GetLobbyHooks().SetTooltip(kAt.x, kAt.y, kEvolutionItemSize, kEvolutionItemSize, kTooltipWidth, kFormTooltipKind,
+    GetLobbyHost().SetTooltip(kAt.x, kAt.y, kEvolutionItemSize, kEvolutionItemSize, kTooltipWidth, kFormTooltipKind,
                                pInfo->nPartnerID, pInfo->nCreatureID, 0);
 }
 

@@ -1,11 +1,11 @@
 #include "client/lobby/CServerRelocateContents.h"
 
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/contents/AdaptCommunityContesnt.h"
 #include "client/shell/contents/AdaptTradeContents.h"
@@ -224,7 +224,7 @@ bool CServerRelocateContents::HasStoreOpen() const
 
 bool CServerRelocateContents::IsRelocateTimeReached(int32_t* pRemaining) const
 {
-    const int64_t nStamp = GetLobbyHooks().GetRelocateTimeStamp();
+    const int64_t nStamp = GetLobbyHost().GetRelocateTimeStamp();
     const int64_t nServerTime = net::GetGameServerTime();
     if (nStamp == 0 || nStamp <= nServerTime)
         return true;

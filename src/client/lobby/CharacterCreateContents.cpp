@@ -7,7 +7,7 @@
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_PartObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/event/ContentsStream.h"

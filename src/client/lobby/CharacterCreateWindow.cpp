@@ -1,7 +1,7 @@
 #include "client/lobby/CharacterCreateWindow.h"
 
 #include "client/lobby/BindContents.h"
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
 
@@ -155,7 +155,7 @@ void CharacterCreateWindow::ShowSkillTooltip(cGridListBox& kGrid, int nSkillFlag
     if (pInfo == nullptr)
         return;
     const CsPoint kAt = pItem->GetDrawnPos();
-    GetLobbyHooks().SetTooltip(kAt.x, kAt.y, kSkillIconSize, kSkillIconSize, kTooltipWidth, kSkillTooltipKind,
+    GetLobbyHost().SetTooltip(kAt.x, kAt.y, kSkillIconSize, kSkillIconSize, kTooltipWidth, kSkillTooltipKind,
                                pInfo->nSkillID, 0, nSkillFlag);
 }
 

@@ -2,7 +2,7 @@
 
 #include "client/network/cCliGate.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/flow/CFlowMgr.h"

@@ -2,7 +2,7 @@
 // time") plus seven days, shown with message 10049.
 #include "client/lobby/CharacterSelectContents.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 
 #include "net/NetText.h"
 

@@ -1,7 +1,7 @@
 #include "client/lobby/LoadingContents.h"
 
 #include "client/lobby/InGameCamera.h"
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cCliGate.h"
 #include "client/network/cNetwork.h"
@@ -86,7 +86,7 @@ int LoadingContents::GetTeamSize(int nBattleType)
 
 void LoadingContents::Step()
 {
-    sLOBBY_HOOKS& kHooks = GetLobbyHooks();
+    ILobbyHost& kHooks = GetLobbyHost();
     if (m_nProgress < kWindowsReady) {
         // The window manager is the in-game flow's; it exists before this screen opens.
         SetProgress(kWindowsReady);
@@ -149,7 +149,7 @@ void LoadingContents::OnMapLoad(void* pPayload)
 
 void LoadingContents::OnInitGameData(void* /*pPayload*/)
 {
-    GetLobbyHooks().OnMapLoaded(net::g_nMapID);
+    GetLobbyHost().OnMapLoaded(net::g_nMapID);
     if (g_pResist != nullptr) {
         g_pResist->m_bWorldReady = 1;
         g_pResist->SetPortalState(false);

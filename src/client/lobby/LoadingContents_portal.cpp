@@ -1,9 +1,9 @@
 #include "client/lobby/LoadingContents.h"
 
-#include "client/lobby/LobbyHooks.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/AdaptBattleSystem.h"
@@ -67,7 +67,7 @@ void LoadingContents::MoveThroughPortal(int nPortalIndex)
         // Without a game server the move is made at once (a test run of the client alone).
         g_nPrevMapID = net::g_nMapID;
         net::g_nMapID = static_cast<uint32_t>(kPortal.nTriggerKey);
-        GetLobbyHooks().MovePlayerTo(kPortal.nPosX, kPortal.nPosY);
+        GetLobbyHost().MovePlayerTo(kPortal.nPosX, kPortal.nPosY);
     }
     PlayInterfaceSoundFile(kPortalSound);
 }

@@ -3,7 +3,7 @@
 #include "client/lobby/LobbyText.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
@@ -17,7 +17,7 @@ cText::sTEXTINFO MakeTextInfo(int nSize, float r, float g, float b, uint32_t uAl
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(nSize, r, g, b);
     if (bSecondFont) {
-        if (CFont* pSecond = UI::GetHostHooks().GetSecondFont())
+        if (CFont* pSecond = UI::GetUiHost().GetSecondFont())
             kInfo.pFont = pSecond;
     }
     kInfo.uAlign = uAlign;

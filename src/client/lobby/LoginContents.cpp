@@ -8,7 +8,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/UIContentsEventRounter.h"

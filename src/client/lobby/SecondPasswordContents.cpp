@@ -7,7 +7,7 @@
 #include "client/network/cCliAccount.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/UIContentsEventRounter.h"
 #include "client/shell/event/ContentsStream.h"

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"

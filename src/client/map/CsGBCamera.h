@@ -120,8 +120,6 @@ public:
     float m_fZoomSpeed = 0.0f;     // units per second the distance follows the desired one
     float m_fBaseZoomSpeed = 0.0f; // copied into the zoom speed by the screens
     float m_fRotationSpeed = 0.0f; // radians per mouse unit
-    // Called after every auto-rotation step, when set.
-    void (*m_pRotateCallback)() = nullptr;
 
 private:
     struct sSTATE

@@ -202,6 +202,4 @@ void CsGBCamera::UpdateAutoRotate(float fDeltaTime)
         m_nAutoRotateState = AUTO_ROTATE_IDLE;
     }
     RotateBy(fTurn, 0.0f);
-    if (m_pRotateCallback != nullptr)
-        m_pRotateCallback();
 }

@@ -4,7 +4,7 @@
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapMigration.h"
 #include "client/map/nsCSGBFUNC.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include "base/CsLogFile.h"
 #include "engine/main/geometry/NiGeometry.h"

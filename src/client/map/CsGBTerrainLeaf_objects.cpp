@@ -41,8 +41,8 @@ void CsGBTerrainLeaf::AddObject(CsGBObject* pObject)
         if (dwFlags & FLAG_APPEAR)
         {
             m_aObjectMaps[MAP_APPEAR][nID] = pObject;
-            if (CsGBGetQuestCheck())
-                pObject->m_bShow = 0;
+            // Hidden until its quest conditions hold (OnQuestCompleted, the map's quest pass).
+            pObject->m_bShow = 0;
         }
         if (dwFlags & FLAG_DISAPPEAR)
             m_aObjectMaps[MAP_DISAPPEAR][nID] = pObject;

@@ -5,7 +5,7 @@
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include "engine/main/math/NiMath.h"
 #include "engine/main/math/NiMat3.h"

@@ -2,7 +2,6 @@
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBLight.h"
-#include "client/map/CsGBSubCamera.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsNodeHolder.h"
 #include "client/map/CsPathEngine.h"
@@ -100,50 +99,6 @@ bool CsGBWorld::PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint
     return true;
 }
 
-bool CsGBWorld::IsVisible(NiAVObject* pRoot)
-{
-    return g_pCamera != nullptr ? g_pCamera->IsVisible(pRoot) : CsC_World::IsVisible(pRoot);
-}
-
-NiPoint3 CsGBWorld::GetCameraPos()
-{
-    const NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetCamera() : nullptr;
-    return pCamera != nullptr ? pCamera->GetWorldTranslate() : CsC_World::GetCameraPos();
-}
-
-float CsGBWorld::GetCameraHeading()
-{
-    return g_pCamera != nullptr ? g_pCamera->m_fYaw : CsC_World::GetCameraHeading();
-}
-
-NiMat3 CsGBWorld::GetCameraRotation()
-{
-    const NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetCamera() : nullptr;
-    return pCamera != nullptr ? pCamera->GetWorldRotate() : CsC_World::GetCameraRotation();
-}
-
-NiPoint3 CsGBWorld::GetCameraTarget()
-{
-    const NiNode* pTarget = g_pCamera != nullptr ? g_pCamera->GetTargetNode() : nullptr;
-    if (pTarget == nullptr)
-        return CsC_World::GetCameraTarget();
-    NiPoint3 kTarget = pTarget->GetTranslate();
-    kTarget.z -= g_pCamera->m_fHeightOffset;
-    return kTarget;
-}
-
-void CsGBWorld::SetCameraTarget(const NiPoint3& kTarget)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->SetTargetPos(kTarget.x, kTarget.y, kTarget.z);
-}
-
-void CsGBWorld::StartTurn(float fTargetYaw, float fSpeed)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->StartAutoRotate(0.0f, fTargetYaw, fSpeed);
-}
-
 bool CsGBWorld::PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance)
 {
     if (!nsCSGBFUNC::PickRay(g_pPick, pPickRoot, kOrigin, kDir, false))
@@ -158,11 +113,6 @@ bool CsGBWorld::PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const N
 uint32_t CsGBWorld::GetModelOptionFlags(NiAVObject* pRoot)
 {
     return nsCSGBFUNC::GetModelOptionFlags(pRoot);
-}
-
-void CsGBWorld::SetTimeControllers(NiAVObject* pRoot, bool bAppInit, int32_t nCycleType)
-{
-    nsCSGBFUNC::SetTimeControllers(pRoot, bAppInit ? 1 : 0, nCycleType);
 }
 
 void CsGBWorld::SetNodeFlagRecursive(NiAVObject* pRoot, uint16_t wFlag, bool bSet)
@@ -183,11 +133,6 @@ float CsGBWorld::GetLongestEndTime(NiAVObject* pRoot)
 void CsGBWorld::SetControllersLoop(NiAVObject* pRoot)
 {
     nsCSGBFUNC::SetTimeControllers(pRoot, 0, 0);
-}
-
-void CsGBWorld::SetMaterialAlpha(NiAVObject* pRoot, float fAlpha)
-{
-    nsCSGBFUNC::SetMaterialAlpha(pRoot, fAlpha);
 }
 
 void CsGBWorld::CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut)
@@ -222,17 +167,6 @@ double CsGBWorld::GetGameTime()
     return g_dGameTime;
 }
 
-bool CsGBWorld::TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir)
-{
-    CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;
-    if (pCamera == nullptr)
-        return false;
-    pCamera->SetRotation(fYaw, fPitch);
-    pCamera->UpdateNode();
-    kDir = pCamera->GetCamera()->GetWorldDirection();
-    return true;
-}
-
 void CsGBWorld::ResetBlendCounters(CsC_NodeHolder& kHolder)
 {
     constexpr uint32_t KEPT = CGeometry::FLAG_PARTICLE_MESH | CGeometry::FLAG_NO_DEPTH_WRITE;
@@ -241,70 +175,4 @@ void CsGBWorld::ResetBlendCounters(CsC_NodeHolder& kHolder)
         if (pEntry != nullptr && (pEntry->GetFlags() & KEPT) == 0)
             pEntry->RestartBlend();
     }
-}
-
-NiCamera* CsGBWorld::PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget)
-{
-    CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr;
-    if (pCamera == nullptr)
-        return nullptr;
-    pCamera->SetDistance(fDistance);
-    pCamera->SetTargetPos(kTarget.x, kTarget.y, kTarget.z);
-    pCamera->UpdateNode();
-    return pCamera->GetCamera();
-}
-
-void CsGBWorld::SetSlotCameraHeightOffset(int32_t nSlot, float fOffset)
-{
-    if (CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr)
-        pCamera->m_fHeightOffset = fOffset;
-}
-
-void CsGBWorld::SetSlotCameraDistanceLimit(int32_t nSlot, bool bOn)
-{
-    if (CsGBSubCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetSubCamera(nSlot) : nullptr)
-        pCamera->SetDistanceLimit(bOn);
-}
-
-void CsGBWorld::SetCameraDistanceLevel(int32_t nLevel)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->SetDistanceLevel(nLevel, true);
-}
-
-void CsGBWorld::SetCameraZoomSpeed(float fSpeed)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->m_fZoomSpeed = fSpeed;
-}
-
-void CsGBWorld::ZoomCamera(float fDelta)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->ZoomBy(fDelta);
-}
-
-void CsGBWorld::SetCameraHeightOffset(float fOffset)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->m_fHeightOffset = fOffset;
-}
-
-void CsGBWorld::SetCameraRotation(float fYaw, float fPitch)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->SetRotation(fYaw, fPitch);
-}
-
-void CsGBWorld::SetCameraCurrentDistance(float fDistance)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->SetCurrentDistance(fDistance);
-}
-
-void CsGBWorld::UpdateCameraNode()
-{
-    NiNode* pTarget = g_pCamera != nullptr ? g_pCamera->GetTargetNode() : nullptr;
-    if (pTarget != nullptr)
-        pTarget->Update(0.0f, false);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The world engine as the object layer sees it (CsC_World): the scene walks over loaded models, ray picks
-// through the shared picker, the outline and character-shader switches, node holders over node objects,
-// the game camera's visibility, eye and heading, and the game clock. Operations the world engine does not
-// answer yet keep the base's "no world" answer. Start-up installs one (CsC_SetWorld) before the character
-// loader starts.
+// through the shared picker, the outline and character-shader switches, node holders over node objects
+// and the game clock (the game camera is CameraViewMap's). Operations the world engine does not
+// answer yet keep the base's "no world" answer. The map's install file installs one (InstallMap).
 
 #include "client/object/CsC_World.h"
 
@@ -45,56 +44,22 @@ public:
     // the weather fades out.
     void SetWeatherEffect(int32_t nEffect, int32_t nIntensity) override;
 
-    // --- camera (the game camera; the base's answers without one) ---
-    bool IsVisible(NiAVObject* pRoot) override;
-    NiPoint3 GetCameraPos() override; // the engine camera's world position
-    float GetCameraHeading() override; // the yaw
-    NiMat3 GetCameraRotation() override; // the engine camera's world rotation
-    NiPoint3 GetCameraTarget() override; // the orbit's target point (without its height offset)
-    void SetCameraTarget(const NiPoint3& kTarget) override;
-    void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
-    void TurnCameraAlong(const NiPoint3& kDirection) override;
-    // The game camera's slot cameras (false and null when the camera or the slot is missing).
-    bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override;
-    NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override;
+    // --- the NPC close-up ---
     // The blur rings of the holder's entries restart, except particle meshes and entries that write
     // no depth.
     void ResetBlendCounters(CsC_NodeHolder& kHolder) override;
-    // The scenes' camera operations (nothing without the camera or the slot).
-    void SetSlotCameraHeightOffset(int32_t nSlot, float fOffset) override;
-    void SetSlotCameraDistanceLimit(int32_t nSlot, bool bOn) override;
-    void SetCameraDistanceLevel(int32_t nLevel) override;
-    void SetCameraZoomSpeed(float fSpeed) override;
-    void ZoomCamera(float fDelta) override;
-    void SetCameraHeightOffset(float fOffset) override;
-    void SetCameraRotation(float fYaw, float fPitch) override;
-    void SetCameraCurrentDistance(float fDistance) override;
-    void UpdateCameraNode() override;
-    // The enchant card scene's camera, picks, colours and sorted list (CsGBWorld_room.cpp).
-    void ResetCamera(const sCAMERA_RESET& kReset) override;
-    bool GetCameraDistanceRange(float& fMin, float& fMax) override;
-    void SetCameraDistanceRange(float fMin, float fMax) override;
-    void SetCameraDistance(float fDistance) override;
-    float GetCameraDistance() override;
-    float GetCameraPitch() override;
-    void SetCameraPitchLimit(float fMin, float fMax) override;
-    void SetCameraSpeeds(float fTurnSpeed, float fZoomFactor) override;
-    bool PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY) override;
-    void SetMaterialColor(NiAVObject* pRoot, float fR, float fG, float fB) override;
-    void RenderSortList() override;
 
     // --- picking ---
+    // The enchant card scene's pick through a screen point of the camera in use (CsGBWorld_room.cpp).
+    bool PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY) override;
     bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override;
 
     // --- scene-graph walks ---
     uint32_t GetModelOptionFlags(NiAVObject* pRoot) override;
-    // The flag is the application-init timing (set: controllers inactive).
-    void SetTimeControllers(NiAVObject* pRoot, bool bAppInit, int32_t nCycleType) override;
     void SetNodeFlagRecursive(NiAVObject* pRoot, uint16_t wFlag, bool bSet) override;
     void SetCharMaterialColor(NiAVObject* pRoot) override;
     float GetLongestEndTime(NiAVObject* pRoot) override;
     void SetControllersLoop(NiAVObject* pRoot) override;
-    void SetMaterialAlpha(NiAVObject* pRoot, float fAlpha) override;
     void CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut) override;
 
     // --- switches ---

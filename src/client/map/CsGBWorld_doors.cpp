@@ -1,7 +1,6 @@
-// CsGBWorld's doors, the map objects' places and sequences, and the camera turns the build of the player's characters asks for.
+// CsGBWorld's doors and the map objects' places and sequences.
 #include "client/map/CsGBWorld.h"
 
-#include "client/map/CsGBCamera.h"
 #include "client/map/CsGBObject.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapDoors.h"
@@ -45,10 +44,4 @@ bool CsGBWorld::GetMapObjectPlacement(int32_t nObjectID, float& fX, float& fY, f
 void CsGBWorld::SetMapObjectAnimation(int32_t nObjectID, int32_t nSequence)
 {
     MapDoors::SetMapObjectAnimation(nObjectID, nSequence);
-}
-
-void CsGBWorld::TurnCameraAlong(const NiPoint3& kDirection)
-{
-    if (g_pCamera != nullptr)
-        g_pCamera->LookAlong(kDirection);
 }

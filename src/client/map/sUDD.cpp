@@ -1,12 +1,11 @@
 #include "client/map/sUDD.h"
 
 #include "client/map/CsPathEngine.h"
+#include "client/world/cData_Quest.h"
 
 #include <functional>
 
 namespace {
-
-CsGBQuestCheckFn s_pfnQuestCheck = nullptr;
 
 constexpr uint8_t CONDITION_MET = 1;
 
@@ -41,18 +40,6 @@ bool CheckEach(std::list<sQUEST_CONDITION*>& kList, const std::function<bool(int
 
 } // namespace
 
-CsGBQuestCheckFn CsGBGetQuestCheck()
-{
-    return s_pfnQuestCheck;
-}
-
-CsGBQuestCheckFn CsGBSetQuestCheck(CsGBQuestCheckFn pfnCheck)
-{
-    const CsGBQuestCheckFn pfnPrevious = s_pfnQuestCheck;
-    s_pfnQuestCheck = pfnCheck;
-    return pfnPrevious;
-}
-
 void sUDD_QuestBase::Release()
 {
     for (sQUEST_CONDITION* pCondition : m_List)
@@ -62,8 +49,7 @@ void sUDD_QuestBase::Release()
 
 bool sUDD_QuestBase::CheckConditions()
 {
-    const CsGBQuestCheckFn pfnCheck = s_pfnQuestCheck;
-    return CheckEach(m_List, [pfnCheck](int32_t nQuestID) { return pfnCheck != nullptr && pfnCheck(nQuestID); });
+    return CheckEach(m_List, [](int32_t nQuestID) { return IsQuestCompleted(nQuestID); });
 }
 
 bool sUDD_QuestBase::CheckCompleted(int32_t nCompleted)

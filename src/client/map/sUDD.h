@@ -91,13 +91,6 @@ struct sQUEST_CONDITION
     std::list<int32_t> m_QuestIDs;
 };
 
-// The quest-check callback: whether the player has completed the quest.
-using CsGBQuestCheckFn = bool (*)(int32_t nQuestID);
-// Installs the callback the quest records ask (null: none, and then no id passes); returns the previous.
-CsGBQuestCheckFn CsGBSetQuestCheck(CsGBQuestCheckFn pfnCheck);
-// The installed callback, or null.
-CsGBQuestCheckFn CsGBGetQuestCheck();
-
 // "queston" / "questoff": every condition must be met (a conjunction of disjunctions of quest ids).
 struct sUDD_QuestBase : sUDD_BASE
 {
@@ -105,8 +98,9 @@ struct sUDD_QuestBase : sUDD_BASE
     // Frees every condition.
     void Release() override;
 
-    // Tests the conditions in order against the installed quest-check callback: a condition not yet met
-    // is met by its first passing id; the first condition that no id meets answers false at once.
+    // Tests the conditions in order against the player's completed quests (the world's IsQuestCompleted;
+    // none without player data): a condition not yet met is met by its first passing id; the first
+    // condition that no id meets answers false at once.
     bool CheckConditions();
     // The same, where only the quest just completed passes.
     bool CheckCompleted(int32_t nCompleted);

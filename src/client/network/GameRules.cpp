@@ -4,7 +4,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -19,21 +19,21 @@
 
 namespace net {
 
-int32_t GameServerClock::GetTime()
+int32_t IGameServerClock::GetTime()
 {
     return g_pGame != nullptr ? GetServerTime() : 0;
 }
 
 namespace {
-InstalledSeam<GameServerClock> s_kServerClock;
+InstalledSeam<IGameServerClock> s_kServerClock;
 }
 
-GameServerClock& GetGameServerClock()
+IGameServerClock& GetGameServerClock()
 {
     return s_kServerClock.Get();
 }
 
-GameServerClock* SetGameServerClock(GameServerClock* pClock)
+IGameServerClock* SetGameServerClock(IGameServerClock* pClock)
 {
     return s_kServerClock.Set(pClock);
 }

@@ -7,18 +7,18 @@
 namespace net {
 
 // The game server's clock, replaceable for tests and tools.
-class GameServerClock
+class IGameServerClock
 {
 public:
-    virtual ~GameServerClock() = default;
+    virtual ~IGameServerClock() = default;
     // Seconds: the server's time (GetServerTime) while a game client exists, else 0.
     virtual int32_t GetTime();
 };
 
 // The installed clock, or the default one when none is installed.
-GameServerClock& GetGameServerClock();
+IGameServerClock& GetGameServerClock();
 // Installs a clock (null restores the default one) and returns the one it replaces (or null).
-GameServerClock* SetGameServerClock(GameServerClock* pClock);
+IGameServerClock* SetGameServerClock(IGameServerClock* pClock);
 
 // The installed clock's reading. Game rules of the world, the interface and the windows read it.
 int32_t GetGameServerTime();

@@ -1,6 +1,6 @@
 #include "client/network/HitShares.h"
 
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include <algorithm>
 #include <cfloat>

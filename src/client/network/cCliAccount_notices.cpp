@@ -7,7 +7,7 @@
 #include "client/network/MessageFields.h"
 #include "client/network/NoticeTime.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"

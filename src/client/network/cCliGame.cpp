@@ -5,7 +5,8 @@
 
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"

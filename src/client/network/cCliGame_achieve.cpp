@@ -9,11 +9,11 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/GameRules.h"
 #include "client/network/port/IGameCharacter.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/cResist.h"
 #include "client/table/CsRewardMng.h"
 
@@ -145,7 +145,7 @@ void cCliGame::RecvItemReward_16002()
     for (uint8_t& nIndex : kIndices)
         kPacket.pop(nIndex);
     const CsRewardMng::GROUP* pRewards = CurrentServerRewards();
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     if (pRewards == nullptr && kWindows.IsShowWindow(kItemRewardWindow))
         kWindows.CloseWindow(kItemRewardWindow);
     for (uint8_t nIndex : kIndices) {

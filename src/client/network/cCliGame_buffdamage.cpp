@@ -9,6 +9,8 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 
+#include "client/shell/IWindows.h"
+
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsSkillMng_records.h"
@@ -113,7 +115,7 @@ void cCliGame::RecvBuffDamage_4011()
         SetDieInfo(*pTarget);
     const int32_t nHitKind = ShowBuffLook(*pTarget, *pBuff, *pSkill);
 
-    if (net::GetGameWindows().HasWindow(kBattleLogWindow)) {
+    if (GetWindows().HasWindow(kBattleLogWindow)) {
         net::sATTACK_INFO kAttack;
         kAttack.nAttacker = nCaster;
         kAttack.nKind = net::ATTACK_NORMAL;

@@ -11,7 +11,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+
 #include "client/table/CsBaseMng.h"
 
 #include "net/packet/cPacket.h"

@@ -15,7 +15,7 @@
 #include "client/network/port/IPlayerData.h"
 
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 
 #include "client/shell/ShellGlobals.h"

@@ -9,7 +9,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -73,7 +74,7 @@ void OpenPartnerWindow(uint16_t nSubKind)
         if (kEntry.nSubKind != nSubKind)
             continue;
         net::IGameWindows& kWindows = net::GetGameWindows();
-        if (kWindows.IsShowWindow(kEntry.nWindow))
+        if (GetWindows().IsShowWindow(kEntry.nWindow))
             return;
         if (kEntry.eHow == eOpen::AT_TAMER) {
             net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
@@ -81,10 +82,10 @@ void OpenPartnerWindow(uint16_t nSubKind)
             float fY = 0.0f;
             if (pTamer == nullptr || !pTamer->GetPosition(fX, fY))
                 return;
-            kWindows.OpenWindowAt(kEntry.nWindow, fX, fY);
+            GetWindows().OpenWindowAt(kEntry.nWindow, fX, fY);
             return;
         }
-        kWindows.OpenWindow(kEntry.nWindow);
+        GetWindows().OpenWindow(kEntry.nWindow);
         if (kEntry.eHow == eOpen::HATCH)
             kWindows.UnbindHatchWindow();
         return;
@@ -137,7 +138,7 @@ void cCliGame::RecvItemUseConfirm_3984()
     } else if (nKind == kKindPartnerWindows) {
         OpenPartnerWindow(pInfo->nSubClass);
     } else if (nKind >= kKindShoutFirst && nKind <= kKindShoutLast) {
-        net::IGameWindows& kWindows = net::GetGameWindows();
+        IWindows& kWindows = GetWindows();
         if (!kWindows.IsShowWindow(kShoutWindow))
             kWindows.OpenWindowValue(kShoutWindow, nPosition);
     }

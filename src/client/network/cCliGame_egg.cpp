@@ -10,11 +10,11 @@
 #include "client/network/ItemPayloads.h"
 #include "client/network/MessageFields.h"
 #include "client/network/port/IGameCharacter.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 
 #include "net/NetLog.h"
 #include "net/packet/cPacket.h"
@@ -72,7 +72,7 @@ void cCliGame::RecvEggScan_3922()
 {
     constexpr char kFunction[] = "cCliGame::RecvEggScan_3922";
     cPacket& kPacket = *GetPacket();
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     if (kWindows.IsShowWindow(kEggScanWindow))
         kWindows.EndWindowWait(kEggScanWindow);
     net::FireGameEvent(net::GE_EGG_SCAN_BEGIN, nullptr);
@@ -96,7 +96,7 @@ void cCliGame::RecvEggSell_3923()
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvEggSell_3923", kSold.nA, kSold.nMoney))
         return;
     net::FireGameEvent(net::GE_EGG_SOLD, &kSold);
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     if (kWindows.IsShowWindow(kEggSellWindow))
         kWindows.RefreshWindow(kEggSellWindow, 0, 0);
 }

@@ -11,7 +11,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
@@ -277,7 +278,7 @@ void cCliGame::RecvPcbang_1716()
 void cCliGame::RecvPcbang_1718()
 {
     net::IPlayerData& kData = net::GetPlayerData();
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     kData.SetPcRoomStatus(0);
     if (kWindows.IsShowWindow(kPcbangWindow))
         kWindows.CloseWindow(kPcbangWindow);
@@ -361,5 +362,5 @@ void cCliGame::RecvErrorMessage_1904()
         return;
     if (kText.size() > kErrorTextUnits)
         kText.resize(kErrorTextUnits);
-    net::GetGameWindows().ShowMessageBox(kErrorBoxKind, TranslateKorToEng(L"오류메시지"), kText.c_str());
+    GetMessageBoxes().ShowMessageBox(kErrorBoxKind, TranslateKorToEng(L"오류메시지"), kText.c_str());
 }

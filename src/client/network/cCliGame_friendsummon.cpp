@@ -6,7 +6,7 @@
 #include "client/network/GameEvents.h"
 #include "client/network/port/IGameWindows.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsMapListMng.h"
 
@@ -61,7 +61,7 @@ void cCliGame::RecvFriendSummon_1114()
                 return;
             kWindows.ClosePersonStore();
             PrintMessageByCode(kMsgSummonAsked, Text(kName), Text(kOwn));
-            kWindows.KeepInLastBox(nValue, L"");
+            GetMessageBoxes().KeepInLastBox(nValue, L"");
         } else if (nResult == 0) {
             kWindows.ClosePersonStore();
             PrintMessageByCode(kMsgSummonRefused);
@@ -77,7 +77,7 @@ void cCliGame::RecvFriendSummon_1114()
             return;
         }
         if (nResult == 0 || nResult == 2)
-            kWindows.CloseMessageBox(kMsgSummonAnswered);
+            GetMessageBoxes().CloseAnsweredBox(kMsgSummonAnswered);
         if (nResult == 0)
             PrintMessageByCode(kMsgSummonCancelled);
         return;
@@ -90,14 +90,14 @@ void cCliGame::RecvFriendSummon_1114()
             PrintMessageByCode(kMsgSummonedTo, Text(kName), Text(kMap));
             return;
         }
-        kWindows.CloseMessageBox(kMsgSummonedTo);
+        GetMessageBoxes().CloseAnsweredBox(kMsgSummonedTo);
         PrintMessageByCode(kMsgSummonCancelled);
         return;
     case kSubKindFree:
         if (nResult == 1) {
             uint8_t nBusy = 0;
             net::FireGameEvent(GE_SUMMON_BUSY_CHECK, &nBusy);
-            const bool bFree = !kWindows.HasMessageBox() && !kWindows.IsOpenNpcWindow(1) && nBusy == 0;
+            const bool bFree = !HasMessageBox() && !kWindows.IsOpenNpcWindow(1) && nBusy == 0;
             SendSummon_1114c(kSubKindFree, 1, bFree ? 1 : 0);
         }
         return;

@@ -13,7 +13,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 
@@ -287,7 +288,7 @@ void cCliGame::RecvScale_9942()
         pPelko->RefreshScaleEffect();
         pPelko->RemoveBuff(kScaleBuff);
     }
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     if (kWindows.IsShowWindow(kWindowPartnerInfo))
         kWindows.RefreshWindow(kWindowPartnerInfo, 0, 0);
     if (kWindows.IsShowWindow(kWindowArchive)) {

@@ -8,7 +8,8 @@
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/table/CsGotchaMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsNpcMng_records.h"
@@ -135,6 +136,6 @@ void cCliGame::RecvGotchaFail_3959()
     std::wstring kName = TalkNpcName();
     PrintMessageByCode(kFailCodes[nReason], kName.data());
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (kWindows.IsShowWindow(kGotchaWindow))
+    if (GetWindows().IsShowWindow(kGotchaWindow))
         kWindows.ResetGotchaWindow();
 }

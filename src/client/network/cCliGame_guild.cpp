@@ -14,7 +14,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 
@@ -59,7 +59,7 @@ void FireMemberKind(cPacket& kPacket, uint32_t nKind)
 // use waits for the server or a message box is open.
 bool IsBusyForInvitation()
 {
-    if (net::GetGameWindows().IsOpenNpcWindow(1) || net::GetGameWindows().HasMessageBox())
+    if (net::GetGameWindows().IsOpenNpcWindow(1) || HasMessageBox())
         return true;
     IGameCharacter* pPelko = net::GetGameWorld().GetPelkoUser(0);
     if (pPelko != nullptr && pPelko->IsBattle())
@@ -249,7 +249,7 @@ void cCliGame::RecvGuild_2109()
         return;
     }
     PrintMessageByCode(kMsgInvitation, const_cast<wchar_t*>(kInviter.c_str()));
-    net::GetGameWindows().KeepInLastBox(nGuildID, kInviter.substr(0, kInviterKept).c_str());
+    GetMessageBoxes().KeepInLastBox(nGuildID, kInviter.substr(0, kInviterKept).c_str());
 }
 
 void cCliGame::RecvGuild_2110()

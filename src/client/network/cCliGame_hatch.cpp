@@ -13,7 +13,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 
 #include "net/NetLog.h"
 #include "net/packet/cPacket.h"
@@ -161,7 +162,7 @@ void cCliGame::RecvTacticsSuccess_1037()
     int32_t nPayload = nGrade;
     net::FireGameEvent(net::GE_TACTICS_GRADE, &nPayload);
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (kWindows.IsShowWindow(kHatchWindow)) {
+    if (GetWindows().IsShowWindow(kHatchWindow)) {
         kWindows.SetHatchStep(3);
         return;
     }
@@ -213,7 +214,7 @@ void cCliGame::RecvTacticsFail_1040()
     if (nResult > 2)
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (kWindows.IsShowWindow(kHatchWindow)) {
+    if (GetWindows().IsShowWindow(kHatchWindow)) {
         constexpr int32_t kStep[] = {1, 2, 4};
         kWindows.SetHatchStep(kStep[nResult]);
         return;

@@ -8,10 +8,10 @@
 #include "client/network/GameEvents.h"
 #include "client/network/HitShares.h"
 #include "client/network/port/IGameCharacter.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 
 #include "client/shell/ClientTick.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
@@ -122,7 +122,7 @@ void PostDamageTally(uint16_t nAttacker, uint16_t nTarget, int32_t nAmount)
     FireGameEvent(GE_DAMAGE_TALLY, &kTally);
 }
 
-bool IsBattleLogShown() { return GetGameWindows().IsShowWindow(kBattleLogWindow); }
+bool IsBattleLogShown() { return GetWindows().IsShowWindow(kBattleLogWindow); }
 
 } // namespace net
 

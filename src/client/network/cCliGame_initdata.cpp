@@ -15,6 +15,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
+#include "client/shell/IWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -271,7 +272,6 @@ bool ReadCharacter(cInitReader& kReader, Entry& kEntry, bool bStartList2)
     }
     return kReader.Ok();
 }
-
 
 // Steps 1 to 11: the entry mode, the start position, the tamer, money and the warehouse values.
 bool ReadHeaderAndTamer(cInitReader& kReader, Entry& kTamer)
@@ -558,10 +558,10 @@ bool ReadSkillsAndDoors(cInitReader& kReader)
     net::IGameWindows& kWindows = net::GetGameWindows();
     kWindows.SetLabelMark(nLabelMark);
     kData.RecountInvenPages();
-    if (kWindows.IsShowWindow(kWindowClosedOnEntry))
-        kWindows.CloseWindow(kWindowClosedOnEntry);
-    if (kWindows.IsShowWindow(kWindowRefreshedOnEntry))
-        kWindows.RefreshWindow(kWindowRefreshedOnEntry, 1, 1);
+    if (GetWindows().IsShowWindow(kWindowClosedOnEntry))
+        GetWindows().CloseWindow(kWindowClosedOnEntry);
+    if (GetWindows().IsShowWindow(kWindowRefreshedOnEntry))
+        GetWindows().RefreshWindow(kWindowRefreshedOnEntry, 1, 1);
     FireGameEvent(net::GE_ENCYCLOPEDIA_VALUE, &kEncyclopedia);
     kData.SetPostLoadFlag(nPostLoadFlag != 0);
 

@@ -9,10 +9,10 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/MessageFields.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 
 #include "net/NetLog.h"
 #include "net/packet/cPacket.h"
@@ -109,7 +109,7 @@ void cCliGame::RecvInvenSize_3924()
     net::IPlayerData& kData = net::GetPlayerData();
     kData.SetInvenSlotCount(nSlots);
     kData.RecountInvenPages();
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     for (const sBAG_STEP& kStep : kBagSteps)
         if (kStep.nSlots == nSlots && kWindows.IsShowWindow(kInvenWindow))
             kWindows.ReopenWindow(kInvenWindow, kStep.nSubID);
@@ -168,7 +168,7 @@ void cCliGame::RecvWindowClose_3943()
         return;
     for (const sCLOSE_CODE& kClose : kCloseCodes)
         if (kClose.nCode == nCode)
-            net::GetGameWindows().CloseWindow(kClose.nWindow);
+            GetWindows().CloseWindow(kClose.nWindow);
     PrintMessageByCode(kMsgWindowClosed);
 }
 
@@ -189,7 +189,7 @@ void cCliGame::RecvPcbangItems_3941()
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvPcbangItems_3941", aItems))
         return;
     net::GetPlayerData().SetPcbangItems(aItems.data(), kPcbangSlots);
-    net::GetGameWindows().OpenWindow(kPcbangWindow);
+    GetWindows().OpenWindow(kPcbangWindow);
 }
 
 void cCliGame::RecvItemLetter_3939()

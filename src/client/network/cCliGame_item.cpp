@@ -6,10 +6,10 @@
 #include "client/network/FrameReads.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 
@@ -76,7 +76,7 @@ constexpr int kMsgItemState = 30454;
 
 void cCliGame::SendItemUse_3901(int16_t nTarget, uint16_t nPosition)
 {
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     bool bSend = m_bMoving == 0;
     if (bSend && kWindows.IsShowWindow(kTradeWindow)) {
         PrintMessageByCode(kMsgTradeOpen);
@@ -138,7 +138,7 @@ void cCliGame::RecvItemUseFail_3902()
         return;
     if (const sUSE_FAIL* pFail = FindUseFail(nReason)) {
         if (nReason == kReasonEggScan)
-            net::GetGameWindows().ClearWindow(kEggScanWindow);
+            GetWindows().ClearWindow(kEggScanWindow);
         if (nReason == kReasonNamed) {
             std::wstring kName = ItemName(nItemID);
             PrintMessageByCode(pFail->nCode, kName.data());
@@ -280,6 +280,6 @@ void cCliGame::RecvItemNotice_3933()
     }
     std::wstring kName = pInfo->szName;
     PrintMessageByCode(kMsgItemNotice, kName.data());
-    const uint32_t aValues[3] = {nC, nA, nB};
-    net::GetGameWindows().KeepValuesInLastBox(aValues, 3);
+    const int32_t aValues[3] = {nC, nA, nB};
+    GetMessageBoxes().KeepValuesInLastBox(aValues, 3);
 }

@@ -6,11 +6,11 @@
 
 #include "client/network/GameProtocol.h"
 #include "client/network/port/IGameCharacter.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsTamerMng.h"
@@ -103,7 +103,7 @@ sMOVE_SLOT ReadSlot(int32_t nPosition)
 // Steps every move and split takes first; false when the move was refused and cancelled.
 bool MayMoveItems(bool bMoving, int32_t nFrom, int32_t nTo)
 {
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     bool bAllowed = !bMoving;
     if (bAllowed && kWindows.IsShowWindow(kTradeWindow)) {
         PrintMessageByCode(kMsgTradeOpen);
@@ -132,8 +132,8 @@ eMoveCheck AskFirst(const sMOVE_SLOT& kSlot, int nCode, int32_t nFrom, int32_t n
 {
     std::wstring kName = kSlot.pInfo->szName;
     PrintMessageByCode(nCode, kName.data());
-    const uint32_t aValues[2] = {static_cast<uint32_t>(nFrom), static_cast<uint32_t>(nTo)};
-    net::GetGameWindows().KeepValuesInLastBox(aValues, 2);
+    const int32_t aValues[2] = {nFrom, nTo};
+    GetMessageBoxes().KeepValuesInLastBox(aValues, 2);
     return eMoveCheck::WAIT;
 }
 

@@ -6,6 +6,8 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 
+#include "client/shell/IWindows.h"
+
 #include "client/table/cItemData.h"
 
 #include "net/packet/cPacket.h"
@@ -44,7 +46,7 @@ void cCliGame::RecvItemShow_3953()
     net::IGameWindows& kWindows = net::GetGameWindows();
     net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
     if (pTamer != nullptr)
-        kWindows.OpenWindowSub(kItemShowWindow, kItemShowSub, kItemShowValue);
+        GetWindows().OpenWindowSub(kItemShowWindow, kItemShowSub, kItemShowValue);
     for (const sSHOWN_ITEM& kShown : kItems) {
         if (pTamer != nullptr) {
             cItemData kSlot{};

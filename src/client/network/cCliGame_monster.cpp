@@ -12,7 +12,8 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+
 #include "client/table/CsMonsterMng_records.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int32_t kCardVoteWindow = 148;
 constexpr int kWaitingBox = 10019;
 constexpr int kMsgEventItem = 20029;
-constexpr uint32_t kEventItemBoxValues[] = {1, 7}; // the item id follows
+constexpr int32_t kEventItemBoxValues[] = {1, 7}; // the item id follows
 constexpr int32_t kInvenSlots = 84;
 constexpr int kSlotPairSize = 6; // slot, count
 
@@ -118,8 +119,8 @@ void cCliGame::RecvCardVote_3126()
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
     kWindows.SetCardVoteData(nRenewTime, aCountsA, aCountsB);
-    if (kWindows.IsShowWindow(kCardVoteWindow))
-        kWindows.RefreshWindow(kCardVoteWindow, 0, 0);
+    if (GetWindows().IsShowWindow(kCardVoteWindow))
+        GetWindows().RefreshWindow(kCardVoteWindow, 0, 0);
     else
         net::ShowChatLine(L"타브릭 이벤트 윈도우 생성 실패", net::kChatLineNotice);
 }
@@ -159,9 +160,8 @@ void cCliGame::RecvNpcEventItem_3128()
         if (pItem == nullptr)
             continue;
         PrintMessageByCode(kMsgEventItem, const_cast<wchar_t*>(pItem->szName));
-        const uint32_t aValues[] = {kEventItemBoxValues[0], kEventItemBoxValues[1],
-                                    static_cast<uint32_t>(pItems->GetItemID(i))};
-        kWindows.KeepValuesInLastBox(aValues, static_cast<int32_t>(std::size(aValues)));
+        const int32_t aValues[] = {kEventItemBoxValues[0], kEventItemBoxValues[1], pItems->GetItemID(i)};
+        GetMessageBoxes().KeepValuesInLastBox(aValues, static_cast<int>(std::size(aValues)));
     }
     for (int32_t nItemID : pItems->m_listItemID)
         net::GetPlayerData().LockItem(static_cast<uint32_t>(nItemID));

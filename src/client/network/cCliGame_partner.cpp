@@ -15,7 +15,8 @@
 #include "client/network/port/IPlayerData.h"
 
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/sSTATE_QUERY.h"
 #include "client/table/CsMapListMng.h"
@@ -439,8 +440,8 @@ void cCliGame::RecvQuestEnd_1311()
     if (IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser()) {
         pTamer->SetLabelText(kTitle.c_str());
         kWindows.NotifyTamerWindow();
-        if (kWindows.IsShowWindow(kTamerStatusWindow))
-            kWindows.RefreshWindow(kTamerStatusWindow, 0, 0);
+        if (GetWindows().IsShowWindow(kTamerStatusWindow))
+            GetWindows().RefreshWindow(kTamerStatusWindow, 0, 0);
         pTamer->SetAnimation(kQuestEndAni, 1.0f);
         pTamer->AddEffect(kQuestEndEffect, 1.0f, 0, 0.0f);
     }
@@ -452,7 +453,7 @@ void cCliGame::RecvQuickSlot_1314()
 {
     PrintMessageByCode(kMsgQuickSlot);
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (kWindows.IsShowWindow(kQuickSlotWindow))
+    if (GetWindows().IsShowWindow(kQuickSlotWindow))
         kWindows.NotifyWindow(kQuickSlotWindow, kQuickSlotSub, kQuickSlotEvent);
 }
 
@@ -465,7 +466,7 @@ void cCliGame::RecvCashStorageClose_1317()
         PrintMessageByCode(kMsgCashStorageClosed);
         return;
     }
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     if (kWindows.IsShowWindow(kCashStorageWindow))
         kWindows.CloseWindow(kCashStorageWindow);
 }
@@ -553,8 +554,8 @@ void cCliGame::RecvRaidRank_1604()
 {
     constexpr char kFunction[] = "cCliGame::RecvRaidRank_1604";
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (!kWindows.IsShowWindow(kRaidRankWindow))
-        kWindows.OpenWindow(kRaidRankWindow);
+    if (!GetWindows().IsShowWindow(kRaidRankWindow))
+        GetWindows().OpenWindow(kRaidRankWindow);
     kWindows.ClearRaidRank();
     cPacket& kPacket = *GetPacket();
     uint32_t nCount = 0;

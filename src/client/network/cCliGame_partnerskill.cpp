@@ -9,7 +9,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsSkillMng.h"

@@ -11,7 +11,8 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 
@@ -81,7 +82,7 @@ void cCliGame::SendParty_2307()
         PrintMessageByCode(kMsgNoParty);
         return;
     }
-    if (net::GetGameWindows().IsShowWindow(kLeaveBlockingWindow)) {
+    if (GetWindows().IsShowWindow(kLeaveBlockingWindow)) {
         PrintMessageByCode(kMsgLeaveWindowShown);
         return;
     }

@@ -9,7 +9,8 @@
 #include "client/network/port/IGameWindows.h"
 
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/sSUNEUNG_EVENT_INFO.h"
 
 #include "net/packet/cPacket.h"
@@ -121,7 +122,7 @@ void cCliGame::RecvQuizEvent_3118()
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvQuizEvent_3118", nQuestionId, nIgnored, nNumber))
         return;
     EnsureQuizSprite();
-    if (net::GetGameWindows().IsShowWindow(kQuizWindow))
+    if (GetWindows().IsShowWindow(kQuizWindow))
         net::GetGameWindows().RestartQuizTimer();
     SetPhase(QUIZ_QUESTION, 0);
     g_SuneungEventInfo.nQuestionId = nQuestionId;
@@ -139,7 +140,7 @@ void cCliGame::RecvQuizEvent_3119()
     EnsureQuizSprite();
     SetPhase(QUIZ_RESULT, 0);
     g_SuneungEventInfo.nAnswerResult = nResult;
-    if (net::GetGameWindows().IsShowWindow(kQuizWindow))
+    if (GetWindows().IsShowWindow(kQuizWindow))
         net::GetGameWindows().PlayInterfaceSoundFile(nResult == kCorrect ? kCorrectSound : kWrongSound);
 }
 
@@ -176,8 +177,8 @@ void cCliGame::RecvQuizEvent_3121()
     net::IGameWindows& kWindows = net::GetGameWindows();
     switch (nCode) {
     case QUIZ_END_CLOSE:
-        if (kWindows.IsShowWindow(kQuizWindow))
-            kWindows.CloseWindow(kQuizWindow);
+        if (GetWindows().IsShowWindow(kQuizWindow))
+            GetWindows().CloseWindow(kQuizWindow);
         if (!kWindows.IsShowSprite(kQuizSprite))
             return;
         kWindows.CloseSprite(kQuizSprite);

@@ -14,7 +14,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsZavoViruziMng.h"
@@ -262,7 +263,7 @@ void cCliGame::RecvEncyclopedia_3234()
     }
     if (IsShortFrame(kPacket, "cCliGame::RecvEncyclopedia_3234"))
         return;
-    net::GetGameWindows().OpenWindow(kEncyclopediaWindow);
+    GetWindows().OpenWindow(kEncyclopediaWindow);
     net::FireGameEvent(net::GE_ENCYCLOPEDIA_OPENED, nullptr);
     CloseMessageBoxByCode(kWaitingBox, false);
 }

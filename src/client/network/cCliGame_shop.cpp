@@ -14,7 +14,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/event/sSTATE_QUERY.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -53,7 +54,7 @@ constexpr uint32_t kStartFailFirst = 4;
 // Enables a window and closes it (the shop is over for this window).
 void EndWindow(int32_t nType)
 {
-    IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     kWindows.SetEnableWindow(nType, true);
     kWindows.CloseWindow(nType);
 }
@@ -62,7 +63,7 @@ void EndWindow(int32_t nType)
 void ShopGone()
 {
     PrintMessageByCode(kMsgShopGone);
-    if (net::GetGameWindows().IsShowWindow(kPersonStore))
+    if (GetWindows().IsShowWindow(kPersonStore))
         EndWindow(kPersonStore);
 }
 
@@ -217,7 +218,7 @@ void cCliGame::RecvPersonStore_1510()
         return;
     IGameWindows& kWindows = net::GetGameWindows();
     if (nResult == kOpened) {
-        kWindows.OpenWindowValue(kPersonStore, kOpenOwn);
+        GetWindows().OpenWindowValue(kPersonStore, kOpenOwn);
         FireInt(net::GE_SHOP_OPENED, 0);
         return;
     }
@@ -233,7 +234,7 @@ void cCliGame::RecvPersonStore_1510()
         int32_t nOwner = 0;
         if (!net::ReadFields(kPacket, kFunction, nOwner))
             return;
-        kWindows.OpenWindowValue(kPersonStore, kOpenUnion);
+        GetWindows().OpenWindowValue(kPersonStore, kOpenUnion);
         FireInt(net::GE_SHOP_OPENED, nOwner);
         FireInt(net::GE_UNION_OPENED, nOwner);
         return;
@@ -301,7 +302,7 @@ void cCliGame::RecvPersonStoreList_1515()
         return;
     net::FireGameEvent(net::GE_SHOP_TITLE, &kTitle);
     FireListed(kList);
-    net::GetGameWindows().SetEnableWindow(kPersonStore, true);
+    GetWindows().SetEnableWindow(kPersonStore, true);
 }
 
 // ---------------------------------------------------------------- the consignment shop
@@ -321,9 +322,9 @@ void cCliGame::RecvUnionStoreEnded_1517()
         return;
     if (nResult == 99 || nResult == 100) {
         IGameWindows& kWindows = net::GetGameWindows();
-        if (kWindows.IsShowWindow(kPersonStore))
+        if (GetWindows().IsShowWindow(kPersonStore))
             EndWindow(kPersonStore);
-        if (kWindows.IsShowWindow(kUnionStore))
+        if (GetWindows().IsShowWindow(kUnionStore))
             kWindows.OnWithdrawAnswer(); // disabled until the list, asked again, answers
         kWindows.ReleaseQuestArrow(kArrowTargetShop);
     }
@@ -384,14 +385,14 @@ void cCliGame::RecvUnionStoreInfo_1520()
     IGameWindows& kWindows = net::GetGameWindows();
     if (nState == 1)
         kWindows.OnOwnShopListed();
-    kWindows.SetEnableWindow(kPersonStore, true);
+    GetWindows().SetEnableWindow(kPersonStore, true);
 }
 
 void cCliGame::RecvUnionStoreRefresh_1521()
 {
     IGameWindows& kWindows = net::GetGameWindows();
     // While the window is not shown the message is left unread.
-    if (!kWindows.IsShowWindow(kUnionStore))
+    if (!GetWindows().IsShowWindow(kUnionStore))
         return;
     uint32_t nResult = 0;
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvUnionStoreRefresh_1521", nResult))
@@ -404,7 +405,7 @@ void cCliGame::RecvUnionStoreList_1523()
     constexpr char kFunction[] = "cCliGame::RecvUnionStoreList_1523";
     cPacket& kPacket = *GetPacket();
     IGameWindows& kWindows = net::GetGameWindows();
-    const bool bShown = kWindows.IsShowWindow(kUnionStore);
+    const bool bShown = GetWindows().IsShowWindow(kUnionStore);
     uint32_t nResult = 0;
     if (!net::ReadFields(kPacket, kFunction, nResult))
         return;

@@ -7,8 +7,9 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/GameRules.h"
 #include "client/network/port/IGameCharacter.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
+
+#include "client/shell/IWindows.h"
 
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsSkillMng_records.h"
@@ -45,7 +46,7 @@ void StartCooldown(IGameCharacter& kTamer, uint32_t nSkillCode, const CsSkillMng
 // stops.
 bool OpenBySkill(IGameCharacter& kTamer, int32_t nValue)
 {
-    net::IGameWindows& kWindows = net::GetGameWindows();
+    IWindows& kWindows = GetWindows();
     if (nValue == kValueArchive) {
         if (kWindows.IsShowWindow(kArchiveWindow))
             return false;

@@ -7,7 +7,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/RecordLookup.h"

@@ -12,7 +12,8 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/shell/formula/IGameFormulaPlayer.h"
 
@@ -282,7 +283,7 @@ void cCliGame::RecvEnchantStats_1083()
     if (IsShortFrame(kPacket, "cCliGame::RecvEnchantStats_1083"))
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (kWindows.IsShowWindow(kEnchantWindow))
+    if (GetWindows().IsShowWindow(kEnchantWindow))
         kWindows.NotifyEnchantStats();
     if (IGameCharacter* pPelko = OwnPelko())
         pPelko->SetEnchantStat(kEnchant);
@@ -292,7 +293,7 @@ void cCliGame::RecvEnchantStats_1083()
 void cCliGame::RecvEnchantResult_1075()
 {
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (!kWindows.IsShowWindow(kEnchantWindow))
+    if (!GetWindows().IsShowWindow(kEnchantWindow))
         return;
     cPacket& kPacket = *GetPacket();
     uint32_t nResult = 0;

@@ -6,8 +6,8 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 
-#include "client/shell/MessageHooks.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include "net/packet/cPacket.h"
 

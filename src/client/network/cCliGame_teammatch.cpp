@@ -12,7 +12,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 
 #include "net/packet/cPacket.h"

@@ -10,7 +10,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 

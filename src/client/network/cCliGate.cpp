@@ -5,7 +5,7 @@
 #include "client/network/MessageFields.h"
 #include "client/network/cCliGame.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 
 #include "base/CsMessage.h"
 #include "net/NetLog.h"

@@ -8,7 +8,7 @@
 #include "client/network/sCREATE_TAMER_INFO.h"
 
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"

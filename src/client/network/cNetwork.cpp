@@ -5,7 +5,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cCliGate.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
 

@@ -1,7 +1,7 @@
 #include "client/object/CsC_AlphaProp.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/object/CsC_World.h"
+#include "client/ui/ICameraView.h"
 
 CsC_AlphaProp::CsC_AlphaProp() : CsC_Property(ALPHA) {}
 
@@ -68,7 +68,7 @@ void CsC_AlphaProp::PostUpdate(float fDeltaTime)
 {
     m_bOutOfRange = 0;
     if (m_bDistanceFade != 0 && m_pOwner != nullptr) {
-        const NiPoint3 kOffset = CsC_GetWorld().GetCameraPos() - m_pOwner->GetPos();
+        const NiPoint3 kOffset = UI::GetCameraView().GetCameraPos() - m_pOwner->GetPos();
         const float fDistance = kOffset.Length();
         const float fFadeDistance = m_pOwner->GetFadeDistance();
         if (fFadeDistance < fDistance) {

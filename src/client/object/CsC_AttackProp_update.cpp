@@ -4,7 +4,7 @@
 
 #include "client/shell/ClientTick.h"
 #include "client/table/CsBuffMng.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 
 #include <algorithm>
 #include <bit>
@@ -233,7 +233,7 @@ void CsC_AttackProp::ShowDamage(const sDAMAGE_INFO& kDamage)
         m_pOwner->SpawnAbsorbEffect(kDamage.nExtra, kDamage.kAttacker.Get(), kDamage.nDamage / -20);
     if (kDamage.nDamage != 0) {
         const NiPoint3& kPos = m_pOwner->GetPos();
-        UI::GetWorldViewHooks().ShowDamageNumber(kDamage.nValue1, kDamage.nValue2, -kDamage.nDamage, kPos.x, kPos.y,
+        UI::GetWorldView().ShowDamageNumber(kDamage.nValue1, kDamage.nValue2, -kDamage.nDamage, kPos.x, kPos.y,
                                                  kPos.z + m_pOwner->GetToolHeight() - 100.0f,
                                                  static_cast<float>(kDamage.nValue3));
     }

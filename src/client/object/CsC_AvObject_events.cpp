@@ -401,8 +401,3 @@ sPLAY_STATE CsC_PlayStateOfFlight(const CsC_EffectObject::sFLIGHT& kFlight)
     kState.anExtra[1] = kFlight.nValue7;
     return kState;
 }
-
-void CsC_InstallProjectileEventHandlers()
-{
-    CsC_EffectObject::SetEventHandlers(CsC_OnProjectileHit, CsC_OnProjectileEvent);
-}

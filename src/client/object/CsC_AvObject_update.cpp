@@ -4,10 +4,10 @@
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_AniProp.h"
-#include "client/object/CsC_World.h"
 #include "client/object/sLOAD_RESULT.h"
 
 #include "client/shell/ClientTick.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/animation/NiKfmActor.h"
 #include "engine/main/object/NiRunTimeType.h"
@@ -40,7 +40,7 @@ void CsC_AvObject::Update(float fDeltaTime, int32_t)
     // A fully faded object is neither tested nor drawn; without the fade property it counts as shown.
     const CsC_AlphaProp* pAlpha = GetAlphaProp();
     const bool bShown = pAlpha == nullptr || pAlpha->GetAlpha() != 0.0f;
-    m_bVisible = m_bEnableRender != 0 && bShown && CsC_GetWorld().IsVisible(GetRoot()) ? 1 : 0;
+    m_bVisible = m_bEnableRender != 0 && bShown && UI::GetCameraView().IsVisible(GetRoot()) ? 1 : 0;
 
     for (int32_t nKind = 0; nKind < CsC_Property::KIND_COUNT; ++nKind) {
         if (m_pProp[nKind] != nullptr && !(nKind == CsC_Property::ANIMATION && m_bAniPause != 0))

@@ -6,6 +6,7 @@
 
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_World.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/main/math/NiMat3.h"
 
@@ -266,7 +267,7 @@ NiPoint3 CsC_EffectObject::FollowOffset(CsC_AvObject* pOwner)
     if ((m_dwAttach & AT_OWNER_HEADING) != 0)
         return RotatedByHeading(m_vOffset, pOwner->GetRotation());
     if ((m_dwAttach & AT_FACE_CAMERA) != 0)
-        return RotatedByHeading(m_vOffset, CsC_GetWorld().GetCameraHeading());
+        return RotatedByHeading(m_vOffset, UI::GetCameraView().GetCameraHeading());
     return m_vOffset;
 }
 

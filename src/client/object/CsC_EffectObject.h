@@ -67,13 +67,6 @@ public:
     static constexpr int32_t kCurveRandomSide = 12;
 
     using sEVENT = CsC_LoadSequence::sTEXTKEY_EVENT;
-    // Receives an arriving projectile's due events: the owner, the event, the flight description and
-    // the target (null when gone).
-    using EventHandlerFn = void (*)(CsC_AvObject* pOwner, const sEVENT* pEvent, const sFLIGHT& kFlight,
-                                    CsC_AvObject* pTarget);
-    // The owner's hit handling and its second handler; null handlers drop the events. The attack
-    // presentation installs them.
-    static void SetEventHandlers(EventHandlerFn pfnHit, EventHandlerFn pfnOther);
 
     CsC_EffectObject();
     ~CsC_EffectObject() override;
@@ -149,7 +142,8 @@ private:
     // The offset to add (bits 12-15), rotated by the heading the flags name.
     NiPoint3 FollowOffset(CsC_AvObject* pOwner);
     void BeginInit(CsC_AvObject* pOwner);
-    void FireDue(std::deque<const sEVENT*>& kQueue, EventHandlerFn pfnHandler, bool bHits);
+    // The due events of one queue: hits to CsC_OnProjectileHit, the others to CsC_OnProjectileEvent.
+    void FireDue(std::deque<const sEVENT*>& kQueue, bool bHits);
 
     CsC_ObjectRef<CsC_AvObject> m_pOwner;
     NiPoint3 m_vOffset{ 0.0f, 0.0f, 0.0f };
@@ -188,10 +182,8 @@ NiPoint3 CsC_CatmullRomPoint(const NiPoint3& p0, const NiPoint3& p1, const NiPoi
 CsC_EffectObject::sFLIGHT CsC_FlightOfPlayState(const CsC_SequencePlayer::sPLAY_STATE& kState);
 CsC_SequencePlayer::sPLAY_STATE CsC_PlayStateOfFlight(const CsC_EffectObject::sFLIGHT& kFlight);
 // An arriving projectile's hit event shows the owner's hit effects on the target; its other events play
-// the owner's event sounds there. The character loader's set-up installs both as the effect objects'
-// event handlers.
+// the owner's event sounds there. The effect objects fire their due events through these two.
 void CsC_OnProjectileHit(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
                          const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget);
 void CsC_OnProjectileEvent(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
                            const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget);
-void CsC_InstallProjectileEventHandlers();

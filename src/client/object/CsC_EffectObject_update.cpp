@@ -4,6 +4,7 @@
 
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiQuaternion.h"
@@ -17,9 +18,6 @@ constexpr float kLinkModelLength = 875.0f; // a link model's length at scale 1 t
 constexpr float kLinkScale = 3.5f;
 constexpr float kLinkRaise = 50.0f;
 constexpr double kFadeRamp = 0.4;
-
-CsC_EffectObject::EventHandlerFn s_pfnHitHandler = nullptr;
-CsC_EffectObject::EventHandlerFn s_pfnOtherHandler = nullptr;
 
 // The current animation of the owner's animation property, -1 when it has none.
 int32_t OwnerAniID(CsC_AvObject* pOwner)
@@ -49,12 +47,6 @@ NiPoint3 CsC_CatmullRomPoint(const NiPoint3& p0, const NiPoint3& p1, const NiPoi
            0.5f;
 }
 
-void CsC_EffectObject::SetEventHandlers(EventHandlerFn pfnHit, EventHandlerFn pfnOther)
-{
-    s_pfnHitHandler = pfnHit;
-    s_pfnOtherHandler = pfnOther;
-}
-
 void CsC_EffectObject::Update(float fDeltaTime, int32_t)
 {
     if (m_eState == STATE_RUNNING) {
@@ -74,7 +66,7 @@ void CsC_EffectObject::Update(float fDeltaTime, int32_t)
             return;
         }
         NiNode* pRoot = GetRoot();
-        m_bVisible = CsC_GetWorld().IsVisible(pRoot) ? 1 : 0;
+        m_bVisible = UI::GetCameraView().IsVisible(pRoot) ? 1 : 0;
         UpdateTurn(fDeltaTime);
         if (pRoot != nullptr) {
             pRoot->Update(fClock);
@@ -84,7 +76,7 @@ void CsC_EffectObject::Update(float fDeltaTime, int32_t)
         UpdateEffectLoadState();
         AdvanceAnimation(fDeltaTime);
         NiNode* pRoot = GetRoot();
-        m_bVisible = CsC_GetWorld().IsVisible(pRoot) ? 1 : 0;
+        m_bVisible = UI::GetCameraView().IsVisible(pRoot) ? 1 : 0;
         FadeStep();
         if (pRoot != nullptr) {
             const float fClock = GetEffectClock();
@@ -129,7 +121,7 @@ void CsC_EffectObject::ApplyHeading(CsC_AvObject* pOwner)
         SetRotation(pOwner->GetRotation(), true);
         break;
     case AT_FACE_CAMERA: {
-        const NiPoint3 kCamera = CsC_GetWorld().GetCameraPos();
+        const NiPoint3 kCamera = UI::GetCameraView().GetCameraPos();
         SetRotationToward(kCamera.x, kCamera.y, kCamera.z, true);
         break;
     }
@@ -218,11 +210,11 @@ void CsC_EffectObject::ImpactStep(float fDeltaTime)
     } else if (m_eState == STATE_ENDING && dNow - m_dStartTime >= m_dFadeTime) {
         m_eState = bPending ? STATE_ENDING : STATE_FINISHED;
     }
-    FireDue(m_HitEvents, s_pfnHitHandler, true);
-    FireDue(m_OtherEvents, s_pfnOtherHandler, false);
+    FireDue(m_HitEvents, true);
+    FireDue(m_OtherEvents, false);
 }
 
-void CsC_EffectObject::FireDue(std::deque<const sEVENT*>& kQueue, EventHandlerFn pfnHandler, bool bHits)
+void CsC_EffectObject::FireDue(std::deque<const sEVENT*>& kQueue, bool bHits)
 {
     while (!kQueue.empty()) {
         const sEVENT* pEvent = kQueue.front();
@@ -230,9 +222,12 @@ void CsC_EffectObject::FireDue(std::deque<const sEVENT*>& kQueue, EventHandlerFn
             return;
         kQueue.pop_front();
         CsC_AvObject* pOwner = m_pOwner.Get();
-        if (pfnHandler == nullptr || pOwner == nullptr || (bHits && pEvent->nValue > 2))
+        if (pOwner == nullptr || (bHits && pEvent->nValue > 2))
             continue;
-        pfnHandler(pOwner, pEvent, m_Flight, m_pTarget.Get());
+        if (bHits)
+            CsC_OnProjectileHit(pOwner, pEvent, m_Flight, m_pTarget.Get());
+        else
+            CsC_OnProjectileEvent(pOwner, pEvent, m_Flight, m_pTarget.Get());
     }
 }
 
@@ -244,5 +239,5 @@ void CsC_EffectObject::FadeStep()
     const double dElapsed = CsC_GetWorld().GetGameTime() - m_dStartTime;
     const double dAlpha = dElapsed < m_dFadeTime ? (m_dFadeTime - dElapsed) / kFadeRamp : 0.0;
     // Opaque until the last 0.4 s; a material alpha above 1 means nothing to the renderer.
-    CsC_GetWorld().SetMaterialAlpha(pRoot, static_cast<float>(std::clamp(dAlpha, 0.0, 1.0)));
+    UI::GetCameraView().SetMaterialAlpha(pRoot, static_cast<float>(std::clamp(dAlpha, 0.0, 1.0)));
 }

@@ -127,23 +127,10 @@ void CsC_LoadMng::PushDelete(sTCUnit* pUnit)
         sTCUnit::Release(pUnit);
 }
 
-void CsC_LoadMng::SetFileTableLoader(CsC_ThreadProc_Load::FileTableFn pfnHandler)
-{
-    if (CsC_ThreadProc_Load* pProc = GetLoadProc())
-        pProc->m_pfnFileTable = pfnHandler;
-}
-
-void CsC_LoadMng::SetGameObjectReleaser(CsC_ThreadProc_Delete::GameObjectFn pfnHandler)
-{
-    if (CsC_ThreadProc_Delete* pProc = GetDeleteProc())
-        pProc->m_pfnGameObject = pfnHandler;
-}
-
 void CsC_CreateLoadMng(const sCSC_LOADER_TIMING& kTiming)
 {
     g_pCsCLoadMng = new CsC_LoadMng(kTiming);
     g_pCsCLoadMng->Init();
-    CsC_InstallProjectileEventHandlers();
 }
 
 void CsC_DestroyLoadMng()

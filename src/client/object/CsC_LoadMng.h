@@ -46,9 +46,6 @@ public:
     // would lose its object for good.
     void ResetQueues();
 
-    void SetFileTableLoader(CsC_ThreadProc_Load::FileTableFn pfnHandler);
-    void SetGameObjectReleaser(CsC_ThreadProc_Delete::GameObjectFn pfnHandler);
-
     CsC_ResourceCache& GetCache() { return m_kCache; }
     CsC_ThreadProc_Load* GetLoadProc() { return m_pLoadThread != nullptr ? m_pLoadThread->GetProcedure() : nullptr; }
     CsC_ThreadProc_Delete* GetDeleteProc() { return m_pDeleteThread != nullptr ? m_pDeleteThread->GetProcedure() : nullptr; }

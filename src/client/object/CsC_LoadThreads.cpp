@@ -8,6 +8,7 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_PartObject.h"
 #include "client/object/CsC_ResourceCache.h"
+#include "client/object/ILoaderHost.h"
 #include "client/object/sLOAD_RESULT.h"
 #include "client/shell/ClientTick.h"
 
@@ -157,8 +158,7 @@ void CsC_ThreadProc_Load::ProcessUnit(sTCUnit* pUnit)
         break;
     }
     case sTCUnit::KIND_FILE_TABLE:
-        if (FileTableFn pfnFileTable = m_pfnFileTable.load())
-            pfnFileTable();
+        GetLoaderHost().LoadFileTables();
         break;
     default:
         DeliverParts(pUnit, nCount);
@@ -287,8 +287,8 @@ void CsC_ThreadProc_Delete::DeleteOwner(sTCUnit* pUnit)
         CsC_EventTamerObjectPool().Release(static_cast<CsC_EventTamerObject*>(pOwner));
         break;
     default:
-        if (GameObjectFn pfnGameObject = m_pfnGameObject.load())
-            pfnGameObject(pUnit);
+        // The game's classes live above this layer.
+        GetLoaderHost().ReleaseGameObject(pUnit);
         break;
     }
     sTCUnit::Release(pUnit);

@@ -27,8 +27,6 @@ struct sThreadStartBlock;
 class CsC_ThreadProc_Load
 {
 public:
-    using FileTableFn = void (*)();
-
     explicit CsC_ThreadProc_Load(CsC_ResourceCache* pCache) : m_pCache(pCache) {}
 
     int Run(sThreadStartBlock* pBlock);
@@ -44,7 +42,6 @@ public:
     size_t GetQueuedCount() { return m_kNormal.Size() + m_kUrgent.Size(); }
 
     std::atomic<uint32_t> m_dwFlushInterval{ 3000 };
-    std::atomic<FileTableFn> m_pfnFileTable{ nullptr };
 
 private:
     // Kinds 3, 4, 5 and 7: the parts go to the owner's part queue.
@@ -66,15 +63,11 @@ private:
 class CsC_ThreadProc_Delete
 {
 public:
-    // Receives the delete requests of objects that are no class of this layer (the game's classes).
-    using GameObjectFn = void (*)(sTCUnit* pUnit);
-
     int Run(sThreadStartBlock* pBlock);
     void Queue(sTCUnit* pUnit) { m_kQueue.Put(pUnit); }
     size_t GetQueuedCount() { return m_kQueue.Size(); }
 
     std::atomic<uint32_t> m_dwFlushInterval{ 3000 };
-    std::atomic<GameObjectFn> m_pfnGameObject{ nullptr };
 
 private:
     void DeleteOwner(sTCUnit* pUnit);

@@ -6,6 +6,7 @@
 #include "base/CsLogFile.h"
 #include "base/CsMessage.h"
 #include "base/PathUtil.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/animation/NiKfmActor.h"
 #include "engine/main/object/NiCloneContext.h"
@@ -107,7 +108,7 @@ NiNode* CsC_ResourceCache::PrepareClone(NiAVObject* pClone, sLOAD_RESULT& kResul
             if ((pCreate->dwLoadOption & LO_MAP_LIGHTS) != 0)
                 kResult.kMapLights = m_kMapLights;
             if ((pCreate->dwPropFlags & PF_NO_TIME_CONTROLLERS) != 0)
-                kWorld.SetTimeControllers(pNode, false, 0);
+                UI::GetCameraView().SetTimeControllers(pNode, false, 0);
         }
     }
     kEntry.pRefBlock->AddRef();

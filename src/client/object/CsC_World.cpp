@@ -24,13 +24,6 @@ uint32_t CsC_World::GetMapID() { return 0; }
 
 CsC_PathFinder& CsC_World::GetPathFinder() { return s_kNoPathFinder; }
 
-bool CsC_World::IsVisible(NiAVObject*) { return true; }
-NiPoint3 CsC_World::GetCameraPos() { return NiPoint3(0.0f, 0.0f, 0.0f); }
-float CsC_World::GetCameraHeading() { return 0.0f; }
-NiMat3 CsC_World::GetCameraRotation() { return NiMat3::IDENTITY; }
-NiPoint3 CsC_World::GetCameraTarget() { return NiPoint3(0.0f, 0.0f, 0.0f); }
-void CsC_World::SetCameraTarget(const NiPoint3&) {}
-void CsC_World::StartTurn(float, float) {}
 bool CsC_World::IsWalkableArea(uint32_t, uint32_t) { return false; }
 void CsC_World::SetViewCenter(const NiPoint3&) {}
 bool CsC_World::PickGroundFromScreen(int32_t, int32_t, NiPoint3&) { return false; }
@@ -38,12 +31,10 @@ bool CsC_World::PickGroundFromScreen(int32_t, int32_t, NiPoint3&) { return false
 bool CsC_World::PickNode(NiAVObject*, const NiPoint3&, const NiPoint3&, float&) { return false; }
 
 uint32_t CsC_World::GetModelOptionFlags(NiAVObject*) { return 0; }
-void CsC_World::SetTimeControllers(NiAVObject*, bool, int32_t) {}
 void CsC_World::SetNodeFlagRecursive(NiAVObject*, uint16_t, bool) {}
 void CsC_World::SetCharMaterialColor(NiAVObject*) {}
 float CsC_World::GetLongestEndTime(NiAVObject*) { return 0.0f; }
 void CsC_World::SetControllersLoop(NiAVObject*) {}
-void CsC_World::SetMaterialAlpha(NiAVObject*, float) {}
 void CsC_World::CollectSkinnedGeometry(NiAVObject*, std::vector<NiGeometry*>&) {}
 NiNode* CsC_World::BuildCollisionWireFrame(NiAVObject* pRoot)
 {

@@ -1,13 +1,12 @@
 #pragma once
-// What the object layer needs of the world engine, which stands above it: the terrain, the camera,
-// picking, the scene-graph walks over loaded models, the engine's switches, the map's fog and lights,
-// the node holder of each object and the frame clocks. Start-up installs the world engine's
-// implementation (CsC_SetWorld); tests install fakes. Every operation has a default that answers as if
-// no world existed: height 0, no map (id 0), every root visible, no picks, no grid, no path finder, no fog
-// or lights, switches off, a holder that keeps the root and draws nothing, game time 0 and the network's
-// server time. Main thread unless an operation says otherwise.
+// What the object layer needs of the world engine, which stands above it: the terrain, picking, the
+// scene-graph walks over loaded models, the engine's switches, the map's fog and lights, the node holder
+// of each object and the frame clocks (the camera and view, and a node's materials and controllers, are
+// UI::ICameraView). Start-up installs the world engine's implementation (CsC_SetWorld); tests install
+// fakes. Every operation has a default that answers as if no world existed: height 0, no map (id 0), no
+// picks, no grid, no path finder, no fog or lights, switches off, a holder that keeps the root and draws
+// nothing, game time 0 and the network's server time. Main thread unless an operation says otherwise.
 
-#include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
@@ -17,7 +16,6 @@
 class CsC_NodeHolder;
 class CsC_PathFinder;
 class NiAVObject;
-class NiCamera;
 class NiGeometry;
 class NiLight;
 class NiNode;
@@ -105,35 +103,16 @@ public:
     // when there is none.
     virtual CsC_PathFinder& GetPathFinder();
 
-    // --- camera ---
-    virtual bool IsVisible(NiAVObject* pRoot);
-    virtual NiPoint3 GetCameraPos();
-    virtual float GetCameraHeading();
-    // The camera's rotation (first column the viewing direction, third the right-hand one); identity
-    // without a camera.
-    virtual NiMat3 GetCameraRotation();
-    // The point the camera orbits, and moving it; (0, 0, 0) and nothing without a camera.
-    virtual NiPoint3 GetCameraTarget();
-    virtual void SetCameraTarget(const NiPoint3& kTarget);
-    // Starts turning the camera to the heading at the speed (radians per second), at once; nothing when
-    // it is within 0.01 radian of it, or without a camera.
-    virtual void StartTurn(float fTargetYaw, float fSpeed);
-    // Turns the camera to look along the direction (a zero direction keeps its heading); nothing
-    // without a camera.
-    virtual void TurnCameraAlong(const NiPoint3& /*kDirection*/) {}
-
     // --- picking ---
     // Casts a ray at a pick node: true when it hits, with the nearest hit's distance.
     virtual bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance);
 
     // --- scene-graph walks over a loaded model ---
     virtual uint32_t GetModelOptionFlags(NiAVObject* pRoot);
-    virtual void SetTimeControllers(NiAVObject* pRoot, bool bActive, int32_t nCycleType);
     virtual void SetNodeFlagRecursive(NiAVObject* pRoot, uint16_t wFlag, bool bSet);
     virtual void SetCharMaterialColor(NiAVObject* pRoot);
     virtual float GetLongestEndTime(NiAVObject* pRoot);
     virtual void SetControllersLoop(NiAVObject* pRoot);
-    virtual void SetMaterialAlpha(NiAVObject* pRoot, float fAlpha);
     virtual void CollectSkinnedGeometry(NiAVObject* pRoot, std::vector<NiGeometry*>& kOut);
     // A hidden-ready drawing of the root's collision volume in blue at scale 1 (a new node, reference
     // count 0), or null when the root has no collision data. Any thread (the loader calls it). The
@@ -156,72 +135,18 @@ public:
     // The server time (seconds) that animated map objects count from, stored on a map change; absent:
     // nothing.
     virtual void SetMapClock(int32_t /*nServerTime*/) {}
-    // The game camera plays an effect of the file name; absent: nothing.
-    virtual void PlayCameraEffect(const char* /*szFile*/) {}
 
-    // --- the NPC close-up's slot camera (absent: no camera, so no close-up is drawn) ---
-    // Turns slot camera nSlot to (yaw, pitch) and gives its world viewing direction; false without it.
-    virtual bool TurnSlotCamera(int32_t /*nSlot*/, float /*fYaw*/, float /*fPitch*/, NiPoint3& /*kDir*/) { return false; }
-    // Puts the slot camera at the distance from the target and updates it; its engine camera, or null.
-    virtual NiCamera* PlaceSlotCamera(int32_t /*nSlot*/, float /*fDistance*/, const NiPoint3& /*kTarget*/)
-    {
-        return nullptr;
-    }
+    // --- the NPC close-up (its slot camera: ICameraView) ---
     // Resets the per-geometry blend counters of the holder's entries whose flags have neither bit 0 nor
     // bit 2 set, so a second draw of the model in one frame blends afresh; absent: nothing.
     virtual void ResetBlendCounters(CsC_NodeHolder& /*kHolder*/) {}
     // The loaded map shows and hides its quest objects for a quest the player just completed.
     virtual void OnQuestCompleted(uint32_t /*nQuestID*/) {}
 
-    // --- what the full-screen scenes do with the cameras (absent: nothing happens) ---
-    // Slot camera nSlot: the height its target is raised by, and whether its distance is held within its
-    // range (TurnSlotCamera and PlaceSlotCamera turn, place and update it).
-    virtual void SetSlotCameraHeightOffset(int32_t /*nSlot*/, float /*fOffset*/) {}
-    virtual void SetSlotCameraDistanceLimit(int32_t /*nSlot*/, bool /*bOn*/) {}
-    // The game camera: a view-range level applied at once (the eye jumps to the level's range), the speed
-    // the distance follows a zoom with, a zoom step as the mouse wheel gives one, the height its target
-    // is raised by, its rotation, its present distance (at once) and the update of its node.
-    virtual void SetCameraDistanceLevel(int32_t /*nLevel*/) {}
-    virtual void SetCameraZoomSpeed(float /*fSpeed*/) {}
-    virtual void ZoomCamera(float /*fDelta*/) {}
-    virtual void SetCameraHeightOffset(float /*fOffset*/) {}
-    virtual void SetCameraRotation(float /*fYaw*/, float /*fPitch*/) {}
-    virtual void SetCameraCurrentDistance(float /*fDistance*/) {}
-    virtual void UpdateCameraNode() {}
-
-    // --- the enchant card scene's room (absent: no camera change, no hit, nothing drawn) ---
-    // The game camera's set-up: eye distance, near and far planes, field of view (degrees), target, yaw
-    // and pitch; a reset clears its motion too.
-    struct sCAMERA_RESET
-    {
-        float fDistance = 1000.0f;
-        float fNear = 1.0f;
-        float fFar = 200000.0f;
-        float fFOV = 45.0f;
-        NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
-        float fYaw = 0.0f;
-        float fPitch = 0.0f;
-    };
-    virtual void ResetCamera(const sCAMERA_RESET& /*kReset*/) {}
-    // The distance range of the game camera; false (values untouched) without a camera.
-    virtual bool GetCameraDistanceRange(float& /*fMin*/, float& /*fMax*/) { return false; }
-    virtual void SetCameraDistanceRange(float /*fMin*/, float /*fMax*/) {}
-    // The distance the eye eases to at the zoom speed, and the eye's present distance and pitch (0
-    // without a camera; the yaw is GetCameraHeading).
-    virtual void SetCameraDistance(float /*fDistance*/) {}
-    virtual float GetCameraDistance() { return 0.0f; }
-    virtual float GetCameraPitch() { return 0.0f; }
-    // The limits of the eye's elevation (-pitch).
-    virtual void SetCameraPitchLimit(float /*fMin*/, float /*fMax*/) {}
-    // The camera's turning speed (radians per second) and its zoom speed as a factor of its base value.
-    virtual void SetCameraSpeeds(float /*fTurnSpeed*/, float /*fZoomFactor*/) {}
+    // --- the enchant card scene's room (its camera: ICameraView; absent: no hit) ---
     // Casts the ray through a screen point of the camera in use at a node (front faces, nearest hit):
     // true on a hit.
     virtual bool PickRay(NiAVObject* /*pNode*/, int32_t /*nScreenX*/, int32_t /*nScreenY*/) { return false; }
-    // The colour of every material under the root.
-    virtual void SetMaterialColor(NiAVObject* /*pRoot*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
-    // Draws and empties the world engine's sorted list (what node holders queued) through the camera in use.
-    virtual void RenderSortList() {}
 };
 
 // The installed world, or the do-nothing one when none is installed.

@@ -4,21 +4,21 @@
 
 #include "net/NetClock.h"
 
-uint32_t ClientClock::GetTick()
+uint32_t IClientClock::GetTick()
 {
     return GetMilliseconds();
 }
 
 namespace {
-InstalledSeam<ClientClock> s_kClientClock;
+InstalledSeam<IClientClock> s_kClientClock;
 }
 
-ClientClock& GetClientClock()
+IClientClock& GetClientClock()
 {
     return s_kClientClock.Get();
 }
 
-ClientClock* SetClientClock(ClientClock* pClock)
+IClientClock* SetClientClock(IClientClock* pClock)
 {
     return s_kClientClock.Set(pClock);
 }

@@ -5,20 +5,20 @@
 
 #include <cstdint>
 
-class ClientClock
+class IClientClock
 {
 public:
-    virtual ~ClientClock() = default;
+    virtual ~IClientClock() = default;
     // Milliseconds; the difference of two readings is meaningful (unsigned 32-bit arithmetic), the
     // absolute value is not. Default: GetMilliseconds.
     virtual uint32_t GetTick();
 };
 
 // The installed clock, or the default one when none is installed.
-ClientClock& GetClientClock();
+IClientClock& GetClientClock();
 // Installs a clock (null restores the default one) and returns the one it replaces (or null). Install
 // before the timers that read it start, or in a test's set-up.
-ClientClock* SetClientClock(ClientClock* pClock);
+IClientClock* SetClientClock(IClientClock* pClock);
 
 // The installed clock's reading.
 uint32_t GetClientTick();

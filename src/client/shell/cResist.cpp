@@ -3,7 +3,7 @@
 // cResist_talk.cpp, the paths in cResist_paths.cpp.
 #include "client/shell/cResist.h"
 
-#include "client/shell/ResistHooks.h"
+#include "client/shell/IResistHost.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"
 
@@ -122,7 +122,7 @@ void cResist::SetInterfaceDefaults()
     m_CenterBar.bExtraQuickSlot = kBarDefaults.bExtraQuickSlot;
 
     SetCharacterOptionDefaults();
-    GetResistHooks().ShowOwnTamerCostume();
+    GetResistHost().ShowOwnTamerCostume();
 }
 
 void cResist::SetSoundDefaults()
@@ -143,7 +143,7 @@ void cResist::SetHotKeyBlock(bool bBlock)
 {
     m_bHotKeyBlock = bBlock;
     if (!bBlock)
-        GetResistHooks().ResetKeyState();
+        GetResistHost().ResetKeyState();
 }
 
 void cResist::SetSecondPasswordSkipToday(bool bSkip)

@@ -73,7 +73,7 @@ public:
     void SetGlobalDefaults();
     // The interface page's defaults (names, balloons, simplified display, requests, effects, tooltips,
     // movement), besides: the centre bar hidden at alpha 0.5 without the extra bar, the character
-    // options' defaults, and the own tamer's costume shown (ResistHooks).
+    // options' defaults, and the own tamer's costume shown (IResistHost).
     void SetInterfaceDefaults();
     // The sound page's defaults: music, ambient and effect sound with their volumes, voice and 3D sound.
     void SetSoundDefaults();
@@ -140,7 +140,7 @@ public:
     void CopyDefaultTalkFiles();
 
     // --- flags ---
-    // While set, the hot-key handling ignores keys; clearing it also resets the key state (ResistHooks).
+    // While set, the hot-key handling ignores keys; clearing it also resets the key state (IResistHost).
     void SetHotKeyBlock(bool bBlock);
     bool IsHotKeyBlocked() const { return m_bHotKeyBlock; }
     // The second-password prompt is skipped for today: the stamp is the server time, else 0.

@@ -1,6 +1,6 @@
 // The account, server and character records of the settings object.
 #include "client/shell/cResist.h"
-#include "client/shell/ResistHooks.h"
+#include "client/shell/IResistHost.h"
 
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -85,7 +85,7 @@ void cResist::LoadCharacter(const wchar_t* szCharacterName)
         ReadRecord(kFolder + kMacroKeyFile, m_MacroKey);
     for (sMACRO_KEY::sBINDING& kBinding : m_MacroKey.aBinding)
         kBinding.bPressed = 0;
-    GetResistHooks().KeyBindingsLoaded(&m_MacroKey);
+    GetResistHost().KeyBindingsLoaded(&m_MacroKey);
 
     LoadCenterBar(m_szCharacterName);
 }

@@ -1,6 +1,6 @@
 #include "client/table/TableMessage.h"
 
-#include "client/table/TableMessageHooks.h"
+#include "client/table/ITableMessages.h"
 #include "client/table/TableText.h"
 
 #include <windows.h>
@@ -11,7 +11,7 @@ int TableMessageW(unsigned int uType, const wchar_t* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    const int nAnswer = GetTableMessageHooks().ShowMessage(uType, szFormat, args);
+    const int nAnswer = GetTableMessages().ShowMessage(uType, szFormat, args);
     va_end(args);
     return nAnswer;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The message boxes of the table system (modal, titled "CsMessage", OK button). Every box of the table
-// system goes through TableMessageW, which hands it to the installed TableMessageHooks (the shell shows
+// system goes through TableMessageW, which hands it to the installed ITableMessages (the shell shows
 // it in the edition's language).
 
 // A box of the MB_* type with a table text (a format, as CsMessageW takes it); the pressed button.

@@ -1,7 +1,7 @@
 #include "client/ui/CBillboard.h"
 
 #include "client/ui/BillboardProperties.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiMaterialProperty.h"
@@ -164,9 +164,9 @@ bool CBillboard::PlaceCorners(const NiMat3& kRotation, float fOffsetX, float fOf
 
 bool CBillboard::DrawPos(float x, float y, float z, float fOffsetX, float fOffsetY)
 {
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::ICameraView& kView = UI::GetCameraView();
     NiMat3 kRotation;
-    if (!kView.GetCameraRotation(kRotation) || !PlaceCorners(kRotation, fOffsetX, fOffsetY))
+    if (!kView.GetActiveCameraAxes(kRotation) || !PlaceCorners(kRotation, fOffsetX, fOffsetY))
         return false;
     m_spShape->SetTranslate(NiPoint3(x, y, z));
     m_spShape->Update(0.0f, false);

@@ -5,9 +5,10 @@
 // draw, with its own texturing property (first map, filter 1, modulate) and clones of the three world-quad
 // templates (BillboardProperties.h: blending without alpha test, depth test without depth write, a
 // material). It is drawn at once through the current renderer with the camera the renderer holds, only
-// when the world's visibility test accepts it (UI::WorldViewHooks). Without a world camera nothing is drawn.
+// when the camera view's visibility test accepts it (UI::ICameraView). Without a world camera nothing is
+// drawn.
 //
-// Placing: with U the camera rotation's column 1 (right) and V its column 0 (up), vertex k lies at
+// Placing: with U the camera axes' column 1 (right) and V their column 0 (up), vertex k lies at
 // U * a + V * b for (a, b) = (ox - w, oy - h), (ox + w, oy - h), (ox + w, oy + h), (ox - w, oy + h),
 // w and h the half sizes and (ox, oy) the offsets; the shape's translation is the world point and its
 // scale the quad's scale (which scales the offsets too).

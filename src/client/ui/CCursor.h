@@ -12,11 +12,11 @@
 // Primary and secondary button follow the settings' handedness byte (g_pResist): non-zero, the left
 // button is primary; zero, the right one. Without settings the left button is primary.
 //
-// What the cursor needs of higher layers comes through UI::CursorHooks (CursorHooks.h).
+// What the cursor needs of higher layers comes through UI::ICursorHost (ICursorHost.h).
 // Files: CCursor.cpp (messages and states), CCursor_shape.cpp (shapes), CCursor_icon.cpp (held icons).
 
 #include "base/CSingleton.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/sSLOT_RECT.h"
 

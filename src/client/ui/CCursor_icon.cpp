@@ -2,10 +2,11 @@
 #include "client/ui/CCursor.h"
 
 #include "client/network/port/IGameWindows.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ bool DescribeItem(const cItemData* pItem, const wchar_t*& pcName, int& nGrade)
 {
     pcName = L"";
     nGrade = 0;
-    if (pItem == nullptr || !UI::GetCursorHooks().DescribeItem(pItem->GetId(), pcName, nGrade))
+    if (pItem == nullptr || !UI::GetCursorHost().DescribeItem(pItem->GetId(), pcName, nGrade))
         return false;
     if (pcName == nullptr)
         pcName = L"";
@@ -100,7 +101,7 @@ bool CCursor::CancelIconBySecondary()
 {
     if (m_nIconKind == ICON_NONE)
         return false;
-    if (UI::GetCursorHooks().GetMessageBoxCount() == 0)
+    if (!HasMessageBox())
         ReleaseIcon();
     return true;
 }
@@ -111,14 +112,14 @@ const cItemData* CCursor::GetSourceItem() const
     if (m_nIconKind == ICON_WAREHOUSE) {
         pItem = m_pWarehouse != nullptr ? m_pWarehouse->GetItem(m_nIconId % 1000) : nullptr;
     } else {
-        pItem = UI::GetCursorHooks().GetSlotItem(m_nIconKind, m_nIconId);
+        pItem = UI::GetCursorHost().GetSlotItem(m_nIconKind, m_nIconId);
     }
     return pItem != nullptr && pItem->m_nType != 0 ? pItem : nullptr;
 }
 
 void CCursor::RenderIcon()
 {
-    UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    UI::ICursorHost& kHooks = UI::GetCursorHost();
     const int x = m_ptPos.x;
     const int y = m_ptPos.y;
     switch (m_nIconKind) {
@@ -169,7 +170,7 @@ bool CCursor::DropOutsideWindows()
     if (m_nIconKind == ICON_NONE || !m_bPressOutside)
         return false;
 
-    UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    UI::ICursorHost& kHooks = UI::GetCursorHost();
     switch (m_nIconKind) {
     case ICON_INVENTORY: {
         // Asks first; the message box's answer discards or releases.
@@ -199,7 +200,7 @@ bool CCursor::DropOutsideWindows()
 void CCursor::DiscardHeldItem()
 {
     if (m_nIconKind == ICON_INVENTORY)
-        UI::GetCursorHooks().DropInventoryItem(m_nIconId, m_nIconCount);
+        UI::GetCursorHost().DropInventoryItem(m_nIconId, m_nIconCount);
     ReleaseIcon();
 }
 
@@ -207,7 +208,7 @@ bool CCursor::IsHeldInventoryItem(uint32_t uItemId) const
 {
     if (m_nIconKind != ICON_INVENTORY)
         return false;
-    const cItemData* pItem = UI::GetCursorHooks().GetSlotItem(ICON_INVENTORY, m_nIconId % 1000);
+    const cItemData* pItem = UI::GetCursorHost().GetSlotItem(ICON_INVENTORY, m_nIconId % 1000);
     if (pItem == nullptr || pItem->m_nType == 0)
         return false;
     const wchar_t* pcName = nullptr;

@@ -56,7 +56,7 @@ void CCursor::Init(HINSTANCE__* hInstance)
     if (m_bShowSystemCursor && m_nShape != SHAPE_DEFAULT)
         SetShape(SHAPE_DEFAULT);
 
-    m_pWarehouse.reset(UI::GetCursorHooks().CreateWarehouseView());
+    m_pWarehouse.reset(UI::GetCursorHost().CreateWarehouseView());
 
     m_nIconKind = ICON_NONE;
     m_bPressOutside = false;
@@ -100,7 +100,7 @@ void CCursor::SetShape(int nIndex)
 void CCursor::SetShapeByTarget(const void* pObject)
 {
     UI::sCURSOR_TARGET kTarget;
-    if (pObject == nullptr || !UI::GetCursorHooks().DescribeTarget(pObject, kTarget))
+    if (pObject == nullptr || !UI::GetCursorHost().DescribeTarget(pObject, kTarget))
         kTarget = UI::sCURSOR_TARGET{};
 
     int nShape = SHAPE_DEFAULT;

@@ -11,7 +11,7 @@
 // composed with the motion's animated transform and with the local transform of the first child of the
 // motion root's first child. The numerals are 35 units apart, centred on that place.
 //
-// The character objects reach Add through UI::WorldViewHooks::ShowDamageNumber, which the top forwards to
+// The character objects reach Add through UI::IWorldView::ShowDamageNumber, which the top forwards to
 // ShowDamageNumber. Main thread only.
 //
 // Files: CDamageNumberMng.cpp (the manager), CDamageNumberMng_records.cpp (sets, motions, numbers).

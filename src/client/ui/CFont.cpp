@@ -1,7 +1,7 @@
 #include "client/ui/CFont.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "pack/PackArchives.h"
 
 #include <ft2build.h>
@@ -117,12 +117,12 @@ FT_Face CFont::GetFaceByIndex(int nIndex) const
 
 CFont* CFont::GetFirstFont()
 {
-    return UI::GetHostHooks().GetFirstFont();
+    return UI::GetUiHost().GetFirstFont();
 }
 
 CFont* CFont::GetSecondFont()
 {
-    return UI::GetHostHooks().GetSecondFont();
+    return UI::GetUiHost().GetSecondFont();
 }
 
 bool CFont::Create(const char* pcPath)

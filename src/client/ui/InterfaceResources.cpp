@@ -1,6 +1,6 @@
 #include "client/ui/InterfaceResources.h"
 
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cSprite.h"
 
@@ -51,7 +51,7 @@ void PlayInterfaceSound(int index)
 void PlayInterfaceSoundFile(const char* pcFileName)
 {
     if (pcFileName != nullptr)
-        UI::GetHostHooks().PlayEffectSound(pcFileName);
+        UI::GetUiHost().PlayEffectSound(pcFileName);
 }
 
 const char* GetInterfaceSoundFile(int index)

@@ -7,7 +7,7 @@
 #include "client/shell/cResist.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsTalkMng.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 
 #include <string>
 
@@ -69,7 +69,7 @@ void PelkoHelpTick()
         return;
     pTimer->uLastTick = uNow;
 
-    const UI::sOWN_CHARACTERS kOwn = UI::GetWorldViewHooks().GetOwnCharacters();
+    const UI::sOWN_CHARACTERS kOwn = UI::GetWorldView().GetOwnCharacters();
     if (!kOwn.bPartner || kOwn.bPartnerWalking || kOwn.bPartnerInBattle)
         return;
     const wchar_t* pcTip = g_pTalkMng != nullptr ? g_pTalkMng->GetRandomPelkoTip() : nullptr;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <new>
 
 namespace UI {
@@ -134,11 +133,6 @@ const sWINDOW_TYPE_INFO kWindowTypes[] = {
 };
 static_assert(std::size(kWindowTypes) == 120);
 
-std::map<int, WindowCreator>& Creators()
-{
-    static std::map<int, WindowCreator> s_kCreators;
-    return s_kCreators;
-}
 
 } // namespace
 
@@ -160,18 +154,21 @@ WindowCreator RegisterWindowCreator(int nType, WindowCreator pfnCreator)
 {
     if (FindWindowType(nType) == nullptr)
         return nullptr;
-    WindowCreator pfnPrevious = GetWindowCreator(nType);
-    if (pfnCreator != nullptr)
-        Creators()[nType] = pfnCreator;
-    else
-        Creators().erase(nType);
-    return pfnPrevious;
+    if (pfnCreator == nullptr)
+        return WindowCreators().Unregister(nType);
+    return WindowCreators().Register(nType, pfnCreator);
 }
 
 WindowCreator GetWindowCreator(int nType)
 {
-    const auto it = Creators().find(nType);
-    return it != Creators().end() ? it->second : nullptr;
+    const WindowCreator* ppfnCreator = WindowCreators().Find(nType);
+    return ppfnCreator != nullptr ? *ppfnCreator : nullptr;
+}
+
+Registry<WindowCreator>& WindowCreators()
+{
+    static Registry<WindowCreator> s_kCreators;
+    return s_kCreators;
 }
 
 } // namespace UI

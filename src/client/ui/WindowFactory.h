@@ -2,9 +2,11 @@
 // The window factory: the type table (every in-game window type id with its class, its name string and
 // the subsystem that builds the class) and CreateWindowByType, which turns a type id into a new window.
 //
-// The window classes live in libraries above this one; each registers its creator here when the
-// program starts (RegisterWindowCreator). A type without a registered creator makes no window, exactly
+// The window classes live in libraries above this one; each registers its creator here from its
+// library's install file (RegisterWindowCreator). A type without a registered creator makes no window, exactly
 // like an id the table does not list.
+
+#include "base/Registry.h"
 
 #include <cstddef>
 
@@ -31,6 +33,8 @@ using WindowCreator = cBaseWindow* (*)();
 // does not list is refused (null returned, nothing registered).
 WindowCreator RegisterWindowCreator(int nType, WindowCreator pfnCreator);
 WindowCreator GetWindowCreator(int nType);
+// The registered creators by type (what an installation keeps to put back).
+Registry<WindowCreator>& WindowCreators();
 
 } // namespace UI
 

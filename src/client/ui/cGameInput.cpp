@@ -4,8 +4,8 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/ime/CIMEContext.h"
-#include "client/ui/GameInterfaceHooks.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cGameInterface.h"
 
 #include <windows.h>
@@ -124,8 +124,8 @@ bool cGameInput::HandleKey(const sKEY_MESSAGE& kMessage)
 {
     if (IsHotKeyBlocked())
         return false;
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
-    if (g_nSceneMode == 3 && UI::GetGameInterfaceHooks().GetCardSceneState() > 1)
+    UI::IWorldView& kWorld = UI::GetWorldView();
+    if (g_nSceneMode == 3 && UI::GetInterfaceHost().GetCardSceneState() > 1)
         return false;
     if (kWorld.IsCapturePlaying() || IsShown(WT_WEBWIN))
         return false;

@@ -6,7 +6,8 @@
 // closes windows through the window manager, fires game events, moves the character from the keyboard,
 // handles clicks in the world and turns and zooms the camera with the mouse. Every window reads its key
 // queries (IsShiftDown, GetKeyName, ...). What it moves above this library goes through
-// UI::WorldViewHooks and UI::GameInterfaceHooks. Main thread only.
+// UI::IWorldView, UI::ICameraView (the camera's turn and zoom) and UI::IInterfaceHost. Main
+// thread only.
 
 #include "base/CSingleton.h"
 #include "client/shell/sMACRO_KEY.h"

@@ -4,8 +4,8 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/ui/GameInterfaceHooks.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cGameInterface.h"
 
 #include <windows.h>
@@ -153,7 +153,7 @@ void cGameInput::RunHotKey(int nEntry)
 
 void cGameInput::ToggleTab(int nType, int nTab)
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     if (IsShown(nType)) {
         if (!kHooks.ShowWindowTab(nType, nTab))
             Close(nType);
@@ -165,7 +165,7 @@ void cGameInput::ToggleTab(int nType, int nTab)
 
 void cGameInput::ToggleBags()
 {
-    const int nBags = UI::GetGameInterfaceHooks().GetBagCount();
+    const int nBags = UI::GetInterfaceHost().GetBagCount();
     const bool bClose = IsShown(WT_INVENTORY, 0);
     for (int nBag = 0; nBag < nBags && nBag <= cGameInterface::MAX_SUB_ID; ++nBag) {
         if (bClose)
@@ -173,7 +173,7 @@ void cGameInput::ToggleBags()
         else if (g_pGameIF != nullptr)
             g_pGameIF->OpenWindow(WT_INVENTORY, nBag, nBag);  // a bag's open value is its index too
     }
-    if (bClose && UI::GetWorldViewHooks().IsPcRoom())
+    if (bClose && UI::GetWorldView().IsPcRoom())
         Close(WT_PCROOM_INVENTORY);
 }
 
@@ -192,13 +192,13 @@ bool cGameInput::HandleSpecialKey(const sKEY_MESSAGE& kMessage)
         return false;
     if (kMessage.wParam == kSlash) {
         if (g_pGameIF != nullptr && g_pGameIF->IsInterfaceShown())
-            UI::GetGameInterfaceHooks().OpenChatInput(L"/");
+            UI::GetInterfaceHost().OpenChatInput(L"/");
         return true;
     }
     if (kMessage.wParam == kPrintScreen)
         TakeScreenShot();
     if (Matches(kMessage, KEY_NEXT_TARGET)) {
-        UI::GetWorldViewHooks().SelectNextTarget();
+        UI::GetWorldView().SelectNextTarget();
         return true;
     }
     if (Matches(kMessage, KEY_INTERFACE)) {
@@ -211,7 +211,7 @@ bool cGameInput::HandleSpecialKey(const sKEY_MESSAGE& kMessage)
 
 void cGameInput::HandleMovementKey(const sKEY_MESSAGE& kMessage)
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     if (g_pResist == nullptr || g_pResist->m_Global.nMoveByKeyboard == 0 || m_pBindings == nullptr)
         return;
     if (!kWorld.HasMoveControl() || kWorld.IsControlSwitching() || g_nSceneMode != 0 ||

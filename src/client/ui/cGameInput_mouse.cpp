@@ -1,12 +1,13 @@
 // cGameInput: clicks in the world and the camera's mouse handling, once a frame.
 #include "client/ui/cGameInput.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICursorHost.h"
+#include "client/ui/ICameraView.h"
+#include "client/ui/IWorldView.h"
 
 #include <windows.h>
 
@@ -38,7 +39,7 @@ void cGameInput::Update(int nUIResult)
 
 void cGameInput::ClickWorld()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     const bool bByKeyboard = g_pResist != nullptr && g_pResist->m_Global.nMoveByKeyboard != 0;
     const bool bMoveKeyHeld = bByKeyboard && kWorld.HasMoveControl() && kWorld.GetKeyboardMove() != 0;
     kWorld.ClearMoveInput();
@@ -78,7 +79,7 @@ void cGameInput::ClickWorld()
 
 void cGameInput::HandleCamera()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     const CsPoint ptPos = g_pCursor->GetPos();
     switch (g_pCursor->GetButtonState()) {
     case CCursor::SECONDARY_DOWN: {
@@ -93,8 +94,8 @@ void cGameInput::HandleCamera()
     }
     case CCursor::SECONDARY_HELD:
         if (m_bRotating && !(ptPos == m_ptRotateStart)) {
-            kWorld.RotateCamera(ptPos.x - m_ptRotateStart.x, ptPos.y - m_ptRotateStart.y);
-            UI::GetCursorHooks().PlaceSystemCursor(m_ptRotateAnchor.x, m_ptRotateAnchor.y);
+            kCamera.RotateCamera(ptPos.x - m_ptRotateStart.x, ptPos.y - m_ptRotateStart.y);
+            UI::GetCursorHost().PlaceSystemCursor(m_ptRotateAnchor.x, m_ptRotateAnchor.y);
         }
         break;
     case CCursor::SECONDARY_UP:
@@ -102,13 +103,13 @@ void cGameInput::HandleCamera()
         g_pCursor->ShowSystemCursor();
         break;
     case CCursor::MIDDLE_DOWN:
-        kWorld.TurnCameraBehind();
+        UI::GetWorldView().TurnCameraBehind();
         break;
     default:
         break;
     }
     if (const int nWheel = g_pCursor->GetWheel(); nWheel != 0) {
-        kWorld.ZoomCamera(-nWheel);
+        kCamera.ZoomCamera(static_cast<float>(-nWheel));
         g_pCursor->ClearWheel();
     }
 }

@@ -1,8 +1,9 @@
 // cGameInput: screenshots into the program folder's "ScreenShot".
 #include "client/ui/cGameInput.h"
 
+#include "client/shell/IMessageBoxes.h"
+
 #include "base/CsLogFile.h"
-#include "client/shell/MessageHooks.h"
 #include "engine/main/render/NiRenderer.h"
 
 #include <windows.h>

@@ -2,9 +2,9 @@
 
 #include "client/ui/cGameInterface.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cHpBarMng.h"
@@ -44,12 +44,12 @@ constexpr int kCreatePartsTeardown[] = {UI::PART_MAP_POOL, UI::PART_MONEY_SPRITE
 
 void CreatePart(int nPart)
 {
-    UI::GetGameInterfaceHooks().CreatePart(nPart);
+    UI::GetInterfaceHost().CreatePart(nPart);
 }
 
 void DestroyPart(int nPart)
 {
-    UI::GetGameInterfaceHooks().DestroyPart(nPart);
+    UI::GetInterfaceHost().DestroyPart(nPart);
 }
 
 } // namespace
@@ -85,8 +85,8 @@ void cGameInterface::DestroyGameIF()
         delete pManager;
         g_pGameIF = nullptr;
     }
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    kHooks.DeleteAllMessageBoxes();
+    GetMessageBoxes().DeleteAllMessageBoxes();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     kHooks.DeleteDialog(UI::DIALOG_QUANTITY);
     kHooks.DeleteDialog(UI::DIALOG_MONEY);
     kHooks.DeleteDialog(UI::DIALOG_NAMING);
@@ -96,9 +96,9 @@ void cGameInterface::DestroyGameIF()
 
 bool cGameInterface::IsModalOpen()
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (kHooks.MessageBoxCount() > 0)
+    if (HasMessageBox())
         return true;
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     return kHooks.DialogExists(UI::DIALOG_MONEY) || kHooks.DialogExists(UI::DIALOG_QUANTITY) ||
            kHooks.DialogExists(UI::DIALOG_NAMING);
 }
@@ -218,7 +218,7 @@ cBaseWindow* cGameInterface::OpenWindow(int nType, int nSubID, int nValue, bool 
     // Another sub id would collide with the key of the next type.
     if (nSubID < 0 || nSubID > MAX_SUB_ID)
         return nullptr;
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     switch (nType) {
     case WT_TALK: {
         int nPayload = 0;

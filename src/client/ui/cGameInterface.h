@@ -7,7 +7,7 @@
 // dispatches Esc, Enter, hot keys, held-icon presses and drops and system events to the windows.
 //
 // The screen-wide objects it owns (alarm icons, pop-up menu, banner scene, global message, ...) and
-// what it asks of the game come through UI::GameInterfaceHooks. Main thread only.
+// what it asks of the game come through UI::IInterfaceHost. Main thread only.
 
 #include "client/ui/UITypes.h"
 #include "client/ui/cPtrArray.h"

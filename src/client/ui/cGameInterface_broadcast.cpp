@@ -2,7 +2,7 @@
 
 #include "client/ui/cGameInterface.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 
 template <class F> void cGameInterface::ForEachWindow(F fn, bool bShownOnly)
@@ -34,7 +34,7 @@ void cGameInterface::OnFlowChangeAll()
 
 void cGameInterface::ResetDeviceAll()
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     const auto Dialog = [&](int nDialog) {
         kHooks.ResetDeviceDialog(nDialog);
     };
@@ -94,7 +94,7 @@ bool cGameInterface::IsOpenNpcWindow(bool bWithTalk) const
                 return true;
         }
     }
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     const int nMode = kHooks.GetGameMode();
     if (nMode >= 1 && nMode <= 3)
         return true;
@@ -117,5 +117,5 @@ bool cGameInterface::IsEnterWindowActive() const
 
 bool cGameInterface::IsRewardPending() const
 {
-    return UI::GetGameInterfaceHooks().IsPending(PENDING_REWARD);
+    return UI::GetInterfaceHost().IsPending(PENDING_REWARD);
 }

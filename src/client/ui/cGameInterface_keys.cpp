@@ -2,31 +2,27 @@
 
 #include "client/ui/cGameInterface.h"
 
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cEditBox.h"
 
 namespace {
 
-int MessageBoxCount()
-{
-    return UI::GetGameInterfaceHooks().MessageBoxCount();
-}
-
 bool DialogExists(int nDialog)
 {
-    return UI::GetGameInterfaceHooks().DialogExists(nDialog);
+    return UI::GetInterfaceHost().DialogExists(nDialog);
 }
 
 } // namespace
 
 bool cGameInterface::OnEscape()
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (MessageBoxCount() > 0 && kHooks.MessageBoxEscape())
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
+    if (HasMessageBox() && GetMessageBoxes().MessageBoxEscape())
         return true;
     if (cBaseWindow* pChat = GetWindow(WT_CHAT_MAIN)) {
         if (pChat->OnEscape())
@@ -84,8 +80,8 @@ bool cGameInterface::OnEnter()
 {
     if (!m_bShowInterface)
         return false;
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (MessageBoxCount() > 0 && kHooks.MessageBoxEnter())
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
+    if (HasMessageBox() && GetMessageBoxes().MessageBoxEnter())
         return true;
     if (g_pFocusEditBox != nullptr && g_pFocusEditBox->m_bNewLineOnEnter) {
         g_IMEContext.AppendLineBreak();
@@ -102,7 +98,7 @@ bool cGameInterface::OnEnter()
 
 bool cGameInterface::OnHotKey(int nKeyEvent)
 {
-    if (MessageBoxCount() > 0)
+    if (HasMessageBox())
         return true;
     for (int i = 0; i < m_kShownWindows.GetSize(); ++i) {
         cBaseWindow* pWindow = Shown(i);
@@ -148,7 +144,7 @@ bool cGameInterface::DispatchIcon(int x, int y, bool bDrop, int nKind, int nId, 
 
 bool cGameInterface::OnIconPress(int x, int y, int nKind, int nId, int nCount)
 {
-    if (MessageBoxCount() > 0 || !m_bShowInterface)
+    if (HasMessageBox() || !m_bShowInterface)
         return false;
     bool bAnswer = false;
     if (DispatchIcon(x, y, false, nKind, nId, nCount, bAnswer))
@@ -160,7 +156,7 @@ bool cGameInterface::OnIconPress(int x, int y, int nKind, int nId, int nCount)
 
 bool cGameInterface::OnIconDrop(int x, int y, int nKind, int nId, int nCount)
 {
-    if (MessageBoxCount() > 0 || !m_bShowInterface)
+    if (HasMessageBox() || !m_bShowInterface)
         return false;
     bool bAnswer = false;
     if (DispatchIcon(x, y, true, nKind, nId, nCount, bAnswer))
@@ -170,8 +166,7 @@ bool cGameInterface::OnIconDrop(int x, int y, int nKind, int nId, int nCount)
 
 bool cGameInterface::DispatchButton(int nButton, int x, int y, bool (cBaseWindow::*pfnHandler)(CsPoint))
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
-    if (MessageBoxCount() > 0 && kHooks.MessageBoxMouse(nButton, x, y))
+    if (HasMessageBox() && GetMessageBoxes().MessageBoxMouse(nButton, x, y))
         return true;
     if (!m_bShowInterface)
         return false;
@@ -190,15 +185,15 @@ bool cGameInterface::DispatchButton(int nButton, int x, int y, bool (cBaseWindow
 
 bool cGameInterface::OnLButtonUp(int x, int y)
 {
-    return DispatchButton(UI::BUTTON_LEFT_UP, x, y, &cBaseWindow::OnLButtonUp);
+    return DispatchButton(IMessageBoxes::BUTTON_LEFT_UP, x, y, &cBaseWindow::OnLButtonUp);
 }
 
 bool cGameInterface::OnRButtonUp(int x, int y)
 {
-    return DispatchButton(UI::BUTTON_RIGHT_UP, x, y, &cBaseWindow::OnRButtonUp);
+    return DispatchButton(IMessageBoxes::BUTTON_RIGHT_UP, x, y, &cBaseWindow::OnRButtonUp);
 }
 
 bool cGameInterface::OnLButtonDown(int x, int y)
 {
-    return DispatchButton(UI::BUTTON_LEFT_DOWN, x, y, &cBaseWindow::OnLButtonDown);
+    return DispatchButton(IMessageBoxes::BUTTON_LEFT_DOWN, x, y, &cBaseWindow::OnLButtonDown);
 }

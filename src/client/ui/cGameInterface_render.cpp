@@ -3,8 +3,8 @@
 #include "client/ui/cGameInterface.h"
 
 #include "client/shell/cResist.h"
-#include "client/ui/GameInterfaceHooks.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cHpBarMng.h"
 #include "client/ui/cSprite.h"
@@ -16,17 +16,17 @@ namespace {
 
 bool RenderPart(int nPart, int nLayer = UI::LAYER_MAIN)
 {
-    return UI::GetGameInterfaceHooks().RenderPart(nPart, nLayer);
+    return UI::GetInterfaceHost().RenderPart(nPart, nLayer);
 }
 
 } // namespace
 
 void cGameInterface::Render()
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     if (g_pResist != nullptr && g_pResist->m_Global.nCustomBrightness != 0 && m_pBrightness != nullptr) {
         m_pBrightness->Render();
-        UI::GetHostHooks().SetNullRenderTarget();
+        UI::GetUiHost().SetNullRenderTarget();
     }
     if (!m_bShowInterface) {
         const int nMode = kHooks.GetGameMode();

@@ -3,9 +3,9 @@
 
 #include "client/ui/cGameInterface.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cTalkBalloon.h"
@@ -14,24 +14,24 @@ namespace {
 
 int GameMode()
 {
-    return UI::GetGameInterfaceHooks().GetGameMode();
+    return UI::GetInterfaceHost().GetGameMode();
 }
 
 int BagCount()
 {
-    return UI::GetGameInterfaceHooks().GetBagCount();
+    return UI::GetInterfaceHost().GetBagCount();
 }
 
 void UpdatePart(int nPart, float fElapsed)
 {
-    UI::GetGameInterfaceHooks().UpdatePart(nPart, fElapsed);
+    UI::GetInterfaceHost().UpdatePart(nPart, fElapsed);
 }
 
 } // namespace
 
 int cGameInterface::Update(float* pfElapsed)
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
 
     if (kHooks.IsSkillPending()) {
@@ -61,8 +61,8 @@ int cGameInterface::Update(float* pfElapsed)
     UpdatePart(UI::PART_BOSS_SCENE, fElapsed);
     UpdatePart(UI::PART_GLOBAL_MESSAGE, fElapsed);
 
-    if (kHooks.MessageBoxCount() > 0) {
-        kHooks.UpdateMessageBox(fElapsed);
+    if (IMessageBoxes& kBoxes = GetMessageBoxes(); kBoxes.GetMessageBoxCount() > 0) {
+        kBoxes.UpdateMessageBox(fElapsed);
         return MOUSE_USED;
     }
     const int nMode = GameMode();
@@ -178,7 +178,7 @@ int cGameInterface::RouteMouse()
         return RouteGroup(kMembers);
     }
 
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     if (kHooks.PopUpMenuMouse())
         return MOUSE_USED;
     const auto Offer = [&](cBaseWindow* pWindow) {

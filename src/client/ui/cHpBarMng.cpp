@@ -4,7 +4,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cSprite.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ bool sHP_BAR::Init(int nBarType, uint32_t nID)
     nType = nBarType;
     nObjectID = nID;
     UI::sWORLD_OBJECT kObject;
-    if (!UI::GetWorldViewHooks().FindObject(UI::OBJECT_CHARACTER, nID, kObject))
+    if (!UI::GetWorldView().FindObject(UI::OBJECT_CHARACTER, nID, kObject))
         return false;
     SetWidths(kObject.fHpRatio, kObject.fDsRatio, kObject.fThirdRatio, false);
     return true;
@@ -117,7 +117,7 @@ bool sHP_BAR::Init(int nBarType, uint32_t nID)
 bool sHP_BAR::Update(const NiPoint3& kReference)
 {
     UI::sWORLD_OBJECT kObject;
-    if (!UI::GetWorldViewHooks().FindObject(UI::OBJECT_CHARACTER, nObjectID, kObject))
+    if (!UI::GetWorldView().FindObject(UI::OBJECT_CHARACTER, nObjectID, kObject))
         return false;
     const bool bNearLimit = kObject.nClassID == cHpBarMng::kMonsterClass && g_nPlayMode == 3;
     const float fLimit = bNearLimit ? cHpBarMng::kMonsterRangePlayMode3 : cHpBarMng::kAddRange;
@@ -186,7 +186,7 @@ void cHpBarMng::Add(int nType, uint32_t nID)
 {
     if (!IsGaugeShown())
         return;
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     UI::sWORLD_OBJECT kObject;
     if (!kWorld.FindObject(UI::OBJECT_CHARACTER, nID, kObject))
         return;

@@ -11,7 +11,7 @@
 // a monster entering and leaving battle loads no textures.
 //
 // The manager (g_pHpBarMng) lives as long as the window manager, which creates, draws and destroys it.
-// Objects, the player's tamer and the projection come through UI::WorldViewHooks. Main thread only.
+// Objects, the player's tamer and the projection come through UI::IWorldView. Main thread only.
 //
 // Files: cHpBarMng.cpp (bars, pools, adding and removing), cHpBarMng_render.cpp (placing and drawing).
 

@@ -3,7 +3,7 @@
 #include "client/ui/cHpBarMng.h"
 
 #include "client/ui/OverlayDepthSort.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cSprite.h"
 
 namespace {
@@ -39,7 +39,7 @@ void cHpBarMng::Render()
 
 void cHpBarMng::UpdateBars()
 {
-    const NiPoint3 kTamer = UI::GetWorldViewHooks().GetOwnCharacters().kTamerPos;
+    const NiPoint3 kTamer = UI::GetWorldView().GetOwnCharacters().kTamerPos;
     for (auto it = m_kBars.begin(); it != m_kBars.end();) {
         if ((*it)->Update(kTamer)) {
             ++it;
@@ -52,7 +52,7 @@ void cHpBarMng::UpdateBars()
 
 void cHpBarMng::PlaceBars()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     for (sHP_BAR* pBar : m_kBars) {
         UI::sWORLD_OBJECT kObject;
         if (!kWorld.FindObject(UI::OBJECT_CHARACTER, pBar->nObjectID, kObject))

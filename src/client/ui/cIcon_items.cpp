@@ -1,7 +1,7 @@
 // cIcon: item icons with their grade frames and counts, partner slots, and the cursor pictures.
 #include "client/ui/cIcon.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cSprite.h"
 
 namespace {
@@ -165,7 +165,7 @@ void cIcon::RenderPartnerSlot(int nId, int x, int y)
     // The summoned mercenary's own portrait belongs to the mercenary slot window; until one is known the
     // slot shows the generic portrait cell.
     if (IsPartnerSlot(nId) &&
-        !UI::GetGameInterfaceHooks().RenderMercenaryPortrait(nId - PARTNER_SLOT_FIRST, x, y, kSheetCell, kSheetCell))
+        !UI::GetInterfaceHost().RenderMercenaryPortrait(nId - PARTNER_SLOT_FIRST, x, y, kSheetCell, kSheetCell))
         if (sIcon_Sheet* pSheet = GetSheet(SHEET_SKILL))
             pSheet->Render(kPortraitCell, x, y);
     if (m_pFaceFrame)
@@ -174,7 +174,7 @@ void cIcon::RenderPartnerSlot(int nId, int x, int y)
 
 void cIcon::RenderPartnerSlotCursor(int nId, int x, int y)
 {
-    if (IsPartnerSlot(nId) && !UI::GetGameInterfaceHooks().RenderMercenaryPortrait(nId - PARTNER_SLOT_FIRST, x, y,
+    if (IsPartnerSlot(nId) && !UI::GetInterfaceHost().RenderMercenaryPortrait(nId - PARTNER_SLOT_FIRST, x, y,
                                                                                     kCursorFrame, kCursorFrame)) {
         if (sIcon_Sheet* pSheet = GetSheet(SHEET_SKILL)) {
             pSheet->RenderSize(kPortraitCell, x, y, kCursorFrame, kCursorFrame);

@@ -1,7 +1,7 @@
 #include "client/ui/cProgressBar.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cSprite.h"
 
 #include <algorithm>
@@ -157,7 +157,7 @@ void cProgressBar::Draw(int x, int y, int tx, int ty)
         return;
     const float fAlpha = m_pMiddle != nullptr ? m_pMiddle->GetColor().a : 1.0f;
     const uint32_t uAlpha = static_cast<uint32_t>(std::clamp(static_cast<int>(fAlpha * 255.0f), 0, 255));
-    UI::GetHostHooks().DrawTextShadow(tx + m_ptSize.x / 2, ty - 1, (uAlpha << 24) | 0x00FFFFFFu, kText.c_str(), UI::TEXT_CENTER);
+    UI::GetUiHost().DrawTextShadow(tx + m_ptSize.x / 2, ty - 1, (uAlpha << 24) | 0x00FFFFFFu, kText.c_str(), UI::TEXT_CENTER);
 }
 
 void cProgressBar::DrawBar(int x, int y)

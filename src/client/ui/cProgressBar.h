@@ -2,7 +2,7 @@
 // The integer gauge: a horizontal bar whose filled length follows a value inside a range, drawn as
 // one stretched image, one image cut by texture coordinates, or three images (left end, stretchable
 // middle, right end), optionally with the value written over it (a count, a whole percentage or a
-// percentage with three decimals) through the engine's shadowed text output (UI::HostHooks).
+// percentage with three decimals) through the engine's shadowed text output (UI::IUiHost).
 //
 // The value NO_VALUE stands for "no value": no bar is drawn and the count shows question marks.
 // Owners set the range ends and the text mode directly, then call SetBarPos.

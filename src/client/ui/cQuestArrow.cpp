@@ -3,12 +3,13 @@
 #include "client/ui/cQuestArrow.h"
 
 #include "base/CsMessage.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
-#include "client/ui/HostHooks.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IUiHost.h"
+#include "client/ui/ICameraView.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cText3D.h"
 
@@ -72,7 +73,7 @@ void cQuestArrow::LoadModel()
     }
     m_spNode = NiTypeCastTo<NiAVObject>(kStream.GetTopObjectAt(0));
     if (m_spNode != nullptr)
-        UI::GetWorldViewHooks().SetTimeControllers(m_spNode, 1, 0);
+        UI::GetCameraView().SetTimeControllers(m_spNode, true, 0);
 }
 
 bool cQuestArrow::SetArrow(int32_t nTargetID, int32_t nMapID, int32_t nType, const wchar_t* pcName)
@@ -90,7 +91,7 @@ bool cQuestArrow::SetArrow(int32_t nTargetID, int32_t nMapID, int32_t nType, con
     if (nType >= TARGET_NPC && nType < TARGET_TYPES)
         UpdateRoute();
     if (m_bActive) {
-        UI::GetWorldViewHooks().ArrowTargetSet();
+        UI::GetWorldView().ArrowTargetSet();
         PrintMessageByCode(MSG_SET_FIRST);
         PrintMessageByCode(MSG_SET_SECOND);
     }
@@ -104,21 +105,21 @@ void cQuestArrow::ReleaseArrow()
     m_pDistanceText.reset();
     if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_ZONEMAP)) {
         g_pGameIF->CloseWindow(WT_ZONEMAP, 0, false);
-        UI::GetWorldViewHooks().ArrowReleased();
+        UI::GetWorldView().ArrowReleased();
     }
 }
 
 void cQuestArrow::Reach()
 {
     PrintMessageByCode(MSG_REACHED);
-    UI::GetHostHooks().PlayEffectSound(kReachedSound);
+    UI::GetUiHost().PlayEffectSound(kReachedSound);
     ReleaseArrow();
 }
 
 bool cQuestArrow::IsTargetOnCurrentMap() const
 {
     return m_pTarget != nullptr &&
-           static_cast<uint32_t>(m_pTarget->nMapID) == UI::GetWorldViewHooks().GetCurrentMapID();
+           static_cast<uint32_t>(m_pTarget->nMapID) == UI::GetWorldView().GetCurrentMapID();
 }
 
 NiColor cQuestArrow::ColorAt(float fDistance)
@@ -157,7 +158,7 @@ void cQuestArrow::Update()
 {
     if (!m_bActive)
         return;
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     const UI::sOWN_CHARACTERS kOwn = kWorld.GetOwnCharacters();
     NiPoint3 kDir(kOwn.kTamerPos.x - m_kWaypoint.x, kOwn.kTamerPos.y - m_kWaypoint.y, 0.0f);
     m_fWaypointDistance = kDir.Length();
@@ -166,9 +167,10 @@ void cQuestArrow::Update()
     if (IsTargetOnCurrentMap() && static_cast<float>(m_pTarget->nRadius) > m_fWaypointDistance) {
         Reach();
     } else if (m_spNode != nullptr) {
-        kWorld.SetMaterialAlpha(m_spNode, kAlpha);
+        UI::ICameraView& kView = UI::GetCameraView();
+        kView.SetMaterialAlpha(m_spNode, kAlpha);
         const NiColor kColor = IsTargetOnCurrentMap() ? ColorAt(m_fWaypointDistance) : NiColor(1.0f, 0.0f, 0.0f);
-        kWorld.SetMaterialColor(m_spNode, kColor.r, kColor.g, kColor.b);
+        kView.SetMaterialColor(m_spNode, kColor.r, kColor.g, kColor.b);
     }
 
     if (m_spNode == nullptr)
@@ -189,7 +191,7 @@ void cQuestArrow::Render()
     if (!m_bActive)
         return;
     if (m_spNode != nullptr)
-        UI::GetWorldViewHooks().RenderNode(m_spNode);
+        UI::GetWorldView().RenderNode(m_spNode);
     RenderDistance();
 }
 
@@ -198,7 +200,7 @@ void cQuestArrow::RenderDistance()
     const std::wstring kText = FormatDistance(m_fRouteRemainder, m_fWaypointDistance);
     if (m_pDistanceText == nullptr) {
         cText::sTEXTINFO kInfo;
-        kInfo.Init(UI::GetHostHooks().GetFirstFont(), kTextSize, 0.98f, 0.98f, 0.98f);
+        kInfo.Init(UI::GetUiHost().GetFirstFont(), kTextSize, 0.98f, 0.98f, 0.98f);
         kInfo.bShadow = 0;
         kInfo.SetText(kText);
         m_pDistanceText = std::make_unique<cText3D>();
@@ -206,7 +208,7 @@ void cQuestArrow::RenderDistance()
     } else {
         m_pDistanceText->SetText3D(kText.c_str());
     }
-    const float d = (m_kAnchor - UI::GetWorldViewHooks().GetCameraPos()).Length();
+    const float d = (m_kAnchor - UI::GetCameraView().GetActiveCameraPos()).Length();
     const float fScale = std::max(d / 1500.0f * 0.8f, 1.0f);
     m_pDistanceText->Render(m_kAnchor.x, m_kAnchor.y, m_kAnchor.z + d / 30.0f + 325.0f, 0.0f, 0.0f, fScale);
 }

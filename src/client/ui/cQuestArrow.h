@@ -8,8 +8,8 @@
 // plays a sound and is removed.
 //
 // One arrow (g_pQuestArrow) lives from the global set-up to the teardown. It holds its model node
-// (counted) and colours, animates and draws it through UI::WorldViewHooks, which also gives the player's
-// characters, the camera and the current map. The quest and map windows start it (SetArrow) and read the
+// (counted) and colours and animates it through UI::ICameraView (which also gives the camera's place) and
+// draws it through UI::IWorldView, which also gives the player's characters and the current map. The quest and map windows start it (SetArrow) and read the
 // active flag and the target; flows and handlers stop it (ReleaseArrow). Main thread only.
 //
 // Files: cQuestArrow.cpp (model, targets, the frame and drawing), cQuestArrow_route.cpp (targets on the

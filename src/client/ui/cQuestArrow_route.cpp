@@ -7,7 +7,7 @@
 #include "client/table/CsMapNpcMng.h"
 #include "client/table/CsMapPortalMng.h"
 #include "client/table/CsMapRegionMng.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 
 #include <cfloat>
 #include <cmath>
@@ -72,7 +72,7 @@ void cQuestArrow::SetTargetOnMap()
     if (m_pTarget == nullptr)
         return;
     sTARGET& kTarget = *m_pTarget;
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     switch (kTarget.nType) {
     case TARGET_NPC:
     case TARGET_NPC_WIDE: {
@@ -127,7 +127,7 @@ void cQuestArrow::UpdateRoute()
         SetTargetOnMap();
         return;
     }
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     const int32_t nCurrent = static_cast<int32_t>(kWorld.GetCurrentMapID());
     const CsMapPortalMng::PortalGroup* pPortals = PortalsOf(nCurrent);
     if (pPortals == nullptr)

@@ -128,7 +128,7 @@ bool cRenderTex::PlaceCamera(CsGBSubCamera* pCamera, const UI::sPREVIEW_OBJECT& 
         return false;
     kPlacement.fAspectWidth = static_cast<float>(m_pDisplay->GetSize().x);
     kPlacement.fAspectHeight = static_cast<float>(m_pDisplay->GetSize().y);
-    NiCamera* pPlaced = UI::GetWorldViewHooks().PlaceSubCamera(pCamera, kPlacement);
+    NiCamera* pPlaced = UI::GetCameraView().PlaceSubCamera(pCamera, kPlacement);
     if (pPlaced == nullptr)
         return false;
     HandCameraToRenderer(*pRenderer, *pPlaced);
@@ -140,7 +140,7 @@ void cRenderTex::RenderCharacter(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
     if (!m_spTarget)
         return;
     DrawBackgrounds();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     const float s = kObject.fBaseHeight * kObject.fScale;
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
@@ -160,7 +160,7 @@ void cRenderTex::RenderObjectRot(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
 {
     if (!m_spTarget)
         return;
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
     kPlacement.kTarget = FrontTarget(kObject, kObject.fHeight);
@@ -176,7 +176,7 @@ void cRenderTex::RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObjec
     if (!m_spTarget)
         return;
     DrawBackgrounds();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
     kPlacement.kTarget = NiPoint3(0.0f, 0.0f, kObject.fHeight * 0.5f * m_fHeightScale);
@@ -189,7 +189,7 @@ void cRenderTex::RenderObjectDir(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
 {
     if (!m_spTarget)
         return;
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
     kPlacement.kTarget = FrontTarget(kObject, kObject.fHeight);
@@ -205,8 +205,7 @@ void cRenderTex::EndRender(CsGBSubCamera* pCamera, int x, int y)
     NiRenderer* pRenderer = NiRenderer::GetCurrent();
     if (!m_spTarget || pRenderer == nullptr)
         return;
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
-    kView.RenderSortList(pCamera);
+    UI::GetCameraView().RenderSortList(pCamera);
     if (pRenderer->IsRenderTargetGroupActive())
         pRenderer->EndRenderTargetGroup();
     if (IsInsideFrame(*pRenderer)) {
@@ -216,7 +215,7 @@ void cRenderTex::EndRender(CsGBSubCamera* pCamera, int x, int y)
         m_kLines.RenderStack(x, y, 0);
     }
     NiColorRGBA kBackground = m_kSavedBackground;
-    kView.GetMapBackground(kBackground);
+    UI::GetWorldView().GetMapBackground(kBackground);
     pRenderer->SetBackgroundColor(kBackground);
 }
 

@@ -4,8 +4,8 @@
 // and a background pulse between two alpha values. A window's frame: BeginRender (or BeginRenderColor),
 // one of the four Render operations, EndRender at the window's place.
 //
-// The camera placements are computed here; placing the slot camera, drawing the object, the world's
-// sorted list and the map's colour go through UI::WorldViewHooks. An object that is not fully loaded is
+// The camera placements are computed here; placing the slot camera and drawing the world's sorted list go
+// through UI::ICameraView, drawing the object and the map's colour through UI::IWorldView. An object that is not fully loaded is
 // not drawn (the backgrounds are). After a failed Init every render and end operation does nothing.
 //
 // Placements (s = base height x scale, r = the object's height, F its facing, P its position):
@@ -16,7 +16,8 @@
 
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
+#include "client/ui/IWorldView.h"
 
 #include "engine/main/render/NiRenderTargetGroup.h"
 #include "engine/main/image/NiRenderedTexture.h"

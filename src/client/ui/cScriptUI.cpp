@@ -1,7 +1,7 @@
 #include "client/ui/cScriptUI.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cWindow.h"
@@ -125,7 +125,7 @@ void cScriptUI::RenderScript()
 {
     if (!m_bVisible)
         return;
-    UI::GetHostHooks().SetNullRenderTarget();
+    UI::GetUiHost().SetNullRenderTarget();
     if (m_pRoot != nullptr)
         m_pRoot->Render();
     for (cWindow* pControl : m_kControls) {
@@ -153,7 +153,7 @@ void cScriptUI::ResetDeviceScript()
 
     int nRefWidth = 0;
     int nRefHeight = 0;
-    UI::GetHostHooks().GetReferenceSize(nRefWidth, nRefHeight);
+    UI::GetUiHost().GetReferenceSize(nRefWidth, nRefHeight);
     CalcAnchoredPos(nRefWidth, nRefHeight);
     m_ptLayoutRes = {g_nScreenWidth, g_nScreenHeight};
 
@@ -286,7 +286,7 @@ void cScriptUI::CalcAnchoredPos(int nRefWidth, int nRefHeight)
 
 void cScriptUI::CalcAnchoredPosFromDesign()
 {
-    UI::HostHooks& kHost = UI::GetHostHooks();
+    UI::IUiHost& kHost = UI::GetUiHost();
     int nSavedWidth = 0;
     int nSavedHeight = 0;
     kHost.GetReferenceSize(nSavedWidth, nSavedHeight);

@@ -1,6 +1,6 @@
 #include "client/ui/cString.h"
 
-#include "client/ui/RichTextHooks.h"
+#include "client/ui/IRichTextHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cCheckBox.h"
 #include "client/ui/cImage.h"
@@ -284,7 +284,7 @@ cString::sMONEYIF* cString::AddMoneyIF(int nExchangeKey, const std::vector<int32
 
 cString::sMONEYIF* cString::AppendMoney(UI::sMONEY_DISPLAY& kDisplay, int nOffsetX, int nOffsetY, bool bPerPart)
 {
-    cWindow* pDisplay = UI::GetRichTextHooks().CreateMoneyDisplay(kDisplay);
+    cWindow* pDisplay = UI::GetRichTextHost().CreateMoneyDisplay(kDisplay);
     if (pDisplay == nullptr)
         return nullptr;
     sMONEYIF* pMoney = new sMONEYIF;

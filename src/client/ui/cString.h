@@ -12,7 +12,7 @@
 //
 // Icon elements keep their size, place and hit rectangle; they draw nothing until the icon renderer
 // exists. Money elements are not pooled: each owns a money display made for it by the windows above
-// (UI::RichTextHooks::CreateMoneyDisplay) and is deleted with it.
+// (UI::IRichTextHost::CreateMoneyDisplay) and is deleted with it.
 //
 // Files: cString.cpp (the line), cString_elements.cpp (the element types), cString_pools.cpp (pools).
 

@@ -91,7 +91,7 @@ public:
     const std::wstring& GetLineText() const { return m_kLineText; }
 
     // --- pre-passes: write at most nDstSize - 1 characters and the terminator (nothing below 1) ---
-    // "#<my_tname>" / "#<my_dname>" become the names of the player's tamer / partner (RichTextHooks);
+    // "#<my_tname>" / "#<my_dname>" become the names of the player's tamer / partner (IRichTextHost);
     // a code is left as text without the name. The copy stops before a name that would not fit.
     static void ExpandNames(wchar_t* pDst, int nDstSize, const wchar_t* pSrc);
     // The quest codes "%ccN", "%mcN", "%tcc", "%tmc", "%qsN", "%qe". A numeral naming no condition

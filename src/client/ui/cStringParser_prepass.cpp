@@ -2,7 +2,7 @@
 // progress codes.
 #include "client/ui/cStringParser.h"
 
-#include "client/ui/RichTextHooks.h"
+#include "client/ui/IRichTextHost.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -74,7 +74,7 @@ void cStringParser::ExpandNames(wchar_t* pDst, int nDstSize, const wchar_t* pSrc
         return;
     }
     const int nLength = static_cast<int>(std::wcslen(pSrc));
-    UI::RichTextHooks& kHooks = UI::GetRichTextHooks();
+    UI::IRichTextHost& kHooks = UI::GetRichTextHost();
     int i = 0;
     while (i < nLength && !kOut.IsFull()) {
         if (pSrc[i] == L'#' && i + kNameCodeLength <= nLength) {

@@ -5,8 +5,8 @@
 #include "base/MultiByteCut.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsBaseMng.h"
-#include "client/ui/HostHooks.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IUiHost.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
@@ -80,7 +80,7 @@ void SizePieces(const std::array<cSprite*, 3>& apPieces, int nWidth, int nEdge, 
 cText::sTEXTINFO TextInfo(float r, float g, float b)
 {
     cText::sTEXTINFO kInfo;
-    kInfo.Init(UI::GetHostHooks().GetSecondFont(), kFontSize, r, g, b);
+    kInfo.Init(UI::GetUiHost().GetSecondFont(), kFontSize, r, g, b);
     return kInfo;
 }
 
@@ -151,7 +151,7 @@ void sBALLOON::SetText(uint32_t nID, const wchar_t* pcText, bool bReplaced, floa
 
     if (pName != nullptr) {
         UI::sWORLD_OBJECT kTarget;
-        const bool bFound = UI::GetWorldViewHooks().FindObject(nKind, nID, kTarget);
+        const bool bFound = UI::GetWorldView().FindObject(nKind, nID, kTarget);
         switch (nKind) {
         case UI::OBJECT_SCENE:
             if (bFound && (kTarget.nClassID == 7 || kTarget.nClassID == 8))
@@ -177,7 +177,7 @@ void sBALLOON::SetText(uint32_t nID, const wchar_t* pcText, bool bReplaced, floa
 bool sBALLOON::Update()
 {
     UI::sWORLD_OBJECT kTarget;
-    if (!UI::GetWorldViewHooks().FindObject(nKind, nTargetID, kTarget))
+    if (!UI::GetWorldView().FindObject(nKind, nTargetID, kTarget))
         return false;
     const float fElapsed = g_fDeltaTime;
     if (fLife != kNoExpiry) {
@@ -199,7 +199,7 @@ bool sBALLOON::Update()
 
 void sBALLOON::SetLabelAlpha(float fLabelAlpha) const
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
+    UI::IWorldView& kWorld = UI::GetWorldView();
     UI::sWORLD_OBJECT kTarget;
     if (!kWorld.FindObject(nKind, nTargetID, kTarget))
         return;
@@ -278,7 +278,7 @@ sBALLOON* cTalkBalloon::SetBalloon(int nType, uint32_t nID, const wchar_t* pcTex
     if (nKind < 0 || nKind >= UI::OBJECT_KIND_COUNT || nType < 0 || nType >= sBALLOON::kTypes)
         return nullptr;
     UI::sWORLD_OBJECT kTarget;
-    if (!UI::GetWorldViewHooks().FindObject(nKind, nID, kTarget))
+    if (!UI::GetWorldView().FindObject(nKind, nID, kTarget))
         return nullptr;
 
     bool bReplaced = false;

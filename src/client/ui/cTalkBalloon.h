@@ -14,7 +14,7 @@
 //
 // The manager (g_pTalkBalloon) and the partner help timer (g_pPelkoHelpTimer) live as long as the window
 // manager, which updates and draws them. The help timer reads the client's millisecond clock. Targets,
-// the camera and the projection come through UI::WorldViewHooks. Main thread only.
+// and the projection come through UI::IWorldView, the camera through UI::ICameraView. Main thread only.
 //
 // Files: cTalkBalloon.cpp (balloons, pools, the manager's list), cTalkBalloon_render.cpp (placing and
 // drawing), PelkoHelpTimer.cpp (the help tip).

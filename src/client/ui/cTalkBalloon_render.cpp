@@ -2,8 +2,9 @@
 
 #include "client/ui/cTalkBalloon.h"
 
+#include "client/ui/ICameraView.h"
 #include "client/ui/OverlayDepthSort.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 
@@ -49,9 +50,10 @@ void cTalkBalloon::Render()
 
 void cTalkBalloon::PlaceBalloons()
 {
-    UI::WorldViewHooks& kWorld = UI::GetWorldViewHooks();
-    const NiPoint3 kCamera = kWorld.GetCameraPos();
-    const float fFov = kWorld.GetCameraFov();
+    UI::IWorldView& kWorld = UI::GetWorldView();
+    UI::ICameraView& kView = UI::GetCameraView();
+    const NiPoint3 kCamera = kView.GetActiveCameraPos();
+    const float fFov = kView.GetCameraFov();
     for (sBALLOON* pBalloon : m_kBalloons) {
         UI::sWORLD_OBJECT kTarget;
         if (!kWorld.FindObject(pBalloon->nKind, pBalloon->nTargetID, kTarget))

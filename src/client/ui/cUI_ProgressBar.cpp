@@ -1,6 +1,6 @@
 #include "client/ui/cUI_ProgressBar.h"
 
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cSprite.h"
 
 #include <algorithm>
@@ -198,7 +198,7 @@ void cUI_ProgressBar::Render()
     if (m_pText != nullptr) {
         m_pText->Render();
     } else if (!m_szText.empty()) {
-        UI::HostHooks& kHost = UI::GetHostHooks();
+        UI::IUiHost& kHost = UI::GetUiHost();
         const uint32_t uColor = 0xFF000000u | ColorByte(m_kTextInfo.fRed) << 16 | ColorByte(m_kTextInfo.fGreen) << 8 |
                                 ColorByte(m_kTextInfo.fBlue);
         // The rectangle's size is the gauge rectangle's right and bottom values.

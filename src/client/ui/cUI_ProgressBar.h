@@ -1,7 +1,7 @@
 #pragma once
 // The floating-point gauge: a background image, a gauge image whose width follows the current value
 // between 0 and a maximum, an optional front image and a value text in one of five formats, drawn by an
-// own cText or, without one, through the engine's rectangle text output (UI::HostHooks). A change of
+// own cText or, without one, through the engine's rectangle text output (UI::IUiHost). A change of
 // the value fires UI events, so the owning window learns when the gauge moved and when it reached its
 // end. cUI_TimerProgressBar drives the value from the frame time.
 //

@@ -1,30 +1,29 @@
 #include "client/windows/InterfaceParts.h"
 
-#include <array>
-
 namespace {
 
-std::array<sINTERFACE_PART_HANDLERS, UI::PART_COUNT> s_akParts;
-
-sINTERFACE_PART_HANDLERS* FindPart(int nPart)
+const sINTERFACE_PART_HANDLERS* FindPart(int nPart)
 {
-    if (nPart < 0 || nPart >= UI::PART_COUNT)
-        return nullptr;
-    return &s_akParts[static_cast<size_t>(nPart)];
+    return InterfaceParts().Find(nPart);
 }
 
 } // namespace
 
 void RegisterInterfacePart(int nPart, sINTERFACE_PART_HANDLERS kHandlers)
 {
-    if (sINTERFACE_PART_HANDLERS* pPart = FindPart(nPart))
-        *pPart = std::move(kHandlers);
+    if (nPart >= 0 && nPart < UI::PART_COUNT)
+        InterfaceParts().Register(nPart, std::move(kHandlers));
 }
 
 void UnregisterInterfacePart(int nPart)
 {
-    if (sINTERFACE_PART_HANDLERS* pPart = FindPart(nPart))
-        *pPart = {};
+    InterfaceParts().Unregister(nPart);
+}
+
+Registry<sINTERFACE_PART_HANDLERS>& InterfaceParts()
+{
+    static Registry<sINTERFACE_PART_HANDLERS> s_kParts;
+    return s_kParts;
 }
 
 void cInterfacePartHooks::CreatePart(int nPart)

@@ -1,13 +1,15 @@
 #pragma once
 // The window manager owns a few screen-wide objects (UI::eINTERFACE_PART: the pop-up menu, the alarm icons,
 // the banners, the money widget's shared sprites, ...) that windows of this library build. Each owner
-// registers its handlers here once; the manager reaches them through its seam, whose part operations
+// registers its handlers here from the library's install file; the manager reaches them through its seam, whose part operations
 // cInterfacePartHooks answers from this table. The application's seam implementation derives from it.
 // Main thread only.
 
 #include <functional>
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
+
+#include "base/Registry.h"
 
 struct sINTERFACE_PART_HANDLERS
 {
@@ -23,9 +25,11 @@ struct sINTERFACE_PART_HANDLERS
 void RegisterInterfacePart(int nPart, sINTERFACE_PART_HANDLERS kHandlers);
 // Forgets the part's handlers (the manager's calls for it do nothing again).
 void UnregisterInterfacePart(int nPart);
+// The registered handlers by part (what an installation keeps to put back).
+Registry<sINTERFACE_PART_HANDLERS>& InterfaceParts();
 
 // The window manager's part operations, answered from the registered handlers.
-class cInterfacePartHooks : public UI::GameInterfaceHooks
+class cInterfacePartHooks : public UI::IInterfaceHost
 {
 public:
     void CreatePart(int nPart) override;

@@ -10,8 +10,8 @@
 #include "client/world/CPelkoUser.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +32,9 @@ int32_t& CharMngDummyCounter()
 
 namespace {
 
+// The managers alive, newest first (one in the program; tests may make more).
+CCharMng* s_pNewest = nullptr;
+
 // The next index from a free stack (last released first), else counter + 1; -1 when that would not
 // fit the table (the caller then makes nothing).
 int32_t NextIndex(std::deque<int32_t>& kFreeIDs, int32_t& nCounter, int32_t nCapacity)
@@ -50,14 +53,23 @@ int32_t NextIndex(std::deque<int32_t>& kFreeIDs, int32_t& nCounter, int32_t nCap
 
 // --- life ---
 
-CCharMng::CCharMng() : m_pSeam(MakeCharacterSeam(*this))
+CCharMng::CCharMng() : m_pSeam(MakeCharacters(*this)), m_pOlder(s_pNewest)
 {
-    m_pReplacedSeam = SetCharacterSeam(m_pSeam.get());
+    s_pNewest = this;
 }
 
 CCharMng::~CCharMng()
 {
-    SetCharacterSeam(m_pReplacedSeam);
+    CCharMng** ppLink = &s_pNewest;
+    while (*ppLink != nullptr && *ppLink != this)
+        ppLink = &(*ppLink)->m_pOlder;
+    if (*ppLink == this)
+        *ppLink = m_pOlder;
+}
+
+ICharacters* CCharMng::GetNewestSeam()
+{
+    return s_pNewest != nullptr ? s_pNewest->m_pSeam.get() : nullptr;
 }
 
 void CCharMng::InitTables()
@@ -78,7 +90,7 @@ void CCharMng::QueueTable(cCharSlotTable& kTable, std::deque<int32_t>* pFreeIDs)
         sCHAR_SLOT* pNext = pSlot->pNext;
         if (pFreeIDs != nullptr)
             pFreeIDs->push_back(pSlot->nIDX);
-        GetWorldHooks().DeleteObject(pSlot->pObject);
+        GetWorldHost().DeleteObject(pSlot->pObject);
         *pSlot = sCHAR_SLOT{};
         pSlot = pNext;
     }
@@ -88,12 +100,12 @@ void CCharMng::QueueTable(cCharSlotTable& kTable, std::deque<int32_t>* pFreeIDs)
 void CCharMng::QueueFadingAndDummies()
 {
     for (CsC_AvObject* pObject : m_kFading)
-        GetWorldHooks().DeleteObject(pObject);
+        GetWorldHost().DeleteObject(pObject);
     m_kFading.clear();
     for (sDUMMY_SLOT* pSlot = m_kDummies.First(); pSlot != m_kDummies.End();) {
         sDUMMY_SLOT* pNext = pSlot->pNext;
         m_kDummyFreeIDs.push_back(pSlot->nIDX);
-        GetWorldHooks().DeleteObject(pSlot->pObject);
+        GetWorldHost().DeleteObject(pSlot->pObject);
         *pSlot = sDUMMY_SLOT{};
         pSlot = pNext;
     }
@@ -258,7 +270,7 @@ CsC_AvObject* CCharMng::FindByClass(uint32_t uClass, uint32_t nIDX) const
 void CCharMng::FadeOut(cCharSlotTable& kTable, uint32_t nIDX, int32_t nFadeKind)
 {
     CsC_AvObject* pObject = kTable.Entry(nIDX).pObject;
-    GetWorldHooks().ReleaseObject(pObject);
+    GetWorldHost().ReleaseObject(pObject);
     // The player's partners drop a leaving character as their attack target.
     for (CsC_AvObject* pOwn : m_pMyPelko)
         if (CPelkoUser* pPartner = AsPelkoUser(pOwn))
@@ -310,8 +322,8 @@ void CCharMng::DeleteTempChar(CsC_AvObject* pObject)
         return;
     m_kTempChars.Remove(pObject->m_nIDX);
     m_kTempFreeIDs.push_back(static_cast<int32_t>(pObject->m_nIDX));
-    GetWorldHooks().ReleaseObject(pObject);
-    GetWorldHooks().DeleteObject(pObject);
+    GetWorldHost().ReleaseObject(pObject);
+    GetWorldHost().DeleteObject(pObject);
 }
 
 void CCharMng::DeleteTempPat(CsC_AvObject* pObject)
@@ -320,8 +332,8 @@ void CCharMng::DeleteTempPat(CsC_AvObject* pObject)
         return;
     m_kPats.Remove(pObject->m_nIDX);
     m_kTempFreeIDs.push_back(static_cast<int32_t>(pObject->m_nIDX));
-    GetWorldHooks().ReleaseObject(pObject);
-    GetWorldHooks().DeleteObject(pObject);
+    GetWorldHost().ReleaseObject(pObject);
+    GetWorldHost().DeleteObject(pObject);
 }
 
 void CCharMng::RemoveDummyEntry(uint32_t nIDX)
@@ -331,8 +343,8 @@ void CCharMng::RemoveDummyEntry(uint32_t nIDX)
     m_kDummies.Entry(nIDX).bTimed = 0;
     m_kDummies.Entry(nIDX).fTimeToLive = 0.0f;
     m_kDummyFreeIDs.push_back(static_cast<int32_t>(nIDX));
-    GetWorldHooks().ReleaseObject(pDummy);
-    GetWorldHooks().DeleteObject(pDummy);
+    GetWorldHost().ReleaseObject(pDummy);
+    GetWorldHost().DeleteObject(pDummy);
 }
 
 void CCharMng::DeleteDummy(CsC_AvObject* pObject)

@@ -3,7 +3,7 @@
 // in slot tables indexed by the server's table index (the 12 index bits of a type word). It creates and
 // removes characters, updates and draws them each frame in a fixed order, answers picking and
 // nearest-target questions, and takes removed characters out through a fading list before handing them
-// to the loader's delete thread (through the world marks, sWORLD_HOOKS::DeleteObject).
+// to the loader's delete thread (through the world marks, IWorldHost::DeleteObject).
 //
 // Files: CCharMng.cpp (life, creation of local-only and dummy objects, look-ups, removal),
 // CCharMng_pelko.cpp (partners and their model changes), CCharMng_tamer.cpp (tamers and pets), CCharMng_monster.cpp (monsters), CCharMng_employment.cpp (hired-shop employees), CCharMng_frame.cpp (UpdateAll, RenderAll, RenderLateAll), CCharMng_target.cpp (picking, targeting
@@ -31,7 +31,7 @@ class CTamerUser;
 class CMonster;
 class CEmployment;
 class CsC_AvObject;
-class cCharacterSeam;
+class ICharacters;
 
 class CCharMng
 {
@@ -48,12 +48,13 @@ public:
     // Which table FindNearestTarget walks (the class ids of its objects).
     enum eTARGET_KIND : int32_t { TARGET_PARTNERS = 12, TARGET_MONSTERS = 15 };
 
-    // Empty tables without storage; installs the character seam.
+    // Empty tables without storage; the newest manager alive answers the character seam.
     CCharMng();
-    // Removes the character seam.
     ~CCharMng();
     CCharMng(const CCharMng&) = delete;
     CCharMng& operator=(const CCharMng&) = delete;
+    // The newest manager's character seam, or null while none exists (GetCharacters).
+    static ICharacters* GetNewestSeam();
 
     // --- life ---
     void InitTables();
@@ -258,14 +259,14 @@ private:
     cDummySlotTable m_kDummies;
     std::deque<int32_t> m_kDummyFreeIDs;
     std::list<uint32_t> m_kHighlightTypes;
-    std::unique_ptr<cCharacterSeam> m_pSeam;
-    cCharacterSeam* m_pReplacedSeam = nullptr;
+    std::unique_ptr<ICharacters> m_pSeam;
+    CCharMng* m_pOlder = nullptr; // the manager that was newest before this one
 };
 
 extern CCharMng* g_pCharMng;
 
 // The character seam over a manager (CCharMng_seam.cpp): the world's object look-ups read its tables.
-std::unique_ptr<cCharacterSeam> MakeCharacterSeam(CCharMng& kManager);
+std::unique_ptr<ICharacters> MakeCharacters(CCharMng& kManager);
 
 // The shared counters of local-only and dummy indices (never reset; the next index is counter + 1).
 int32_t& CharMngTempCounter();

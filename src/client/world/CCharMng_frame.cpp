@@ -12,7 +12,7 @@
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void UpdateSimplified(CsC_AvObject* pObject, float fDeltaTime, int32_t nFigure)
     if (pObject->m_bVisible == 0)
         return;
     const CsC_AniProp* pAni = pObject->GetAniProp();
-    GetWorldHooks().AddFigure(pObject->GetPos(), pObject->GetRotation(), pAni != nullptr ? pAni->GetAniTime() : 0.0f, nFigure);
+    GetWorldHost().AddFigure(pObject->GetPos(), pObject->GetRotation(), pAni != nullptr ? pAni->GetAniTime() : 0.0f, nFigure);
 }
 
 // A tamer whose state flags show its personal shop open.
@@ -104,7 +104,7 @@ void CCharMng::UpdatePartners(float fDeltaTime, bool bSimple)
     cAnimationOff kOff;
     m_kPelkos.ForEachObject([&](CsC_AvObject* pObject) {
         if (pObject->GetClassID() == CHAR_CLASS_PELKO)
-            UpdateSimplified(pObject, fDeltaTime, sWORLD_HOOKS::FIGURE_PARTNER);
+            UpdateSimplified(pObject, fDeltaTime, IWorldHost::FIGURE_PARTNER);
         else
             pObject->Update(fDeltaTime, 1);
     });
@@ -121,7 +121,7 @@ void CCharMng::UpdateTamers(float fDeltaTime, bool bSimple, bool bShops)
         // Only the shops are simplified: every other tamer animates.
         m_kTamers.ForEachObject([&](CsC_AvObject* pObject) {
             if (IsOtherTamer(pObject) && IsShopOpen(pObject)) {
-                UpdateSimplified(pObject, fDeltaTime, sWORLD_HOOKS::FIGURE_SHOP);
+                UpdateSimplified(pObject, fDeltaTime, IWorldHost::FIGURE_SHOP);
                 return;
             }
             kOff.Restore();
@@ -135,7 +135,7 @@ void CCharMng::UpdateTamers(float fDeltaTime, bool bSimple, bool bShops)
             return;
         }
         const bool bFigureShop = bShops && IsShopOpen(pObject);
-        UpdateSimplified(pObject, fDeltaTime, bFigureShop ? sWORLD_HOOKS::FIGURE_SHOP : sWORLD_HOOKS::FIGURE_TAMER);
+        UpdateSimplified(pObject, fDeltaTime, bFigureShop ? IWorldHost::FIGURE_SHOP : IWorldHost::FIGURE_TAMER);
     });
 }
 
@@ -147,7 +147,7 @@ void CCharMng::UpdateEmployments(float fDeltaTime, bool bSimple)
     }
     cAnimationOff kOff;
     m_kEmployments.ForEachObject(
-        [&](CsC_AvObject* pObject) { UpdateSimplified(pObject, fDeltaTime, sWORLD_HOOKS::FIGURE_SHOP); });
+        [&](CsC_AvObject* pObject) { UpdateSimplified(pObject, fDeltaTime, IWorldHost::FIGURE_SHOP); });
 }
 
 void CCharMng::UpdatePats(float fDeltaTime, bool bSimple)
@@ -157,8 +157,8 @@ void CCharMng::UpdatePats(float fDeltaTime, bool bSimple)
         if (!bSimple || IsTamerUser(pObject->m_nIDX) || pObject->m_bVisible == 0)
             return;
         const CsC_AniProp* pAni = pObject->GetAniProp();
-        GetWorldHooks().AddFigure(pObject->GetPos(), pObject->GetRotation(), pAni != nullptr ? pAni->GetAniTime() : 0.0f,
-                                  sWORLD_HOOKS::FIGURE_PET);
+        GetWorldHost().AddFigure(pObject->GetPos(), pObject->GetRotation(), pAni != nullptr ? pAni->GetAniTime() : 0.0f,
+                                  IWorldHost::FIGURE_PET);
     });
 }
 
@@ -171,7 +171,7 @@ void CCharMng::UpdateFading(float fDeltaTime)
             ++it;
             continue;
         }
-        GetWorldHooks().DeleteObject(pObject);
+        GetWorldHost().DeleteObject(pObject);
         it = m_kFading.erase(it);
     }
 }

@@ -4,7 +4,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <cwchar>
 
@@ -12,13 +12,13 @@ namespace {
 
 void RefreshLabelOf(CsC_AvObject* pObject)
 {
-    if (cCharLabel* pLabel = GetCharacterSeam().GetLabel(pObject))
+    if (cCharLabel* pLabel = GetCharacters().GetLabel(pObject))
         pLabel->Refresh();
 }
 
 void ClearGuildIfNamed(CsC_AvObject* pTamer, const wchar_t* pGuildName)
 {
-    cCharLabel* pLabel = pTamer != nullptr ? GetCharacterSeam().GetLabel(pTamer) : nullptr;
+    cCharLabel* pLabel = pTamer != nullptr ? GetCharacters().GetLabel(pTamer) : nullptr;
     if (pLabel != nullptr && std::wcscmp(pLabel->GetGuildName(), pGuildName) == 0)
         pLabel->ClearGuildName();
 }

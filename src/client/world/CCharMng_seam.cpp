@@ -18,14 +18,14 @@
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace {
 
-class cCharMngSeam : public cCharacterSeam
+class CharactersCharMng : public ICharacters
 {
 public:
-    explicit cCharMngSeam(CCharMng& kManager) : m_kManager(kManager) {}
+    explicit CharactersCharMng(CCharMng& kManager) : m_kManager(kManager) {}
     CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override { return m_kManager.FindByClass(uClass, uIDX); }
     bool GetMyTamerPos(NiPoint3& kPos) override
     {
@@ -484,7 +484,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<cCharacterSeam> MakeCharacterSeam(CCharMng& kManager)
+std::unique_ptr<ICharacters> MakeCharacters(CCharMng& kManager)
 {
-    return std::make_unique<cCharMngSeam>(kManager);
+    return std::make_unique<CharactersCharMng>(kManager);
 }

@@ -6,7 +6,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -97,7 +97,7 @@ CsC_AvObject* CCharMng::FindNearestTarget(CsC_AvObject* pFrom, CsC_AvObject* pEx
 
 void CCharMng::SelectNextTarget()
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     CsC_AvObject* pFrom = nullptr;
     int32_t nKind = 0;
     int32_t nClassID = 0;

@@ -8,7 +8,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cQuestProcess.h"
 
 #include "engine/main/image/NiSourceTexture.h"
@@ -98,7 +98,7 @@ void CDataMng::RefreshMapOpen()
 void CDataMng::ClearAllLocks()
 {
     ClearLockList();
-    GetCharacterSeam().ClearPartnerPendingActions();
+    GetCharacters().ClearPartnerPendingActions();
 }
 
 void CDataMng::Update()

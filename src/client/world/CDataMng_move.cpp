@@ -5,10 +5,10 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/contents/AdaptWareHouse.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <vector>
 
@@ -82,7 +82,7 @@ int32_t CDataMng::SendItemMove(int32_t nSrc, int32_t nDst, int32_t nCount)
     }
     if (net::g_pGame != nullptr && net::g_pGame->GetCloseFlag())
         return MOVE_CLOSING;
-    if (GetWorldHooks().IsAccessoryBusy())
+    if (GetWorldHost().IsAccessoryBusy())
         return MOVE_ACCESSORY_BUSY;
 
     const bool bStack = IsStackContainer(nSource);
@@ -194,14 +194,14 @@ bool CDataMng::CheckEquipRequirement(int32_t nDst, int32_t nSrc)
     const CsItemMng::sXAI_INFO* pNeed = g_pItemMng->FindXaiInfo(pItem->GetId());
     uint16_t nSmall = 0;
     uint32_t nLarge = 0;
-    if (pNeed == nullptr || !GetCharacterSeam().GetTamerRequirementValues(nSmall, nLarge))
+    if (pNeed == nullptr || !GetCharacters().GetTamerRequirementValues(nSmall, nLarge))
         return false;
     if (static_cast<uint32_t>(pNeed->nGauge) >= nLarge && pNeed->nCrystal >= nSmall)
         return true;
     // The box's confirmation repeats the move; until it is answered no other move starts.
     PrintMessageByCode(kMsgConfirmEquip);
     const int32_t anValues[] = { nSrc, nDst };
-    GetMessageHooks().SetMessageBoxValues(anValues, 2);
+    GetMessageBoxes().KeepValuesInLastBox(anValues, 2);
     m_nPendingMoveCount = 1;
     LockPos(nSrc);
     LockPos(nDst);

@@ -3,10 +3,11 @@
 #include "client/world/CDataMng.h"
 
 #include "base/CsLogFile.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/ui/CCursor.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,7 +25,7 @@ bool KeepsOwnSlot(const CsItemMng::sINFO& kInfo) { return kInfo.nStartsOnFirstUs
 
 void CDataMng::StartSort()
 {
-    if (!GetWorldHooks().IsInventoryShown())
+    if (!GetWorldHost().IsInventoryShown())
         return;
     if (!m_kSortQueue.empty()) {
         PrintMessageByCode(kMsgPositionBusy);
@@ -56,7 +57,7 @@ void CDataMng::StartSort()
     m_kSortQueue.assign(kIds.begin(), kIds.end());
     m_nSortDest = 0;
     if (!m_kSortQueue.empty())
-        GetWorldHooks().SetInventoryWindowsEnabled(false);
+        GetWorldHost().SetInventoryWindowsEnabled(false);
     m_kSort.Reset();
 }
 
@@ -101,5 +102,5 @@ void CDataMng::ClearSort()
 {
     m_kSortQueue.clear();
     m_nSortDest = 0;
-    GetWorldHooks().SetInventoryWindowsEnabled(true);
+    GetWorldHost().SetInventoryWindowsEnabled(true);
 }

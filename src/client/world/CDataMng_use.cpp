@@ -1,9 +1,10 @@
 // CDataMng's item use: what may be handed over to another player or a shop.
 #include "client/world/CDataMng.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/RecordLookup.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool CDataMng::CanHandOverItem(const cItemData* pSlot)
 {
     if (pSlot == nullptr)
         return false;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     if (pTamer != nullptr && kSeam.IsRiding(pTamer)) {
         PrintMessageByCode(kMsgRiding);

@@ -4,7 +4,7 @@
 
 #include "net/NetLog.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsSkillMng.h"
@@ -12,7 +12,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/ItemUseFields.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 
 #include <cstdint>
@@ -143,8 +143,8 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
         pSlot->DecreaseCount(1);
         fRefresh();
         // A buff the tamer took: its partner cheers.
-        if (pUser != nullptr && pUser == GetCharacterSeam().GetPlayerTamer()) {
-            if (CsC_AvObject* pPartner = GetCharacterSeam().GetPartnerOfTamer(pUser))
+        if (pUser != nullptr && pUser == GetCharacters().GetPlayerTamer()) {
+            if (CsC_AvObject* pPartner = GetCharacters().GetPartnerOfTamer(pUser))
                 pPartner->SetAnimation(kAniPartnerCheer, 1.0f);
         }
         break;
@@ -155,7 +155,7 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
         break;
     case 62:
         if (ItemUse::SubType(*pItem) == 2) {
-            if (CsC_AvObject* pPartner = GetCharacterSeam().GetPlayerPartner()) {
+            if (CsC_AvObject* pPartner = GetCharacters().GetPlayerPartner()) {
                 pPartner->AddEffect(kSkillResetEffect, kSkillResetScale * pPartner->GetScale(), kSkillResetFlags, false);
                 const wchar_t* szName = pPartner->GetName();
                 PrintMessageByCode(kMsgPartnerSkillsReset, const_cast<wchar_t*>(szName != nullptr ? szName : L""));
@@ -196,7 +196,7 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
             RefreshQuickSlotCounts();
             int32_t nOpen = m_kTactics.GetOpenSlotCount() + 1;
             m_kTactics.SetOpenSlotCount(nOpen);
-            if (cSkillList* pSkills = GetCharacterSeam().GetSkillList(GetCharacterSeam().GetPlayerTamer()))
+            if (cSkillList* pSkills = GetCharacters().GetSkillList(GetCharacters().GetPlayerTamer()))
                 pSkills->AddThirdMercenaryAction();
             FireGameEvent(kEventMercenarySlot, &nOpen);
         }
@@ -204,7 +204,7 @@ void CDataMng::OnItemUsed(int32_t nUserUID, int32_t nPos)
     case 194:
         pSlot->DecreaseCount(1);
         fRefresh();
-        GetCharacterSeam().SetTamerFlag(GetCharacterSeam().GetPlayerTamer(), 1);
+        GetCharacters().SetTamerFlag(GetCharacters().GetPlayerTamer(), 1);
         PrintMessageByCode(kMsgTamerFlagDone);
         break;
     default:

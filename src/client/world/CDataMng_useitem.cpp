@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
@@ -14,9 +14,9 @@
 #include "client/table/CsQuestMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/ItemUseFields.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cBuffList.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 
@@ -115,7 +115,7 @@ int32_t CDataMng::GetRequiredPartnerLevel(const CsItemMng::sINFO& kItem, const c
 
 CsC_AvObject* CDataMng::GetItemUser(const CsItemMng::sINFO& kItem)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     switch (ItemUse::UserKind(kItem)) {
     case 0:
     case 1:
@@ -143,7 +143,7 @@ bool CDataMng::UseItem(int32_t nPos)
         PrintMessageByCode(kMsgEventRefused);
         return false;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pPartner != nullptr && kSeam.GetRestState(pPartner) == kPartnerResting)

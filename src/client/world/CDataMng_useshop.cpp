@@ -4,9 +4,8 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsBaseMng.h"
@@ -15,8 +14,8 @@
 #include "client/world/CNpcMng.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/ItemUseHandlers.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cStateFlags.h"
 #include "client/shell/formula/GameFormula.h"
 
@@ -50,7 +49,7 @@ bool IsCrowded(const NiPoint3& kTamerPos)
 {
     const float fDistance = g_pBaseMng != nullptr ? g_pBaseMng->GetPersonStore().fDistance : 0.0f;
     std::vector<NiPoint3> kPlaces;
-    GetCharacterSeam().CollectShopNeighbours(kPlaces);
+    GetCharacters().CollectShopNeighbours(kPlaces);
     if (g_pNpcObjMng != nullptr)
         g_pNpcObjMng->ForEachObject([&](CsC_AvObject* pNpc) { kPlaces.push_back(pNpc->GetPos()); });
     for (const NiPoint3& kPlace : kPlaces) {
@@ -64,7 +63,7 @@ bool IsCrowded(const NiPoint3& kTamerPos)
 
 bool CDataMng::CheckShopSpace()
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pTamer != nullptr && kSeam.IsRiding(pTamer)) {
@@ -73,7 +72,7 @@ bool CDataMng::CheckShopSpace()
     }
     const bool bNpcWindow = g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true);
     if (bNpcWindow || (pPartner != nullptr && kSeam.IsInBattle(pPartner)) || m_kServerSync.IsSkillPending() ||
-        net::GetGameWindows().HasMessageBox()) {
+        HasMessageBox()) {
         PrintMessageByCode(kMsgBusy);
         return false;
     }
@@ -115,10 +114,10 @@ void ShopItem(const sUSE& u)
         }
     }
     cData_Inven::StartCooldown(&u.kItem);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (CsC_AvObject* pPartner = kSeam.GetPlayerPartner())
         pPartner->DeletePath();
-    GetWorldHooks().SetTarget(nullptr, false);
+    GetWorldHost().SetTarget(nullptr, false);
     if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
         pTamer->DeletePath();
     if (u.kSlot.m_nUsePeriod == cItemData::kPeriodNotStarted) {

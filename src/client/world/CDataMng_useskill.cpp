@@ -3,12 +3,13 @@
 #include "client/world/CDataMng.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsBaseMng.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/ItemUseHandlers.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <string>
 
@@ -47,7 +48,7 @@ int32_t BarText(int32_t nKind)
 
 bool CDataMng::CheckSkillItem(const CsItemMng::sINFO& kItem, int32_t nPos)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pPartner == nullptr)
         return false;

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
@@ -22,8 +22,8 @@
 #include "client/world/ItemUseFields.h"
 #include "client/world/ItemUseHandlers.h"
 #include "client/world/QuestItemEffect.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 #include "client/world/cType.h"
 
@@ -100,7 +100,7 @@ int32_t sUSE::UserUID() const
 void AskWithValues(int nCode, void* pText, std::initializer_list<int32_t> kValues)
 {
     PrintMessageByCode(nCode, pText);
-    GetMessageHooks().SetMessageBoxValues(std::data(kValues), static_cast<int>(kValues.size()));
+    GetMessageBoxes().KeepValuesInLastBox(std::data(kValues), static_cast<int>(kValues.size()));
 }
 
 void UseRequest(const sUSE& u) { u.kData.RequestItemUse(u.nPos, u.kItem); }
@@ -141,7 +141,7 @@ void PartnerItem(const sUSE& u)
         return;
     }
     case 2: {
-        CsC_AvObject* pPartner = GetCharacterSeam().GetPlayerPartner();
+        CsC_AvObject* pPartner = GetCharacters().GetPlayerPartner();
         const wchar_t* szName = pPartner != nullptr ? pPartner->GetName() : nullptr;
         AskWithValues(kMsgResetPartnerSkills, const_cast<wchar_t*>(szName != nullptr ? szName : L""), { u.nPos, u.UserUID() });
         return;
@@ -158,13 +158,13 @@ void PartnerItem(const sUSE& u)
 // taken at once, without a request, since the quest data reports the progress itself.
 void QuestItem(const sUSE& u)
 {
-    const uint32_t nEffect = u.kData.GetQuest().OnUseItem(u.kSlot, GetWorldHooks().GetTarget());
+    const uint32_t nEffect = u.kData.GetQuest().OnUseItem(u.kSlot, GetWorldHost().GetTarget());
     if (nEffect == 0)
         return;
     const int32_t nUserUID = u.UserUID();
     u.kData.LockPos(u.nPos);
     u.kData.OnItemUsed(nUserUID, u.nPos);
-    QuestItemEffect::Play(nEffect, GetCharacterSeam().GetPlayerTamer(), GetWorldHooks().GetTarget());
+    QuestItemEffect::Play(nEffect, GetCharacters().GetPlayerTamer(), GetWorldHost().GetTarget());
 }
 
 bool IsParcelListed(uint32_t nTableID) { return g_pParcelMng != nullptr && g_pParcelMng->Contains(nTableID); }
@@ -173,7 +173,7 @@ bool IsParcelListed(uint32_t nTableID) { return g_pParcelMng != nullptr && g_pPa
 // level (its sub type) is refused.
 void PartnerFood(const sUSE& u)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     const uint16_t nSub = ItemUse::SubType(u.kItem);
     if (nSub == kParcelFoodSub && !IsParcelListed(pPartner != nullptr ? kSeam.GetTableID(pPartner) : 0)) {
@@ -190,7 +190,7 @@ void PartnerFood(const sUSE& u)
 // Partner parcels: sub type 21 needs a partner the parcel list names, the others one it does not.
 void PartnerParcel(const sUSE& u)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     const uint32_t nTableID = pPartner != nullptr ? kSeam.GetTableID(pPartner) : 0;
     const bool bListed = IsParcelListed(nTableID);
@@ -223,7 +223,7 @@ void WorldReadyItem(const sUSE& u)
 // A partner-change skill item: the tamer holds at most two partner-change skills.
 void PartnerChangeSkill(const sUSE& u)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     const cSkillList* pList = pTamer != nullptr ? kSeam.GetSkillList(pTamer) : nullptr;
     int32_t nChangeSkills = 0;
@@ -298,7 +298,7 @@ void TamerChange(const sUSE& u)
     if (g_nPlayMode != kPlayModeNormal)
         return;
     const uint16_t nSub = ItemUse::SubType(u.kItem);
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const bool bSameTamer = nSub != 0 && pTamer != nullptr && pTamer->GetModelID() == kTamerModelBase + nSub;
     if (u.kData.GetServerSync().IsPending(kKindTamerChange) || IsShown(kWinTamerChange) ||
         IsShown(kWinTamerChangeSecond) || bSameTamer) {
@@ -333,7 +333,7 @@ bool AcceptsTarget(const CsItemMng::sINFO& kItem, CsC_AvObject& kTarget)
 
 void TargetItem(const sUSE& u)
 {
-    CsC_AvObject* pTarget = GetWorldHooks().GetTarget();
+    CsC_AvObject* pTarget = GetWorldHost().GetTarget();
     if (pTarget == nullptr)
         return;
     const bool bMonster = cType::GetClassOfUID(static_cast<uint32_t>(pTarget->GetID())) == cType::MONSTER;
@@ -343,7 +343,7 @@ void TargetItem(const sUSE& u)
     }
     const CsSkillMng::sINFO* pSkill =
         g_pSkillMng != nullptr ? FindRecord(g_pSkillMng->GetSkillMap(), ItemUse::SkillCode(u.kItem)) : nullptr;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
         kSeam.ApproachAndUseItem(pTamer, pTarget, pSkill != nullptr ? pSkill->fRange : 0.0f, u.nPos);
 }
@@ -351,7 +351,7 @@ void TargetItem(const sUSE& u)
 // An item that sets the tamer's flag asks first: not again, and not in battle.
 void TamerFlagItem(const sUSE& u)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     if (pTamer == nullptr)
         return;

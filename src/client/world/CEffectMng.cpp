@@ -3,6 +3,7 @@
 
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_World.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/object/NifStream.h"
@@ -58,7 +59,7 @@ bool CEffectMng::LoadMarble()
     NiNode* pRoot = NiTypeCastTo<NiNode>(kStream.GetTopObjectAt(0));
     if (pRoot == nullptr)
         return false;
-    CsC_GetWorld().SetTimeControllers(pRoot, false, 0);
+    UI::GetCameraView().SetTimeControllers(pRoot, false, 0);
     m_pMarbleTemplate->SetNode(pRoot, 0, false);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "client/object/CsC_EffectObject.h"
 #include "client/object/CsC_World.h"
+#include "client/ui/ICameraView.h"
 
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/object/NiRunTimeType.h"
@@ -165,10 +166,10 @@ void CEffectMng::UpdateMarbles(float fDeltaTime)
 
 void CEffectMng::RenderMarbles()
 {
-    CsC_World& kWorld = CsC_GetWorld();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     for (const std::unique_ptr<sMARBLE>& pMarble : m_kMarbles) {
         NiNode* pRoot = pMarble->pNode->GetRoot();
-        if (pRoot != nullptr && kWorld.IsVisible(pRoot))
+        if (pRoot != nullptr && kCamera.IsVisible(pRoot))
             pMarble->pNode->Render();
     }
 }

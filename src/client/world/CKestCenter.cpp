@@ -9,13 +9,14 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/sound/CSoundMgr.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/world/CKestCenterContents.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include "base/CsMessage.h"
 #include "engine/main/object/NiRunTimeType.h"
@@ -79,11 +80,10 @@ std::unique_ptr<CsC_NodeHolder> LoadRoomModel(const char* szFile)
         CsMessageW(MB_OK, TranslateKorToEng(kMissingModel), szPath);
         return nullptr;
     }
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.SetTimeControllers(spRoot, true, 0);
+    UI::GetCameraView().SetTimeControllers(spRoot, true, 0);
     spRoot->SetTranslate(NiPoint3(0.0f, 0.0f, CKestCenter::kRoomDepth));
     spRoot->Update(0.0f);
-    std::unique_ptr<CsC_NodeHolder> pHolder = kWorld.CreateNodeHolder();
+    std::unique_ptr<CsC_NodeHolder> pHolder = CsC_GetWorld().CreateNodeHolder();
     if (pHolder == nullptr)
         pHolder = std::make_unique<CsC_RootOnlyNodeHolder>();
     pHolder->SetNode(spRoot, 0, false);
@@ -118,8 +118,8 @@ void CKestCenter::Init()
 
 void CKestCenter::SetupScene()
 {
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.GetCameraDistanceRange(m_fSavedMinDistance, m_fSavedMaxDistance);
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    kCamera.GetCameraDistanceRange(m_fSavedMinDistance, m_fSavedMaxDistance);
     if (g_pResist != nullptr) {
         m_bSavedAmbient = g_pResist->m_Global.bAmbient;
         g_pResist->m_Global.bAmbient = 0;
@@ -130,7 +130,7 @@ void CKestCenter::SetupScene()
     g_bCharSound = 0;
     FadeToMusic(kRoomMusic);
 
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.SetMiniMapArrow(false);
     kHooks.RefreshSmallMap();
     if (g_pGameIF != nullptr)
@@ -144,12 +144,12 @@ void CKestCenter::SetupScene()
     if (!LoadRoom())
         return;
 
-    kWorld.SetCameraTarget(kRoomTarget);
-    kWorld.SetCameraRotation(kRoomYaw, kRoomPitch);
-    kWorld.SetCameraDistanceRange(kRoomMinDistance, kRoomMaxDistance);
-    kWorld.SetCameraHeightOffset(kRoomHeightOffset);
-    kWorld.SetCameraCurrentDistance(kRoomDistance);
-    kWorld.UpdateCameraNode();
+    kCamera.SetCameraTarget(kRoomTarget);
+    kCamera.SetCameraRotation(kRoomYaw, kRoomPitch);
+    kCamera.SetCameraDistanceRange(kRoomMinDistance, kRoomMaxDistance);
+    kCamera.SetCameraHeightOffset(kRoomHeightOffset);
+    kCamera.SetCameraCurrentDistance(kRoomDistance);
+    kCamera.UpdateCameraNode();
     SetRoomView();
 
     // Both partners take the first pedestal's scale (the second's own when the first is missing).
@@ -163,15 +163,15 @@ bool CKestCenter::LoadRoom()
     m_pRoom = LoadRoomModel(kRoomFile);
     if (m_pRoom == nullptr)
         return false;
-    CsC_World& kWorld = CsC_GetWorld();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     m_pTerminalLight = LoadRoomModel(kTerminalLightFile);
     if (m_pTerminalLight == nullptr)
         return false;
-    kWorld.SetMaterialColor(m_pTerminalLight->GetRoot(), 1.0f, 1.0f, 1.0f);
+    kCamera.SetMaterialColor(m_pTerminalLight->GetRoot(), 1.0f, 1.0f, 1.0f);
     m_pExitLight = LoadRoomModel(kExitLightFile);
     if (m_pExitLight == nullptr)
         return false;
-    kWorld.SetMaterialColor(m_pExitLight->GetRoot(), 1.0f, 1.0f, 1.0f);
+    kCamera.SetMaterialColor(m_pExitLight->GetRoot(), 1.0f, 1.0f, 1.0f);
     return true;
 }
 
@@ -184,7 +184,7 @@ void CKestCenter::PlacePedestal(int nIndex, const char* szNode, float& fScale)
         return;
     NiPoint3 kPos = pBox->GetTranslate();
     kPos.z -= kPedestalDrop;
-    CsC_AvObject* pPartner = GetCharacterSeam().AddTempPartner(kPos);
+    CsC_AvObject* pPartner = GetCharacters().AddTempPartner(kPos);
     if (pPartner == nullptr)
         return;
     if (fScale == 0.0f) {
@@ -202,7 +202,7 @@ void CKestCenter::SetRoomView()
     m_fYawSpeed = kViewYawSpeed;
     m_fPitchSpeed = kViewPitchSpeed;
     m_fTargetDistance = kRoomDistance;
-    CsC_GetWorld().SetCameraDistance(m_fTargetDistance);
+    UI::GetCameraView().SetCameraDistance(m_fTargetDistance);
 }
 
 void CKestCenter::SetTerminalView()
@@ -210,14 +210,14 @@ void CKestCenter::SetTerminalView()
     m_fYawSpeed = kViewYawSpeed;
     m_fPitchSpeed = kViewPitchSpeed;
     m_fTargetDistance = kTerminalDistance;
-    CsC_GetWorld().SetCameraDistance(m_fTargetDistance);
+    UI::GetCameraView().SetCameraDistance(m_fTargetDistance);
 }
 
 void CKestCenter::CloseBags()
 {
     if (g_pGameIF == nullptr)
         return;
-    const int nBags = UI::GetGameInterfaceHooks().GetBagCount();
+    const int nBags = UI::GetInterfaceHost().GetBagCount();
     for (int i = 0; i < nBags; ++i)
         g_pGameIF->CloseWindow(kBagWindow, i);
 }
@@ -233,8 +233,8 @@ void CKestCenter::ReturnToRoom()
 void CKestCenter::Exit()
 {
     g_nSceneMode = 0;
-    CsC_World& kWorld = CsC_GetWorld();
-    CsC_World::sCAMERA_RESET kReset;
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    UI::ICameraView::sCAMERA_RESET kReset;
     kReset.fDistance = kWorldDistance;
     kReset.fNear = kWorldNear;
     kReset.fFar = kWorldFar;
@@ -242,12 +242,12 @@ void CKestCenter::Exit()
     kReset.kTarget = m_kDefaultPoint;
     kReset.fYaw = kWorldYaw;
     kReset.fPitch = kWorldPitch;
-    kWorld.ResetCamera(kReset);
-    kWorld.SetCameraDistanceRange(m_fSavedMinDistance, m_fSavedMaxDistance);
-    kWorld.SetCameraPitchLimit(kWorldPitchMin, kWorldPitchMax);
-    kWorld.SetCameraSpeeds(kWorldTurnSpeed, kWorldZoomFactor);
+    kCamera.ResetCamera(kReset);
+    kCamera.SetCameraDistanceRange(m_fSavedMinDistance, m_fSavedMaxDistance);
+    kCamera.SetCameraPitchLimit(kWorldPitchMin, kWorldPitchMax);
+    kCamera.SetCameraSpeeds(kWorldTurnSpeed, kWorldZoomFactor);
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (g_pResist != nullptr) {
         g_pResist->m_Global.bAmbient = m_bSavedAmbient;
         g_bCharSound = g_pResist->m_Global.bVoice;
@@ -260,7 +260,7 @@ void CKestCenter::Exit()
         pPedestal = nullptr;
     }
 
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.SetMiniMapArrow(true);
     FadeToMusic(kSeam.GetPositionMusic());
     kHooks.RefreshSmallMap();

@@ -4,14 +4,14 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_NodeHolder.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void CKestCenter::BuildSprites()
 bool CKestCenter::IsSecondPedestalShown() const
 {
     return g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kEnchantWindow) &&
-           GetWorldHooks().IsEnchantPartnerSelected();
+           GetWorldHost().IsEnchantPartnerSelected();
 }
 
 void CKestCenter::Render()
@@ -112,7 +112,7 @@ void CKestCenter::Render()
         m_apPedestal[1]->Render();
     if (m_pRoom != nullptr)
         m_pRoom->Render();
-    UI::GetHostHooks().SetNullRenderTarget();
+    UI::GetUiHost().SetNullRenderTarget();
 
     if (m_nState >= STATE_DEAL && m_nState <= STATE_RESULT) {
         for (cSprite* pPanel : {m_pTopPanel.get(), m_pBottomPanel.get()})
@@ -139,7 +139,7 @@ void CKestCenter::Render()
     default:
         break;
     }
-    CsC_GetWorld().RenderSortList();
+    UI::GetCameraView().RenderSortList(nullptr);
 }
 
 void CKestCenter::RenderCountdown()

@@ -7,17 +7,18 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -177,29 +178,30 @@ bool CKestCenter::UpdateRoom(float fDeltaTime, int nMouseResult)
             m_nHover = HOVER_NONE;
         }
     }
-    if (m_fTargetDistance > kWorld.GetCameraDistance()) {
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    if (m_fTargetDistance > kCamera.GetCameraDistance()) {
         const float fStep = fDeltaTime * kTurnFactor;
-        kWorld.SetCameraRotation(std::min(kWorld.GetCameraHeading() + m_fYawSpeed * fStep, kRoomYaw),
-                                 std::min(kWorld.GetCameraPitch() + m_fPitchSpeed * fStep, kRoomPitch));
+        kCamera.SetCameraRotation(std::min(kCamera.GetCameraHeading() + m_fYawSpeed * fStep, kRoomYaw),
+                                  std::min(kCamera.GetCameraPitch() + m_fPitchSpeed * fStep, kRoomPitch));
     }
     return true;
 }
 
 void CKestCenter::UpdateTerminal(float fDeltaTime)
 {
-    CsC_World& kWorld = CsC_GetWorld();
-    const float fDistance = kWorld.GetCameraDistance();
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    const float fDistance = kCamera.GetCameraDistance();
     if (m_fTargetDistance < fDistance) {
         const float fStep = fDeltaTime * kTurnFactor;
-        kWorld.SetCameraRotation(std::max(kWorld.GetCameraHeading() - m_fYawSpeed * fStep, kTerminalYaw),
-                                 std::max(kWorld.GetCameraPitch() - m_fPitchSpeed * fStep, kTerminalPitch));
+        kCamera.SetCameraRotation(std::max(kCamera.GetCameraHeading() - m_fYawSpeed * fStep, kTerminalYaw),
+                                 std::max(kCamera.GetCameraPitch() - m_fPitchSpeed * fStep, kTerminalPitch));
     }
     if (m_bWindowsOpened != 0 ||
         static_cast<int>(fDistance) >= static_cast<int>(m_fTargetDistance + kWindowsDistance))
         return;
     if (g_pGameIF != nullptr) {
         g_pGameIF->OpenWindow(kEnchantWindow, 0, 0, true);
-        const int nBags = UI::GetGameInterfaceHooks().GetBagCount();
+        const int nBags = UI::GetInterfaceHost().GetBagCount();
         for (int i = 0; i < nBags; ++i)
             g_pGameIF->OpenWindow(kBagWindow, i, i, false);
     }
@@ -285,9 +287,9 @@ void CKestCenter::UpdateChoose(float fDeltaTime)
         m_nChosenCard = GetRandom() % kCardCount;
         if (!IsConnected()) {
             ShowFail(1);
-        } else if (GetWorldHooks().SendEnchantCard(m_nChosenCard)) {
+        } else if (GetWorldHost().SendEnchantCard(m_nChosenCard)) {
             m_bRequestSent = 1;
-        } else if (!GetWorldHooks().IsEnchantPartnerSelected()) {
+        } else if (!GetWorldHost().IsEnchantPartnerSelected()) {
             m_nState = STATE_TERMINAL;
             SetInterfaceShown(true);
         }
@@ -302,7 +304,7 @@ void CKestCenter::SendChoice(bool bShowMessage)
         ShowFail(1);
         return;
     }
-    if (GetWorldHooks().SendEnchantCard(m_nChosenCard)) {
+    if (GetWorldHost().SendEnchantCard(m_nChosenCard)) {
         m_bRequestSent = 1;
         return;
     }
@@ -331,7 +333,7 @@ void CKestCenter::ShowResult(bool bSuccess, int32_t nStatKind)
     m_nState = STATE_RESULT;
     StartTimer(kResultTime);
 
-    const int32_t nLevel = GetCharacterSeam().GetPartnerEnchantLevel(nStatKind);
+    const int32_t nLevel = GetCharacters().GetPartnerEnchantLevel(nStatKind);
     MarkSuccessCards(ExtraSuccessCards(bSuccess, nStatKind, nLevel));
 }
 
@@ -370,10 +372,9 @@ void CKestCenter::UpdateResult(float fDeltaTime)
 
 void CKestCenter::UpdateObjects(float fDeltaTime)
 {
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.UpdateCameraNode();
+    UI::GetCameraView().UpdateCameraNode();
     if (NiNode* pRoot = m_pRoom != nullptr ? m_pRoom->GetRoot() : nullptr)
-        pRoot->Update(static_cast<float>(kWorld.GetGameTime()));
+        pRoot->Update(static_cast<float>(CsC_GetWorld().GetGameTime()));
     if (m_apPedestal[0] != nullptr)
         m_apPedestal[0]->Update(fDeltaTime);
     if (m_apPedestal[1] != nullptr && IsSecondPedestalShown())

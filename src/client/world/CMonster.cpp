@@ -11,7 +11,7 @@
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/GroundPoint.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cType.h"
 
 #include <cstdlib>
@@ -143,8 +143,8 @@ void CMonster::BindMonsterRecord(int32_t nSpawnState)
     m_kLabel.SetMonsterIcons(static_cast<int32_t>(m_nModelID));
     m_nHPInfo = 0;
     if (m_pPortrait != nullptr)
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
-    m_pPortrait = GetWorldHooks().GetPortrait(GetModelID());
+        GetWorldHost().ReleasePortrait(m_pPortrait);
+    m_pPortrait = GetWorldHost().GetPortrait(GetModelID());
 }
 
 // --- the end of an object's use ---
@@ -160,7 +160,7 @@ void CMonster::ResetObject()
 void CMonster::PreDelete()
 {
     if (m_pPortrait != nullptr) {
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
+        GetWorldHost().ReleasePortrait(m_pPortrait);
         m_pPortrait = nullptr;
     }
     CsC_AvObject::PreDelete();

@@ -5,11 +5,11 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_PathProp.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/cResist.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <algorithm>
 #include <iterator>
@@ -69,7 +69,7 @@ void CMonster::StartRise()
     m_fHeightOffset = kRiseDepth;
     m_kSpawnPos = m_vPos;
     SetPos(m_kSpawnPos);
-    GetWorldHooks().AddMonsterGate(m_kSpawnPos, m_fModelSize * m_fScale * kGateSizeFactor, this);
+    GetWorldHost().AddMonsterGate(m_kSpawnPos, m_fModelSize * m_fScale * kGateSizeFactor, this);
     SetAnimation(kAniStand, 1.0f);
 }
 
@@ -154,7 +154,7 @@ bool CMonster::OnAniEnd(int32_t nAniID)
 {
     if (nAniID != kAniDie)
         return CsC_AvObject::OnAniEnd(nAniID);
-    GetWorldHooks().AddDeadMonster(this);
+    GetWorldHost().AddDeadMonster(this);
     PlayWorldEffect("System/Pelko_Dead.nif", m_fModelSize * m_fScale * 0.01f * 2.0f);
     PlaySound("game\\D_Dead.wav");
     return true;
@@ -205,7 +205,7 @@ void CMonster::OnCriticalHit(CsC_AvObject* pTarget)
         return;
     if (g_pResist == nullptr || g_pResist->m_Global.nEnemyCriticalEffect == 0)
         return;
-    CsC_GetWorld().PlayCameraEffect("Critical.nif");
+    UI::GetCameraView().PlayCameraEffect("Critical.nif");
 }
 
 // --- frame ---

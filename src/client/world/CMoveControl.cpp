@@ -3,19 +3,20 @@
 
 #include "client/world/CMoveControl_internal.h"
 
-#include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_PathFinder.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cStateFlags.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ bool IsPartnerTarget()
 bool OwnTamerRides()
 {
     CsC_AvObject* pTamer = OwnTamer();
-    return pTamer != nullptr && GetCharacterSeam().IsRiding(pTamer);
+    return pTamer != nullptr && GetCharacters().IsRiding(pTamer);
 }
 
 bool IsNormalPlay()
@@ -112,7 +113,7 @@ void CMoveControl::ReapplyKeys()
 {
     if (m_nKeyFlags == 0)
         return;
-    if (net::GetGameWindows().HasMessageBox()) {
+    if (HasMessageBox()) {
         m_nKeyFlags = 0;
         return;
     }
@@ -129,7 +130,7 @@ CsC_AvObject* CMoveControl::GetKeyMover() const
     case CHAR_CLASS_PELKO_USER:
         return m_pOwner;
     case CHAR_CLASS_TAMER_USER:
-        return GetCharacterSeam().IsRiding(m_pOwner) ? OwnPartner() : m_pOwner;
+        return GetCharacters().IsRiding(m_pOwner) ? OwnPartner() : m_pOwner;
     default:
         return nullptr;
     }
@@ -145,7 +146,7 @@ void CMoveControl::SetKeys(int32_t nFlags)
     CsC_AvObject* pMover = GetKeyMover();
     if (pMover == nullptr)
         return;
-    GetWorldHooks().HideMovePoint();
+    GetWorldHost().HideMovePoint();
     if (nFlags == 0) {
         pMover->DeletePath();
         return;
@@ -180,7 +181,7 @@ void CMoveControl::SetKeys(int32_t nFlags)
     }
     kTarget.z = CsC_GetWorld().GetHeight(kTarget.x, kTarget.y);
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (pMover->GetClassID() == CHAR_CLASS_PELKO_USER) {
         if (kSeam.GetBehaviourState(pMover) != kBehaviourDirect)
             kSeam.SetBehaviourByMode(pMover, kBehaviourDirect, nullptr);
@@ -197,7 +198,7 @@ void CMoveControl::SetKeys(int32_t nFlags)
 
 void CMoveControl::CopyCameraAxes()
 {
-    const NiMat3 kRotation = CsC_GetWorld().GetCameraRotation();
+    const NiMat3 kRotation = UI::GetCameraView().GetCameraRotation();
     m_vCamDir = kRotation.GetCol(0);
     m_vCamRight = kRotation.GetCol(2);
 }
@@ -221,25 +222,25 @@ void CMoveControl::CameraTurnBehind()
         return;
     constexpr float kPi = 3.1415927f;
     const float fTarget = m_pOwner->GetRotation() + kPi;
-    float fDelta = fTarget - CsC_GetWorld().GetCameraHeading();
+    float fDelta = fTarget - UI::GetCameraView().GetCameraHeading();
     while (fDelta > 3.141592f)
         fDelta -= 6.283184f;
     while (fDelta < -3.141592f)
         fDelta += 6.283184f;
     const float fSpeed = g_pResist != nullptr ? g_pResist->m_AccountC.fCameraRotationSpeed : 0.0f;
-    CsC_GetWorld().StartTurn(fTarget, fSpeed + std::fabs(fDelta) * 0.5f);
+    UI::GetCameraView().StartTurn(fTarget, fSpeed + std::fabs(fDelta) * 0.5f);
 }
 
 void CMoveControl::UpdateCamera()
 {
     if (m_pOwner == nullptr)
         return;
-    CsC_World& kWorld = CsC_GetWorld();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     NiPoint3 kFocus = m_pOwner->GetPos();
     kFocus.z += m_pOwner->GetToolHeight() * 0.8f;
 
     if (IsCameraGliding()) {
-        const NiPoint3 kCurrent = kWorld.GetCameraTarget();
+        const NiPoint3 kCurrent = kCamera.GetCameraTarget();
         NiPoint3 kStep = kFocus - kCurrent;
         if (kStep.Length() < kCameraGlideStep) {
             m_bShownMode = m_bPartnerMode;
@@ -252,6 +253,6 @@ void CMoveControl::UpdateCamera()
 
     CopyCameraAxes();
     UpdateKeyVectors();
-    kWorld.SetViewCenter(kFocus);
-    kWorld.SetCameraTarget(kFocus);
+    CsC_GetWorld().SetViewCenter(kFocus);
+    kCamera.SetCameraTarget(kFocus);
 }

@@ -10,8 +10,8 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 #include "client/world/cType.h"
 
@@ -38,7 +38,7 @@ void ClickPartnerInBattle(CsC_AvObject* pObject)
     const CPelko* pClicked = AsPelko(pObject);
     if (pOwnPelko == nullptr || pClicked == nullptr)
         return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (pClicked->GetTeam() == pOwnPelko->GetTeam()) {
         kSeam.PelkoMoveTo(pOwn, pObject->GetPos(), CMoveControl::kClickRange, 0);
         return;
@@ -54,7 +54,7 @@ void ClickPartnerInBattle(CsC_AvObject* pObject)
 
 void CMoveControl::OnClickObject(const cType& kType, CsC_AvObject* pObject)
 {
-    GetWorldHooks().HideMovePoint();
+    GetWorldHost().HideMovePoint();
     if (pObject == nullptr)
         return;
     if (g_nPlayMode == 2) {
@@ -65,7 +65,7 @@ void CMoveControl::OnClickObject(const cType& kType, CsC_AvObject* pObject)
     CsC_AvObject* pTamer = OwnTamer();
     if (!IsNormalPlay() || pTamer == nullptr)
         return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     switch (kType.GetClass()) {
     case cType::PELKO:
         kSeam.SetActionTarget(pTamer, nullptr);
@@ -93,7 +93,7 @@ void CMoveControl::OnClickGround(int32_t nScreenX, int32_t nScreenY, float fRang
     if (!kWorld.PickGroundFromScreen(nScreenX, nScreenY, kPoint))
         return;
     kPoint.z = kWorld.GetHeight(kPoint.x, kPoint.y);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = OwnTamer();
     CsC_AvObject* pPartner = OwnPartner();
 
@@ -136,7 +136,7 @@ void SetMoveControlTarget(bool bPartner)
     CsC_AvObject* pPartner = OwnPartner();
     if (pTamer == nullptr || pPartner == nullptr)
         return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CMoveControl* pNew = kSeam.GetMoveControl(bPartner ? pPartner : pTamer);
     if (pNew == nullptr || pNew == g_pMoveControl)
         return;

@@ -9,7 +9,7 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 using namespace move_control;
 
@@ -31,7 +31,7 @@ CMoveControl* RiddenPartnerControl()
 {
     if (IsPartnerTarget() || !OwnTamerRides())
         return nullptr;
-    return GetCharacterSeam().GetMoveControl(OwnPartner());
+    return GetCharacters().GetMoveControl(OwnPartner());
 }
 
 } // namespace
@@ -50,7 +50,7 @@ void CMoveControl::OnNewPath()
     CsC_AvObject* pHolder = m_pOwner;
     if (!IsPartnerTarget() && OwnTamerRides()) {
         pHolder = OwnPartner();
-        if (CMoveControl* pPartnerControl = GetCharacterSeam().GetMoveControl(pHolder))
+        if (CMoveControl* pPartnerControl = GetCharacters().GetMoveControl(pHolder))
             pPartnerControl->m_bPathChanged = 1;
     }
     CsC_PathProp* pPath = CsC_GetPathProp(pHolder);

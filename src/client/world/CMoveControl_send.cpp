@@ -10,8 +10,8 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <array>
 
@@ -146,7 +146,7 @@ void CMoveControl::SendStopValidated(float fX, float fY, float fCandX, float fCa
     for (int32_t nIndex = nStart; !IsFreeArea(kCandidate); ++nIndex) {
         if (nIndex < 0 || nIndex > kLastCandidate) {
             // No free block around the point: the own tamer's last reported position.
-            const CMoveControl* pTamerControl = GetCharacterSeam().GetMoveControl(OwnTamer());
+            const CMoveControl* pTamerControl = GetCharacters().GetMoveControl(OwnTamer());
             if (pTamerControl == nullptr)
                 return;
             int32_t nX = 0;
@@ -167,7 +167,7 @@ void CMoveControl::SendStopValidated(float fX, float fY, float fCandX, float fCa
 void CMoveControl::SendStop()
 {
     if (this == g_pMoveControl || OwnTamerRides())
-        GetWorldHooks().HideMovePoint();
+        GetWorldHost().HideMovePoint();
     if (net::g_pGame == nullptr || m_pOwner == nullptr)
         return;
     const NiPoint3& kPos = m_pOwner->GetPos();

@@ -7,7 +7,7 @@
 #include "client/table/CsNpcMng_records.h"
 #include "client/world/CObjSlotTable.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 const CsC_ClassRTTI CNpc::ms_kRTTI = { CHAR_CLASS_NPC, &CsC_AvObject::ms_kRTTI };
 
@@ -41,7 +41,7 @@ void CNpc::ResetObject()
 void CNpc::PreDelete()
 {
     if (m_pPortrait != nullptr) {
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
+        GetWorldHost().ReleasePortrait(m_pPortrait);
         m_pPortrait = nullptr;
     }
     m_pQuestMarkRecord = nullptr;
@@ -116,7 +116,7 @@ void CNpc::InitMapNpc(uint32_t nIDX, uint32_t nNpcID, const sCREATE_INFO* pCreat
         m_pBaseStat->SetHP(kFullStat);
     m_nQuestMarkState = 0;
     m_pQuestMarkRecord = nullptr;
-    m_pPortrait = GetWorldHooks().GetPortrait(GetModelID());
+    m_pPortrait = GetWorldHost().GetPortrait(GetModelID());
     if (CsC_AlphaProp* pAlpha = GetAlphaProp())
         pAlpha->m_bDistanceFade = 1;
 

@@ -12,7 +12,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include "base/CsLogFile.h"
 

@@ -7,13 +7,14 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 #include "client/table/CsNpcMng_records.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CloseUpView.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
@@ -100,7 +101,7 @@ void CNpcMng::PlayCloseUpAniOnce(bool& bStarted, int32_t nAniID)
 
 NiCamera* CNpcMng::PlaceCloseUpCamera(float fHeight)
 {
-    CsC_World& kWorld = CsC_GetWorld();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     const sCLOSE_UP_CAMERA kRow = CloseUpCamera(fHeight);
     const float fSize = m_pTarget->m_fModelScale * m_pTarget->GetScale();
     const float fBackOff = CloseUpView::Shift(kRow.fDistance, fSize);
@@ -117,48 +118,48 @@ NiCamera* CNpcMng::PlaceCloseUpCamera(float fHeight)
         const float fBackOffFix = pCamera != nullptr ? pCamera->nCol2 : 0.0f;
         const float fDistanceFix = pCamera != nullptr ? pCamera->nCol3 : 0.0f;
         const float fHeightFix = pCamera != nullptr ? pCamera->nCol4 : 0.0f;
-        if (!kWorld.TurnSlotCamera(kCloseUpSlotCamera, fHeading - kTurnAside, kPitch, kForward))
+        if (!kCamera.TurnSlotCamera(kCloseUpSlotCamera, fHeading - kTurnAside, kPitch, kForward))
             return nullptr;
         fDistance = kRow.fDistance - fDistanceFix;
         const NiPoint3 kLook = kPos + NiPoint3(0.0f, 0.0f, kRow.fLookHeight + kLookRise - fHeightFix);
         kTarget = kLook - kForward * (fBackOff + fBackOffFix);
         // Both special views may hold at once; each lowers the target again.
         if (m_bCardEvent && g_pNpcMng != nullptr && g_pNpcMng->FindNpcEvent(static_cast<int32_t>(pNpc->GetNpcID())) != nullptr) {
-            kWorld.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward);
+            kCamera.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward);
             fDistance = kCardEventDistance;
             kTarget = NiPoint3(kPos.x, kPos.y, kTarget.z - kEventDrop);
             PlayCloseUpAniOnce(m_bCardEventAni, CNpc::ANI_TALK_3);
         }
         if (g_pGameIF != nullptr && g_pGameIF->GetWindow(kGotchaWindow) != nullptr) {
-            kWorld.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward);
+            kCamera.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward);
             fDistance = kGotchaDistance;
             kTarget = NiPoint3(kPos.x, kPos.y, kTarget.z - kEventDrop);
             PlayCloseUpAniOnce(m_bGotchaAni, CNpc::ANI_GOTCHA_PLAY);
         }
     } else if (m_bCardEvent && m_pTarget->GetModelID() == kCardModelID) {
-        if (!kWorld.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward))
+        if (!kCamera.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward))
             return nullptr;
         fDistance = kCardModelDistance;
         PlayCloseUpAniOnce(m_bCardEventAni, CNpc::ANI_TALK_3);
         kTarget = NiPoint3(kPos.x, kPos.y - 500.0f, kPos.z + kRow.fLookHeight + kLookRise - kForward.z - 250.0f);
     } else {
-        if (!kWorld.TurnSlotCamera(kCloseUpSlotCamera, fHeading - kTurnAside, kPitch, kForward))
+        if (!kCamera.TurnSlotCamera(kCloseUpSlotCamera, fHeading - kTurnAside, kPitch, kForward))
             return nullptr;
         const NiPoint3 kLook = kPos + NiPoint3(0.0f, 0.0f, kRow.fLookHeight + kLookRise);
         kTarget = kLook - kForward * fBackOff;
     }
-    return kWorld.PlaceSlotCamera(kCloseUpSlotCamera, fDistance, kTarget);
+    return kCamera.PlaceSlotCamera(kCloseUpSlotCamera, fDistance, kTarget);
 }
 
 void CNpcMng::RenderCloseUp(float fDeltaTime)
 {
     if (m_pTarget == nullptr)
         return;
-    const int nMode = UI::GetGameInterfaceHooks().GetGameMode();
+    const int nMode = UI::GetInterfaceHost().GetGameMode();
     if (nMode >= 1 && nMode <= 3)
         return;
 
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (m_nWindowType == kOwnTamerWindow) {
         const int32_t nAni = kSeam.GetCurrentAnimation(kSeam.GetPlayerTamer());
         if (nAni < kOwnTamerAniFirst || nAni > kOwnTamerAniLast)

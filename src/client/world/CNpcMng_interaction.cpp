@@ -7,8 +7,8 @@
 #include "client/world/CNpc.h"
 #include "client/world/CharacterLoad.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 void CNpcMng::SetTarget(CsC_AvObject* pObject)
 {
@@ -30,7 +30,7 @@ CNpc* CNpcMng::GetDisplayModel(uint32_t nModelID)
     if (m_pDisplayModel != nullptr) {
         if (m_pDisplayModel->m_nIDX == nModelID)
             return m_pDisplayModel;
-        GetWorldHooks().DeleteObject(m_pDisplayModel);
+        GetWorldHost().DeleteObject(m_pDisplayModel);
     }
     const CsC_AvObject::sCREATE_INFO kCreate = CharacterCreateInfo(kPropFlags, kDisplayLoadOption);
     m_pDisplayModel = TakePooled<CNpc>(CHAR_CLASS_NPC);
@@ -43,7 +43,7 @@ CNpc* CNpcMng::GetEventNpc()
 {
     if (m_pEventNpc != nullptr)
         return m_pEventNpc;
-    const uint32_t nNpcID = kEventNpcBase + GetCharacterSeam().GetMyTamerTypeID() % kTamerTypeBase;
+    const uint32_t nNpcID = kEventNpcBase + GetCharacters().GetMyTamerTypeID() % kTamerTypeBase;
     const CsNpcMng::sNPC* pRecord = g_pNpcMng != nullptr ? FindRecord(g_pNpcMng->GetNpcMap(), nNpcID) : nullptr;
     if (pRecord == nullptr)
         return nullptr;
@@ -63,12 +63,12 @@ void CNpcMng::ResetInteraction()
 {
     m_pTarget = nullptr;
     if (m_pEventNpc != nullptr) {
-        GetWorldHooks().ReleaseObject(m_pEventNpc);
-        GetWorldHooks().DeleteObject(m_pEventNpc);
+        GetWorldHost().ReleaseObject(m_pEventNpc);
+        GetWorldHost().DeleteObject(m_pEventNpc);
         m_pEventNpc = nullptr;
     }
     if (m_pDisplayModel != nullptr) {
-        GetWorldHooks().DeleteObject(m_pDisplayModel);
+        GetWorldHost().DeleteObject(m_pDisplayModel);
         m_pDisplayModel = nullptr;
     }
     m_nWindowType = kNoWindow;

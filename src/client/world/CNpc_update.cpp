@@ -8,8 +8,8 @@
 #include "client/table/CsNpcMng_records.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CObjSlotTable.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ constexpr int32_t kMovingRangeFactor = 3;
 // Whether every quest id of the rule passes the rule's test (rules of unknown kinds never hold).
 bool RuleHolds(const sNPC_EXTRA_QUEST::sRULE& kRule)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     for (const int32_t nQuestID : kRule.listQuestID) {
         const bool bPasses = kRule.nKind == 0   ? kSeam.IsQuestCompleted(nQuestID)
                              : kRule.nKind == 1 ? kSeam.IsQuestGoalsReached(nQuestID)
@@ -44,7 +44,7 @@ void CNpc::UpdateNpc(float fDeltaTime)
 
 void CNpc::AddMarks()
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     const uint16_t nUID = GetObjectUID(this);
     const float fHeight = GetToolHeight();
     if (GetNpcType() == kTypePortal) {
@@ -76,7 +76,7 @@ bool CNpc::OnAniEnd(int32_t nAniID)
         case ANI_HATCH_1:
         case ANI_HATCH_2:
         case ANI_HATCH_3:
-            GetWorldHooks().OnHatchAniEnd();
+            GetWorldHost().OnHatchAniEnd();
             return true;
         case ANI_OPEN_EMPTY:
             SetAnimation(ANI_EMPTY_LOOP, 1.0f);
@@ -98,7 +98,7 @@ bool CNpc::OnAniEnd(int32_t nAniID)
     case kTypeGotcha:
         if (nAniID == ANI_HATCH_1) {
             SetAnimation(ANI_TALK_3, 1.0f);
-            GetWorldHooks().SetGotchaState(4);
+            GetWorldHost().SetGotchaState(4);
         }
         break;
     default:
@@ -144,7 +144,7 @@ void CNpc::PlayTalkAni(int32_t nAniID)
 bool CNpc::IsInRange(float fRange)
 {
     NiPoint3 kTamer;
-    if (!GetCharacterSeam().GetMyTamerPos(kTamer))
+    if (!GetCharacters().GetMyTamerPos(kTamer))
         return false;
     const float fDX = kTamer.x - m_vPos.x;
     const float fDY = kTamer.y - m_vPos.y;

@@ -1,7 +1,7 @@
 #include "client/world/CObjSlotTable.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cType.h"
 
 #include <new>
@@ -11,8 +11,8 @@ namespace {
 // The world marks forget the object (it may be the target), then the delete thread takes it.
 void ForgetAndDelete(CsC_AvObject* pObject)
 {
-    GetWorldHooks().ReleaseObject(pObject);
-    GetWorldHooks().DeleteObject(pObject);
+    GetWorldHost().ReleaseObject(pObject);
+    GetWorldHost().DeleteObject(pObject);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/GroundPoint.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cType.h"
 
@@ -81,8 +81,8 @@ void CPelko::SetTableRecord(uint32_t nCreatureID)
             m_eAttribute[i + 1] = static_cast<uint32_t>(m_pTableInfo->aNature[i]);
     }
     if (m_pPortrait != nullptr)
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
-    m_pPortrait = GetWorldHooks().GetPortrait(m_pTableInfo != nullptr ? m_pTableInfo->nModelId : 0);
+        GetWorldHost().ReleasePortrait(m_pPortrait);
+    m_pPortrait = GetWorldHost().GetPortrait(m_pTableInfo != nullptr ? m_pTableInfo->nModelId : 0);
     m_kSkillList.Clear();
     if (m_pTableInfo != nullptr)
         m_kSkillList.BuildPartnerList(this, m_pTableInfo);
@@ -113,7 +113,7 @@ void CPelko::PreDelete()
     if (m_nBattleState != BS_IDLE)
         LeaveBattleTo(BS_IDLE);
     if (m_pPortrait != nullptr) {
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
+        GetWorldHost().ReleasePortrait(m_pPortrait);
         m_pPortrait = nullptr;
     }
     CsC_AvObject::PreDelete();

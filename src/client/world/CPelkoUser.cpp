@@ -9,7 +9,7 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
@@ -19,7 +19,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -131,8 +131,8 @@ void CPelkoUser::InitUser(uint32_t nIDX, uint32_t nCreatureID, uint32_t nBaseID,
     m_pEvolTree = g_pEvolutionMng != nullptr ? g_pEvolutionMng->GetEvoInfo(static_cast<int32_t>(m_nBaseID)) : nullptr;
     m_nIdleTalkInterval = kIdleTalkMs;
     OnPartnerBound(1);
-    GetWorldHooks().SetPartnerBattleMark(false);
-    GetWorldHooks().ClosePartnerStatus();
+    GetWorldHost().SetPartnerBattleMark(false);
+    GetWorldHost().ClosePartnerStatus();
     m_nRepathDelay = kRepathDelayMs;
     m_dFollowInterval = kFollowInterval;
     m_nDrainDelay = kDrainDelayMs;
@@ -143,7 +143,7 @@ void CPelkoUser::InitUser(uint32_t nIDX, uint32_t nCreatureID, uint32_t nBaseID,
     else
         m_nBehaviour = g_pResist != nullptr && g_pResist->m_Global.nMoveTarget != 0 ? BH_STAND : BH_FOLLOW;
     m_nResume = m_nBehaviour;
-    GetWorldHooks().SetPartnerBuffList(&m_kBuffList);
+    GetWorldHost().SetPartnerBuffList(&m_kBuffList);
     m_kSkillWait = sWAIT_TIMER{};
 }
 
@@ -152,14 +152,14 @@ void CPelkoUser::OnPartnerBound(int32_t /*nBind*/)
     if (net::g_pGame == nullptr)
         LoadDeveloperStats();
     if (m_nSlotIndex == 0)
-        GetWorldHooks().BindMainPartner(this);
+        GetWorldHost().BindMainPartner(this);
     if (m_nJointSlot != 0 || IsJointModel()) {
         const CsEvolutionMng::sEVO_SLOT* pEntry =
             m_nJointSlot != 0 && m_pEvolTree != nullptr ? m_pEvolTree->FindSlotByTarget(m_nJointSlot) : GetCurEvolEntry();
         if (pEntry != nullptr && g_pDataMng != nullptr)
             g_pDataMng->GetTactics().ShowJointForm(pEntry->GetJointPartnerId(), static_cast<uint32_t>(pEntry->nCreatureID));
     }
-    GetWorldHooks().SetQuickSlotPartner(this);
+    GetWorldHost().SetQuickSlotPartner(this);
     m_bLowHPWarned = 0;
     m_bLowKVWarned = 0;
     m_nLastActionTick = GetClientTick();
@@ -216,7 +216,7 @@ void CPelkoUser::PreDelete()
     CPelko::PreDelete();
     if (g_pMoveControl == &m_kMoveControl)
         g_pMoveControl = nullptr;
-    GetWorldHooks().SetPartnerBuffList(nullptr);
+    GetWorldHost().SetPartnerBuffList(nullptr);
 }
 
 void CPelkoUser::ChangeModel(uint32_t nModelID)
@@ -224,8 +224,8 @@ void CPelkoUser::ChangeModel(uint32_t nModelID)
     CPelko::ChangeModel(nModelID);
     OnPartnerBound(0);
     if (m_nSlotIndex == 0)
-        GetWorldHooks().SetQuickEvolPartner(this);
-    GetWorldHooks().SetPartnerStatusCreature(nModelID);
+        GetWorldHost().SetQuickEvolPartner(this);
+    GetWorldHost().SetPartnerStatusCreature(nModelID);
 }
 
 // --- the player-facing answers ---
@@ -293,10 +293,10 @@ bool CPelkoUser::OnAniEnd(int32_t nAniID)
 void CPelkoUser::SetBattle()
 {
     CPelko::SetBattle();
-    GetWorldHooks().SetPartnerBattleMark(true);
+    GetWorldHost().SetPartnerBattleMark(true);
     CloseMessageBoxByCode(kMsgBattleBox, false);
     FireGameEvent(kEventBattle, nullptr);
-    GetWorldHooks().SetMainBarBattleLayout(true);
+    GetWorldHost().SetMainBarBattleLayout(true);
 }
 
 void CPelkoUser::SetBattleEnd()
@@ -304,8 +304,8 @@ void CPelkoUser::SetBattleEnd()
     CPelko::SetBattleEnd();
     if (IsPlayMode13() && m_bDie == 0)
         ResumeBehaviour();
-    GetWorldHooks().SetPartnerBattleMark(false);
-    GetWorldHooks().SetMainBarBattleLayout(false);
+    GetWorldHost().SetPartnerBattleMark(false);
+    GetWorldHost().SetMainBarBattleLayout(false);
 }
 
 void CPelkoUser::SetDieStat()
@@ -313,9 +313,9 @@ void CPelkoUser::SetDieStat()
     if (IsMessageBoxOpen(kMsgDead))
         return;
     CPelko::SetDieStat();
-    GetWorldHooks().SetPartnerDown(true);
+    GetWorldHost().SetPartnerDown(true);
     FireChatLine(0, kChatDeveloperNotice, L"SetDie");
-    GetWorldHooks().CloseWindowsForDeath();
+    GetWorldHost().CloseWindowsForDeath();
     Talk(kMsgDead);
     if (IsPlayMode13())
         PrintMessageByCode(kMsgDead);
@@ -326,7 +326,7 @@ void CPelkoUser::SetDie(uint8_t bDie)
     const bool bCameBack = m_bDie != 0 && bDie == 0;
     CPelko::SetDie(bDie);
     if (bCameBack)
-        GetWorldHooks().SetPartnerDown(false);
+        GetWorldHost().SetPartnerDown(false);
     // Only the death confirmation may still leave once the partner fell.
     if (IsPlayMode13() && net::g_pGame != nullptr)
         net::g_pGame->SetCloseFlag(true);

@@ -9,16 +9,15 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/ui/CursorHooks.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/shell/formula/GameFormula.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -324,7 +323,7 @@ void CPelkoUser::AttackStep()
                     if (CTamerUser* pOwn = AsTamerUser(pTamer))
                         pOwn->SetActionTarget(nullptr);
                 }
-                GetWorldHooks().CloseTargetWindow();
+                GetWorldHost().CloseTargetWindow();
                 PrintMessageByCode(kMsgNoBattleArea);
             }
             break;
@@ -494,7 +493,7 @@ void CPelkoUser::DirectControlStep()
     UpdateFloorObject();
     if (m_kMoveControl.IsKeyHeld()) {
         CTamerUser* pTamer = AsTamerUser(PlayerTamer());
-        if (pTamer != nullptr && pTamer->GetFollowOffset() == 0 && UI::GetCursorHooks().GetMessageBoxCount() > 0)
+        if (pTamer != nullptr && pTamer->GetFollowOffset() == 0 && HasMessageBox())
             pTamer->SetFollowOffset(1);
         StopAttack(1);
         ClearTarget();
@@ -508,7 +507,7 @@ void CPelkoUser::DirectControlStep()
 
 void CPelkoUser::UpdateFloorObject()
 {
-    if (!CsC_HasPath(this) || UI::GetCursorHooks().GetMessageBoxCount() > 0 || !IsFullyLoaded())
+    if (!CsC_HasPath(this) || HasMessageBox() || !IsFullyLoaded())
         return;
     if (g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty())
         return;

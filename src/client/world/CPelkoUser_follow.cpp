@@ -12,7 +12,7 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/shell/formula/GameFormula.h"
 
 #include <algorithm>
@@ -201,6 +201,6 @@ void CPelkoUser::MoveTo(float fX, float fY, float fZ, float fRange, int32_t nSho
     StopAttack(0);
     ClearTarget();
     if (nShowMark == 1)
-        GetWorldHooks().ShowMovePoint(NiPoint3(fX, fY, CsC_GetWorld().GetHeight(fX, fY)));
+        GetWorldHost().ShowMovePoint(NiPoint3(fX, fY, CsC_GetWorld().GetHeight(fX, fY)));
     m_kMoveControl.OnNewPath();
 }

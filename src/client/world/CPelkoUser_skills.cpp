@@ -7,8 +7,8 @@
 #include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_PathProp.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -19,7 +19,7 @@
 #include "client/table/CsTableBase.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CMonster.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ bool CPelkoUser::StartEvolution(uint32_t nModelID, int32_t nFlag)
         pAttack->CancelSkillHits();
     DeletePath();
     Talk(kTalkEvolution, net::sPELKO_TALK_CONTEXT::Species(static_cast<int32_t>(nModelID)));
-    GetWorldHooks().StartQuickEvolCooldown();
+    GetWorldHost().StartQuickEvolCooldown();
     if (nFlag == 0)
         ConsumeEvolutionCost(nModelID);
     if (cData_ServerSync* pSync = ServerSync()) {
@@ -194,7 +194,7 @@ bool CPelkoUser::StartDegeneration(uint32_t nModelID)
 {
     if (!CPelko::StartDegeneration(nModelID))
         return false;
-    GetWorldHooks().StartQuickEvolCooldown();
+    GetWorldHost().StartQuickEvolCooldown();
     if (cData_ServerSync* pSync = ServerSync()) {
         const int32_t nStarted = 1;
         pSync->RecvServer(cData_ServerSync::EVOLUTION, 0, &nStarted);
@@ -252,8 +252,8 @@ void CPelkoUser::AfterModelChange()
     // A change into a mercenary exchanges the mercenary's record with the current partner's.
     if (m_nTacticsSlot != -1 && g_pDataMng != nullptr)
         g_pDataMng->GetTactics().SwapWithPartner(this, m_nTacticsSlot);
-    GetWorldHooks().RefreshPartnerStatus();
-    GetWorldHooks().SetPartnerStatusCreature(m_nBaseID);
+    GetWorldHost().RefreshPartnerStatus();
+    GetWorldHost().SetPartnerStatusCreature(m_nBaseID);
 }
 
 bool CPelkoUser::UpdateJointEvolution(float fDeltaTime)

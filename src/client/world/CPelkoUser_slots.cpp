@@ -2,15 +2,15 @@
 // element values of the start data.
 #include "client/world/CPelkoUser.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTableBase.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -187,8 +187,8 @@ void CPelkoUser::OnQuestCompleted(uint32_t nQuestID)
             ComputeSlotStates(false, n, n + 1);
     }
     RecomputeSlotStates();
-    GetWorldHooks().SetQuickEvolPartner(this);
-    GetWorldHooks().RefreshPartnerStatus();
+    GetWorldHost().SetQuickEvolPartner(this);
+    GetWorldHost().RefreshPartnerStatus();
 }
 
 void CPelkoUser::SetSlots(int32_t nCount, const sEVOLUTION_SLOT* pRecords)
@@ -201,7 +201,7 @@ void CPelkoUser::SetSlots(int32_t nCount, const sEVOLUTION_SLOT* pRecords)
     m_nOpenedSlotKind = 0;
     RecomputeSlotStates();
     if (m_nSlotIndex == 0)
-        GetWorldHooks().SetQuickEvolPartner(this);
+        GetWorldHost().SetQuickEvolPartner(this);
 }
 
 void CPelkoUser::OpenJointSlots(uint32_t nCreatureID)
@@ -269,13 +269,13 @@ void CPelkoUser::SetLevel(int32_t nLevel)
             }
     }
     if (nButton >= 0) {
-        GetWorldHooks().SetQuickEvolPartner(this);
+        GetWorldHost().SetQuickEvolPartner(this);
         if (!bType7)
-            GetWorldHooks().HighlightQuickEvol(nButton);
+            GetWorldHost().HighlightQuickEvol(nButton);
     }
     if (g_pDataMng != nullptr)
         g_pDataMng->GetQuest().RecheckPreconditions();
-    GetWorldHooks().SetPartnerStatusLevel(nLevel);
+    GetWorldHost().SetPartnerStatusLevel(nLevel);
     FirePartnerCheck(kCheckLevelUp, static_cast<uint32_t>(nLevel), 0);
 }
 

@@ -7,7 +7,6 @@
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_World.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapRegionMng.h"
@@ -16,7 +15,9 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <cstdio>
 #include <cwchar>

@@ -10,7 +10,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/GroundPoint.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cType.h"
 
 const CsC_ClassRTTI CTamer::ms_kRTTI = { CHAR_CLASS_TAMER, &CsC_PartObject::ms_kRTTI };
@@ -64,8 +64,8 @@ void CTamer::InitTamer(uint32_t nIDX, uint32_t nTypeID, float fX, float fY, floa
     if (pName != nullptr)
         m_kLabel.SetMark(m_nMarkKind);
     if (m_pPortrait != nullptr)
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
-    m_pPortrait = GetWorldHooks().GetPortrait(GetModelID());
+        GetWorldHost().ReleasePortrait(m_pPortrait);
+    m_pPortrait = GetWorldHost().GetPortrait(GetModelID());
     m_nBattleState = BS_IDLE;
     m_nRideState = RIDE_OFF;
     m_nBaseModelID = static_cast<int32_t>(GetModelID());
@@ -80,7 +80,7 @@ void CTamer::PreDelete()
         g_pCharMng->DeletePat(m_nIDX);
     m_pPet = nullptr;
     if (m_pPortrait != nullptr) {
-        GetWorldHooks().ReleasePortrait(m_pPortrait);
+        GetWorldHost().ReleasePortrait(m_pPortrait);
         m_pPortrait = nullptr;
     }
     CsC_PartObject::PreDelete();

@@ -8,7 +8,7 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
@@ -19,7 +19,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -87,7 +87,7 @@ void CTamerUser::InitTamer(uint32_t nIDX, uint32_t nTypeID, float fX, float fY, 
     m_nSkillTimeout = kSkillTimeoutMs;
     m_nSkillRequestTick = 0;
     m_bSkillPending = 0;
-    GetWorldHooks().SetBuffWindowsList(&m_kBuffList);
+    GetWorldHost().SetBuffWindowsList(&m_kBuffList);
 }
 
 void CTamerUser::ReadDevSpeed()
@@ -117,7 +117,7 @@ void CTamerUser::InitUserData()
     if (net::g_pGame == nullptr)
         ReadDevSpeed();
     m_bSkillInUse = 0;
-    GetWorldHooks().SetWindowsTamer(this);
+    GetWorldHost().SetWindowsTamer(this);
     if (g_pDataMng != nullptr)
         g_pDataMng->RefreshQuickSlotCounts();
     m_pPortal = nullptr;
@@ -145,7 +145,7 @@ void CTamerUser::PreDelete()
     CTamer::PreDelete();
     if (g_pMoveControl == &m_kMoveControl)
         g_pMoveControl = nullptr;
-    GetWorldHooks().SetBuffWindowsList(nullptr);
+    GetWorldHost().SetBuffWindowsList(nullptr);
 }
 
 int32_t CTamerUser::UpdateLoadState()

@@ -6,16 +6,17 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/network/cNetwork.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <cmath>
 #include <string>
@@ -66,7 +67,7 @@ bool CTamerUser::MoveTo(float fX, float fY, float fZ, float fRange, bool bOnGrou
         CPelko* pPartner = FindPartner();
         if (pPartner == nullptr)
             return false;
-        GetCharacterSeam().PelkoMoveTo(pPartner, NiPoint3(fX, fY, fZ), fRange, bOnGround ? 1 : 0);
+        GetCharacters().PelkoMoveTo(pPartner, NiPoint3(fX, fY, fZ), fRange, bOnGround ? 1 : 0);
         return CsC_HasPath(pPartner);
     }
     CsC_PathProp* pPath = CsC_GetPathProp(this);
@@ -81,7 +82,7 @@ bool CTamerUser::MoveTo(float fX, float fY, float fZ, float fRange, bool bOnGrou
         m_nAction = ACT_NONE;
     if (bOnGround) {
         kTarget.z = CsC_GetWorld().GetHeight(kTarget.x, kTarget.y);
-        GetWorldHooks().ShowMovePoint(kTarget);
+        GetWorldHost().ShowMovePoint(kTarget);
     }
     m_kMoveControl.OnNewPath();
     return true;
@@ -190,7 +191,7 @@ void CTamerUser::CommandPartnerAttack(CsC_AvObject* pObject)
     if (m_pActionTarget == nullptr)
         MoveTo(kAt.x, kAt.y, kAt.z, 1500.0f, false, false);
     if (CPelko* pPartner = FindPartner())
-        GetCharacterSeam().SetBehaviourByMode(pPartner, kPartnerAttack, pObject);
+        GetCharacters().SetBehaviourByMode(pPartner, kPartnerAttack, pObject);
 }
 
 void CTamerUser::ApproachAndUseItem(CsC_AvObject* pObject, float fRange, int32_t nItemPos)
@@ -220,14 +221,14 @@ void CTamerUser::OnPathDropped()
         return;
     switch (m_nAction) {
     case ACT_USE_ITEM:
-        UI::GetCursorHooks().UseItem(m_nUseItemPos);
+        UI::GetCursorHost().UseItem(m_nUseItemPos);
         // Dropping the path reports here again: without a target that call returns at once.
         m_pActionTarget = nullptr;
         DeletePath();
         return;
     case ACT_AFTER_RIDE:
         m_pRideEndTarget = m_pActionTarget;
-        GetWorldHooks().ActQuickEvolution();
+        GetWorldHost().ActQuickEvolution();
         break;
     default:
         if (GroundDistance(m_vPos, m_pActionTarget->GetPos()) > kInteractRange)
@@ -261,7 +262,7 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
         }
         if (cGameInterface::IsShowWindowSafe(cGameInterface::WT_PERSON_STORE))
             return;
-        GetWorldHooks().OpenPersonalShop(kShopModeTamer, pOwner);
+        GetWorldHost().OpenPersonalShop(kShopModeTamer, pOwner);
         std::wstring strOwner = pOwner->GetName() != nullptr ? pOwner->GetName() : L"";
         FireGameEvent(kEventShopOwner, &strOwner);
         return;
@@ -273,14 +274,14 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
         // Not while the NPC, a trade or a storage window is open, nor while the player data waits.
         if ((g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true)) || (g_pDataMng != nullptr && g_pDataMng->IsBusy()))
             return;
-        GetWorldHooks().OpenNpcWindow(pTarget);
+        GetWorldHost().OpenNpcWindow(pTarget);
         return;
     case 7:
         if (IsBattle()) {
             PrintMessageByCode(kMsgInBattle);
             return;
         }
-        GetWorldHooks().OpenPersonalShop(kShopModeEmployee, pTarget);
+        GetWorldHost().OpenPersonalShop(kShopModeEmployee, pTarget);
         return;
     default:
         return;
@@ -382,7 +383,7 @@ bool CTamerUser::EndRide()
     if (m_nRideEndAction != kRideEndWalkOn && m_pRideEndTarget == nullptr)
         m_nRideEndAction = kRideEndFollow;
     CPelko* pPartner = FindPartner();
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     switch (m_nRideEndAction) {
     case kRideEndWalkOn:
         // The tamer walks on to where the partner was heading.
@@ -428,8 +429,8 @@ void CTamerUser::AutoTurnCamera(float fHeading)
 {
     if (g_pResist == nullptr || g_pResist->m_AccountC.nCameraFixed != 1)
         return;
-    CsC_World& kWorld = CsC_GetWorld();
-    float fAngle = fHeading + kPi - kWorld.GetCameraHeading();
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    float fAngle = fHeading + kPi - kCamera.GetCameraHeading();
     while (fAngle > kWrapPi)
         fAngle -= 2.0f * kPi;
     while (fAngle < -kWrapPi)
@@ -440,5 +441,5 @@ void CTamerUser::AutoTurnCamera(float fHeading)
         return;
     if (fLeft <= (kPi - fTurn) * 800.0f / kPi + 500.0f)
         return;
-    kWorld.StartTurn(fHeading + kPi, g_pResist->m_AccountC.fCameraRotationSpeed + fTurn * 0.5f);
+    kCamera.StartTurn(fHeading + kPi, g_pResist->m_AccountC.fCameraRotationSpeed + fTurn * 0.5f);
 }

@@ -10,7 +10,7 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"

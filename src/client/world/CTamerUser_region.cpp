@@ -10,7 +10,7 @@
 #include "client/table/CsMapRegionMng.h"
 #include "client/table/CsWeatherMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cTalkScene.h"
 
 #include <cwchar>
@@ -40,14 +40,14 @@ void AnnounceRegion(uint32_t nMapID, int32_t nRegion, bool bFirst)
     const auto nMap = static_cast<int32_t>(nMapID);
     if (bFirst) {
         if (const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMap) : nullptr)
-            GetWorldHooks().SetRegionName(TableName(pMap->szName).c_str(), kBannerMap);
+            GetWorldHost().SetRegionName(TableName(pMap->szName).c_str(), kBannerMap);
         return;
     }
     if (nRegion < 0 || g_pMapRegionMng == nullptr)
         return;
     const CsMapRegionMng::RegionList& kRegions = g_pMapRegionMng->GetRegionList(nMap);
     if (static_cast<size_t>(nRegion) < kRegions.size())
-        GetWorldHooks().SetRegionName(TableName(kRegions[static_cast<size_t>(nRegion)].szName).c_str(), kBannerRegion);
+        GetWorldHost().SetRegionName(TableName(kRegions[static_cast<size_t>(nRegion)].szName).c_str(), kBannerRegion);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void CTamerUser::UpdateRegion()
     m_apRegion[1] = kFound.pRegion;
 
     const uint32_t nMapID = kWorld.GetMapID();
-    GetWorldHooks().SetZoneMapRegion(nMapID, nRegion);
+    GetWorldHost().SetZoneMapRegion(nMapID, nRegion);
     if (g_pDataMng != nullptr) {
         g_pDataMng->GetMapOpen().OpenRegion(nRegion);
         g_pDataMng->GetQuest().OnRegionEnter(static_cast<int32_t>(nMapID), nRegion);
@@ -76,7 +76,7 @@ void CTamerUser::UpdateRegion()
     // keeps playing instead; the region's is remembered for when the boss is gone.
     const void* pMusicRecord = kFound.pRegion != nullptr ? kFound.pRegion : kFound.pMap;
     if ((m_bFirstRegion != 0 || pMusicRecord != m_pRegionRecord) && g_pSoundMgr != nullptr) {
-        const char* szBossMusic = GetWorldHooks().GetBossMusic();
+        const char* szBossMusic = GetWorldHost().GetBossMusic();
         const char* szMusic = szBossMusic != nullptr ? szBossMusic : kFound.szMusic;
         if (szMusic != nullptr)
             g_pSoundMgr->PlayMusic(szMusic, m_bFirstRegion != 0 ? 0.0f : CSoundMgr::kMusicFadeTime);
@@ -88,7 +88,7 @@ void CTamerUser::UpdateRegion()
     // Outside every region (-1) there is no region whose notices or scene could wait.
     if (nRegion < 0)
         return;
-    GetWorldHooks().HandleRegionNotices(static_cast<int32_t>(nMapID) * kRegionKeyPerMap + nRegion);
+    GetWorldHost().HandleRegionNotices(static_cast<int32_t>(nMapID) * kRegionKeyPerMap + nRegion);
     // A region's story scene plays once per map entry: it is taken off the index.
     if (g_pTalkScene != nullptr)
         if (const int32_t nSceneID = g_pTalkScene->TakeRegionScene(nMapID, nRegion))

@@ -2,7 +2,7 @@
 
 #include "client/world/CItemTable.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cType.h"
 
 CsC_AvObject* FindObjectByUID16(uint16_t uID)
@@ -17,7 +17,7 @@ CsC_AvObject* FindObjectByUID16(uint16_t uID)
     case cType::TAMER:
     case cType::MONSTER:
     case cType::EMPLOYMENT:
-        return GetCharacterSeam().FindCharacter(kKey.GetClass(), kKey.GetIDX());
+        return GetCharacters().FindCharacter(kKey.GetClass(), kKey.GetIDX());
     case cType::ITEM:
         return g_pDropItemMng != nullptr ? g_pDropItemMng->Get(kKey.GetIDX()) : nullptr;
     case cType::NPC:

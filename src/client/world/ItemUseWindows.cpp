@@ -5,14 +5,14 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/ItemUseFields.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <cstdint>
 
@@ -61,7 +61,7 @@ void BagTarget(const ItemUse::sUSE& u, int32_t nOperation)
     if (!IsShown(kWinBag, u.nPos / kBagSlots))
         return;
     u.kData.LockPos(u.nPos);
-    GetWorldHooks().HandItemPos(kWinBag, nOperation, u.nPos);
+    GetWorldHost().HandItemPos(kWinBag, nOperation, u.nPos);
 }
 
 // The portable NPC services by sub type: the window (the partner storage is opened by its content), its
@@ -107,7 +107,7 @@ void PortableService(const sUSE& u)
     }
     if (pService == nullptr || IsShown(pService->nWindow))
         return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     const NiPoint3 kTamerPos = pTamer != nullptr ? pTamer->GetPos() : NiPoint3(0.0f, 0.0f, 0.0f);
     if (nSub != kSubWarehouse && u.kSlot.m_nUsePeriod == cItemData::kPeriodNotStarted) {
@@ -117,7 +117,7 @@ void PortableService(const sUSE& u)
         FireGameEvent(kEventStorageByItem, aPos);
     } else {
         Open(pService->nWindow, pService->bOpenWithPos ? u.nPos : 0);
-        GetWorldHooks().OpenedByItem(pService->nWindow, pService->bBesideInventory,
+        GetWorldHost().OpenedByItem(pService->nWindow, pService->bBesideInventory,
                                      pService->bRemembersTamer ? &kTamerPos : nullptr);
     }
     if (pTamer != nullptr) {
@@ -131,7 +131,7 @@ void PortableService(const sUSE& u)
 // unappraised one is sent for appraisal while the window shows the progress.
 void Accessory(const sUSE& u)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     const bool bShown = IsShown(kWinAccessory);
     if (bShown && kHooks.IsAccessoryBusy())
         return;
@@ -155,8 +155,8 @@ void Accessory(const sUSE& u)
 void AccessoryTool(const sUSE& u)
 {
     if (IsShown(kWinAccessory)) {
-        if (!GetWorldHooks().IsAccessoryBusy())
-            GetWorldHooks().HandItemPos(kWinAccessory, 0, u.nPos);
+        if (!GetWorldHost().IsAccessoryBusy())
+            GetWorldHost().HandItemPos(kWinAccessory, 0, u.nPos);
         return;
     }
     Open(kWinAccessory, u.nPos + 1);
@@ -165,7 +165,7 @@ void AccessoryTool(const sUSE& u)
 void EnchantItem(const sUSE& u)
 {
     if (IsShown(kWinPartnerEnchant))
-        GetWorldHooks().HandItemPos(kWinPartnerEnchant, 0, u.nPos);
+        GetWorldHost().HandItemPos(kWinPartnerEnchant, 0, u.nPos);
 }
 
 void BagFirstTarget(const sUSE& u) { BagTarget(u, 0); }
@@ -184,7 +184,7 @@ void Teleport(const sUSE& u)
     if (IsShown(kWinTeleport) && g_pGameIF != nullptr)
         g_pGameIF->CloseWindow(kWinTeleport);
     Open(kWinTeleport, static_cast<int>(u.kSlot.GetId()));
-    GetWorldHooks().HandItemPos(kWinTeleport, 0, u.nPos);
+    GetWorldHost().HandItemPos(kWinTeleport, 0, u.nPos);
 }
 
 void PartnerEvolutionPage(const sUSE& u)
@@ -194,7 +194,7 @@ void PartnerEvolutionPage(const sUSE& u)
         return;
     }
     Open(kWinPartnerStatus, 0);
-    GetWorldHooks().ShowPartnerEvolutionPage();
+    GetWorldHost().ShowPartnerEvolutionPage();
 }
 
 void Shout(const sUSE& u)
@@ -224,7 +224,7 @@ void Unseal(const sUSE& u)
 
 void CapsuleEvolution(const sUSE& u)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     if (IsShown(kWinCapsuleEvolution) && kHooks.AcceptsItemPos(kWinCapsuleEvolution, u.nPos))
         kHooks.HandItemPos(kWinCapsuleEvolution, 0, u.nPos);
 }

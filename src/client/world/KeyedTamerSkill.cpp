@@ -3,12 +3,12 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/table/CsSkillMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 
 void SendKeyedTamerSkill(int32_t nKind)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     cSkillList* pSkills = pTamer != nullptr ? kSeam.GetSkillList(pTamer) : nullptr;
     int32_t nSkillCode = 0;

@@ -2,12 +2,13 @@
 #include "client/world/QuickSlot.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <array>
@@ -177,7 +178,7 @@ void RefreshItemEntries(sQUICKSLOT::sENTRY* pEntries, int32_t nCount)
 void RefreshQuickSlotSet(CsC_AvObject* pCharacter, sQUICKSLOT& kSet, int32_t nSkillCount)
 {
     RefreshQuickSlotItems(kSet);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pOwner = pCharacter != nullptr ? pCharacter : kSeam.GetPlayerTamer();
     const cSkillList* pList = pOwner != nullptr ? kSeam.GetSkillList(pOwner) : nullptr;
     const int32_t nLevel = LevelOf(pOwner);
@@ -213,7 +214,7 @@ int UseQuickSlot(CsC_AvObject* pCharacter, const sQUICKSLOT& kSet, int32_t nEntr
     case KIND_SKILL: {
         // A skill is used through its owner's list (the tamer's, class 13, or the partner's), which makes
         // its own refusals.
-        cSkillList* pList = pCharacter != nullptr ? GetCharacterSeam().GetSkillList(pCharacter) : nullptr;
+        cSkillList* pList = pCharacter != nullptr ? GetCharacters().GetSkillList(pCharacter) : nullptr;
         if (pList == nullptr)
             return 0;
         pList->UseSkill(static_cast<int32_t>(kEntry.nID & kIdMask));

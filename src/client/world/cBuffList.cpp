@@ -9,7 +9,7 @@
 #include "client/table/CsSkillMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -164,7 +164,7 @@ void cBuffList::RemoveBuff(uint32_t nBuffID)
     for (BuffList* pList : { &m_kBuffs, &m_kDebuffs, &m_kSystem })
         bRemoved = RemoveFirst(*pList, nBuffID, nTarget) || bRemoved;
 
-    if (m_pOwner == nullptr || !GetCharacterSeam().IsRiding(m_pOwner)) {
+    if (m_pOwner == nullptr || !GetCharacters().IsRiding(m_pOwner)) {
         if (m_pOwner != nullptr)
             m_pOwner->SetControlLock(0, 0);
         ApplyHold(GetHoldLevel());

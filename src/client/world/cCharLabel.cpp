@@ -7,7 +7,7 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cText3D.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <cwchar>
 
@@ -33,7 +33,7 @@ cCharLabel::cCharLabel() = default;
 
 cCharLabel* cCharLabel::Of(CsC_AvObject* pObject)
 {
-    return pObject != nullptr ? GetCharacterSeam().GetLabel(pObject) : nullptr;
+    return pObject != nullptr ? GetCharacters().GetLabel(pObject) : nullptr;
 }
 
 cCharLabel::~cCharLabel()

@@ -2,10 +2,9 @@
 #include "client/world/cCharLabel.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cText3D.h"
 
 #include <algorithm>
@@ -30,10 +29,10 @@ constexpr float kLabelLift = 46.0f;  // above the owner's tool height
 
 void cCharLabel::UpdateLabelScale()
 {
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
-    if (kView.GetWorldCamera() == nullptr)
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    if (kCamera.GetWorldCamera() == nullptr)
         return;
-    s_fLabelScale = std::tan(kView.GetCameraFov() * 0.5f) * 0.0135f;
+    s_fLabelScale = std::tan(kCamera.GetCameraFov() * 0.5f) * 0.0135f;
 }
 
 float cCharLabel::GetLabelScale()
@@ -156,7 +155,7 @@ void cCharLabel::Render()
     if (m_pOwner == nullptr || !m_pOwner->IsShowName())
         return;
     const NiPoint3& kPos = m_pOwner->GetPos();
-    const float fDistance = (CsC_GetWorld().GetCameraPos() - kPos).Length();
+    const float fDistance = (UI::GetCameraView().GetCameraPos() - kPos).Length();
     const float fSize = TextSize(fDistance, s_fLabelScale);
     const float fBaseZ = m_pOwner->GetToolHeight() + kLabelLift + kPos.z;
     for (const sPLACED& kLine : Place(fSize, fBaseZ))

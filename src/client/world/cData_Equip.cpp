@@ -6,7 +6,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_Vokar.h"
 
@@ -109,7 +109,7 @@ void cData_Equip::SetSlot(int32_t nIndex, const cItemData* pItem, bool bFromServ
     // A change made here while connected waits for the server's copy before the tamer shows it.
     if (!bFromServer && net::g_pGame != nullptr)
         return;
-    cCharacterSeam& kCharacters = GetCharacterSeam();
+    ICharacters& kCharacters = GetCharacters();
     CsC_AvObject* pTamer = kCharacters.GetPlayerTamer();
     if (pTamer == nullptr)
         return;

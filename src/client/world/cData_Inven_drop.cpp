@@ -5,7 +5,7 @@
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/world/CCharMng.h"

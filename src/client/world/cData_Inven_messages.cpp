@@ -2,9 +2,10 @@
 #include "client/world/cData_Inven.h"
 
 #include "client/network/port/IGameWindows.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/world/CDataMng.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <string>
 

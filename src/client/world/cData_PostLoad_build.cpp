@@ -14,12 +14,13 @@
 #include "client/table/CsMapPortalMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsNpcMng_records.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharLabel.h"
 
 #include <cstring>
@@ -218,14 +219,14 @@ void cData_PostLoad::RefreshQuestsAndMaps(uint32_t /*nMapID*/)
 {
     if (g_pDataMng != nullptr)
         g_pDataMng->GetQuest().RebuildAfterLogin();
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.RefreshQuestWindows(false);
     kHooks.RefreshMapWindows();
 }
 
 void cData_PostLoad::StartTutorial(CTamerUser& kTamer, uint32_t nMapID)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     if (kHooks.IsTutorialRunning()) {
         kHooks.ContinueTutorial();
         return;
@@ -245,11 +246,12 @@ void cData_PostLoad::StartTutorial(CTamerUser& kTamer, uint32_t nMapID)
 void cData_PostLoad::PlaceCamera(CTamerUser& kTamer, CPelkoUser& kPartner, uint32_t nMapID)
 {
     CsC_World& kWorld = CsC_GetWorld();
+    UI::ICameraView& kCamera = UI::GetCameraView();
     if (g_nPlayMode == kPlayModeBattle) {
         NiPoint3 kDoor;
         const NiPoint3 kPos = kPartner.GetPos();
         if (kWorld.FindDoorNear(kPos.x, kPos.y, kDoor)) {
-            kWorld.TurnCameraAlong(NiPoint3(kDoor.x - kPos.x, kDoor.y - kPos.y, kDoor.z - kPos.z - kCameraHeight));
+            kCamera.TurnCameraAlong(NiPoint3(kDoor.x - kPos.x, kDoor.y - kPos.y, kDoor.z - kPos.z - kCameraHeight));
             TurnToward(kTamer, kDoor);
             TurnToward(kPartner, kDoor);
         }
@@ -264,18 +266,18 @@ void cData_PostLoad::PlaceCamera(CTamerUser& kTamer, CPelkoUser& kPartner, uint3
             const float fPrevY = static_cast<float>(m_nPrevY);
             const NiPoint3 kTo(static_cast<float>(pPortal->kInfo.nPosX), static_cast<float>(pPortal->kInfo.nPosY), 0.0f);
             if (nMapID == kTurnedMap) {
-                kWorld.TurnCameraAlong(NiPoint3(kGateX - fPrevX, kGateY - fPrevY, kTurnedMapPitch));
+                kCamera.TurnCameraAlong(NiPoint3(kGateX - fPrevX, kGateY - fPrevY, kTurnedMapPitch));
             } else {
                 const NiPoint3 kFrom(fPrevX, fPrevY, kWorld.GetHeight(fPrevX, fPrevY) + kCameraHeight);
-                kWorld.TurnCameraAlong(NiPoint3(kTo.x, kTo.y, kWorld.GetHeight(kTo.x, kTo.y)) - kFrom);
+                kCamera.TurnCameraAlong(NiPoint3(kTo.x, kTo.y, kWorld.GetHeight(kTo.x, kTo.y)) - kFrom);
             }
             TurnToward(kTamer, kTo);
             TurnToward(kPartner, kTo);
         }
     } else if (nMapID == kTurnedMap) {
-        kWorld.TurnCameraAlong(kTurnedMapView);
+        kCamera.TurnCameraAlong(kTurnedMapView);
     }
-    kWorld.UpdateCameraNode();
+    kCamera.UpdateCameraNode();
     g_bFirstBuild = false;
     FireGameEvent(kEventWorldBuilt, nullptr);
 }
@@ -294,7 +296,7 @@ void cData_PostLoad::BindMoveControl(CTamerUser& kTamer, CPelkoUser& kPartner)
             pControlled = &kTamer;
         if (g_bPortalMove == 0) {
             const NiPoint3 kPos = pControlled->GetPos();
-            CsC_GetWorld().SetCameraTarget(NiPoint3(kPos.x, kPos.y, CsC_GetWorld().GetHeight(kPos.x, kPos.y) + kCameraHeight));
+            UI::GetCameraView().SetCameraTarget(NiPoint3(kPos.x, kPos.y, CsC_GetWorld().GetHeight(kPos.x, kPos.y) + kCameraHeight));
         }
     }
     g_pMoveControl->CopyCameraAxes();

@@ -4,7 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
@@ -15,8 +15,8 @@
 #include "client/world/CNpcMng.h"
 #include "client/world/QuestFields.h"
 #include "client/world/QuestWindows.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_Equip.h"
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_QuestList.h"
@@ -47,19 +47,19 @@ int32_t LevelOf(CsC_AvObject* pObject)
 
 cData_Quest::~cData_Quest() { ClearProcessing(); }
 
-int32_t cData_Quest::TamerLevel() { return LevelOf(GetCharacterSeam().GetPlayerTamer()); }
-int32_t cData_Quest::PartnerLevel() { return LevelOf(GetCharacterSeam().GetPlayerPartner()); }
+int32_t cData_Quest::TamerLevel() { return LevelOf(GetCharacters().GetPlayerTamer()); }
+int32_t cData_Quest::PartnerLevel() { return LevelOf(GetCharacters().GetPlayerPartner()); }
 
 uint32_t cData_Quest::PartnerType()
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     return pPartner != nullptr ? kSeam.GetTableID(pPartner) : 0;
 }
 
 int32_t cData_Quest::EvolutionSlotState(int32_t nSlot)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pPartner == nullptr)
         return -1;
@@ -314,7 +314,7 @@ void cData_Quest::Replace(const nQuest::cInfo& kInfo)
 {
     m_kInfo = kInfo;
     Rebuild();
-    GetWorldHooks().RefreshQuestWindows(false);
+    GetWorldHost().RefreshQuestWindows(false);
 }
 
 void cData_Quest::Rebuild()

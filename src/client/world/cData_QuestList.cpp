@@ -9,7 +9,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/QuestFields.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cData_Quest.h"
 #include "client/world/cQuestProcess.h"
 
@@ -27,7 +27,7 @@ void ShowQuestButton()
 {
     if (g_nPlayMode == kFastPlayMode)
         return;
-    GetWorldHooks().ShowQuestButton();
+    GetWorldHost().ShowQuestButton();
 }
 
 void cData_QuestList::cList::Add(const CsQuestMng::sINFO& kQuest, cQuestProcess* pProcess)

@@ -5,7 +5,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
@@ -14,8 +14,8 @@
 #include "client/world/CPelkoUser.h"
 #include "client/world/QuestFields.h"
 #include "client/world/QuestWindows.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_Inven.h"
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
@@ -75,7 +75,7 @@ bool cData_Quest::AcceptQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* pN
         pNpcList->RecomputeMark();
     const int32_t nSlot = GetActiveIndex(nQuestID);
     SetTracking(nSlot, 1);
-    GetWorldHooks().NotifyQuestSlot(nSlot);
+    GetWorldHost().NotifyQuestSlot(nSlot);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendAchieve_11002(static_cast<uint16_t>(nQuestID));
     PrintWithTitle(kMsgQuestTaken, kQuest);
@@ -103,7 +103,7 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
     for (const CsQuestMng::sGIVE_ITEM& kSupply : kQuest.listGiveItem) {
         const CsItemMng::sINFO* pInfo = cData_Inven::FindItemInfo(static_cast<uint32_t>(kSupply.nItemID));
         if (pInfo != nullptr && pInfo->nClass == kCountdownItemType && pInfo->nTimeKind == kCountdownTimeKind) {
-            GetWorldHooks().PlayTamerEmotion(kEmotionDespair);
+            GetWorldHost().PlayTamerEmotion(kEmotionDespair);
             for (uint32_t nItemID : kAskedItems) {
                 m_kInven.RemoveAllOfItem(nItemID, false);
                 FireGameEvent(kEventItemTaken, &nItemID);
@@ -119,7 +119,7 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
     }
     m_kLists.GetProcessingList().Remove(nQuestID);
     m_kLists.AddAvailable(*this, kQuest);
-    GetWorldHooks().RefreshQuestWindows(false);
+    GetWorldHost().RefreshQuestWindows(false);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendAchieve_11003(static_cast<uint16_t>(nQuestID));
     const int32_t nEventID = nQuestField::EventID(kQuest);
@@ -208,7 +208,7 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
     }
     SetTracking(nSlot, 0);
     m_kInfo.Complete(static_cast<int32_t>(nQuestID));
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.RefreshQuestWindows(false);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendAchieve_11004(static_cast<uint16_t>(nQuestID));
@@ -217,7 +217,7 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
         m_kLists.AddAvailable(*this, kQuest);
     }
 
-    if (CPelkoUser* pPartner = AsPelkoUser(GetCharacterSeam().GetPlayerPartner()))
+    if (CPelkoUser* pPartner = AsPelkoUser(GetCharacters().GetPlayerPartner()))
         pPartner->OnQuestCompleted(nQuestID);
     RecheckPreconditions();
     if (g_pDataMng != nullptr)

@@ -4,7 +4,6 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/table/CsSceneDataMng.h"
 #include "client/ui/InterfaceResources.h"
@@ -12,10 +11,12 @@
 #include "client/world/CNpcMng.h"
 #include "client/world/QuestFields.h"
 #include "client/world/QuestWindows.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include "client/object/CsC_AvObject.h"
 
@@ -139,7 +140,7 @@ void cData_Quest::CheckConditions(int32_t nKind)
         bChanged = bChanged || nAnswer != PROGRESS_NONE;
     }
     if (bChanged)
-        GetWorldHooks().RefreshQuestWindows(true);
+        GetWorldHost().RefreshQuestWindows(true);
 }
 
 void cData_Quest::OnProgress(bool bDone, const CsQuestMng::sINFO& kQuest)
@@ -152,11 +153,11 @@ void cData_Quest::OnProgress(bool bDone, const CsQuestMng::sINFO& kQuest)
     if ((nQuestField::GiverKind(kQuest) == nQuestField::kGiverNone && nTurnIn == nQuestField::kTurnInGiver) ||
         nTurnIn == nQuestField::kTurnInAnywhere)
         ShowQuestButton();
-    if (CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer())
+    if (CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer())
         pTamer->AddEffect(kQuestEndEffect, 1.0f, kQuestEndEffectFlags, false);
     PlayInterfaceSound(kQuestEndSound);
     PrintWithTitle(kMsgQuestDone, kQuest);
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     const auto kTalkQuest = net::sPELKO_TALK_CONTEXT::Quest(static_cast<int32_t>(kQuest.nQuestID));
     net::GetGameWindows().ShowPelkoTalk(kTalkQuestDone, &kTalkQuest);
     const int32_t nSceneID = nQuestField::SceneID(kQuest);
@@ -204,7 +205,7 @@ const wchar_t* cData_Quest::OnTalkToNpc(uint32_t nNpcID)
         }
     }
     if (szText != nullptr) {
-        GetWorldHooks().RefreshQuestWindows(true);
+        GetWorldHost().RefreshQuestWindows(true);
         return szText;
     }
     for (const auto& [nQuestID, pProcess] : m_mapProcess) {
@@ -236,7 +237,7 @@ void cData_Quest::OnRegionEnter(int32_t nMapID, int32_t nRegion)
         }
     }
     if (bAdvanced)
-        GetWorldHooks().RefreshQuestWindows(true);
+        GetWorldHost().RefreshQuestWindows(true);
 }
 
 uint32_t cData_Quest::OnUseItem(const cItemData& kItem, CsC_AvObject* pTarget)
@@ -254,7 +255,7 @@ uint32_t cData_Quest::OnUseItem(const cItemData& kItem, CsC_AvObject* pTarget)
                 CNpc* pNpc = pTarget != nullptr && pTarget->GetClassID() == kNpcClass ? static_cast<CNpc*>(pTarget) : nullptr;
                 if (pNpc == nullptr || pNpc->GetNpcID() != static_cast<uint32_t>(nExtra))
                     continue;
-                cCharacterSeam& kSeam = GetCharacterSeam();
+                ICharacters& kSeam = GetCharacters();
                 CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
                 if (pTamer != nullptr && (pTamer->GetPos() - pNpc->GetPos()).Length() > kUseItemRange) {
                     m_kPendingUse = kItem;
@@ -271,10 +272,10 @@ uint32_t cData_Quest::OnUseItem(const cItemData& kItem, CsC_AvObject* pTarget)
             if (!bMatches)
                 continue;
             AdvanceEventCondition(*pProcess, i, false);
-            GetWorldHooks().RefreshQuestWindows(true);
+            GetWorldHost().RefreshQuestWindows(true);
             if (nKind == COND_USE_ON_NPC && !nQuestWindow::IsShown(nQuestWindow::QUEST_ACCEPT) &&
                 !nQuestWindow::IsShown(nQuestWindow::QUEST_COMPLETE))
-                GetWorldHooks().ShowQuestTalk(nQuestField::TalkText(*pProcess->pQuest));
+                GetWorldHost().ShowQuestTalk(nQuestField::TalkText(*pProcess->pQuest));
             return nQuestID;
         }
     }

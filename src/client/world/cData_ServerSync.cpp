@@ -2,13 +2,13 @@
 #include "client/world/cData_ServerSync.h"
 
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include "base/CsLogFile.h"
 
@@ -39,7 +39,7 @@ bool CheckEvolutionDistance()
 {
     if (g_nPlayMode == 2)
         return true;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pTamer != nullptr && pPartner != nullptr) {
@@ -72,7 +72,7 @@ void cData_ServerSync::AddWait(int32_t nKind, int32_t nKey, void* pA, void* pB, 
     sSLOT* pSlot = FindSlot(nKind, "cData_ServerSync::AddWait");
     if (pSlot == nullptr)
         return;
-    if (nKind == PARTNER_CHANGE && GetCharacterSeam().HasActionInState(GetCharacterSeam().GetPlayerPartner(), 2)) {
+    if (nKind == PARTNER_CHANGE && GetCharacters().HasActionInState(GetCharacters().GetPlayerPartner(), 2)) {
         PrintMessageByCode(kMsgPartnerBusy);
         return;
     }
@@ -136,7 +136,7 @@ void cData_ServerSync::SimulateRequest(int32_t nKind, int32_t nKey, void* pA, vo
         RecvServer(nKind, nKey);
         break;
     case EVOLUTION: {
-        cCharacterSeam& kSeam = GetCharacterSeam();
+        ICharacters& kSeam = GetCharacters();
         CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
         if (Int(pB) < 5)
             kSeam.EvolvePartner(pPartner, Int(pC), kSeam.GetPlayerTamer());
@@ -237,6 +237,6 @@ void cData_ServerSync::Update()
     RecvServer(REWARD_BOX, 0);
     if (g_pGameIF != nullptr)
         g_pGameIF->OpenWindow(kRewardSpriteWindow, kRewardSpriteSubID, kRewardSpriteSubID);
-    GetWorldHooks().ShowRewardSpriteItem(kSpare.GetId());
+    GetWorldHost().ShowRewardSpriteItem(kSpare.GetId());
     kSpare = cItemData{};
 }

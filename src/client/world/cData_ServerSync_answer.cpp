@@ -5,7 +5,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +50,7 @@ void cData_ServerSync::RunAnswerStep(int32_t nKind, const void* pAnswer, const v
         g_pDataMng->GetInven().SubMoney(static_cast<uint64_t>(static_cast<uint32_t>(kSlot.nValueB)));
         if (cItemData* pItem = g_pDataMng->GetInven().GetSlot(kSlot.nValueA))
             pItem->m_nRate = Byte(pAnswer);
-        GetWorldHooks().RefreshElementScan();
+        GetWorldHost().RefreshElementScan();
         break;
     case CASH_STORAGE: {
         if (g_pDataMng == nullptr)
@@ -93,10 +93,10 @@ void cData_ServerSync::RunAnswerStep(int32_t nKind, const void* pAnswer, const v
         AnswerEvolution(pAnswer);
         break;
     case UNSEAL:
-        GetWorldHooks().AnswerUnseal(Int(pAnswer), Int(pP), Int(pQ));
+        GetWorldHost().AnswerUnseal(Int(pAnswer), Int(pP), Int(pQ));
         break;
     case RESEAL:
-        GetWorldHooks().AnswerReseal(Int(pAnswer), Int(pP), Int(pQ));
+        GetWorldHost().AnswerReseal(Int(pAnswer), Int(pP), Int(pQ));
         break;
     default:
         break;

@@ -4,15 +4,15 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ModelTable.h"
-#include "client/object/CsC_World.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
+#include "client/ui/ICameraView.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <cstring>
 #include <string>
@@ -66,10 +66,10 @@ void cData_ServerSync::AnswerEvolutionSlot(int32_t nKind, int32_t nSlot)
     const sSLOT& kSlot = m_aSlot[nKind];
     const int32_t nType = kSlot.nValueA / 100;
     const int32_t nSubType = kSlot.nValueA % 100;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
 
     if (uint32_t* pFlags = kSeam.GetEvolutionSlotFlags(pPartner, nSlot))
         *pFlags = nKind == EVOL_SLOT_OPEN ? (*pFlags & ~kSlotStateBits) | kSlotOpened : *pFlags | kSlotSecondMethod;
@@ -108,7 +108,7 @@ void cData_ServerSync::AnswerEvolutionSlot(int32_t nKind, int32_t nSlot)
                 pPartner->AddEffect(kOwnEffect.c_str(), kEffectScale, kOwnEffectFlags, false);
             pPartner->PlaySound(kBurstSound);
         }
-        CsC_GetWorld().PlayCameraEffect(kBurstCamera);
+        UI::GetCameraView().PlayCameraEffect(kBurstCamera);
     } else if (pTamer != nullptr) {
         pTamer->AddEffect(kItemEffect, kEffectScale, kTamerEffectFlags, false);
         pTamer->PlaySound(kItemSound);

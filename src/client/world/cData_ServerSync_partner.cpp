@@ -7,9 +7,9 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cBuffList.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "base/CsLogFile.h"
 #include "client/network/GamePayloads.h"
@@ -69,7 +69,7 @@ bool cData_ServerSync::AnswerPartnerChange(int32_t nKind, const void* pAnswer)
                      static_cast<int>(nKind), static_cast<unsigned>(kAnswer.nID));
         return true;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (cBuffList* pBuffs = kSeam.GetBuffList(pPartner))
         pBuffs->RemoveBuff(kChangeWaitBuff);
     const sPARTNER_CHANGE_START kStart{kAnswer.nModelID, kAnswer.nStagePlusOne - 1, &kAnswer + 1,
@@ -82,7 +82,7 @@ bool cData_ServerSync::AnswerPartnerChange(int32_t nKind, const void* pAnswer)
     } else {
         kSeam.StartPartnerChangeSecond(pPartner, kStart);
     }
-    GetWorldHooks().RefreshTamerStatus();
+    GetWorldHost().RefreshTamerStatus();
     if (g_pGameIF != nullptr)
         for (int nWindow : kClosedWindows)
             g_pGameIF->CloseWindow(nWindow);

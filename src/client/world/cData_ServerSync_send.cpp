@@ -4,7 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng_records.h"
@@ -12,8 +12,8 @@
 #include "client/table/CsZavoViruziMng_records.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_Tactics.h"
 
 #include <climits>
@@ -52,7 +52,7 @@ void StampCashRequest()
 
 bool cData_ServerSync::RefuseWhileTrading(int32_t nKind, int32_t nKey)
 {
-    if (!GetWorldHooks().IsTradeShown())
+    if (!GetWorldHost().IsTradeShown())
         return false;
     PrintMessageByCode(kMsgTradeOpen);
     Uncount(nKind, nKey);
@@ -196,7 +196,7 @@ void cData_ServerSync::SendGuildCreate(int32_t nKey, void* pA)
         }
     }
     uint32_t nNpc = 0;
-    if (bEnough && GetWorldHooks().GetTalkNpc(nNpc)) {
+    if (bEnough && GetWorldHost().GetTalkNpc(nNpc)) {
         net::g_pGame->SendGuild_2101(static_cast<const wchar_t*>(pA), static_cast<uint16_t>(kSlot.nValueA), nNpc);
         return;
     }
@@ -220,7 +220,7 @@ void cData_ServerSync::SendPartnerChange(int32_t nKey, void* pA)
         Uncount(PARTNER_CHANGE, nKey);
         return;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (sCHAR_INFO* pCurrent = kSeam.GetStartPartnerRecord())
         cData_Tactics::FillFromPartner(*pCurrent, kSeam.GetPlayerPartner());
     net::g_pGame->SendChangePartner(static_cast<uint8_t>(Int(pA)));
@@ -230,14 +230,14 @@ void cData_ServerSync::SendFusionEvolution(int32_t nKey)
 {
     if (RefuseWhileTrading(FUSION_EVOLUTION, nKey))
         return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (!kSeam.HasFusionTarget(kSeam.GetPlayerPartner())) {
         // Left pending, no answer would ever come and every later fusion would be refused: a failure
         // leaves the count as it was.
         Uncount(FUSION_EVOLUTION, nKey);
         return;
     }
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     CsC_AvObject* pTarget = kHooks.GetQuickEvolTarget();
     int32_t nTargetID = pTarget != nullptr ? pTarget->GetID() : 0;
     int32_t nFirst = 0;

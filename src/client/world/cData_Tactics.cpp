@@ -1,7 +1,7 @@
 // The mercenary records: life cycle, the records the server sends and the frames that show them.
 #include "client/world/cData_Tactics.h"
 
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include "net/NetLog.h"
 
@@ -15,7 +15,7 @@ void cData_Tactics::EmptyRecord(sCHAR_INFO& kRecord)
 
 void cData_Tactics::ShowFrame(int32_t nIndex, uint32_t nBaseEvoUnit)
 {
-    GetWorldHooks().SetTactics(nIndex, nBaseEvoUnit);
+    GetWorldHost().SetTactics(nIndex, nBaseEvoUnit);
 }
 
 void cData_Tactics::Init()

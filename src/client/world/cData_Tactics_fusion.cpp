@@ -1,9 +1,10 @@
 // Choosing the mercenary that joins a fusion evolution.
 #include "client/world/cData_Tactics.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsEvolutionMng_records.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 

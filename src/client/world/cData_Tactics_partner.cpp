@@ -2,11 +2,11 @@
 // before a partner-change request.
 #include "client/world/cData_Tactics.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cBuffList.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "client/object/CsC_AvObject.h"
 
@@ -61,7 +61,7 @@ bool HasBattleChangeItem()
 void cData_Tactics::FillFromPartner(sCHAR_INFO& kRecord, CsC_AvObject* pPartner)
 {
     sPARTNER_VALUES kValues;
-    if (!GetCharacterSeam().GetPartnerValues(pPartner, kValues))
+    if (!GetCharacters().GetPartnerValues(pPartner, kValues))
         return;
     kRecord.nLevel = kValues.nLevel;
     kRecord.nExp = kValues.nExp;
@@ -74,7 +74,7 @@ void cData_Tactics::FillFromPartner(sCHAR_INFO& kRecord, CsC_AvObject* pPartner)
 
 void cData_Tactics::SwapWithPartner(CsC_AvObject* pPartner, int32_t nIndex)
 {
-    cCharacterSeam& kCharacters = GetCharacterSeam();
+    ICharacters& kCharacters = GetCharacters();
     sCHAR_INFO* pCurrent = kCharacters.GetStartPartnerRecord();
     sCHAR_INFO* pRecord = GetRecord(nIndex);
     if (pCurrent == nullptr || pRecord == nullptr)
@@ -96,7 +96,7 @@ void cData_Tactics::SwapWithPartner(CsC_AvObject* pPartner, int32_t nIndex)
 
 bool cData_Tactics::IsPartnerFormLocked()
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     return pPartner != nullptr && (kSeam.IsChangingForm(pPartner) || kSeam.IsCurrentFormFlagged(pPartner) ||
                                    kSeam.GetEvolutionType(pPartner) == kEvolutionTypeLocked);
@@ -104,7 +104,7 @@ bool cData_Tactics::IsPartnerFormLocked()
 
 bool cData_Tactics::CanChangePartner() const
 {
-    cCharacterSeam& kCharacters = GetCharacterSeam();
+    ICharacters& kCharacters = GetCharacters();
     CsC_AvObject* pPartner = kCharacters.GetPlayerPartner();
     if (pPartner == nullptr || !pPartner->IsLoaded())
         return false;

@@ -4,8 +4,8 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ bool IsPartnerPage(int32_t nPage) { return nPage >= 0 && nPage < cQuickSlotHolde
 // The extra bar's record name: the player's tamer's name + "_A"; empty without a named tamer.
 std::wstring ExtraName()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const wchar_t* szName = pTamer != nullptr ? pTamer->GetName() : nullptr;
     return szName != nullptr ? std::wstring(szName) + cQuickSlotHolder::kExtraSuffix : std::wstring();
 }
@@ -52,7 +52,7 @@ void cQuickSlotHolder::Assign(CsC_AvObject* pUser)
         m_pRecord = g_pResist->GetQuickSlots(strName.c_str());
         if (m_pRecord == nullptr)
             CreateExtraDefaults();
-        GetWorldHooks().SetExtraSlotData(m_pRecord);
+        GetWorldHost().SetExtraSlotData(m_pRecord);
         return;
     }
     const wchar_t* szName = pUser->GetName();
@@ -96,7 +96,7 @@ void cQuickSlotHolder::CreateTamerDefaults(CsC_AvObject* pTamer)
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTamerSkills)); ++i)
         QuickSlot::WriteEntry(kPage.aSlot[i], QuickSlot::KIND_SKILL, kTamerSkills[i]);
     int32_t nEntry = static_cast<int32_t>(std::size(kTamerSkills));
-    const cSkillList* pList = GetCharacterSeam().GetSkillList(pTamer);
+    const cSkillList* pList = GetCharacters().GetSkillList(pTamer);
     for (const int32_t nSkill : kTamerExtraSkills) {
         const CsSkillMng::sINFO* pSkill = pList != nullptr ? pList->GetSkillData(nSkill) : nullptr;
         if (pSkill != nullptr && pSkill->nRangeMode != cSkillList::kRangePassive)
@@ -110,7 +110,7 @@ void cQuickSlotHolder::CreateTamerDefaults(CsC_AvObject* pTamer)
 void cQuickSlotHolder::CreatePartnerDefaults(CsC_AvObject* pPartner)
 {
     const wchar_t* szName = pPartner != nullptr ? pPartner->GetName() : nullptr;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     const int32_t nPage = pPartner != nullptr ? kSeam.GetEvolutionSlot(pPartner) : -1;
     if (g_pResist == nullptr || szName == nullptr || m_pRecord == nullptr || !IsPartnerPage(nPage))
         return;
@@ -150,7 +150,7 @@ sQUICKSLOT* cQuickSlotHolder::GetCurrentPage() const
     case OWNER_EXTRA:
         return &m_pRecord->aPage[kExtraPage];
     case OWNER_PARTNER: {
-        const int32_t nPage = GetCharacterSeam().GetEvolutionSlot(m_pUser);
+        const int32_t nPage = GetCharacters().GetEvolutionSlot(m_pUser);
         return IsPartnerPage(nPage) ? &m_pRecord->aPage[nPage] : nullptr;
     }
     default:

@@ -6,12 +6,12 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CItem.h"
 #include "client/world/CItemTable.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cStateFlags.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ float HorizontalDistance(const CsC_AvObject& kA, const CsC_AvObject& kB)
 
 uint8_t CallPartners(const sUSE& kUse)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     for (int32_t nSlot = 0; nSlot < kPartnerSlots; ++nSlot) {
         CsC_AvObject* pPartner = kSeam.GetPlayerPartnerAt(nSlot);
         if (pPartner != nullptr)
@@ -51,7 +51,7 @@ uint8_t CallPartners(const sUSE& kUse)
 
 uint8_t StopPartners(const sUSE& kUse)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     for (int32_t nSlot = 0; nSlot < kPartnerSlots; ++nSlot) {
         if (CsC_AvObject* pPartner = kSeam.GetPlayerPartnerAt(nSlot)) {
             kSeam.SetOrderTimer(pPartner, cSkillList::kNeverUsed);
@@ -67,7 +67,7 @@ uint8_t AttackTarget(const sUSE& kUse)
     CsC_AvObject* pTarget = AttackableTarget();
     if (pTarget == nullptr)
         return 0;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartnerAt(0);
     if (g_nPlayMode == 1 || g_nPlayMode == 3) {
         if (kSeam.IsRiding(kUse.pOwner)) {
@@ -91,7 +91,7 @@ uint8_t AttackTarget(const sUSE& kUse)
 
 uint8_t PickUpNearest(const sUSE& kUse)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (kSeam.IsRiding(kUse.pOwner)) {
         PrintMessageByCode(MSG_RIDING);
         return 0;
@@ -111,7 +111,7 @@ uint8_t PickUpNearest(const sUSE& kUse)
 
 uint8_t ChangePartner(const sUSE& kUse, int32_t nSlot)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (cData_Tactics::IsPartnerFormLocked()) {
         PrintMessageByCode(MSG_FORM_CHANGING);
         return 0;
@@ -145,7 +145,7 @@ uint8_t Rest(const sUSE& kUse)
         PrintMessageByCode(MSG_OWNER_DEAD);
         return 0;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (kSeam.IsInBattle(kUse.pOwner)) {
         PrintMessageByCode(MSG_IN_BATTLE);
         return 0;

@@ -5,7 +5,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ModelTable.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -13,8 +13,8 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 
@@ -54,7 +54,7 @@ bool PassesAreaRule(const sUSE& kUse)
 
 void PartnerAttack(const sUSE& kUse, CsC_AvObject* pTarget, float fRange, bool bAbsolute)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     if (kSeam.IsRiding(kUse.pOwner)) {
         kSeam.QueueSkillAttack(pTamer, pTarget, kUse.nIndex, fRange, bAbsolute);
@@ -69,7 +69,7 @@ void PartnerAttack(const sUSE& kUse, CsC_AvObject* pTarget, float fRange, bool b
 
 void TamerAttack(const sUSE& kUse, CsC_AvObject* pTarget, float fRange, bool bAbsolute)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kUse.pOwner;
     if (kSeam.IsRiding(pTamer) && g_pDataMng != nullptr &&
         !g_pDataMng->GetServerSync().IsPending(cData_ServerSync::RIDE_OFF)) {
@@ -88,7 +88,7 @@ void TamerAttack(const sUSE& kUse, CsC_AvObject* pTarget, float fRange, bool bAb
 
 CsC_AvObject* AttackableTarget()
 {
-    CsC_AvObject* pTarget = GetWorldHooks().GetTarget();
+    CsC_AvObject* pTarget = GetWorldHost().GetTarget();
     if (pTarget == nullptr)
         PrintMessageByCode(MSG_NO_TARGET);
     return IsAttackableTarget(pTarget) ? pTarget : nullptr;
@@ -120,8 +120,8 @@ uint8_t UseAttackSkill(const sUSE& kUse)
     case 2:
         if (bPartnerKind || !PassesAreaRule(kUse))
             return 0;
-        GetCharacterSeam().SetAttackTarget(kUse.pOwner, pTarget);
-        GetCharacterSeam().SetPartnerOrder(kUse.pOwner, kOrderOwnAction, pTarget);
+        GetCharacters().SetAttackTarget(kUse.pOwner, pTarget);
+        GetCharacters().SetPartnerOrder(kUse.pOwner, kOrderOwnAction, pTarget);
         return 1;
     default:
         return 0;
@@ -130,7 +130,7 @@ uint8_t UseAttackSkill(const sUSE& kUse)
 
 uint8_t UsePartySkill(const sUSE& kUse)
 {
-    CsC_AvObject* pTarget = GetWorldHooks().GetTargetWindowObject();
+    CsC_AvObject* pTarget = GetWorldHost().GetTargetWindowObject();
     if (pTarget == nullptr) {
         PrintMessageByCode(MSG_NO_TARGET);
         return 0;
@@ -138,7 +138,7 @@ uint8_t UsePartySkill(const sUSE& kUse)
     CPelko::sNAME_COLOR_QUERY kQuery;
     kQuery.nObjectID = static_cast<uint32_t>(pTarget->GetID());
     FireGameEvent(GE_PARTNER_NAME_COLOR, &kQuery);
-    if (kQuery.nResult == 0 && pTarget != GetCharacterSeam().GetPlayerPartner()) {
+    if (kQuery.nResult == 0 && pTarget != GetCharacters().GetPlayerPartner()) {
         PrintMessageByCode(MSG_NOT_PARTY);
         return 0;
     }
@@ -175,7 +175,7 @@ bool IsAttackableTarget(CsC_AvObject* pTarget)
             return true;
         if (nClass != CHAR_CLASS_PELKO)
             return false;
-        cCharacterSeam& kSeam = GetCharacterSeam();
+        ICharacters& kSeam = GetCharacters();
         CsC_AvObject* pOwn = kSeam.GetPlayerPartner();
         return pOwn == nullptr || kSeam.GetTeam(pTarget) != kSeam.GetTeam(pOwn);
     }

@@ -5,7 +5,7 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cIcon.h"
 #include "client/world/CCharMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ cSkillList* GetOwnSkillList(int32_t nOwner)
     if (g_pCharMng == nullptr || nOwner < -1 || nOwner >= CCharMng::kMyPelkoSlots)
         return nullptr;
     CsC_AvObject* pOwner = nOwner == -1 ? g_pCharMng->GetMyTamer() : g_pCharMng->GetMyPelko(nOwner);
-    return pOwner != nullptr ? GetCharacterSeam().GetSkillList(pOwner) : nullptr;
+    return pOwner != nullptr ? GetCharacters().GetSkillList(pOwner) : nullptr;
 }
 
 void RenderSkillEntry(const cSkillList::sSKILL& kEntry, int x, int y)

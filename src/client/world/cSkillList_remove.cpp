@@ -6,7 +6,7 @@
 #include "client/shell/cResist.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint32_t kQuickSlotIndexBits = sQUICKSLOT::kEmptyID; // bits 0-16 hold
 // The form's records (null without start data) and its key (0: unknown form).
 sEVOLUTION_SKILL_SLOT* FormRecords(CsC_AvObject* pPartner, uint8_t& nKey)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     nKey = kSeam.GetFormKey(pPartner);
     return nKey != 0 ? kSeam.GetEvolutionSkillSlots() : nullptr;
 }
@@ -65,7 +65,7 @@ sQUICKSLOT* cSkillList::OwnQuickSlotPage() const
 {
     if (m_pOwner == nullptr || g_pResist == nullptr || m_pOwner->GetName() == nullptr)
         return nullptr;
-    const int32_t nPage = m_pOwner->IsKindOf(CHAR_CLASS_TAMER) ? 0 : GetCharacterSeam().GetEvolutionSlot(m_pOwner);
+    const int32_t nPage = m_pOwner->IsKindOf(CHAR_CLASS_TAMER) ? 0 : GetCharacters().GetEvolutionSlot(m_pOwner);
     cResist::sCHAR_QUICKSLOT* pSet = g_pResist->GetQuickSlots(m_pOwner->GetName());
     if (pSet == nullptr || nPage < 0 || nPage >= cResist::sCHAR_QUICKSLOT::kPageCount)
         return nullptr;

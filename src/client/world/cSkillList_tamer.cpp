@@ -4,18 +4,19 @@
 #include "client/world/SkillUse.h"
 #include "client/world/SkillUseSteps.h"
 
+#include "client/shell/IMessageBoxes.h"
+
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsSkillMng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/KeyedTamerSkill.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 namespace SkillUse {
 
@@ -110,12 +111,12 @@ void OpenSummonWindow(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSk
         return;
     if (RefuseUnlessAreaRuleMet(kUse, kTamerSkill) || g_pGameIF == nullptr)
         return;
-    UI::GetGameInterfaceHooks().DeleteDialog(UI::DIALOG_NAMING);
+    UI::GetInterfaceHost().DeleteDialog(UI::DIALOG_NAMING);
     cBaseWindow* pWindow = g_pGameIF->OpenWindow(kWindowSummon);
     if (pWindow == nullptr)
         return;
     pWindow->SetShowWindow(true);
-    GetWorldHooks().SetSummonWindow(pWindow);
+    GetWorldHost().SetSummonWindow(pWindow);
     kUse.kList.SetLastOpened(kUse.nIndex);
 }
 
@@ -170,7 +171,7 @@ uint8_t UseTamerSkill(const sUSE& kUse)
     // A skill code that no tamer skill uses has nothing to ask the server for.
     if (pTamerSkill == nullptr)
         return 0;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (pTamerSkill->IsNotInBattle() && kSeam.IsInBattle(kSeam.GetPlayerTamer())) {
         PrintMessageByCode(MSG_IN_BATTLE);
         return 0;
@@ -201,7 +202,7 @@ uint8_t UseSelfTargetSkill(const sUSE& kUse)
         SendPartnerAction(kUse, nullptr);
         return 1;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (kSeam.IsRiding(kUse.pOwner))
         return 0;
     kSeam.SetSkillAttack(kUse.pOwner, kUse.pOwner, 0.0f, kUse.nIndex, true);
@@ -237,7 +238,7 @@ bool CheckSkillArea(int32_t nAreaRule, int32_t nTamerSkillIndex, const wchar_t* 
 
 void PlaySkillAnis(int32_t nTamerAni, int32_t nPartnerAni)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     if (nTamerAni != 0 && pTamer != nullptr)
         pTamer->SetAnimation(nTamerAni, 1.0f);

@@ -6,11 +6,11 @@
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace SkillUse {
 
@@ -74,11 +74,11 @@ void Refuse(const sUSE& kUse, int nCode)
         net::GetGameWindows().ShowPelkoTalk(nCode, nullptr);
 }
 
-bool CheckAnimation(const sUSE& kUse) { return GetCharacterSeam().CanStartAction(kUse.pOwner); }
+bool CheckAnimation(const sUSE& kUse) { return GetCharacters().CanStartAction(kUse.pOwner); }
 
 bool CheckBusy(const sUSE& kUse)
 {
-    if (!GetCharacterSeam().IsAttacking(kUse.pOwner))
+    if (!GetCharacters().IsAttacking(kUse.pOwner))
         return true;
     Refuse(kUse, MSG_BUSY);
     return false;
@@ -94,7 +94,7 @@ bool CheckLevel(const sUSE& kUse)
 
 bool CheckPoints(const sUSE& kUse)
 {
-    if (kUse.kSkill.nUseRequire2 <= GetCharacterSeam().GetSkillPoints(kUse.pOwner))
+    if (kUse.kSkill.nUseRequire2 <= GetCharacters().GetSkillPoints(kUse.pOwner))
         return true;
     Refuse(kUse, MSG_NO_POINTS);
     return false;
@@ -121,7 +121,7 @@ void SendPartnerAction(const sUSE& kUse, CsC_AvObject* pTarget)
         return;
     const uint16_t nTarget = pTarget != nullptr ? static_cast<uint16_t>(pTarget->GetID()) : 0;
     net::g_pGame->SendPartnerAction_1120(static_cast<uint16_t>(kUse.pOwner->GetID()),
-                                         GetCharacterSeam().GetFormKey(kUse.pOwner), kUse.kSkill.nCode, nTarget);
+                                         GetCharacters().GetFormKey(kUse.pOwner), kUse.kSkill.nCode, nTarget);
 }
 
 } // namespace SkillUse

@@ -5,7 +5,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/cBuffList.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <iterator>
 
@@ -91,7 +91,7 @@ void cStateFlags::Switch(uint32_t nNew, uint32_t nBit, bool bOn)
 {
     if (m_pOwner == nullptr)
         return;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     switch (nBit) {
     case RIDE:
         SwitchRide(bOn);
@@ -150,7 +150,7 @@ void cStateFlags::Switch(uint32_t nNew, uint32_t nBit, bool bOn)
 
 void cStateFlags::SwitchRide(bool bOn)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = nullptr;
     CsC_AvObject* pPartner = nullptr;
     if (IsTamer()) {
@@ -173,7 +173,7 @@ void cStateFlags::SwitchRide(bool bOn)
 
 void cStateFlags::AddSpecialBuff(uint32_t nNew)
 {
-    cBuffList* pBuffs = GetCharacterSeam().GetBuffList(m_pOwner);
+    cBuffList* pBuffs = GetCharacters().GetBuffList(m_pOwner);
     if (pBuffs == nullptr)
         return;
     const uint32_t nBuff = (nNew & VARIANT) != 0 ? kSpecialBuffVariant : kSpecialBuff;
@@ -182,7 +182,7 @@ void cStateFlags::AddSpecialBuff(uint32_t nNew)
 
 void cStateFlags::RemoveSpecialBuffs()
 {
-    cBuffList* pBuffs = GetCharacterSeam().GetBuffList(m_pOwner);
+    cBuffList* pBuffs = GetCharacters().GetBuffList(m_pOwner);
     if (pBuffs == nullptr)
         return;
     pBuffs->RemoveBuff(kSpecialBuff);
@@ -198,7 +198,7 @@ void cStateFlags::SetFatigue(uint8_t bFatigue)
 
 void cStateFlags::ClearRaidMarks()
 {
-    for (CsC_AvObject* pPartner : GetCharacterSeam().GetPartners()) {
+    for (CsC_AvObject* pPartner : GetCharacters().GetPartners()) {
         if (CsC_EffectProp* pEffects = pPartner->GetEffectProp())
             pEffects->RemoveKeyedEffects();
     }

@@ -6,7 +6,7 @@
 // Set changes it.
 //
 // The tamer and partner relations (the rider pair, the shop's hidden partner, the label and the costume)
-// are reached through cCharacterSeam; what it cannot answer is skipped. Main thread only.
+// are reached through ICharacters; what it cannot answer is skipped. Main thread only.
 //
 // Files: cStateFlags.cpp (Set and the bit switches), cStateFlags_shop.cpp (the shop signs).
 

@@ -9,7 +9,7 @@
 #include "client/table/CsBaseMng.h"
 #include "client/ui/cTalkBalloon.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <string>
 
@@ -66,7 +66,7 @@ void cStateFlags::Unlock(CsC_AvObject* pObject)
 
 void cStateFlags::HidePartner()
 {
-    CsC_AvObject* pPartner = GetCharacterSeam().GetPartnerOfTamer(m_pOwner);
+    CsC_AvObject* pPartner = GetCharacters().GetPartnerOfTamer(m_pOwner);
     if (pPartner == nullptr)
         return;
     LockUsual(pPartner);
@@ -75,7 +75,7 @@ void cStateFlags::HidePartner()
 
 void cStateFlags::ReleasePartner()
 {
-    CsC_AvObject* pPartner = GetCharacterSeam().GetPartnerOfTamer(m_pOwner);
+    CsC_AvObject* pPartner = GetCharacters().GetPartnerOfTamer(m_pOwner);
     if (pPartner == nullptr)
         return;
     Unlock(pPartner);

@@ -1,18 +1,18 @@
 #include "client/world/cTacticsAni.h"
 
-#include "client/object/CsC_World.h"
 #include "client/object/sTCUnit.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/world/CharacterLoad.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cTacticsObject.h"
 
 cTacticsAni* g_pTacticsAni = nullptr;
@@ -94,12 +94,12 @@ void cTacticsAni::Init()
     m_pMovieSound = nullptr;
     m_bSkipCamera = 0;
     SetRootClientDirect(0, 0);
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.SetSlotCameraHeightOffset(kSlotCamera, kSlotHeightOffset);
-    kWorld.SetSlotCameraDistanceLimit(kSlotCamera, false);
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    kCamera.SetSlotCameraHeightOffset(kSlotCamera, kSlotHeightOffset);
+    kCamera.SetSlotCameraDistanceLimit(kSlotCamera, false);
     NiPoint3 kDir;
-    kWorld.TurnSlotCamera(kSlotCamera, 0.0f, 0.0f, kDir);
-    kWorld.PlaceSlotCamera(kSlotCamera, kSlotDistance, NiPoint3(0.0f, 0.0f, 0.0f));
+    kCamera.TurnSlotCamera(kSlotCamera, 0.0f, 0.0f, kDir);
+    kCamera.PlaceSlotCamera(kSlotCamera, kSlotDistance, NiPoint3(0.0f, 0.0f, 0.0f));
 }
 
 void cTacticsAni::BuildSprites()
@@ -124,9 +124,9 @@ void cTacticsAni::Start(int32_t nID, CsC_AvObject* pTarget)
 {
     // A start over a presentation that still plays lets its forms go first.
     Clear();
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.SetCameraDistanceLevel(kStartDistanceLevel);
-    kWorld.UpdateCameraNode();
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    kCamera.SetCameraDistanceLevel(kStartDistanceLevel);
+    kCamera.UpdateCameraNode();
     g_nSceneMode = kSceneMode;
 
     if (g_pSoundMgr != nullptr) {
@@ -153,7 +153,7 @@ void cTacticsAni::Start(int32_t nID, CsC_AvObject* pTarget)
 
     BuildSprites();
     if (pTarget != nullptr)
-        kWorld.SetCameraTarget(pTarget->GetPos());
+        kCamera.SetCameraTarget(pTarget->GetPos());
     LoadForms(nID);
 }
 
@@ -176,7 +176,7 @@ void cTacticsAni::LoadForms(int32_t nID)
 
     const CsEvolutionMng::sEVO_INFO* pTree =
         g_pEvolutionMng != nullptr ? g_pEvolutionMng->GetEvoInfo(m_nCreatureKey) : nullptr;
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const NiPoint3 kTamerPos = pTamer != nullptr ? pTamer->GetPos() : NiPoint3(0.0f, 0.0f, 0.0f);
     for (int32_t n = 1; pTree != nullptr && n <= kLastEntry && m_nItemCount < kMaxItems; ++n) {
         const CsEvolutionMng::sEVO_SLOT* pSlot = pTree->FindSlotByTarget(n);
@@ -221,8 +221,8 @@ void cTacticsAni::End()
     m_nState = STATE_IDLE;
     SetInterfaceShown(true);
     Clear();
-    CsC_GetWorld().SetCameraHeightOffset(0.0f);
-    FadeToMusic(GetCharacterSeam().GetRegionMusic());
+    UI::GetCameraView().SetCameraHeightOffset(0.0f);
+    FadeToMusic(GetCharacters().GetRegionMusic());
     g_nSceneMode = 0;
     if (g_pSoundMgr != nullptr && m_pMovieSound != nullptr && g_pSoundMgr->IsOwnSound(m_pMovieSound))
         g_pSoundMgr->StopSound(m_pMovieSound);
@@ -243,7 +243,7 @@ void cTacticsAni::Clear()
     m_kLines.Delete();
     for (std::unique_ptr<sITEM>& pItem : m_apItem) {
         if (pItem != nullptr && pItem->pObject != nullptr)
-            GetWorldHooks().DeleteObject(pItem->pObject);
+            GetWorldHost().DeleteObject(pItem->pObject);
         pItem.reset();
     }
     m_nItemCount = 0;

@@ -4,14 +4,14 @@
 
 #include "client/object/CsC_AlphaProp.h"
 #include "client/object/CsC_EffectProp.h"
-#include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsTacticsMng.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cTacticsObject.h"
 
 #include "engine/main/render/NiRenderer.h"
@@ -74,20 +74,20 @@ void cTacticsAni::Update(float fDeltaTime)
 
 void cTacticsAni::UpdateCamera(float fDeltaTime)
 {
-    CsC_World& kWorld = CsC_GetWorld();
-    kWorld.SetSlotCameraHeightOffset(kSlotCamera, kCameraHeightOffset);
-    kWorld.SetCameraZoomSpeed(0.0f);
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    kCamera.SetSlotCameraHeightOffset(kSlotCamera, kCameraHeightOffset);
+    kCamera.SetCameraZoomSpeed(0.0f);
     if (m_pTarget != nullptr)
-        kWorld.SetCameraTarget(m_pTarget->GetPos());
-    kWorld.SetCameraHeightOffset(kCameraHeightOffset);
-    kWorld.SetCameraRotation(m_pTarget != nullptr ? m_pTarget->GetRotation() : 0.0f, 0.0f);
-    kWorld.UpdateCameraNode();
+        kCamera.SetCameraTarget(m_pTarget->GetPos());
+    kCamera.SetCameraHeightOffset(kCameraHeightOffset);
+    kCamera.SetCameraRotation(m_pTarget != nullptr ? m_pTarget->GetRotation() : 0.0f, 0.0f);
+    kCamera.UpdateCameraNode();
     m_fStageTime += fDeltaTime;
     if (m_fStageTime < kHoldTime) {
-        kWorld.SetCameraCurrentDistance(kHoldDistance);
+        kCamera.SetCameraCurrentDistance(kHoldDistance);
         return;
     }
-    kWorld.ZoomCamera(kZoomStep);
+    kCamera.ZoomCamera(kZoomStep);
     if (m_fStageTime < kFlashTime)
         return;
     if (m_pFlash != nullptr)
@@ -214,7 +214,7 @@ void cTacticsAni::Render()
 
 void cTacticsAni::RenderForms()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     if (pTamer == nullptr)
         return;
     const NiPoint3 kAim = pTamer->GetPos() - NiPoint3(0.0f, kSlotAimDrop, 0.0f);
@@ -224,7 +224,7 @@ void cTacticsAni::RenderForms()
         CsC_NodeHolder* pHolder = pObject->GetNodeHolder();
         if (!pObject->IsLoaded() || pHolder == nullptr)
             continue;
-        NiCamera* pCamera = CsC_GetWorld().PlaceSlotCamera(kSlotCamera, kSlotDistance, kAim);
+        NiCamera* pCamera = UI::GetCameraView().PlaceSlotCamera(kSlotCamera, kSlotDistance, kAim);
         if (pCamera == nullptr)
             continue;
         if (pRenderer != nullptr)

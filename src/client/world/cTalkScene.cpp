@@ -17,8 +17,8 @@
 #include "client/ui/cSprite.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CharacterLoad.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 
 #include "base/CsLogFile.h"
 
@@ -167,7 +167,7 @@ void cTalkScene::Start(int32_t nSceneID)
 
     StopPlayerCharacters();
     FireChatLine(0, kStartChatCode);
-    GetCharacterSeam().StopClickMove();
+    GetCharacters().StopClickMove();
 
     m_bReady = 0;
     for (sPORTRAIT& kPortrait : m_akPortrait)
@@ -210,7 +210,7 @@ void cTalkScene::Start(int32_t nSceneID)
 
 void cTalkScene::CreateActor(int32_t nActorID)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     const NiPoint3 kPos = pTamer != nullptr ? pTamer->GetPos() : NiPoint3(0.0f, 0.0f, 0.0f);
     CsC_AvObject* pActor = nullptr;
@@ -248,7 +248,7 @@ CsC_AvObject* cTalkScene::FindActor(int32_t nActorID) const
 void cTalkScene::ReleaseActors()
 {
     for (const auto& [nActorID, pActor] : m_kActors)
-        GetWorldHooks().DeleteObject(pActor);
+        GetWorldHost().DeleteObject(pActor);
     m_kActors.clear();
 }
 
@@ -263,7 +263,7 @@ void cTalkScene::End()
         g_pResist->m_Global.bAmbient = m_bSavedAmbient;
         g_bCharSound = g_pResist->m_Global.bVoice;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     FadeToMusic(kSeam.GetRegionMusic());
     FadeToMusic(kSeam.GetPositionMusic());
 

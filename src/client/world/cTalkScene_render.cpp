@@ -3,7 +3,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cSprite.h"
@@ -134,8 +134,8 @@ void cTalkScene::Render()
 
 void cTalkScene::RenderPortraits()
 {
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
-    CsGBSubCamera* pCamera = kView.GetSubCamera(kPortraitCamera);
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    CsGBSubCamera* pCamera = kCamera.GetSubCamera(kPortraitCamera);
     for (int i : kPortraitOrder) {
         const sPORTRAIT& kPortrait = m_akPortrait[i];
         cRenderTex* pTarget = m_apTarget[i].get();

@@ -10,7 +10,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cStringParser.h"
 #include "client/world/CharacterLoad.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void cTalkScene::ShowStep()
         if (pActor == nullptr)
             continue;
         if (anIDs[i] == kPartnerActor) {
-            CsC_AvObject* pPartner = GetCharacterSeam().GetPlayerPartner();
+            CsC_AvObject* pPartner = GetCharacters().GetPlayerPartner();
             const CsSceneDataMng::sTARGET* pEntry =
                 g_pSceneDataMng != nullptr && pPartner != nullptr
                     ? g_pSceneDataMng->FindTargetByModel(static_cast<int32_t>(pPartner->GetModelID()))

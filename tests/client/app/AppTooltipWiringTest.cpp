@@ -1,11 +1,9 @@
-// The tooltip set as the application drives it: the game services update and draw the holder, the flows'
+// The tooltip set as the application drives it: the flows' steps update and draw the holder, the flows'
 // shared-element step advances the icon blink, the lobby screens' tooltip requests reach the main tooltip,
 // and the world mouse-over fills the right-hand panel while the player's setting shows it.
-#include "client/app/AppGameServices.h"
-#include "client/app/AppLobbyHooks.h"
-#include "client/app/GameServices.h"
 #include "client/app/cWorldMarks.h"
-#include "client/lobby/LobbyHooks.h"
+#include "client/app/flow/FlowSteps.h"
+#include "client/lobby/ILobbyHost.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -20,6 +18,7 @@
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +44,7 @@ protected:
         m_pEngine = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
         EngineStartup(m_pEngine.get());
         test::UITest::SetUp();
-        InstallGameServices();
-        InstallLobbyHooks();
+        app_test::InstallLobbyHost();
         m_dSavedTime = g_dGameTime;
         g_dGameTime = 50.0;
         m_pHolder = std::make_unique<cTooltipMng>();
@@ -56,8 +54,7 @@ protected:
     {
         m_pHolder.reset();
         g_dGameTime = m_dSavedTime;
-        RemoveLobbyHooks();
-        RemoveGameServices();
+        app_test::RemoveLobbyHost();
         test::UITest::TearDown();
         EngineShutdown();
     }
@@ -67,21 +64,21 @@ protected:
     double m_dSavedTime = 0.0;
 };
 
-TEST_F(AppTooltipWiringTest, TheGameServicesUpdateAndDrawTheHolder)
+TEST_F(AppTooltipWiringTest, TheFlowStepsUpdateAndDrawTheHolder)
 {
     cTooltip* pMain = m_pHolder->GetTooltip();
     pMain->SetTooltip(100, 100, 32, 32, 0, kUnknownKind, 1, 0);
     g_dGameTime += 1.0;
     pMain->SetTooltip(100, 100, 32, 32, 0, kUnknownKind, 1, 0);
-    GetGameServices().UpdateTooltips();
-    GetGameServices().RenderTooltips();
+    Flow::UpdateTooltips();
+    Flow::RenderTooltips();
     EXPECT_EQ(pMain->GetDrawnPos().x, 132);
     EXPECT_EQ(pMain->GetDrawnPos().y, 100);
     EXPECT_FALSE(pMain->IsRequested()) << "the draw used the frame's request";
 
     m_pHolder.reset();
-    GetGameServices().UpdateTooltips();  // without a holder: nothing to do
-    GetGameServices().RenderTooltips();
+    Flow::UpdateTooltips();  // without a holder: nothing to do
+    Flow::RenderTooltips();
 }
 
 TEST_F(AppTooltipWiringTest, TheSharedElementStepAdvancesTheIconBlink)
@@ -92,7 +89,7 @@ TEST_F(AppTooltipWiringTest, TheSharedElementStepAdvancesTheIconBlink)
     const float fSavedDelta = g_fDeltaTime;
     g_fIconBlinkTime = 0.0f;
     g_fDeltaTime = 0.125f;
-    GetGameServices().UpdateSharedElements();
+    Flow::UpdateSharedElements();
     EXPECT_FLOAT_EQ(g_fIconBlinkTime, 0.125f);
     g_fDeltaTime = fSavedDelta;
     g_pIcon = pSaved;
@@ -100,14 +97,14 @@ TEST_F(AppTooltipWiringTest, TheSharedElementStepAdvancesTheIconBlink)
 
 TEST_F(AppTooltipWiringTest, TheLobbyScreensTooltipsAreTheMainTooltipsRequests)
 {
-    GetLobbyHooks().SetTooltip(100, 100, 32, 32, 360, kUnknownKind, 7, 3, 1);
+    GetLobbyHost().SetTooltip(100, 100, 32, 32, 360, kUnknownKind, 7, 3, 1);
     cTooltip* pMain = m_pHolder->GetTooltip();
     EXPECT_TRUE(pMain->IsRequested());
     EXPECT_EQ(pMain->GetMainId(), 7);
     EXPECT_EQ(pMain->GetSubId(), 3);
     EXPECT_EQ(pMain->GetMinWidth(), 360);
 
-    GetLobbyHooks().SetTextTooltip(100, 100, 32, 32, L"Costume", 9);
+    GetLobbyHost().SetTextTooltip(100, 100, 32, 32, L"Costume", 9);
     EXPECT_EQ(pMain->GetKind(), cTooltip::KIND_TEXT);
 }
 

@@ -1,10 +1,7 @@
 // The banners as the running game wires them: content 41 from the contents factory, the boss scene's
 // and the announcements' packets through the windows port, the achievement effect through the windows
 // hooks and the boss model's load request through the world hooks.
-#include "client/app/AppWorldHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
-#include "client/app/TextConverters.h"
+#include "client/app/AppInstall.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/sTCUnit.h"
@@ -12,12 +9,14 @@
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
 #include "base/StringConvert.h"
+#include "AppSeams.h"
+#include "ProgramRegistries.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,8 @@ namespace {
 
 TEST(BannerWiring, ContentFortyOneIsTheAnnouncementBannersModel)
 {
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_NEON_DISPLAY));
+    const app_test::ProgramContents kProgramContents;
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_NEON_DISPLAY));
     ASSERT_NE(dynamic_cast<CNeonDisplayContents*>(pContents.get()), nullptr);
     EXPECT_EQ(pContents->GetContentsID(), 41);
 }
@@ -38,8 +38,8 @@ protected:
     BannerPortWiring()
     {
         EngineStartup(m_pHolder.get());
-        RegisterTextConverters();
-        InstallGameWindowsPort();
+        InstallAppText();
+        app_test::InstallGameWindowsPort();
         g_pBossScene = new cBossScene;
         g_pGlobalMessage = new cGlobalMessage;
     }
@@ -49,8 +49,8 @@ protected:
         g_pGlobalMessage = nullptr;
         delete g_pBossScene;
         g_pBossScene = nullptr;
-        RemoveGameWindowsPort();
-        SetStringConverters(nullptr, nullptr, nullptr, nullptr);
+        app_test::RemoveGameWindowsPort();
+        RemoveAppText();
         EngineShutdown();
     }
 
@@ -95,12 +95,12 @@ TEST_F(BannerPortWiring, TheAnnouncementsReachTheGlobalMessageInUtf16)
 
 TEST_F(BannerPortWiring, TheBossModelsLoadRequestGoesBackToItsListWithoutALoader)
 {
-    InstallWorldHooks();
+    app_test::InstallWorldHost();
     sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_KFM, 0);
     const size_t nPooled = sTCUnit::GetPooledCount();
-    GetWorldHooks().QueueLoaderUnit(pUnit);
+    GetWorldHost().QueueLoaderUnit(pUnit);
     EXPECT_EQ(sTCUnit::GetPooledCount(), nPooled + 1);
-    RemoveWorldHooks();
+    app_test::RemoveWorldHost();
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 // The channel bar, the damage meter and the raid ranking as the running game wires them: the contents
 // factory makes their models, the HUD registration their windows, and the game protocol's raid lines
 // reach the ranking window through the windows port.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -21,7 +18,10 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/ProgramWindowService.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +36,27 @@ protected:
     ChannelWindowsWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the HUD windows
-        InstallGameWindowsPort();
+        app_test::InstallGameWindows(); // registers the HUD windows
+        app_test::InstallGameWindowsPort();
+        test::InstallWindowService();
     }
     ~ChannelWindowsWiring() override
     {
         delete g_pGameIF;
         g_pGameIF = nullptr;
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(ChannelWindowsWiring, ContentsEighteenAndTwentyAreTheChannelAndTheMeterAndTheirWindowsBindThem)
 {
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_CHANNEL);
@@ -68,7 +70,7 @@ TEST_F(ChannelWindowsWiring, ContentsEighteenAndTwentyAreTheChannelAndTheMeterAn
         EXPECT_EQ(static_cast<cChannel&>(*pBar).GetContents(), kRegistry.GetContents(CONTENTS_CHANNEL));
         EXPECT_EQ(pMeter->GetWindowName(), "DamageMeter");
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 TEST_F(ChannelWindowsWiring, TheRaidLinesReachTheRankingWindowThroughThePort)
@@ -78,7 +80,7 @@ TEST_F(ChannelWindowsWiring, TheRaidLinesReachTheRankingWindowThroughThePort)
     kPort.AddRaidRankRow(sRAID_RANK_ROW());
 
     g_pGameIF = new cGameInterface;
-    kPort.OpenWindow(cRaidRank::kWindowType);
+    GetWindows().OpenWindow(cRaidRank::kWindowType);
     auto* pWindow = dynamic_cast<cRaidRank*>(g_pGameIF->GetWindow(cRaidRank::kWindowType));
     ASSERT_NE(pWindow, nullptr);
     kPort.ClearRaidRank();

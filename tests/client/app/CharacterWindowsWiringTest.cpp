@@ -1,24 +1,23 @@
 // The character windows as the running game wires them: the tamer status window made by the window
 // factory, its tabs reached through the window manager's "show window tab" operation, and its deletion
-// dialog closed by the message boxes' prompt hook and by a partner change's answer.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWindowsHooks.h"
-#include "client/app/AppWorldHooks.h"
+// dialog closed where the message boxes close it and by a partner change's answer.
 #include "client/shell/CServiceConfig.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/character/cTamerStatus.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/engine/TestRenderer.h"
+#include "support/client/ProgramWindowService.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +36,18 @@ protected:
         cString::CreateElementPools();
         m_pfnSaved = UI::GetWindowCreator(cTamerStatus::kWindowType);
         m_pfnSavedPartner = UI::GetWindowCreator(cPelkoStatus::kWindowType);
-        InstallGameInterfaceHooks();
-        InstallWindowsHooks();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();
+        app_test::InstallWorldHost();
+        test::InstallWindowService();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
     }
     ~CharacterWindowsWiring() override
     {
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
-        RemoveWorldHooks();
-        RemoveWindowsHooks();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindows();
         UI::RegisterWindowCreator(cTamerStatus::kWindowType, m_pfnSaved);
         UI::RegisterWindowCreator(cPelkoStatus::kWindowType, m_pfnSavedPartner);
         cString::DestroyElementPools();
@@ -75,24 +74,24 @@ TEST_F(CharacterWindowsWiring, TheTamerStatusWindowsTabsFollowTheManagersTabOper
 {
     cTamerStatus* pWindow = OpenTamerStatus();
     ASSERT_NE(pWindow, nullptr) << "the start-up registered the window's creator";
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.ShowWindowTab(52, 0)) << "its tab is shown: the key closes it";
     EXPECT_TRUE(kSeam.ShowWindowTab(52, 2));
     EXPECT_EQ(pWindow->GetTab(), 2);
 }
 
-TEST_F(CharacterWindowsWiring, ThePromptHookAndAPartnerChangeCloseTheDeletionDialog)
+TEST_F(CharacterWindowsWiring, TheMessageBoxesCloseAndAPartnerChangeCloseTheDeletionDialog)
 {
     m_kConfig.SetCountry(2);
     cTamerStatus* pWindow = OpenTamerStatus();
     ASSERT_NE(pWindow, nullptr);
     pWindow->OpenDeleteDialog(1);
     ASSERT_TRUE(pWindow->IsModal());
-    GetWindowsHooks().ClosePartnerDeletePrompt();
+    CloseTamerDeleteDialog();  // what the message boxes ask before certain boxes
     EXPECT_FALSE(pWindow->IsModal());
 
     pWindow->OpenDeleteDialog(1);
-    GetWorldHooks().RefreshTamerStatus();
+    GetWorldHost().RefreshTamerStatus();
     EXPECT_FALSE(pWindow->IsModal()) << "a partner change's answer";
 }
 
@@ -100,9 +99,9 @@ TEST_F(CharacterWindowsWiring, ThePartnerObjectsCallsReachThePartnerStatusWindow
 {
     auto* pWindow = dynamic_cast<cPelkoStatus*>(m_kManager.OpenWindow(cPelkoStatus::kWindowType));
     ASSERT_NE(pWindow, nullptr) << "the start-up registered the window's creator";
-    EXPECT_TRUE(UI::GetGameInterfaceHooks().ShowWindowTab(53, 1));
+    EXPECT_TRUE(UI::GetInterfaceHost().ShowWindowTab(53, 1));
     EXPECT_EQ(pWindow->GetTab(), 1);
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     kHooks.ShowPartnerEvolutionPage();
     EXPECT_TRUE(pWindow->IsExpanded());
     kHooks.SetPartnerStatusCreature(32002);

@@ -1,5 +1,7 @@
-// The client's contents factory and the resource check's part of the shipped settings file.
-#include "client/app/ClientContents.h"
+// The program's contents, as every library registers them, and the resource check's part of the shipped
+// settings file.
+#include "ProgramRegistries.h"
+
 
 #include "client/lobby/CharacterCreateContents.h"
 #include "client/lobby/CharacterSelectContents.h"
@@ -46,9 +48,15 @@ std::string ShippedSettingsFile()
     return ini;
 }
 
-TEST(CreateClientContents, ContentZeroIsTheIntegrityChecker)
+// Every library's contents registered, as the libraries' install files register them.
+class ProgramContentsTest : public testing::Test
 {
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_INTEGRITY_CHECKER));
+    app_test::ProgramContents m_kContents;
+};
+
+TEST_F(ProgramContentsTest, ContentZeroIsTheIntegrityChecker)
+{
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_INTEGRITY_CHECKER));
     ASSERT_NE(nullptr, pContents);
     EXPECT_EQ(CONTENTS_INTEGRITY_CHECKER, pContents->GetContentsID());
     const auto* pChecker = dynamic_cast<const cResourectIntegrityChecker*>(pContents.get());
@@ -58,14 +66,13 @@ TEST(CreateClientContents, ContentZeroIsTheIntegrityChecker)
     SetScrambleKey(nullptr);
 }
 
-TEST(CreateClientContents, ContentNineteenIsTheEnchantCardScenesAndTheSceneBindsIt)
+TEST_F(ProgramContentsTest, ContentNineteenIsTheEnchantCardScenesAndTheSceneBindsIt)
 {
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_KEST_CENTER));
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_KEST_CENTER));
     ASSERT_NE(nullptr, dynamic_cast<CKestCenterContents*>(pContents.get()));
     EXPECT_EQ(CONTENTS_KEST_CENTER, pContents->GetContentsID());
 
     EXPECT_FALSE(CKestCenter().BindContents()) << "no registry";
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_KEST_CENTER);
@@ -73,13 +80,11 @@ TEST(CreateClientContents, ContentNineteenIsTheEnchantCardScenesAndTheSceneBinds
         EXPECT_TRUE(kScene.BindContents());
         EXPECT_EQ(kScene.GetContents(), kRegistry.GetContents(CONTENTS_KEST_CENTER));
     }
-    SetContentsObjectFactory(pfnSaved);
 }
 
-TEST(CreateClientContents, ContentThirtyNineIsThePartnerArchiveThatTheAdapterReadsOnceInTheGame)
+TEST_F(ProgramContentsTest, ContentThirtyNineIsThePartnerArchiveThatTheAdapterReadsOnceInTheGame)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_PELKO_ARCHIVE);
@@ -101,13 +106,11 @@ TEST(CreateClientContents, ContentThirtyNineIsThePartnerArchiveThatTheAdapterRea
         kEvents.FireEvent(CPelkoArchiveContents::EVENT_OPEN_BY_ITEM, aPos);
         EXPECT_FALSE(static_cast<CPelkoArchiveContents*>(pContents)->IsListLoaded());
     }
-    SetContentsObjectFactory(pfnSaved);
 }
 
-TEST(CreateClientContents, ContentTwentyNineIsTheAchievementsWhoseAdapterTheRegistryBindsToTheArchive)
+TEST_F(ProgramContentsTest, ContentTwentyNineIsTheAchievementsWhoseAdapterTheRegistryBindsToTheArchive)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_PELKO_ARCHIVE);
@@ -124,13 +127,12 @@ TEST(CreateClientContents, ContentTwentyNineIsTheAchievementsWhoseAdapterTheRegi
         kEvents.FireEvent(GE_ACHIEVE_GET_DISP_TITLE, &nAsked);
         EXPECT_EQ(1501, nAsked);
     }
-    SetContentsObjectFactory(pfnSaved);
 }
 
-TEST(CreateClientContents, ContentThirtySixIsTheTutorialThatItsAdapterBinds)
+TEST_F(ProgramContentsTest, ContentThirtySixIsTheTutorialThatItsAdapterBinds)
 {
     GameEventMng kEvents;
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_TUTORIAL));
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_TUTORIAL));
     ASSERT_NE(nullptr, dynamic_cast<CTutorialContents*>(pContents.get()));
     EXPECT_EQ(CONTENTS_TUTORIAL, pContents->GetContentsID());
     AdaptTutorialQuest kAdapter;
@@ -141,10 +143,10 @@ TEST(CreateClientContents, ContentThirtySixIsTheTutorialThatItsAdapterBinds)
     EXPECT_FALSE(bRunning);
 }
 
-TEST(CreateClientContents, ContentTwentyTwoIsTheTradeThatItsAdapterBinds)
+TEST_F(ProgramContentsTest, ContentTwentyTwoIsTheTradeThatItsAdapterBinds)
 {
     GameEventMng kEvents;
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_TRADE));
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_TRADE));
     ASSERT_NE(nullptr, dynamic_cast<CTradeContents*>(pContents.get()));
     EXPECT_EQ(CONTENTS_TRADE, pContents->GetContentsID());
     AdaptTradeContents kAdapter;
@@ -152,62 +154,61 @@ TEST(CreateClientContents, ContentTwentyTwoIsTheTradeThatItsAdapterBinds)
     EXPECT_FALSE(kAdapter.IsTrading()) << "no trade before the game starts";
 }
 
-TEST(CreateClientContents, ContentsOneAndTwoAreTheLogoAndTheLogin)
+TEST_F(ProgramContentsTest, ContentsOneAndTwoAreTheLogoAndTheLogin)
 {
-    std::unique_ptr<IUIContentBase> pLogo(CreateClientContents(CONTENTS_LOGO));
-    std::unique_ptr<IUIContentBase> pLogin(CreateClientContents(CONTENTS_LOGIN));
+    std::unique_ptr<IUIContentBase> pLogo(CreateContentsObject(CONTENTS_LOGO));
+    std::unique_ptr<IUIContentBase> pLogin(CreateContentsObject(CONTENTS_LOGIN));
     EXPECT_NE(nullptr, dynamic_cast<LogoContents*>(pLogo.get()));
     EXPECT_NE(nullptr, dynamic_cast<LoginContents*>(pLogin.get()));
     ASSERT_NE(nullptr, pLogin);
     EXPECT_EQ(CONTENTS_LOGIN, pLogin->GetContentsID());
 }
 
-TEST(CreateClientContents, ContentsThreeAndFourAreTheSecondPasswordAndTheServerSelection)
+TEST_F(ProgramContentsTest, ContentsThreeAndFourAreTheSecondPasswordAndTheServerSelection)
 {
-    std::unique_ptr<IUIContentBase> pSecond(CreateClientContents(CONTENTS_SECOND_PASSWORD));
-    std::unique_ptr<IUIContentBase> pServers(CreateClientContents(CONTENTS_SERVER_SELECT));
+    std::unique_ptr<IUIContentBase> pSecond(CreateContentsObject(CONTENTS_SECOND_PASSWORD));
+    std::unique_ptr<IUIContentBase> pServers(CreateContentsObject(CONTENTS_SERVER_SELECT));
     EXPECT_NE(nullptr, dynamic_cast<SecondPasswordContents*>(pSecond.get()));
     EXPECT_NE(nullptr, dynamic_cast<ServerSelectContents*>(pServers.get()));
 }
 
-TEST(CreateClientContents, ContentFiveIsCharacterSelection)
+TEST_F(ProgramContentsTest, ContentFiveIsCharacterSelection)
 {
-    std::unique_ptr<IUIContentBase> pSelect(CreateClientContents(CONTENTS_CHARACTER_SELECT));
+    std::unique_ptr<IUIContentBase> pSelect(CreateContentsObject(CONTENTS_CHARACTER_SELECT));
     ASSERT_NE(nullptr, dynamic_cast<CharacterSelectContents*>(pSelect.get()));
     EXPECT_EQ(CONTENTS_CHARACTER_SELECT, pSelect->GetContentsID());
 }
 
-TEST(CreateClientContents, ContentSixIsCharacterCreation)
+TEST_F(ProgramContentsTest, ContentSixIsCharacterCreation)
 {
-    std::unique_ptr<IUIContentBase> pCreate(CreateClientContents(CONTENTS_CHARACTER_CREATE));
+    std::unique_ptr<IUIContentBase> pCreate(CreateContentsObject(CONTENTS_CHARACTER_CREATE));
     ASSERT_NE(nullptr, dynamic_cast<CharacterCreateContents*>(pCreate.get()));
     EXPECT_EQ(CONTENTS_CHARACTER_CREATE, pCreate->GetContentsID());
 }
 
-TEST(CreateClientContents, ContentSevenIsLoading)
+TEST_F(ProgramContentsTest, ContentSevenIsLoading)
 {
-    std::unique_ptr<IUIContentBase> pLoading(CreateClientContents(CONTENTS_LOADING));
+    std::unique_ptr<IUIContentBase> pLoading(CreateContentsObject(CONTENTS_LOADING));
     ASSERT_NE(nullptr, dynamic_cast<LoadingContents*>(pLoading.get()));
     EXPECT_EQ(CONTENTS_LOADING, pLoading->GetContentsID());
 }
 
-TEST(CreateClientContents, ContentThirtyFiveIsServerRelocation)
+TEST_F(ProgramContentsTest, ContentThirtyFiveIsServerRelocation)
 {
-    std::unique_ptr<IUIContentBase> pRelocate(CreateClientContents(CONTENTS_SERVER_RELOCATE));
+    std::unique_ptr<IUIContentBase> pRelocate(CreateContentsObject(CONTENTS_SERVER_RELOCATE));
     ASSERT_NE(nullptr, dynamic_cast<CServerRelocateContents*>(pRelocate.get()));
     EXPECT_EQ(CONTENTS_SERVER_RELOCATE, pRelocate->GetContentsID());
 }
 
-TEST(CreateClientContents, IdsWithoutAClassHereGiveNothing)
+TEST_F(ProgramContentsTest, IdsWithoutAClassHereGiveNothing)
 {
     for (int nID : {-1, int{CONTENTS_WITHOUT_CLASS}, CONTENTS_LAST + 1})
-        EXPECT_EQ(nullptr, CreateClientContents(nID)) << nID;
+        EXPECT_EQ(nullptr, CreateContentsObject(nID)) << nID;
 }
 
-TEST(CreateClientContents, ContentFifteenIsTheGiftStorageWhichBindsTheTutorial)
+TEST_F(ProgramContentsTest, ContentFifteenIsTheGiftStorageWhichBindsTheTutorial)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_TUTORIAL);
@@ -217,7 +218,6 @@ TEST(CreateClientContents, ContentFifteenIsTheGiftStorageWhichBindsTheTutorial)
         EXPECT_TRUE(pGifts->ConnectContents(&kRegistry));
         EXPECT_FALSE(pGifts->IsTutorialRunning());
     }
-    SetContentsObjectFactory(pfnSaved);
 }
 
 TEST(ShippedSettingsFile, HoldsAValidScramblingKey)

@@ -1,12 +1,12 @@
 // The cursor's question what kind of world object is under the mouse, answered by the application for
 // other players' tamers (with their state flags, so an open shop shows the shop cursor), monsters and
 // hired-shop employees; anything else is of no special kind.
-#include "client/app/AppCursorHooks.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/world/CEmployment.h"
 #include "client/world/CMonster.h"
 #include "client/world/CTamer.h"
 #include "client/world/cStateFlags.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@ namespace {
 class CursorTarget : public testing::Test
 {
 protected:
-    CursorTarget() { InstallCursorHooks(); }
-    ~CursorTarget() override { RemoveCursorHooks(); }
+    CursorTarget() { app_test::InstallCursorHost(); }
+    ~CursorTarget() override { app_test::RemoveCursorHost(); }
 
     static bool Describe(CsC_AvObject* pObject, UI::sCURSOR_TARGET& kOut)
     {
-        return UI::GetCursorHooks().DescribeTarget(pObject, kOut);
+        return UI::GetCursorHost().DescribeTarget(pObject, kOut);
     }
 };
 

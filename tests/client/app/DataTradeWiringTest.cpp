@@ -1,7 +1,5 @@
 // The data trade model and its selection page as the running game wires them: the contents factory makes
 // the model (content 14) and the start-up registration the selection page (154).
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -13,7 +11,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,22 @@ protected:
     DataTradeWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the event windows
+        app_test::InstallGameWindows(); // registers the event windows
     }
     ~DataTradeWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(DataTradeWiring, ContentFourteenIsTheDataTradeModelAndItsSelectionPageIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_DATA_TRADE);
@@ -57,7 +57,7 @@ TEST_F(DataTradeWiring, ContentFourteenIsTheDataTradeModelAndItsSelectionPageIsR
         EXPECT_EQ(pWindow->GetWindowType(), 154);
         EXPECT_EQ(pWindow->GetWindowName(), "DataTradeSelect");
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

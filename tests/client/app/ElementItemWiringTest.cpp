@@ -1,9 +1,6 @@
 // The element windows as the running game wires them: the commerce group's registration makes windows 73
 // and 74; the world hook of the element check's answer refreshes the shown check window; the windows
 // port hands the element answers to the attach window.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -11,13 +8,14 @@
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "net/packet/cPacket.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +33,9 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHost();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -49,9 +47,9 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -62,18 +60,18 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
 
 TEST_F(ElementItemWiring, TheCheckAnswerRefreshesTheShownCheckWindow)
 {
-    GetWorldHooks().RefreshElementScan();  // no window: nothing
+    GetWorldHost().RefreshElementScan();  // no window: nothing
     auto* pWindow = dynamic_cast<cElementItem_Check*>(g_pGameIF->OpenWindow(cElementItem_Check::kWindowType));
     ASSERT_NE(pWindow, nullptr);
     EXPECT_EQ(pWindow->GetCurrentButton(), pWindow->GetAnalyseButton());
-    GetWorldHooks().RefreshElementScan();
+    GetWorldHost().RefreshElementScan();
     EXPECT_EQ(pWindow->GetCurrentButton(), pWindow->GetDoneButton());
 }
 

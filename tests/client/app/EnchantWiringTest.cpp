@@ -1,27 +1,24 @@
 // The enchant and accessory windows as the running game wires them: the character group's registration
 // makes windows 66 and 136; the windows port hands them the protocol's answers; the world hooks give the
-// card scene and the item use their operations; the pop-up links give the option menu the accessory's
-// options.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppPopUpLinks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
+// card scene and the item use their operations; the option menu reads the accessory's options from it.
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +37,9 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
-        InstallPopUpLinks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHost();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -55,10 +51,9 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemovePopUpLinks();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -69,7 +64,7 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
@@ -84,23 +79,23 @@ TEST_F(EnchantWiring, TheEnchantWindowAnswersThePortAndTheCardScene)
     const CsRect kEv = cEnchantTactics::StatArea(cEnchantTactics::STAT_EV);
     pWindow->OnLButtonUp({kRoot.x + kEv.left + 2, kRoot.y + kEv.top + 2});
     EXPECT_EQ(kPort.GetEnchantItem(), 3u) << "the selected stat";
-    EXPECT_FALSE(GetWorldHooks().IsEnchantPartnerSelected()) << "no clone";
-    EXPECT_FALSE(GetWorldHooks().SendEnchantCard(0)) << "no clone, nothing sent";
+    EXPECT_FALSE(GetWorldHost().IsEnchantPartnerSelected()) << "no clone";
+    EXPECT_FALSE(GetWorldHost().SendEnchantCard(0)) << "no clone, nothing sent";
 
     pWindow->SendResetRequest();
     ASSERT_TRUE(pWindow->IsWaiting());
     kPort.EndEnchantWait();
     EXPECT_FALSE(pWindow->IsWaiting()) << "the enchant answer's bookkeeping";
     EXPECT_TRUE(pWindow->IsEnableWindow());
-    EXPECT_TRUE(GetWorldHooks().HandItemPos(cEnchantTactics::kWindowType, 0, 5)) << "the item use hands it items";
+    EXPECT_TRUE(GetWorldHost().HandItemPos(cEnchantTactics::kWindowType, 0, 5)) << "the item use hands it items";
 }
 
 TEST_F(EnchantWiring, TheAccessoryWindowTakesTheAnswerAndBusiesTheItemUse)
 {
-    EXPECT_FALSE(GetWorldHooks().IsAccessoryBusy());
+    EXPECT_FALSE(GetWorldHost().IsAccessoryBusy());
     auto* pWindow = dynamic_cast<cAccessory*>(g_pGameIF->OpenWindow(cAccessory::kWindowType, 0, 0));
     ASSERT_NE(pWindow, nullptr);
-    EXPECT_TRUE(GetWorldHooks().IsAccessoryBusy()) << "the appraisal runs";
+    EXPECT_TRUE(GetWorldHost().IsAccessoryBusy()) << "the appraisal runs";
     sACCESSORY_VALUES kValues;
     kValues.nPosition = 7;
     kValues.nRate = 120;
@@ -112,10 +107,10 @@ TEST_F(EnchantWiring, TheAccessoryWindowTakesTheAnswerAndBusiesTheItemUse)
 
     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT> kKinds{};
     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT> kOptionValues{};
-    ASSERT_TRUE(GetPopUpLinks().GetAccessoryOptions(kKinds, kOptionValues));
+    ASSERT_TRUE(GetAccessoryOptions(kKinds, kOptionValues));
     EXPECT_EQ(kKinds[1], 8);
     EXPECT_EQ(kOptionValues[1], 1234);
-    EXPECT_TRUE(GetWorldHooks().HandItemPos(cAccessory::kWindowType, 0, 5));
+    EXPECT_TRUE(GetWorldHost().HandItemPos(cAccessory::kWindowType, 0, 5));
 }
 
 } // namespace

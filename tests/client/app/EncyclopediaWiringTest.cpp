@@ -1,9 +1,6 @@
 // The encyclopedia as the running game wires it: the contents factory makes its model (content 28), the
 // character group's registration its window (141), and the windows port answers the reward packet's
 // family with the one the window's claim kept.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
@@ -16,7 +13,10 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/ProgramWindowService.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +31,28 @@ protected:
     EncyclopediaWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the game windows
-        InstallGameWindowsPort();
+        app_test::InstallGameWindows(); // registers the game windows
+        app_test::InstallGameWindowsPort();
+        test::InstallWindowService();
     }
     ~EncyclopediaWiring() override
     {
         delete g_pGameIF;
         g_pGameIF = nullptr;
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(EncyclopediaWiring, ContentTwentyEightIsTheEncyclopediaModel)
 {
-    std::unique_ptr<IUIContentBase> pContents(CreateClientContents(CONTENTS_ENCYCLOPEDIA));
+    const app_test::ProgramContents kProgramContents;
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_ENCYCLOPEDIA));
     ASSERT_NE(dynamic_cast<EncyclopediaContents*>(pContents.get()), nullptr);
     EXPECT_EQ(pContents->GetContentsID(), 28);
 }
@@ -59,7 +62,7 @@ TEST_F(EncyclopediaWiring, ThePortAnswersTheFamilyTheWindowsClaimKept)
     net::IGameWindows& kPort = net::GetGameWindows();
     EXPECT_EQ(kPort.GetEncyclopediaEntryID(), 0u) << "no manager";
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_ENCYCLOPEDIA);
@@ -73,7 +76,7 @@ TEST_F(EncyclopediaWiring, ThePortAnswersTheFamilyTheWindowsClaimKept)
         CDataMng* pSavedData = std::exchange(g_pDataMng, &kData);
 
         g_pGameIF = new cGameInterface;
-        kPort.OpenWindow(cEncyclopedia::kWindowType);
+        GetWindows().OpenWindow(cEncyclopedia::kWindowType);
         auto* pWindow = dynamic_cast<cEncyclopedia*>(g_pGameIF->GetWindow(cEncyclopedia::kWindowType));
         ASSERT_NE(pWindow, nullptr);
         EXPECT_EQ(pWindow->GetContents(), pContents);
@@ -86,7 +89,7 @@ TEST_F(EncyclopediaWiring, ThePortAnswersTheFamilyTheWindowsClaimKept)
         g_pGameIF = nullptr;
         g_pDataMng = pSavedData;
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -1,24 +1,22 @@
 // The event sprite pop-ups (window 84) as the running game wires them: the quiz and received-items
-// handlers reach them through the windows port, the reward box's item through the world seam, and the
-// help window's media player questions through the windows' seam.
-#include "client/app/AppWindowsHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
+// handlers reach them through the windows port, and the reward box's item through the world seam.
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cBGSprite.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/engine/TestRenderer.h"
+#include "support/client/ProgramWindowService.h"
+#include "support/client/ProgramMessageBoxes.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +39,17 @@ protected:
         m_pFlows = std::make_unique<CFlowMgr>();
         m_pFlows->Init();
         cGameInterface::Create();
-        InstallGameWindowsPort();
-        InstallWorldHooks();
-        InstallWindowsHooks();
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHost();
+        test::InstallWindowService();
+        test::InstallMessageBoxes();
     }
     ~EventSpriteWiring() override
     {
-        RemoveWindowsHooks();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
+        test::RemoveMessageBoxes();
+        test::RemoveWindowService();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindowsPort();
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
         UI::RegisterWindowCreator(cBGSprite::kType, m_pSavedCreator);
@@ -86,7 +86,7 @@ TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
 {
     net::IGameWindows& kPort = net::GetGameWindows();
     kPort.AddItemShowEntry(4000);  // no sprite yet: nothing to append to
-    kPort.OpenWindowSub(cBGSprite::kType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
+    GetWindows().OpenWindowSub(cBGSprite::kType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
     kPort.AddItemShowEntry(5001);
     kPort.AddItemShowEntry(5002);
     cBGSprite* pSprite = cBGSprite::Find(cBGSprite::MODE_ITEMS);
@@ -97,16 +97,9 @@ TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
 
 TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
 {
-    GetWorldHooks().ShowRewardSpriteItem(70);  // no sprite: nothing happens
+    GetWorldHost().ShowRewardSpriteItem(70);  // no sprite: nothing happens
     ASSERT_NE(g_pGameIF->OpenWindow(cBGSprite::kType, cBGSprite::MODE_CAPSULE, cBGSprite::MODE_CAPSULE), nullptr);
-    GetWorldHooks().ShowRewardSpriteItem(77);
+    GetWorldHost().ShowRewardSpriteItem(77);
     ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
     EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);
-}
-
-TEST_F(EventSpriteWiring, TheMediaPlayerQuestionsAnswerThatNoVideoPlays)
-{
-    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
-    GetWindowsHooks().StopMediaPlayback();
-    EXPECT_FALSE(GetWindowsHooks().PumpMediaEvents());
 }

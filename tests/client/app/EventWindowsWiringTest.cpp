@@ -1,7 +1,5 @@
 // The event model and its windows as the running game wires them: the contents factory makes the model
 // (content 21) and the start-up registration the exp icon, the play-time gauge and the reward board.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -14,7 +12,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +28,22 @@ protected:
     EventWindowsWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the event windows
+        app_test::InstallGameWindows(); // registers the event windows
     }
     ~EventWindowsWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(EventWindowsWiring, ContentTwentyOneIsTheEventModelAndItsWindowsAreRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_EVENT);
@@ -62,7 +62,7 @@ TEST_F(EventWindowsWiring, ContentTwentyOneIsTheEventModelAndItsWindowsAreRegist
             EXPECT_EQ(pWindow->GetWindowName(), szName);
         }
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 // The evolution exchange store as the running game wires it: the contents factory makes its model (content
 // 43), which hears the store's events, and the start-up registration its window (146, "SpiritEvo").
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -14,7 +12,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +28,22 @@ protected:
     EvolutionStoreWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the game windows
+        app_test::InstallGameWindows(); // registers the game windows
     }
     ~EvolutionStoreWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(EvolutionStoreWiring, ContentFortyThreeIsTheStoreModelAndItsWindowIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_EVOLUTION_STORE);
@@ -59,7 +59,7 @@ TEST_F(EvolutionStoreWiring, ContentFortyThreeIsTheStoreModelAndItsWindowIsRegis
         EXPECT_EQ(pWindow->GetWindowName(), "SpiritEvo");
     }
     EXPECT_EQ(kEvents.GetHandlerCount(GE_EVOLUTION_STORE_OPEN), 0u) << "the model's handlers went with it";
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

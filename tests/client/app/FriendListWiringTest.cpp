@@ -1,30 +1,23 @@
 // The friend model and its window as the running game wires them: the contents factory makes the model
-// (content 23), the start-up registration the friend window (144), and the pop-up links open the list
-// menus' memo dialogs (naming purposes 119 and 120).
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppPopUpLinks.h"
-#include "client/app/ClientContents.h"
+// (content 23) and the start-up registration the friend window (144).
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
-#include "client/ui/cSprite.h"
-#include "client/ui/cString.h"
-#include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/social/cFriendListContents.h"
-#include "client/windows/system/cCreateName.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <memory>
 
 namespace {
@@ -35,22 +28,22 @@ protected:
     FriendListWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the social windows
+        app_test::InstallGameWindows(); // registers the social windows
     }
     ~FriendListWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(FriendListWiring, ContentTwentyThreeIsTheFriendModelAndItsWindowIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_FRIEND_LIST);
@@ -66,32 +59,7 @@ TEST_F(FriendListWiring, ContentTwentyThreeIsTheFriendModelAndItsWindowIsRegiste
         EXPECT_EQ(pWindow->GetWindowType(), 144);
         EXPECT_EQ(pWindow->GetWindowName(), "FriendList");
     }
-    SetContentsObjectFactory(pfnSaved);
-}
-
-} // namespace
-
-namespace {
-
-TEST(FriendMemoWiring, TheListMenusMemoLinkOpensTheNamingDialogForItsPurpose)
-{
-    auto pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
-    EngineStartup(pHolder.get());
-    {
-        NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer();
-        cSprite::CreateSharedProperties();
-        cString::CreateElementPools();
-        InstallPopUpLinks();
-        for (const int nPurpose : {cCreateName::PURPOSE_FRIEND_MEMO, cCreateName::PURPOSE_BLOCK_MEMO}) {
-            GetPopUpLinks().OpenNamingDialog(nPurpose, 0, -1, -1);
-            EXPECT_TRUE(cCreateName::IsInstanceOf(nPurpose, 0)) << nPurpose;
-        }
-        EXPECT_TRUE(cCreateName::DeleteInstance());
-        RemovePopUpLinks();
-        cString::DestroyElementPools();
-        cSprite::DeleteSharedProperties();
-    }
-    EngineShutdown();
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"
-#include "client/ui/HostHooks.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IUiHost.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/cIcon.h"
 
 #include "engine/main/render/Ni2DBuffer.h"
@@ -93,19 +93,19 @@ TEST_F(GameAppEngineTest, InitGivesTheWindowAndTheDeviceTheStoredSizeOnceTheDisp
     ASSERT_NE(nullptr, pBackBuffer);
     EXPECT_EQ(static_cast<uint32_t>(g_nScreenWidth), pBackBuffer->GetWidth()) << "the device took the window's size";
     EXPECT_EQ(static_cast<uint32_t>(g_nScreenHeight), pBackBuffer->GetHeight());
-    EXPECT_EQ(g_pEngine->GetFirstFont(), UI::GetHostHooks().GetFirstFont()) << "the interface reaches the fonts";
+    EXPECT_EQ(g_pEngine->GetFirstFont(), UI::GetUiHost().GetFirstFont()) << "the interface reaches the fonts";
     CsC_AvObject kObject;
     kObject.SetPos(1.0f, 2.0f, 3.0f);
     kObject.m_fModelHeight = 120.0f;
-    const UI::sPREVIEW_OBJECT kSeen = UI::GetWorldViewHooks().DescribePreviewObject(&kObject);
+    const UI::sPREVIEW_OBJECT kSeen = UI::GetWorldView().DescribePreviewObject(&kObject);
     EXPECT_FALSE(kSeen.bLoaded) << "the interface reads a character object: not loaded yet";
     EXPECT_EQ(kSeen.kPos, NiPoint3(1.0f, 2.0f, 3.0f));
     EXPECT_FLOAT_EQ(kSeen.fBaseHeight, 120.0f);
     EXPECT_FLOAT_EQ(kSeen.fHeight, kObject.GetToolHeight());
 
     kApp.Shutdown();
-    EXPECT_EQ(nullptr, UI::GetHostHooks().GetFirstFont());
-    EXPECT_FLOAT_EQ(UI::GetWorldViewHooks().DescribePreviewObject(&kObject).fBaseHeight, 0.0f) << "seam removed";
+    EXPECT_EQ(nullptr, UI::GetUiHost().GetFirstFont());
+    EXPECT_FLOAT_EQ(UI::GetWorldView().DescribePreviewObject(&kObject).fBaseHeight, 0.0f) << "seam removed";
     DestroyWindow(kApp.GetHwnd());
     MSG kQuit{};
     PeekMessageW(&kQuit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

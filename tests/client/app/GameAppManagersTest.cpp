@@ -7,6 +7,8 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentSubject.h"
@@ -24,6 +26,8 @@
 #include "client/ui/cGameInput.h"
 
 #include "support/MessageBoxRecorder.h"
+#include "support/client/FakeContentsFactory.h"
+#include "support/client/FakeFlowFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,7 @@ intptr_t g_answerToHandled = -1;
 intptr_t g_answerToOther = -1;
 bool g_optionManagerDuringRun = false;
 bool g_gamePortsDuringRun = false;
+bool g_shellServicesDuringRun = false;
 bool g_gameInputDuringRun = false;
 
 // True when all three installable game ports hold an implementation (the check puts each back).
@@ -52,6 +57,16 @@ bool GamePortsInstalled()
     net::SetPlayerData(data);
     net::SetGameWindows(windows);
     return world != nullptr && data != nullptr && windows != nullptr;
+}
+// True when the shell's message-box and window services both hold an implementation (the check puts each
+// back).
+bool ShellServicesInstalled()
+{
+    IMessageBoxes* const boxes = SetMessageBoxes(nullptr);
+    IWindows* const windows = SetWindows(nullptr);
+    SetMessageBoxes(boxes);
+    SetWindows(windows);
+    return boxes != nullptr && windows != nullptr;
 }
 int g_cursorWheel = 0;
 int g_iconAfterLeave = -1;
@@ -133,6 +148,7 @@ protected:
             return;
         g_optionManagerDuringRun = g_pOptionMng != nullptr;
         g_gamePortsDuringRun = GamePortsInstalled();
+        g_shellServicesDuringRun = ShellServicesInstalled();
         g_gameInputDuringRun = g_pGameInput != nullptr;
         if (g_pCursor != nullptr) {
             g_cursorShapeAtStart = g_pCursor->GetShape();
@@ -173,8 +189,8 @@ protected:
 
 TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdownFreesThemInOrder)
 {
-    const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
-    const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
+    auto pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeFlow);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     g_calls.clear();
     test::GameArchives archives{test::GameArchives::InCurrentFolder{}};
     ASSERT_TRUE(archives.Opened());
@@ -186,8 +202,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
         MSG quit{};
         PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
-    SetFlowObjectFactory(previousFlows);
-    SetContentsObjectFactory(previousContents);
+    pFakeFlows.reset();
+    pFakeContents.reset();
 
     EXPECT_EQ((std::vector<std::string>{
                   "contents Initialize", "contents ConnectContents", // step 4
@@ -206,6 +222,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
     EXPECT_TRUE(g_optionManagerDuringRun) << "step 3 created the option manager";
     EXPECT_TRUE(g_gamePortsDuringRun) << "the game protocol reaches the world, player data and windows";
     EXPECT_FALSE(GamePortsInstalled()) << "shutdown removed the game ports";
+    EXPECT_TRUE(g_shellServicesDuringRun) << "every library reaches the message boxes and the windows by type";
+    EXPECT_FALSE(ShellServicesInstalled()) << "shutdown removed the shell's services";
     EXPECT_EQ(nullptr, g_pOptionMng) << "shutdown step 7 deleted it";
     EXPECT_EQ(nullptr, g_pContentsRouter);
     EXPECT_EQ(CCursor::SHAPE_DEFAULT, g_cursorShapeAtStart) << "step 5 made the cursor and set its default shape";
@@ -219,8 +237,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
 
 TEST_F(GameAppManagersTest, ATableLoadThatFailsShowsTheFileTableBoxAndInitFails)
 {
-    const FlowObjectFactoryFn previousFlows = SetFlowObjectFactory(&MakeFlow);
-    const ContentsObjectFactoryFn previousContents = SetContentsObjectFactory(&MakeContents);
+    auto pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeFlow);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     g_calls.clear();
     test::GameArchives archives{test::GameArchives::InCurrentFolder{false}};
     ASSERT_TRUE(archives.Opened());
@@ -235,8 +253,8 @@ TEST_F(GameAppManagersTest, ATableLoadThatFailsShowsTheFileTableBoxAndInitFails)
         MSG quit{};
         PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
-    SetFlowObjectFactory(previousFlows);
-    SetContentsObjectFactory(previousContents);
+    pFakeFlows.reset();
+    pFakeContents.reset();
 
     const std::vector<test::RecordedBox> shown = boxes.Boxes();
     ASSERT_FALSE(shown.empty());

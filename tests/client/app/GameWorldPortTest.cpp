@@ -1,6 +1,5 @@
 // The game protocol's world port as the running game installs it: the handlers' look-ups and creations
 // reach the character manager's tables and answer one adapter per character.
-#include "client/app/GameWorldPort.h"
 #include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
@@ -9,6 +8,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/cGameCharacter.h"
 #include "client/world/cType.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class GameWorldPort : public testing::Test
 protected:
     GameWorldPort() : m_pPreviousManager(g_pCharMng)
     {
-        InstallGameWorldPort();
+        app_test::InstallGameWorldPort();
         m_kManager.InitTables();
         g_pCharMng = &m_kManager;
         m_kManager.AddTamer(1, &m_kTamer);
@@ -53,7 +53,7 @@ protected:
         m_kManager.Pelkos().Remove(3);
         m_kManager.Clear();
         g_pCharMng = m_pPreviousManager;
-        RemoveGameWorldPort();
+        app_test::RemoveGameWorldPort();
     }
 
     static CsC_AvObject* ObjectOf(net::IGameCharacter* pCharacter) { return cGameCharacter::ObjectOf(pCharacter); }

@@ -1,14 +1,28 @@
-// The global set-up and teardown: their steps in order, a missing neighbour skipped, a second release
-// harmless; the enchant-card scene's own pair.
+// The global set-up and teardown: every neighbour made in its place, a missing neighbour skipped, a
+// second release harmless; the enchant-card scene's own pair.
 #include "client/app/CInGameMng.h"
+#include "client/app/GameManagers.h"
 #include "client/app/GlobalGame.h"
 #include "client/app/cWorldMarks.h"
+#include "client/map/CsGBTerrainMng.h"
+#include "client/map/MapGlobals.h"
 #include "client/object/CEventDataMng.h"
 #include "client/object/CsC_EffectTable.h"
 #include "client/shell/cResist.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/ui/CDamageNumberMng.h"
+#include "client/ui/cQuestArrow.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/hud/cNoticeLines.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
+#include "client/world/CItemTable.h"
+#include "client/world/CKestCenter.h"
+#include "client/world/CNpcMng.h"
+#include "client/world/CPat_AI_Mng.h"
+#include "client/world/cTacticsAni.h"
+#include "client/world/cTalkScene.h"
 
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -17,18 +31,14 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeGameServices.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Log = std::vector<std::string>;
 
 class GlobalGameTest : public testing::Test
 {
@@ -54,11 +64,31 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     test::TempDir m_kDir;
     test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
-    test::MessageBoxRecorder m_kBoxes; // the missing event data file shows its box
+    test::MessageBoxRecorder m_kBoxes; // the missing files show their boxes
     test::FakeClientClock m_kClock{1000};
     cResist m_kResist;
-    test::FakeGameServices m_kServices;
 };
+
+// The neighbours the set-up makes, by name, and whether each exists now.
+struct sNEIGHBOUR
+{
+    const char* szName;
+    bool bPresent;
+};
+
+std::vector<sNEIGHBOUR> Neighbours()
+{
+    return {{"PetAI", g_pPatAIMng != nullptr},
+            {"Billboards", g_pDamageNumberMng != nullptr},
+            {"NoticeLines", g_pNoticeLines[0] != nullptr && g_pNoticeLines[1] != nullptr},
+            {"QuestArrow", g_pQuestArrow != nullptr},
+            {"TacticsAni", g_pTacticsAni != nullptr},
+            {"CharMng", g_pCharMng != nullptr},
+            {"NpcMng", g_pNpcObjMng != nullptr},
+            {"DropItemMng", g_pDropItemMng != nullptr},
+            {"TerrainMng", g_pTerrainMng != nullptr},
+            {"TalkScene", g_pTalkScene != nullptr}};
+}
 
 // What already exists at the moment each neighbour is made.
 struct sSNAPSHOT
@@ -77,87 +107,85 @@ sSNAPSHOT Snapshot()
 TEST_F(GlobalGameTest, TheSetUpMakesEveryNeighbourInItsPlace)
 {
     GlobalGameInit();
-    const Log kExpected = {"Create PetAI",      "Create Billboards", "Create NoticeLines", "Create QuestArrow",
-                           "Create TacticsAni", "Create CharMng",    "Create NpcMng",      "Create DropItemMng",
-                           "Create TerrainMng", "Create TalkScene"};
-    EXPECT_EQ(m_kServices.kLog, kExpected);
+    for (const sNEIGHBOUR& kNeighbour : Neighbours())
+        EXPECT_TRUE(kNeighbour.bPresent) << kNeighbour.szName;
+    EXPECT_EQ(g_pKestCenter, nullptr) << "the enchant-card scene is made on demand, never by the set-up";
     EXPECT_EQ(Snapshot(), (sSNAPSHOT{true, true, true, true, true, true, true, true}));
     EXPECT_EQ(CInGameMng::GetSceneMode(), 0);
     EXPECT_NE(g_pWorldMarks->GetCharacterLight(), nullptr) << "the marks were initialised";
+    const CsGBTerrainMng* pTerrain = g_pTerrainMng;
+    GlobalGameInit();
+    EXPECT_EQ(g_pTerrainMng, pTerrain) << "a second set-up makes nothing again";
 }
 
-TEST_F(GlobalGameTest, TheLandedStepsFallBetweenTheServicesInOrder)
+TEST_F(GlobalGameTest, TheLandedStepsFallBetweenTheNeighboursInOrder)
 {
-    class OrderServices final : public CGameServices
-    {
-    public:
-        bool Create(eSERVICE e) override
-        {
-            kSeen.emplace_back(e, Snapshot());
-            return true;
-        }
-        std::vector<std::pair<eSERVICE, sSNAPSHOT>> kSeen;
-    } kOrder;
-    CGameServices* pPrevious = SetGameServices(&kOrder);
+    g_bShaderEffect = false;
     GlobalGameInit();
-    SetGameServices(pPrevious);
-    std::map<CGameServices::eSERVICE, sSNAPSHOT> kAt(kOrder.kSeen.begin(), kOrder.kSeen.end());
-    ASSERT_EQ(kAt.size(), 10u);
-    EXPECT_FALSE(kAt[CGameServices::PET_AI].bParser) << "step 1 comes before the parser";
-    EXPECT_TRUE(kAt[CGameServices::BILLBOARDS].bPools) << "pools (3) before the billboards (4)";
-    EXPECT_FALSE(kAt[CGameServices::BILLBOARDS].bSound) << "the sound manager (5) after the billboards";
-    EXPECT_TRUE(kAt[CGameServices::NOTICE_LINES].bSound);
-    EXPECT_FALSE(kAt[CGameServices::TACTICS_ANI].bInGame) << "the controller (10) after the capture (9)";
-    EXPECT_TRUE(kAt[CGameServices::CHAR_MNG].bInGame);
-    EXPECT_TRUE(kAt[CGameServices::CHAR_MNG].bMarks) << "the world marks (11) before the characters (12)";
-    EXPECT_FALSE(kAt[CGameServices::DROP_ITEM_MNG].bShaderSwitch);
-    EXPECT_TRUE(kAt[CGameServices::TERRAIN_MNG].bShaderSwitch) << "the switch is set just before the world engine";
-    EXPECT_FALSE(kAt[CGameServices::TERRAIN_MNG].bEffects) << "the effect table (16) after the world engine";
-    EXPECT_TRUE(kAt[CGameServices::TALK_SCENE].bEffects);
-    EXPECT_TRUE(kAt[CGameServices::TALK_SCENE].bEvents) << "the event data (17) before the talk scenes (19)";
+    EXPECT_TRUE(g_bShaderEffect) << "the shader-effects switch is set before the world engine starts, which reads it";
+    // The installation's files are missing: each step that reads one shows its box, in the set-up's order:
+    // the billboards (4), the quest arrow (8), the world marks (11), the event data (17).
+    std::vector<std::wstring> kBoxes;
+    for (const test::RecordedBox& kBox : m_kBoxes.Boxes())
+        kBoxes.push_back(kBox.text);
+    const std::vector<std::wstring> kExpected = {
+        L"A file is damaged. Please uninstall the game and download it again.",
+        L"The arrow object was not found in the path\nData\\EtcObject\\QuestArrow.nif.",
+        L"The object was not found in the path\nData/Effect/System/Pelko_Gate.nif.",
+        L"The move point object was not found in the path\nData\\EtcObject\\MovePoint.nif.",
+        L"The targeting object was not found in the path\nData\\EtcObject\\TargetMark_Green.nif.",
+        L"The object was not found in the path\nData\\EtcObject\\Mark_Train.nif.",
+        L"The object was not found in the path\nData\\EtcObject\\FigureTamer.nif.",
+        L"EventData.dat\xD30C\xC77C \xC5C6\xC74C",
+    };
+    EXPECT_EQ(kBoxes, kExpected);
 }
 
-TEST_F(GlobalGameTest, TheTeardownFreesInItsOrderAndASecondReleaseDoesNothing)
+TEST_F(GlobalGameTest, TheTeardownFreesEveryNeighbourAndASecondReleaseDoesNothing)
 {
     GlobalGameInit();
-    m_kServices.kLog.clear();
+    CreateKestCenter();
+    CreateDataMng();
     GlobalGameRelease();
-    const Log kExpected = {"Release PetAI",      "Release Billboards", "ReleaseDataMng",
-                           "Release TacticsAni", "Release NoticeLines", "Release QuestArrow",
-                           "Release DropItemMng", "Release NpcMng",     "Release CharMng",
-                           "Release TalkScene",  "ResetLoaderCache",   "Release TerrainMng",
-                           "DrainRecycledObjects"};
-    EXPECT_EQ(m_kServices.kLog, kExpected);
+    for (const sNEIGHBOUR& kNeighbour : Neighbours())
+        EXPECT_FALSE(kNeighbour.bPresent) << kNeighbour.szName;
+    EXPECT_EQ(g_pKestCenter, nullptr);
+    EXPECT_EQ(g_pDataMng, nullptr) << "the player data goes too";
     EXPECT_EQ(g_pInGameMng, nullptr);
     EXPECT_EQ(g_pWorldMarks, nullptr);
     EXPECT_EQ(g_pEventDataMng, nullptr);
     EXPECT_EQ(g_pSoundMgr, nullptr);
 
-    m_kServices.kLog.clear();
     GlobalGameRelease();
-    for (const std::string& kLine : m_kServices.kLog)
-        EXPECT_EQ(kLine.rfind("Release ", 0), std::string::npos) << kLine << ": nothing is left to release";
+    for (const sNEIGHBOUR& kNeighbour : Neighbours())
+        EXPECT_FALSE(kNeighbour.bPresent) << kNeighbour.szName << ": nothing is left to release";
 }
 
 TEST_F(GlobalGameTest, MissingNeighboursAreSkippedWithoutAFault)
 {
-    m_kServices.bAllPresent = false;
     GlobalGameInit();
-    EXPECT_NE(g_pInGameMng, nullptr);
-    EXPECT_NE(g_pWorldMarks, nullptr);
-    m_kServices.kLog.clear();
+    ReleaseNpcMng();
+    ReleaseTalkScene();
+    CDamageNumberMng::Destroy();
+    cTacticsAni::Destroy();
+    ASSERT_EQ(g_pNpcObjMng, nullptr);
     GlobalGameRelease();
-    EXPECT_EQ(m_kServices.kLog, (Log{"ReleaseDataMng", "ResetLoaderCache", "DrainRecycledObjects"}));
+    for (const sNEIGHBOUR& kNeighbour : Neighbours())
+        EXPECT_FALSE(kNeighbour.bPresent) << kNeighbour.szName;
     EXPECT_EQ(g_pInGameMng, nullptr);
 }
 
 TEST_F(GlobalGameTest, TheEnchantCardSceneIsMadeOnceAndEndedOnce)
 {
-    CreateKestCenterScene();
-    CreateKestCenterScene();
-    DestroyKestCenterScene();
-    DestroyKestCenterScene();
-    EXPECT_EQ(m_kServices.kLog, (Log{"Create KestCenter", "Release KestCenter"}));
+    CreateKestCenter();
+    const CKestCenter* pScene = g_pKestCenter;
+    ASSERT_NE(pScene, nullptr);
+    CreateKestCenter();
+    EXPECT_EQ(g_pKestCenter, pScene) << "made once";
+    ReleaseKestCenter();
+    EXPECT_EQ(g_pKestCenter, nullptr);
+    ReleaseKestCenter();
+    EXPECT_EQ(g_pKestCenter, nullptr) << "ended once";
 }
 
 } // namespace

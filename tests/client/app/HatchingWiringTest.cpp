@@ -2,10 +2,6 @@
 // (content 25), the character group's registration makes window 64, the windows port hands it the
 // insertion answers and the server's opening, and the world hooks the incubator's animation end and the
 // portable incubator item.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -18,13 +14,15 @@
 #include "client/windows/character/MakeTacticsContents.h"
 #include "client/windows/character/cMakeTactics.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +41,13 @@ protected:
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
         m_pEvents = std::make_unique<GameEventMng>();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHost();
+        auto pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_MAKE_TACTICS);
-        SetContentsObjectFactory(pfnSaved);
+        pProgramContents.reset();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -62,9 +60,9 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         m_pRegistry.reset();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         m_pEvents.reset();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
@@ -78,7 +76,7 @@ protected:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
@@ -110,7 +108,7 @@ TEST_F(HatchingWiring, ThePortPlaysTheInsertionAnswerAndTheAnimationEndAppliesIt
     net::GetGameWindows().SetHatchStep(3);
     EXPECT_EQ(pWindow->GetPendingResult(), cMakeTactics::RESULT_SUCCESS);
     EXPECT_EQ(pContents->IsWaiting(), 0) << "the answer ends the wait";
-    GetWorldHooks().OnHatchAniEnd();
+    GetWorldHost().OnHatchAniEnd();
     EXPECT_EQ(pWindow->GetPendingResult(), cMakeTactics::RESULT_NONE);
     EXPECT_EQ(pContents->GetEggLevel(), 2u);
     EXPECT_EQ(m_kMessages.kPrinted.back(), 20009);
@@ -126,9 +124,9 @@ TEST_F(HatchingWiring, TheServersOpeningAndTheItemUseServeThePortableIncubator)
 
     pWindow->SetTarget(nullptr, false);
     ASSERT_FALSE(pWindow->IsPortable());
-    GetWorldHooks().OpenedByItem(75, true, nullptr);
+    GetWorldHost().OpenedByItem(75, true, nullptr);
     EXPECT_FALSE(pWindow->IsPortable()) << "another window's item";
-    GetWorldHooks().OpenedByItem(cMakeTactics::kWindowType, true, nullptr);
+    GetWorldHost().OpenedByItem(cMakeTactics::kWindowType, true, nullptr);
     EXPECT_TRUE(pWindow->IsPortable());
 }
 

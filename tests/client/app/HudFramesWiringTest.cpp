@@ -2,15 +2,12 @@
 // hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, the
 // world marks hand every target to the target window, and the protocol's windows port reaches the tamer
 // frame and reads the target window's object.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/CFlowMgr.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
@@ -22,13 +19,14 @@
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/world/CCharMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cGameCharacter.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
+#include "AppSeams.h"
 
 #include <map>
 #include <memory>
@@ -51,7 +49,7 @@ protected:
         EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
-        InstallWorldHooks();
+        app_test::InstallWorldHost();
         for (int nType : {1, 3, 4, 5, 6, 17})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterHudFrameWindows();
@@ -68,7 +66,7 @@ protected:
         m_pResist.reset();
         for (const auto& kEntry : m_kSaved)
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
-        RemoveWorldHooks();
+        app_test::RemoveWorldHost();
         FontTest::TearDown();
         EngineShutdown();
     }
@@ -97,12 +95,12 @@ TEST_F(HudFramesWiring, TheWorldsCallsReachTheFrames)
     CsC_AvObject kPartner;
     cBuffList kTamerBuffs;
     cBuffList kPartnerBuffs;
-    GetWorldHooks().SetWindowsTamer(&kTamer);
-    GetWorldHooks().BindMainPartner(&kPartner);
-    GetWorldHooks().SetBuffWindowsList(&kTamerBuffs);
-    GetWorldHooks().SetPartnerBuffList(&kPartnerBuffs);
-    GetWorldHooks().SetPartnerBattleMark(true);
-    GetWorldHooks().SetMainBarBattleLayout(true);
+    GetWorldHost().SetWindowsTamer(&kTamer);
+    GetWorldHost().BindMainPartner(&kPartner);
+    GetWorldHost().SetBuffWindowsList(&kTamerBuffs);
+    GetWorldHost().SetPartnerBuffList(&kPartnerBuffs);
+    GetWorldHost().SetPartnerBattleMark(true);
+    GetWorldHost().SetMainBarBattleLayout(true);
     EXPECT_EQ(pTamerFrame->GetTamer(), &kTamer);
     EXPECT_EQ(pPelkoFrame->GetPelko(), &kPartner);
     EXPECT_EQ(apRows[0]->GetBuffList(), &kTamerBuffs);
@@ -110,16 +108,16 @@ TEST_F(HudFramesWiring, TheWorldsCallsReachTheFrames)
     EXPECT_EQ(apRows[2]->GetBuffList(), &kTamerBuffs);
     EXPECT_TRUE(pPelkoFrame->IsBattle());
     EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master in battle";
-    GetWorldHooks().SetMainBarBattleLayout(false);
+    GetWorldHost().SetMainBarBattleLayout(false);
     EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
-    GetWorldHooks().SetPartnerDown(true);
+    GetWorldHost().SetPartnerDown(true);
     EXPECT_TRUE(pPelkoFrame->IsBlink());
     EXPECT_FALSE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable()) << "no seal master while the partner is down";
-    GetWorldHooks().SetPartnerDown(false);
+    GetWorldHost().SetPartnerDown(false);
     EXPECT_FALSE(pPelkoFrame->IsBlink());
     EXPECT_TRUE(pBar->GetButton(cMainBar::BUTTON_SEAL_MASTER)->IsEnable());
 
-    GetWorldHooks().SetBuffWindowsList(nullptr);
+    GetWorldHost().SetBuffWindowsList(nullptr);
     EXPECT_FALSE(apRows[0]->IsShowWindow());
 }
 
@@ -130,18 +128,18 @@ TEST_F(HudFramesWiring, TheWorldMarksHandTheTargetToTheTargetWindow)
     auto* pWindow = Open<cTargetWindow>();
     ASSERT_NE(pWindow, nullptr);
     MarkedTamer kTamer;
-    GetWorldHooks().SetTarget(&kTamer, false);
+    GetWorldHost().SetTarget(&kTamer, false);
     EXPECT_EQ(pWindow->GetTargetObject(), &kTamer);
     EXPECT_TRUE(pWindow->IsShowWindow());
-    EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), &kTamer);
+    EXPECT_EQ(GetWorldHost().GetTargetWindowObject(), &kTamer);
     kMarks.ClearTarget();
     EXPECT_FALSE(pWindow->IsShowWindow());
-    EXPECT_EQ(GetWorldHooks().GetTargetWindowObject(), nullptr);
+    EXPECT_EQ(GetWorldHost().GetTargetWindowObject(), nullptr);
 }
 
 TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsObject)
 {
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     auto* pFrame = Open<cTamerWindow>();
     auto* pTarget = Open<cTargetWindow>();
     ASSERT_TRUE(pFrame != nullptr && pTarget != nullptr);
@@ -161,18 +159,18 @@ TEST_F(HudFramesWiring, TheProtocolReachesTheTamerFrameAndReadsTheTargetWindowsO
 
     kCharacters.SetMyTamer(nullptr);
     g_pCharMng = pSavedCharacters;
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 }
 
 
 TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHasOne)
 {
-    InstallGameInterfaceHooks();
-    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
+    app_test::InstallGameWindows();
+    EXPECT_FALSE(UI::GetInterfaceHost().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no slot window";
     auto* pSlot = Open<cTacticsWindow>(0);
     ASSERT_NE(pSlot, nullptr);
-    EXPECT_FALSE(UI::GetGameInterfaceHooks().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
-    RemoveGameInterfaceHooks();
+    EXPECT_FALSE(UI::GetInterfaceHost().RenderMercenaryPortrait(0, 10, 10, 32, 32)) << "no creature";
+    app_test::RemoveGameWindows();
 }
 
 // A shown window (in the partner status window's place) that counts the deaths the interface tells it of.
@@ -197,7 +195,7 @@ TEST_F(HudFramesWiring, ThePartnersFallReachesTheShownWindows)
         UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, []() -> cBaseWindow* { return new DeathCountingWindow; });
     DeathCountingWindow::s_nDeaths = 0;
     ASSERT_NE(Open<DeathCountingWindow>(), nullptr);
-    GetWorldHooks().CloseWindowsForDeath();
+    GetWorldHost().CloseWindowsForDeath();
     EXPECT_EQ(DeathCountingWindow::s_nDeaths, 1);
     g_pGameIF->CloseWindow(DeathCountingWindow::WINDOW_TYPE);
     UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, pfnSaved);

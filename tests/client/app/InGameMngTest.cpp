@@ -6,7 +6,7 @@
 
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     void TearDown() override { g_nSceneMode = 0; }
 
     test::FakeClientClock m_kClock{0xFFFFFFFFu - 1000000u}; // wraps during the test
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::vector<std::wstring> m_kNotices;
     CInGameMng m_kMng;
 };

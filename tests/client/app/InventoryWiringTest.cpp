@@ -1,10 +1,7 @@
 // The bag windows as the running game wires them: the commerce group's registration makes window 50;
 // the world hooks tell the inventory sort whether the main bag is shown, hold the bags while it runs and
-// hand the rename items to the bag that shows them; the windows port opens a new bag when the server
+// hand the rename items to the bag that shows them; the window service opens a new bag when the server
 // opens more slots.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -12,13 +9,15 @@
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "support/client/ProgramWindowService.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,10 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHost();
+        test::InstallWindowService();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(43);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -51,9 +51,10 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        test::RemoveWindowService();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -68,14 +69,14 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
 
-TEST_F(InventoryWiring, TheWorldHooksAnswerForTheBags)
+TEST_F(InventoryWiring, TheWorldHostAnswerForTheBags)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     EXPECT_FALSE(kHooks.IsInventoryShown());
     ASSERT_NE(g_pGameIF->OpenWindow(cInventory::kWindowType, 0, 0), nullptr);
     EXPECT_TRUE(kHooks.IsInventoryShown());
@@ -99,9 +100,9 @@ TEST_F(InventoryWiring, TheWorldHooksAnswerForTheBags)
     EXPECT_EQ(g_pCreateName->GetTarget(), 2);
 }
 
-TEST_F(InventoryWiring, TheWindowsPortOpensTheNewBag)
+TEST_F(InventoryWiring, TheWindowServiceOpensTheNewBag)
 {
-    net::GetGameWindows().ReopenWindow(cInventory::kWindowType, 2);
+    GetWindows().ReopenWindow(cInventory::kWindowType, 2);
     ASSERT_NE(Bag(2), nullptr);
     EXPECT_TRUE(Bag(2)->IsShowWindow());
     EXPECT_EQ(Bag(2)->GetFirstSlot(), 42) << "the bag's index is its open value";

@@ -2,17 +2,15 @@
 // the game handlers' move answers, locks and quick-slot refresh through the player-data port, the held
 // icon's slot record, its move to an empty bag slot and its drop through the cursor hooks, and the bag
 // count for the window manager.
-#include "client/app/AppCursorHooks.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/PlayerDataPort.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/shell/cResist.h"
-#include "client/ui/CursorHooks.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/ICursorHost.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/world/CDataMng.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +36,15 @@ protected:
     {
         g_pDataMng = &m_kData;
         m_kData.GetInven().SetOpenSlotCount(21);
-        InstallPlayerDataPort();
-        InstallCursorHooks();
-        InstallGameInterfaceHooks();
+        app_test::InstallPlayerDataPort();
+        app_test::InstallCursorHost();
+        app_test::InstallGameWindows();
     }
     ~ItemMoveWiring() override
     {
-        RemoveGameInterfaceHooks();
-        RemoveCursorHooks();
-        RemovePlayerDataPort();
+        app_test::RemoveGameWindows();
+        app_test::RemoveCursorHost();
+        app_test::RemovePlayerDataPort();
         g_pDataMng = m_pSaved;
     }
 
@@ -58,7 +56,7 @@ protected:
         return kLocks;
     }
 
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     cResist m_kResist;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
@@ -112,7 +110,7 @@ TEST_F(ItemMoveWiring, TheQuickSlotRefreshCountsTheCentreBarAgain)
 
 TEST_F(ItemMoveWiring, TheHeldIconsSlotRecordIsFoundByItsPosition)
 {
-    UI::CursorHooks& kHooks = UI::GetCursorHooks();
+    UI::ICursorHost& kHooks = UI::GetCursorHost();
     m_kInven.SetSlot(4, Stack(kPotion, 3));
     *m_kData.GetEquip().GetSlot(2) = Stack(kRing, 1);
     m_kData.GetEquip().GetDevice() = Stack(kRing, 1);
@@ -129,7 +127,7 @@ TEST_F(ItemMoveWiring, AHeldEquipmentIconGoesToTheFirstEmptyBagSlot)
     m_kInven.SetSlot(0, Stack(kPotion, 1));
     *m_kData.GetEquip().GetSlot(6) = Stack(kRing, 1);
 
-    UI::GetCursorHooks().MoveToEmptySlot(1006);
+    UI::GetCursorHost().MoveToEmptySlot(1006);
 
     EXPECT_EQ(m_kInven.GetSlot(1)->GetId(), kRing);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(6)->m_nType, 0u);
@@ -137,7 +135,7 @@ TEST_F(ItemMoveWiring, AHeldEquipmentIconGoesToTheFirstEmptyBagSlot)
 
 TEST_F(ItemMoveWiring, TheBagCountIsTheInventorysPageCount)
 {
-    UI::GameInterfaceHooks& kHooks = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kHooks = UI::GetInterfaceHost();
     EXPECT_EQ(kHooks.GetBagCount(), 1);
     m_kInven.SetOpenSlotCount(84);
     EXPECT_EQ(kHooks.GetBagCount(), 4);
@@ -153,11 +151,11 @@ TEST_F(ItemMoveWiring, AReleasedInventoryIconIsDroppedThroughTheInventory)
     ASSERT_TRUE(kTables.Loaded());
     m_kInven.SetSlot(3, Stack(kPebble, 5));
 
-    UI::GetCursorHooks().DropInventoryItem(3, 2);
+    UI::GetCursorHost().DropInventoryItem(3, 2);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 11021 });
     EXPECT_EQ(m_kInven.GetSlot(3)->GetCount(), 3u);
 
-    UI::GetCursorHooks().DropInventoryItem(3, 0);
+    UI::GetCursorHost().DropInventoryItem(3, 0);
     EXPECT_EQ(m_kInven.GetSlot(3)->GetCount(), 3u) << "no units, no drop";
 }
 
@@ -167,8 +165,8 @@ TEST_F(ItemMoveWiring, ItemUseRunsThroughTheCursorAndThePlayerDataPort)
     ASSERT_TRUE(kTables.Loaded());
     m_kInven.SetSlot(3, Stack(kPotion, 5));
 
-    EXPECT_TRUE(UI::GetCursorHooks().UseItem(3));
-    EXPECT_FALSE(UI::GetCursorHooks().UseItem(4)) << "an empty slot";
+    EXPECT_TRUE(UI::GetCursorHost().UseItem(3));
+    EXPECT_FALSE(UI::GetCursorHost().UseItem(4)) << "an empty slot";
 
     // Without a game connection the use applies at once.
     net::IPlayerData& kPort = net::GetPlayerData();

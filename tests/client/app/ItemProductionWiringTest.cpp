@@ -1,7 +1,5 @@
 // The crafting model and window as the running game wires them: the contents factory makes the model
 // (content 10) and the start-up registration the window (149), which binds the model.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -13,7 +11,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,22 @@ protected:
     ItemProductionWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the commerce windows
+        app_test::InstallGameWindows(); // registers the commerce windows
     }
     ~ItemProductionWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(ItemProductionWiring, ContentTenIsTheCraftingModelAndItsWindowIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_ITEM_PRODUCTION);
@@ -58,7 +58,7 @@ TEST_F(ItemProductionWiring, ContentTenIsTheCraftingModelAndItsWindowIsRegistere
         EXPECT_EQ(pWindow->GetWindowName(), "ItemProduction");
         EXPECT_TRUE(pWindow->BindContents()) << "the window finds the registry's model";
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The values a caller gives the message box it just showed (the item use's confirmations among them) go
-// through the application's message hooks to the newest box, whose answer reads them.
-#include "client/app/AppWindowsHooks.h"
-#include "client/shell/MessageHooks.h"
+// through the message-box service the program installs (the HUD's) to the newest box, whose answer
+// reads them.
+#include "client/shell/IMessageBoxes.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cMessageBox.h"
@@ -9,6 +9,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
+#include "support/client/ProgramMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,12 @@ protected:
         FontTest::SetUp();
         cString::CreateElementPools();
         cStringParser::Create();
-        InstallWindowsHooks();
+        test::InstallMessageBoxes();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
-        RemoveWindowsHooks();
+        test::RemoveMessageBoxes();
         cStringParser::Destroy();
         cString::DestroyElementPools();
         FontTest::TearDown();
@@ -46,16 +47,16 @@ protected:
 
 } // namespace
 
-TEST_F(MessageBoxValuesWiring, TheNewestBoxKeepsTheThreeValuesGivenThroughTheMessageHooks)
+TEST_F(MessageBoxValuesWiring, TheNewestBoxKeepsTheThreeValuesGivenThroughTheMessageBoxes)
 {
     cMessageBox* pOlder = g_MessageBoxList.ShowBox(L"title", L"first", kOrdinaryBox, 2);
     ASSERT_NE(pOlder, nullptr);
     const int32_t anFirst[] = { 3, 4, 5 };
-    GetMessageHooks().SetMessageBoxValues(anFirst, 3);
+    GetMessageBoxes().KeepValuesInLastBox(anFirst, 3);
     cMessageBox* pNewer = g_MessageBoxList.ShowBox(L"title", L"second", kOrdinaryBox, 2);
     ASSERT_NE(pNewer, nullptr);
     const int32_t anSecond[] = { 12, 4101, 44 }; // a position, a user id and a request kind
-    GetMessageHooks().SetMessageBoxValues(anSecond, 3);
+    GetMessageBoxes().KeepValuesInLastBox(anSecond, 3);
 
     EXPECT_EQ(pNewer->m_nValue1, 12);
     EXPECT_EQ(pNewer->m_nValue2, 4101);

@@ -1,5 +1,5 @@
 #include "client/app/ParseCommandLine.h"
-#include "client/app/TextConverters.h"
+#include "client/app/AppInstall.h"
 #include "client/shell/CServiceConfig.h"
 
 #include "shared/GameHandOver.h"
@@ -52,7 +52,7 @@ struct Case
 
 TEST(ParseCommandLine, HandOverFormsOfEachServiceType)
 {
-    RegisterTextConverters();
+    InstallAppText();
     const Case cases[] = {
         {"the launcher's word", 2, kWord, true, false, 2, 2},
         {"further words are ignored", 2, kWord + L" more words", true, false, 2, 2},

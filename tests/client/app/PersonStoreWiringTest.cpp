@@ -1,10 +1,6 @@
 // The personal store as the running game wires it: the contents factory makes the model (content 26),
 // the commerce registration the window (56), the world's shop-owner click opens the window at the shop,
 // the windows port hands the protocol's shop answers to the window, and box 30375's OK row exists.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -18,12 +14,14 @@
 #include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +47,11 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks(); // registers the game windows
-        InstallGameWindowsPort();
-        InstallWorldHooks();
+        app_test::InstallGameWindows(); // registers the game windows
+        app_test::InstallGameWindowsPort();
+        app_test::InstallWorldHost();
         m_pEvents = std::make_unique<GameEventMng>();
-        m_pfnSavedFactory = SetContentsObjectFactory(&CreateClientContents);
+        m_pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_PERSON_STORE);
         m_pData = std::make_unique<CDataMng>();
@@ -67,11 +65,11 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         m_pRegistry.reset();
-        SetContentsObjectFactory(m_pfnSavedFactory);
+        m_pProgramContents.reset();
         m_pEvents.reset();
-        RemoveWorldHooks();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -86,11 +84,11 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     std::unique_ptr<GameEventMng> m_pEvents;
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<app_test::ProgramContents> m_pProgramContents;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
@@ -99,7 +97,7 @@ TEST_F(PersonStoreWiring, AClickOnAShopOwnerOpensWindowFiftySixAtTheShop)
 {
     ASSERT_NE(Model(), nullptr) << "content 26 is the personal store model";
     ShopOwner kOwner;
-    GetWorldHooks().OpenPersonalShop(PersonStoreContents::MODE_BROWSE_PERSONAL, &kOwner);
+    GetWorldHost().OpenPersonalShop(PersonStoreContents::MODE_BROWSE_PERSONAL, &kOwner);
     cPersonStore* pWindow = FindPersonStore();
     ASSERT_NE(pWindow, nullptr);
     EXPECT_TRUE(pWindow->IsShowWindow());

@@ -1,9 +1,9 @@
 // The player-data port's pending requests as the running game installs it: the protocol handlers'
 // registrations and answers reach the data manager's request table.
-#include "client/app/PlayerDataPort.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/table/cItemData.h"
 #include "client/world/CDataMng.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@ namespace {
 class PlayerDataPortRequests : public testing::Test
 {
 protected:
-    PlayerDataPortRequests() : m_pSaved(std::exchange(g_pDataMng, &m_kData)) { InstallPlayerDataPort(); }
+    PlayerDataPortRequests() : m_pSaved(std::exchange(g_pDataMng, &m_kData)) { app_test::InstallPlayerDataPort(); }
     ~PlayerDataPortRequests() override
     {
-        RemovePlayerDataPort();
+        app_test::RemovePlayerDataPort();
         g_pDataMng = m_pSaved;
     }
 

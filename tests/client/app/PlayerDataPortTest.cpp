@@ -1,10 +1,10 @@
 // The player-data port as the running game installs it: the equipment, the device and its chip slots
 // that the game handlers write by container reach the player data manager.
-#include "client/app/PlayerDataPort.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/world/CDataMng.h"
 #include "support/net/game/GameTables.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ protected:
     PlayerDataPortTest() : m_pSaved(g_pDataMng)
     {
         g_pDataMng = &m_kData;
-        InstallPlayerDataPort();
+        app_test::InstallPlayerDataPort();
     }
     ~PlayerDataPortTest() override
     {
-        RemovePlayerDataPort();
+        app_test::RemovePlayerDataPort();
         g_pDataMng = m_pSaved;
     }
 

@@ -1,13 +1,13 @@
 // The window manager's pop-up operations as the running game installs them: the menu is drawn and
 // deleted through the manager's part, and the manager's mouse, open and close questions reach it.
-#include "client/app/AppGameInterfaceHooks.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/ICursorHost.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@ namespace {
 class PopUpMenuWiring : public testing::Test
 {
 protected:
-    PopUpMenuWiring() : m_pSavedCursorHooks(UI::SetCursorHooks(nullptr)), m_pCursor(std::make_unique<CCursor>())
+    PopUpMenuWiring() : m_pSavedCursorHost(UI::SetCursorHost(nullptr)), m_pCursor(std::make_unique<CCursor>())
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks();
+        app_test::InstallGameWindows();
     }
     ~PopUpMenuWiring() override
     {
-        UI::GetGameInterfaceHooks().DestroyPart(UI::PART_POPUP_MENU);
-        RemoveGameInterfaceHooks();
+        UI::GetInterfaceHost().DestroyPart(UI::PART_POPUP_MENU);
+        app_test::RemoveGameWindows();
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
         EngineShutdown();
     }
 
@@ -39,7 +39,7 @@ protected:
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
-    UI::CursorHooks* m_pSavedCursorHooks;
+    UI::ICursorHost* m_pSavedCursorHost;
     std::unique_ptr<CCursor> m_pCursor;
 };
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PopUpMenuWiring, WithoutTheMenuNothingIsOpenAndTheMouseGoesOn)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     Press({10, 10});
     EXPECT_FALSE(kSeam.IsPopUpMenuOpen());
     EXPECT_FALSE(kSeam.PopUpMenuMouse());
@@ -57,7 +57,7 @@ TEST_F(PopUpMenuWiring, WithoutTheMenuNothingIsOpenAndTheMouseGoesOn)
 
 TEST_F(PopUpMenuWiring, TheManagersQuestionsAndItsPartReachTheMenu)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     // The menu as its part makes it, without its pictures (this program starts no engine).
     g_pPopUpWindow = new cPopUpWindow;
 

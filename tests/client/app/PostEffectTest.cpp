@@ -8,7 +8,7 @@
 // blur adds a quarter of green, so the quarter target shows how many times it ran.
 #include "EngineTestSupport.h"
 
-#include "client/app/AppFlowHost.h"
+#include "client/app/FlowHostApp.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"
@@ -19,6 +19,7 @@
 #include "support/d3d9/ComRef.h"
 #include "support/d3d9/FakeDirect3D9.h"
 #include "support/d3d9/RecordingDevice.h"
+#include "SortListProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,6 @@ protected:
         if (m_bGlobalsAdded)
             for (const sGLOBAL& kGlobal : kGlobals)
                 NiShaderRegistry::ReleaseGlobalConstant(NiSharedString(kGlobal.pcName));
-        CEngine::SetSortListRenderer(nullptr);
         g_pDevice = nullptr;
         delete g_pEngine; // the renderer goes before its Direct3D object
         g_pEngine = nullptr;
@@ -169,7 +169,7 @@ protected:
     {
         CEngine& kEngine = *g_pEngine;
         NiDX9Renderer* pRenderer = kEngine.GetRenderer();
-        App::AppFlowHost& kHost = App::GetAppFlowHost();
+        App::FlowHostApp& kHost = App::GetFlowHostApp();
         if (!kHost.BeginScene() || !kHost.BeginTarget(false))
             return -1;
         EXPECT_EQ(kEngine.GetRenderTarget(), pRenderer->GetCurrentRenderTargetGroup());
@@ -295,7 +295,8 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     EXPECT_EQ(256u, kEngine.GetBloomTarget()->GetWidth(0)) << "a quarter of the screen";
     EXPECT_EQ(192u, kEngine.GetBloomTarget()->GetHeight(0));
     EXPECT_EQ(kEngine.GetSceneTarget(), kEngine.GetRenderTarget());
-    CEngine::SetSortListRenderer(&CountSortListDraw);
+    app_test::SortListProbe kProbe(&CountSortListDraw);
+    kProbe.Queue();
 
     EXPECT_TRUE(NearColour(kComposeColour, DrawPostEffectFrame())) << "the composing pass draws last";
     EXPECT_EQ(1, g_nSortListDraws);
@@ -318,7 +319,7 @@ TEST_F(PostEffectTest, BloomDrawsSceneQuarterAndScreenInOrderAndLeavesTheDefault
     const NiRenderTargetGroup* pDefault = pRenderer->GetDefaultRenderTargetGroup();
 
     // The interface draws next into the default group; a frame may also ask for that group at once.
-    App::AppFlowHost& kHost = App::GetAppFlowHost();
+    App::FlowHostApp& kHost = App::GetFlowHostApp();
     ASSERT_TRUE(kHost.BeginScene());
     ASSERT_TRUE(kHost.BeginTarget(true));
     EXPECT_EQ(pDefault, pRenderer->GetCurrentRenderTargetGroup());

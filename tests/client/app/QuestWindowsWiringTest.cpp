@@ -1,7 +1,5 @@
 // The quest windows as the running game wires them: their creators registered at start-up, and the quest
 // data's question for the quest the description shows answered by that window.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
 #include "client/table/CsQuestMng.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
@@ -11,7 +9,7 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -19,6 +17,7 @@
 #include "support/TempDir.h"
 #include "support/client/QuestTableFile.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +40,8 @@ protected:
         cStringParser::Create();
         for (size_t i = 0; i < std::size(kQuestTypes); ++i)
             m_apfnSaved[i] = UI::GetWindowCreator(kQuestTypes[i]);
-        InstallGameInterfaceHooks();
-        InstallWorldHooks();
+        app_test::InstallGameWindows();
+        app_test::InstallWorldHost();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
         test::sQUEST_FILE_ROW kRow;
         kRow.nID = 31;
@@ -57,8 +56,8 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pQuestMng = m_pSavedQuests;
         m_kQuests.Delete();
-        RemoveWorldHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindows();
         for (size_t i = 0; i < std::size(kQuestTypes); ++i)
             UI::RegisterWindowCreator(kQuestTypes[i], m_apfnSaved[i]);
         cStringParser::Destroy();
@@ -88,11 +87,11 @@ TEST_F(QuestWindowsWiring, TheStartUpRegistersTheQuestWindows)
 TEST_F(QuestWindowsWiring, TheQuestDataHearTheQuestTheDescriptionShows)
 {
     ASSERT_TRUE(m_bLoaded);
-    EXPECT_EQ(GetWorldHooks().GetSelectedQuestID(), 0u) << "no description yet";
+    EXPECT_EQ(GetWorldHost().GetSelectedQuestID(), 0u) << "no description yet";
     auto* pDescription = dynamic_cast<cQuestDiscript*>(m_kManager.OpenWindow(cQuestDiscript::kWindowType));
     ASSERT_NE(pDescription, nullptr);
     pDescription->SetQuest(31, false);
-    EXPECT_EQ(GetWorldHooks().GetSelectedQuestID(), 31u);
+    EXPECT_EQ(GetWorldHost().GetSelectedQuestID(), 31u);
 }
 
 } // namespace

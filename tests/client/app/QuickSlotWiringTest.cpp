@@ -1,8 +1,6 @@
 // The quick-slot bars as the running game wires them: the player data's owners and the extra record reach
 // the bars through the application's world hooks, and the protocol's windows port lets the extra bar drop
 // the skills the server took away.
-#include "client/app/AppWorldHooks.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
@@ -12,11 +10,12 @@
 #include "client/windows/hud/QuickSlotWindows.h"
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 #include "support/ui/FontTestSupport.h"
+#include "AppSeams.h"
 
 #include <map>
 #include <memory>
@@ -32,8 +31,8 @@ protected:
         EngineStartup(m_pEngine.get());
         FontTest::SetUp();
         SetScreen(1024, 768);
-        InstallWorldHooks();
-        InstallGameWindowsPort();
+        app_test::InstallWorldHost();
+        app_test::InstallGameWindowsPort();
         for (int nType : {cQuickSlot::WINDOW_TYPE, cCenterbar::WINDOW_TYPE})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterQuickSlotWindows();
@@ -49,8 +48,8 @@ protected:
         m_pResist.reset();
         for (const auto& kEntry : m_kSaved)
             UI::RegisterWindowCreator(kEntry.first, kEntry.second);
-        RemoveGameWindowsPort();
-        RemoveWorldHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveWorldHost();
         FontTest::TearDown();
         EngineShutdown();
     }
@@ -72,13 +71,13 @@ TEST_F(QuickSlotWiring, ThePlayerDataSetsTheBarsOwnersAndTheExtraRecord)
     CsC_AvObject kTamer;
     CsC_AvObject kPartner;
     cResist::sCHAR_QUICKSLOT kExtra{};
-    GetWorldHooks().SetWindowsTamer(&kTamer);
-    GetWorldHooks().SetQuickSlotPartner(&kPartner);
-    GetWorldHooks().SetExtraSlotData(&kExtra);
+    GetWorldHost().SetWindowsTamer(&kTamer);
+    GetWorldHost().SetQuickSlotPartner(&kPartner);
+    GetWorldHost().SetExtraSlotData(&kExtra);
     EXPECT_EQ(Bar(0)->GetOwner(), &kTamer);
     EXPECT_EQ(Bar(1)->GetOwner(), &kPartner);
     EXPECT_EQ(Bar(2)->GetSet(), &kExtra.aPage[cQuickSlot::kExtraPage]);
-    GetWorldHooks().SetQuickSlotPartner(nullptr);
+    GetWorldHost().SetQuickSlotPartner(nullptr);
     EXPECT_EQ(Bar(1)->GetOwner(), nullptr);
 }
 
@@ -88,7 +87,7 @@ TEST_F(QuickSlotWiring, TheServersSkillRemovalEmptiesTheExtraBarsSkills)
     sQUICKSLOT& kPage = kExtra.aPage[cQuickSlot::kExtraPage];
     kPage.aSlot[0] = {2, 3};
     kPage.aSlot[1] = {1, 7001};
-    GetWorldHooks().SetExtraSlotData(&kExtra);
+    GetWorldHost().SetExtraSlotData(&kExtra);
     net::GetGameWindows().NotifyWindow(cQuickSlot::WINDOW_TYPE, cQuickSlot::BAR_EXTRA, 12);
     EXPECT_EQ(kPage.aSlot[0].nKind, 2u) << "only the skill-removal event clears";
     net::GetGameWindows().NotifyWindow(cQuickSlot::WINDOW_TYPE, cQuickSlot::BAR_EXTRA, cQuickSlot::kReasonSkillsRemoved);

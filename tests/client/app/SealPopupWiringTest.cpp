@@ -1,8 +1,6 @@
 // The seal popups as the running game wires them: the character group's registration makes windows 139
 // and 140, and the world hooks hand the request table's completions (kinds 42 and 43) to the shown popup,
 // which completes and closes.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -10,13 +8,14 @@
 #include "client/windows/character/cCardIdentify.h"
 #include "client/windows/character/cCardReSeal.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +35,8 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallWorldHooks();
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallWorldHost();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -49,8 +48,8 @@ protected:
         g_pGameIF = m_pSavedManager;
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveWorldHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveWorldHost();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -61,7 +60,7 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
 };
@@ -78,12 +77,12 @@ TEST_F(SealPopupWiring, BothPopupsAreRegisteredUnderTheirNames)
 
 TEST_F(SealPopupWiring, TheUnsealCompletionReachesTheShownPopupWhichCloses)
 {
-    GetWorldHooks().AnswerUnseal(3, 60, 2);  // no popup: nothing happens
+    GetWorldHost().AnswerUnseal(3, 60, 2);  // no popup: nothing happens
     cItemData kCards{};
     kCards.m_nType = cItemData::PackType(kCardItem, 80);
     m_pData->GetInven().SetSlot(3, kCards);
     ASSERT_NE(g_pGameIF->OpenWindow(cCardIdentify::kWindowType, 0, 3), nullptr);
-    GetWorldHooks().AnswerUnseal(3, 60, 0);
+    GetWorldHost().AnswerUnseal(3, 60, 0);
     EXPECT_EQ(m_pData->GetInven().GetSlot(3)->GetCount(), 20u) << "the stack fell by the count";
     EXPECT_EQ(m_kMessages.kPrinted.back(), cCardIdentify::kMsgApplied);
     EXPECT_FALSE(cGameInterface::IsShowWindowSafe(cCardIdentify::kWindowType));
@@ -91,10 +90,10 @@ TEST_F(SealPopupWiring, TheUnsealCompletionReachesTheShownPopupWhichCloses)
 
 TEST_F(SealPopupWiring, TheResealCompletionReachesTheShownPopupWhichCloses)
 {
-    GetWorldHooks().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 2);  // no popup: nothing happens
+    GetWorldHost().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 2);  // no popup: nothing happens
     EXPECT_TRUE(m_kMessages.kPrinted.empty());
     ASSERT_NE(g_pGameIF->OpenWindow(cCardReSeal::kWindowType, 0, static_cast<int>(kCardItem)), nullptr);
-    GetWorldHooks().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 0);
+    GetWorldHost().AnswerReseal(static_cast<int32_t>(kCardItem), 60, 0);
     EXPECT_EQ(m_kMessages.kPrinted.back(), cCardReSeal::kMsgResealed);
     EXPECT_FALSE(cGameInterface::IsShowWindowSafe(cCardReSeal::kWindowType));
 }

@@ -1,7 +1,5 @@
 // The seal collection as the running game wires it: the contents factory makes its model (content 32),
 // which answers the stat tooltips' query (236), and the start-up registration its window (138).
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -13,7 +11,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,22 @@ protected:
     SealWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the game windows
+        app_test::InstallGameWindows(); // registers the game windows
     }
     ~SealWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(SealWiring, ContentThirtyTwoIsTheSealModelAndItsWindowIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_ZAVO_VIRUZI);
@@ -58,7 +58,7 @@ TEST_F(SealWiring, ContentThirtyTwoIsTheSealModelAndItsWindowIsRegistered)
         EXPECT_EQ(pWindow->GetWindowType(), 138);
         EXPECT_EQ(pWindow->GetWindowName(), "ZavoViruzi");
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 // The NPC store model and window as the running game wires them: the contents factory makes the model
 // (content 17) and the start-up registration the window (55), which binds the model.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -13,7 +11,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,22 @@ protected:
     StoreWiring() : m_pHolder(std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true))
     {
         EngineStartup(m_pHolder.get());
-        InstallGameInterfaceHooks(); // registers the commerce windows
+        app_test::InstallGameWindows(); // registers the commerce windows
     }
     ~StoreWiring() override
     {
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindows();
         EngineShutdown();
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 TEST_F(StoreWiring, ContentSeventeenIsTheStoreModelAndItsWindowIsRegistered)
 {
     GameEventMng kEvents;
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kRegistry;
         kRegistry.CreateContents(CONTENTS_STORE);
@@ -58,7 +58,7 @@ TEST_F(StoreWiring, ContentSeventeenIsTheStoreModelAndItsWindowIsRegistered)
         EXPECT_EQ(pWindow->GetWindowName(), "Store");
         EXPECT_TRUE(pWindow->BindContents()) << "the window finds the registry's model";
     }
-    SetContentsObjectFactory(pfnSaved);
+    pProgramContents.reset();
 }
 
 } // namespace

@@ -1,15 +1,11 @@
 // The system windows as the running game wires them: the window manager's money dialog operations and
 // parts answered through the application's seam, the money element's display made by the money widget,
 // and the game window's edit-colour answer for the money dialog's fields.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppGameServices.h"
-#include "client/app/GameServices.h"
-#include "client/app/AppRichTextHooks.h"
-#include "client/app/GameWindowsPort.h"
+#include "client/app/GameWorldSteps.h"
 #include "client/app/WndProc.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/system/SystemWindows.h"
@@ -23,8 +19,9 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +40,8 @@ protected:
         EngineStartup(m_pHolder.get());
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
-        InstallGameInterfaceHooks();
-        InstallRichTextHooks();
+        app_test::InstallGameWindows();
+        app_test::InstallRichTextHost();
         m_pSavedWindow = g_hAppWindow;
     }
     ~SystemWindowsWiring() override
@@ -56,8 +53,8 @@ protected:
         g_hAppWindow = m_pSavedWindow;
         if (m_hWindow != nullptr)
             DestroyWindow(m_hWindow);
-        RemoveRichTextHooks();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveRichTextHost();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -74,14 +71,14 @@ protected:
 
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     HWND m_hWindow = nullptr;
     void* m_pSavedWindow = nullptr;
 };
 
 TEST_F(SystemWindowsWiring, TheManagersMoneyDialogOperationsReachTheDialog)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_MONEY));
     cMoneySeparate::NewInstance(cMoneySeparate::kTradeOwner, 0, sMONEY(), sMONEY(0, 0, 5), sMONEY(1, 0, 0));
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_MONEY));
@@ -96,7 +93,7 @@ TEST_F(SystemWindowsWiring, TheManagersMoneyDialogOperationsReachTheDialog)
 
 TEST_F(SystemWindowsWiring, TheManagersPartsMakeTheMoneySpritesAndTheAlarms)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     kSeam.CreatePart(UI::PART_MONEY_SPRITES);
     kSeam.CreatePart(UI::PART_ALARM);
     EXPECT_NE(cMoneyIF::GetSharedSprite(cMoneyIF::SPRITE_BOX), nullptr);
@@ -104,9 +101,7 @@ TEST_F(SystemWindowsWiring, TheManagersPartsMakeTheMoneySpritesAndTheAlarms)
     EXPECT_FALSE(kSeam.RenderPart(UI::PART_ALARM, UI::LAYER_MAIN)) << "an empty queue draws nothing";
     g_pAlime->AddAlarm(310, cAlime::ALARM_MAIL);
     EXPECT_TRUE(kSeam.RenderPart(UI::PART_ALARM, UI::LAYER_MAIN));
-    InstallGameServices();
-    GetGameServices().ShowAlarm(cAlime::ALARM_PC_ROOM, 310);  // the map entry's PC-room alarm
-    RemoveGameServices();
+    ShowAlarm(cAlime::ALARM_PC_ROOM, 310);  // the map entry's PC-room alarm
     EXPECT_EQ(g_pAlime->GetCount(), 2);
     kSeam.DestroyPart(UI::PART_ALARM);
     kSeam.DestroyPart(UI::PART_MONEY_SPRITES);
@@ -153,7 +148,7 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursOnlyTheMoneyDialogsFields)
 
 TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
 {
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
     cSeparate::NewInstance(cSeparate::kWarehouseOwner, 2, 100, 300, 1, 10, nullptr, 0);
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
@@ -169,13 +164,13 @@ TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
 
 TEST_F(SystemWindowsWiring, TheCardVoteAnswerClosesOnlyTheCardVotePicker)
 {
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 100, 100, 1, 10, nullptr, 1);
     net::GetGameWindows().CloseSeparate(cSeparate::kInventoryOwner);
     EXPECT_TRUE(g_pSeparate->IsShowWindow()) << "another owner's picker is not this one";
     net::GetGameWindows().CloseSeparate(cSeparate::kCardVoteOwner);
     EXPECT_FALSE(g_pSeparate->IsShowWindow());
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 }
 
 TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
@@ -201,7 +196,7 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
 TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
 {
     RegisterSystemWindows();
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_NAMING));
     ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_RECOMMEND, 1, -1, -1), nullptr);
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_NAMING));
@@ -213,11 +208,11 @@ TEST_F(SystemWindowsWiring, TheManagerAndTheRenameAnswerReachTheNamingDialog)
     kSeam.DeleteDialog(UI::DIALOG_NAMING); // none left: nothing happens
 
     ASSERT_NE(cCreateName::NewInstance(cCreateName::PURPOSE_TAMER, 0, -1, -1), nullptr);
-    InstallGameWindowsPort();
+    app_test::InstallGameWindowsPort();
     net::GetGameWindows().DeleteNameDialog();
     EXPECT_EQ(g_pCreateName, nullptr);
     net::GetGameWindows().DeleteNameDialog();  // none left: nothing happens
-    RemoveGameWindowsPort();
+    app_test::RemoveGameWindowsPort();
 }
 
 } // namespace

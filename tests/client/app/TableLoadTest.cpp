@@ -11,6 +11,7 @@
 
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
+#include "support/client/FakeLoaderHost.h"
 
 #include <gtest/gtest.h>
 
@@ -138,13 +139,14 @@ TEST(ClientLoader, TheStartUpTableLoadRunsOnTheLoadThread)
     NiAllocatorHolder holder(new NiStandardAllocator, true); // the loader's records live in engine memory
     EngineStartup(&holder);
 
-    StartCharacterLoader();
-    ASSERT_NE(nullptr, g_pCsCLoadMng);
     // The routine the loader calls is the table load; the loader's thread is the one that answers.
-    g_pCsCLoadMng->SetFileTableLoader([] {
+    test::FakeLoaderHost host;
+    host.fnLoadFileTables = [] {
         s_tableLoadThread = GetCurrentThreadId();
         OnTableLoadUnit();
-    });
+    };
+    StartCharacterLoader();
+    ASSERT_NE(nullptr, g_pCsCLoadMng);
     EXPECT_EQ(CTableLoadResult::FAILED, RunStartUpTableLoad()) << "no archives, no tables";
     EXPECT_EQ(g_pCsCLoadMng->GetLoadThread()->GetThreadId(), s_tableLoadThread.load());
     EXPECT_NE(GetCurrentThreadId(), s_tableLoadThread.load());

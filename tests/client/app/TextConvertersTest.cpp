@@ -1,4 +1,5 @@
 #include "client/app/TextConverters.h"
+#include "client/app/AppInstall.h"
 
 #include "base/StringConvert.h"
 
@@ -40,15 +41,19 @@ TEST(TextConverters, AnEmptySourceLeavesTheDestination)
     EXPECT_EQ(L"kept", wide);
 }
 
-TEST(TextConverters, RegisteredTheyServeTheWholeProgram)
+TEST(TextConverters, InstalledTheyServeTheWholeProgram)
 {
-    RegisterTextConverters();
+    InstallAppText();
     std::string narrow;
     ConvertToMultiByte(kWide, narrow);
     EXPECT_EQ(kCp949, narrow);
     std::wstring wide;
     ConvertToWide(wide, kCp949);
     EXPECT_EQ(kWide, wide);
+    RemoveAppText();
+    std::wstring unchanged = L"kept";
+    ConvertToWide(unchanged, kCp949);
+    EXPECT_EQ(L"kept", unchanged) << "removed: the base converter leaves the output";
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 // The consignment storage as the running game wires it: the contents factory makes the model (content 27)
 // that the adapter of the code below the windows binds, the commerce registration makes window 76, and
 // the windows port hands the protocol's three answers to the shown storage window.
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/ClientContents.h"
-#include "client/app/GameWindowsPort.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/AdaptUnionStore.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -20,8 +17,10 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +38,12 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks(); // registers the game windows
-        InstallGameWindowsPort();
+        app_test::InstallGameWindows(); // registers the game windows
+        app_test::InstallGameWindowsPort();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
-        m_pSavedFactory = SetContentsObjectFactory(&CreateClientContents);
+        m_pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_UNION_STORE);
         m_pModel = dynamic_cast<UnionStoreContents*>(m_pRegistry->GetContents(CONTENTS_UNION_STORE));
@@ -55,11 +54,11 @@ protected:
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
         m_pRegistry.reset();
-        SetContentsObjectFactory(m_pSavedFactory);
+        m_pProgramContents.reset();
         g_pDataMng = m_pSavedData;
         m_pData.reset();
-        RemoveGameWindowsPort();
-        RemoveGameInterfaceHooks();
+        app_test::RemoveGameWindowsPort();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -69,10 +68,10 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     GameEventMng m_kEvents;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CDataMng> m_pData;
     CDataMng* m_pSavedData = nullptr;
-    ContentsObjectFactoryFn m_pSavedFactory = nullptr;
+    std::unique_ptr<app_test::ProgramContents> m_pProgramContents;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     UnionStoreContents* m_pModel = nullptr;
     cGameInterface m_kManager;

@@ -2,10 +2,6 @@
 // start-up registration the window (75), which binds it; the cursor's warehouse view reads the model's
 // slots through the adapter; the world hook of a portable warehouse item gives the shown window the
 // tamer's position.
-#include "client/app/AppCursorHooks.h"
-#include "client/app/AppGameInterfaceHooks.h"
-#include "client/app/AppWorldHooks.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -18,13 +14,15 @@
 #include "client/ui/cString.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/engine/TestRenderer.h"
+#include "ProgramRegistries.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +39,10 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        InstallGameInterfaceHooks();  // registers the game windows
-        InstallCursorHooks();
-        InstallWorldHooks();
-        m_pSavedFactory = SetContentsObjectFactory(&CreateClientContents);
+        app_test::InstallGameWindows();  // registers the game windows
+        app_test::InstallCursorHost();
+        app_test::InstallWorldHost();
+        m_pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_WAREHOUSE);
         m_pModel = dynamic_cast<WareHouseContents*>(m_pRegistry->GetContents(CONTENTS_WAREHOUSE));
@@ -53,10 +51,10 @@ protected:
     {
         m_kManager.Destroy();
         m_pRegistry.reset();
-        SetContentsObjectFactory(m_pSavedFactory);
-        RemoveWorldHooks();
-        RemoveCursorHooks();
-        RemoveGameInterfaceHooks();
+        m_pProgramContents.reset();
+        app_test::RemoveWorldHost();
+        app_test::RemoveCursorHost();
+        app_test::RemoveGameWindows();
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -72,8 +70,8 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     GameEventMng m_kEvents;
-    test::FakeMessageHooks m_kMessages;
-    ContentsObjectFactoryFn m_pSavedFactory = nullptr;
+    test::FakeMessageBoxes m_kMessages;
+    std::unique_ptr<app_test::ProgramContents> m_pProgramContents;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     WareHouseContents* m_pModel = nullptr;
     cGameInterface m_kManager;
@@ -111,10 +109,10 @@ TEST_F(WarehouseWiring, APortableWarehouseKeepsTheTamersPosition)
     cGameInterface* pSaved = g_pGameIF;
     g_pGameIF = &m_kManager;
     const NiPoint3 kTamer(120.0f, 340.0f, 0.0f);
-    GetWorldHooks().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);  // no window: nothing
+    GetWorldHost().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);  // no window: nothing
     auto* pWindow = dynamic_cast<cWarehouse*>(m_kManager.OpenWindow(cWarehouse::kWindowType));
     ASSERT_NE(pWindow, nullptr);
-    GetWorldHooks().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);
+    GetWorldHost().OpenedByItem(cWarehouse::kWindowType, false, &kTamer);
     EXPECT_EQ(pWindow->GetOpenX(), 120.0f);
     EXPECT_EQ(pWindow->GetOpenY(), 340.0f);
     g_pGameIF = pSaved;

@@ -1,8 +1,9 @@
+#include "client/app/LoaderHostApp.h"
+#include "client/object/ILoaderHost.h"
 #include "client/app/cWorldMarks.h"
 
 #include "support/install/WorldMarkModels.h"
 
-#include "client/app/AppWorldHooks.h"
 #include "client/app/CInGameMng.h"
 #include "client/app/GlobalGame.h"
 
@@ -14,7 +15,7 @@
 #include "client/shell/cResist.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cCharLabel.h"
 
@@ -30,7 +31,9 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -54,34 +57,21 @@ private:
     int32_t m_nKind;
 };
 
-// The fake world with the scene-graph answers the marks ask for: every controller switch is logged, a
-// model's longest controller time is kGateLength, the camera stands where the test puts it and the map
-// has the test's lights.
+// The fake world with the scene-graph answers the marks ask for: a model's longest controller time is
+// kGateLength and the map has the test's lights (the controller switches and the camera are the camera
+// view fake's).
 class MarksWorld : public test::FakeWorld
 {
 public:
     static constexpr float kGateLength = 1.25f;
 
-    void SetTimeControllers(NiAVObject* pRoot, bool bActive, int32_t nCycleType) override
-    {
-        kControllers.push_back({pRoot, bActive, nCycleType});
-    }
     float GetLongestEndTime(NiAVObject*) override { return kGateLength; }
-    NiPoint3 GetCameraPos() override { return kCamera; }
     void GetMapLights(std::vector<NiLight*>& kOut) override
     {
         for (const NiPointer<NiLight>& spLight : kLights)
             kOut.push_back(spLight);
     }
 
-    struct sCONTROLLERS
-    {
-        NiAVObject* pRoot;
-        bool bActive;
-        int32_t nCycleType;
-    };
-    std::vector<sCONTROLLERS> kControllers;
-    NiPoint3 kCamera{0.0f, 0.0f, 0.0f};
     std::vector<NiPointer<NiLight>> kLights;
 };
 
@@ -112,7 +102,7 @@ protected:
     {
         m_kMarks.Release();
         m_kWorld.pLog->kCalls.clear();
-        m_kWorld.kControllers.clear();
+        m_kCamera.kTimeControllers.clear();
         m_kMarks.Init();
     }
     // The calls the mark holders received since the log was last cleared.
@@ -122,6 +112,7 @@ protected:
     test::TempDir m_kDir;
     test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
     MarksWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     test::FakeClientClock m_kClock{1000};
     cWorldMarks m_kMarks;
 };
@@ -390,12 +381,12 @@ TEST_F(WorldMarksTest, InitLoadsEveryMarkWithItsControllersAndNoBox)
     // The gate keeps its controllers and gives its animation length; the move point's run (flag 1),
     // every other mark's are set with flag 0. Each with cycle type 0.
     EXPECT_FLOAT_EQ(m_kMarks.GetGateEffectLength(), MarksWorld::kGateLength);
-    ASSERT_EQ(m_kWorld.kControllers.size(), 18u); // move point, 3 rings, 10 NPC marks, 4 figures
-    EXPECT_EQ(m_kWorld.kControllers[0].pRoot, m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT)->GetRoot());
-    EXPECT_TRUE(m_kWorld.kControllers[0].bActive);
-    for (size_t i = 1; i < m_kWorld.kControllers.size(); ++i)
-        EXPECT_FALSE(m_kWorld.kControllers[i].bActive) << i;
-    for (const MarksWorld::sCONTROLLERS& kCall : m_kWorld.kControllers)
+    ASSERT_EQ(m_kCamera.kTimeControllers.size(), 18u); // move point, 3 rings, 10 NPC marks, 4 figures
+    EXPECT_EQ(m_kCamera.kTimeControllers[0].pNode, m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT)->GetRoot());
+    EXPECT_TRUE(m_kCamera.kTimeControllers[0].bAppInit);
+    for (size_t i = 1; i < m_kCamera.kTimeControllers.size(); ++i)
+        EXPECT_FALSE(m_kCamera.kTimeControllers[i].bAppInit) << i;
+    for (const test::FakeCameraView::sTIME_CONTROLLERS& kCall : m_kCamera.kTimeControllers)
         EXPECT_EQ(kCall.nCycleType, 0);
     EXPECT_FLOAT_EQ(m_kMarks.GetFigureNode(2)->GetRoot()->GetScale(), 0.7f);
     EXPECT_FLOAT_EQ(m_kMarks.GetFigureNode(0)->GetRoot()->GetScale(), 1.0f);
@@ -451,12 +442,19 @@ TEST_F(WorldMarksTest, AMissingFileLeavesOnlyTheEarlierMarksOfItsGroup)
     EXPECT_NE(m_kMarks.GetMarkNode(cWorldMarks::MARK_MOVE_POINT), nullptr) << "other groups still load";
 }
 
-TEST_F(WorldMarksTest, TheMarksTakeOverTheLoaderAndReleaseStopsIt)
+TEST_F(WorldMarksTest, TheMarksStartTheLoaderWhoseHostRecyclesThroughThemAndReleaseStopsIt)
 {
     ASSERT_NE(g_pCsCLoadMng, nullptr);
     ASSERT_NE(g_pCsCLoadMng->GetDeleteProc(), nullptr);
-    EXPECT_NE(g_pCsCLoadMng->GetDeleteProc()->m_pfnGameObject.load(), nullptr);
-    EXPECT_NE(g_pCsCLoadMng->GetDeleteProc()->m_pfnGameObject.load(), &RecycleCharacter);
+    ClassObject kMonster(CHAR_CLASS_MONSTER);
+    ClassObject kPlain(2);
+    sTCUnit kUnit;
+    kUnit.pOwner = &kMonster;
+    GetLoaderHostApp().ReleaseGameObject(&kUnit);
+    EXPECT_EQ(CharacterPool(CHAR_CLASS_MONSTER).TakeReleased(), &kMonster)
+        << "the program's loader host recycles the game's objects through the marks";
+    kUnit.pOwner = &kPlain;
+    GetLoaderHostApp().ReleaseGameObject(&kUnit); // no class of the game: left alone
     EXPECT_NE(g_pEffectMng, nullptr);
     m_kMarks.Release();
     EXPECT_EQ(g_pCsCLoadMng, nullptr);
@@ -529,7 +527,7 @@ TEST_F(WorldMarksTest, NpcMarksAreScaledAndRaisedByTheCameraDistance)
 {
     const float fPerspective = std::tan(0.5f) * 0.0135f;
     cCharLabel::SetLabelScale(fPerspective);
-    m_kWorld.kCamera = NiPoint3(0.0f, 0.0f, 50.0f);
+    m_kCamera.kCameraPos = NiPoint3(0.0f, 0.0f, 50.0f);
     const NiNode* pTrain = m_kMarks.GetNpcMarkNode(0x10000000u)->GetRoot();
     for (float d : {100.0f, 1000.0f, 10000.0f}) {
         m_kMarks.AddNpcMark(7, NiPoint3(d, 0.0f, 50.0f), 0x10000000u);
@@ -544,7 +542,7 @@ TEST_F(WorldMarksTest, NpcMarksAreScaledAndRaisedByTheCameraDistance)
         EXPECT_EQ(HolderCalls("ApplyOptionFlags"), 1) << d;
         EXPECT_EQ(HolderCalls("Render"), 1) << d;
     }
-    m_kWorld.bVisible = false;
+    m_kCamera.bVisible = false;
     m_kMarks.AddNpcMark(7, NiPoint3(1.0f, 0.0f, 50.0f), 1u);
     m_kWorld.pLog->kCalls.clear();
     m_kMarks.RenderNpcMarks();
@@ -689,15 +687,15 @@ TEST_F(WorldMarksTest, TheSecondPassDrawsTheOutlineThenTheNpcMarksThenTheRing)
 
 TEST_F(WorldMarksTest, TheWorldLibraryReachesTheMarksThroughItsHooks)
 {
-    InstallWorldHooks();
+    app_test::InstallWorldHost();
     g_pWorldMarks = &m_kMarks;
     ClassObject kMonster(CHAR_CLASS_MONSTER);
-    GetWorldHooks().AddDeadMonster(&kMonster);
-    GetWorldHooks().AddMonsterGate(NiPoint3(1, 2, 3), 1.5f, &kMonster);
+    GetWorldHost().AddDeadMonster(&kMonster);
+    GetWorldHost().AddMonsterGate(NiPoint3(1, 2, 3), 1.5f, &kMonster);
     EXPECT_EQ(m_kMarks.GetDeadMonsterCount(), 1u);
     EXPECT_EQ(m_kMarks.GetGateEffectCount(), 1u);
     g_pWorldMarks = nullptr;
-    RemoveWorldHooks();
+    app_test::RemoveWorldHost();
     m_kMarks.Update(0.0f);
 }
 

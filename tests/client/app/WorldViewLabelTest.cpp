@@ -1,12 +1,15 @@
 // The world-view seam the application installs: the overhead label of the character a talk balloon
 // names takes the balloon's label alpha; other objects have no label to fade.
-#include "client/app/AppWorldViewHooks.h"
+#include "client/app/WorldViewApp.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
+
+#include "support/client/FakeCharacters.h"
+
+#include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -14,48 +17,27 @@
 
 namespace {
 
-// The tamer at index 5 with its label; records whose labels are asked for.
-class LabelledTamerSeam : public cCharacterSeam
-{
-public:
-    LabelledTamerSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~LabelledTamerSeam() override { SetCharacterSeam(m_pReplaced); }
-    LabelledTamerSeam(const LabelledTamerSeam&) = delete;
-    LabelledTamerSeam& operator=(const LabelledTamerSeam&) = delete;
-
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override
-    {
-        return uClass == 2 && uIDX == 5 ? &kTamer : nullptr;
-    }
-    cCharLabel* GetLabel(CsC_AvObject* pObject) override
-    {
-        kAsked.push_back(pObject);
-        return pObject == &kTamer ? &kLabel : nullptr;
-    }
-
-    CsC_AvObject kTamer;
-    cCharLabel kLabel;
-    std::vector<CsC_AvObject*> kAsked;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
 TEST(WorldViewLabelTest, TheLabelOfTheCharacterWithTheIdTakesTheAlpha)
 {
-    LabelledTamerSeam kSeam;
-    InstallWorldViewHooks();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    // The tamer at index 5 with its label; the seam records whose labels are asked for.
+    CsC_AvObject kTamer;
+    kTamer.m_nIDX = 5;
+    cCharLabel kLabel;
+    test::FakeCharacters kSeam;
+    kSeam.Place(2, kTamer);
+    kSeam.kLabel[&kTamer] = &kLabel;
+    app_test::InstallWorldView();
+    UI::IWorldView& kView = UI::GetWorldView();
     kView.SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
     kView.SetLabelAlpha(UI::OBJECT_SHOP, 0x2005, 1.0f);
     kView.SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2006, 0.5f); // nobody there
     kView.SetLabelAlpha(UI::OBJECT_NPC, 0x2005, 0.5f);       // not a character
-    const std::vector<CsC_AvObject*> kExpected = {&kSeam.kTamer, &kSeam.kTamer};
-    EXPECT_EQ(kSeam.kAsked, kExpected);
+    const std::vector<CsC_AvObject*> kExpected = {&kTamer, &kTamer};
+    EXPECT_EQ(kSeam.kLabelsAsked, kExpected);
 
-    RemoveWorldViewHooks();
-    UI::GetWorldViewHooks().SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
-    EXPECT_EQ(kSeam.kAsked.size(), 2u) << "without the application's seam nothing is faded";
+    app_test::RemoveWorldView();
+    UI::GetWorldView().SetLabelAlpha(UI::OBJECT_CHARACTER, 0x2005, 0.5f);
+    EXPECT_EQ(kSeam.kLabelsAsked.size(), 2u) << "without the application's seam nothing is faded";
 }
 
 } // namespace
@@ -65,8 +47,8 @@ namespace {
 TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWithoutOne)
 {
     CMoveControl* pSaved = g_pMoveControl;
-    InstallWorldViewHooks();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    app_test::InstallWorldView();
+    UI::IWorldView& kView = UI::GetWorldView();
     g_pMoveControl = nullptr;
     EXPECT_FALSE(kView.HasMoveControl());
     EXPECT_FALSE(kView.IsControlSwitching());
@@ -82,7 +64,7 @@ TEST(WorldViewMoveInputTest, TheMovementInputReachesTheControlInUseAndNothingWit
     kView.SetKeyboardMove(CMoveControl::KEY_FORWARD);
     EXPECT_EQ(kView.GetKeyboardMove(), 0u) << "without an owner and an own tamer the keys are refused";
 
-    RemoveWorldViewHooks();
+    app_test::RemoveWorldView();
     g_pMoveControl = pSaved;
 }
 
@@ -92,8 +74,8 @@ namespace {
 
 TEST(WorldViewOwnCharactersTest, ThePlayersTamerAndMainPartnerAreReportedWhenTheyExist)
 {
-    InstallWorldViewHooks();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
+    app_test::InstallWorldView();
+    UI::IWorldView& kView = UI::GetWorldView();
     CCharMng* pSaved = g_pCharMng;
     g_pCharMng = nullptr;
     EXPECT_FALSE(kView.GetOwnCharacters().bTamer) << "no manager";
@@ -111,7 +93,7 @@ TEST(WorldViewOwnCharactersTest, ThePlayersTamerAndMainPartnerAreReportedWhenThe
         kManager.SetMyTamer(nullptr);
         g_pCharMng = pSaved;
     }
-    RemoveWorldViewHooks();
+    app_test::RemoveWorldView();
 }
 
 } // namespace

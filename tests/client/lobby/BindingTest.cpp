@@ -9,6 +9,7 @@
 #include "client/shell/AppMessage.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/eContentsID.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <windows.h>
 
@@ -47,9 +48,11 @@ class BindingTest : public LobbyTest, public testing::WithParamInterface<BindCas
 TEST_P(BindingTest, AWindowThatCannotBindStaysEmptyAndIgnoresInput)
 {
     m_pContents.reset();
-    ContentsObjectFactoryFn pfnSaved = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> pFakeContents;
     if (GetParam().registry != Registry::None) {
-        pfnSaved = SetContentsObjectFactory(GetParam().registry == Registry::Empty ? &MakeNothing : &MakeStrangers);
+        pFakeContents = std::make_unique<test::FakeContentsFactory>(GetParam().registry == Registry::Empty
+                                                                        ? &MakeNothing
+                                                                        : &MakeStrangers);
         m_pContents = std::make_unique<ContentsSystem>();
         m_pContents->CreateAll();
     }
@@ -74,7 +77,7 @@ TEST_P(BindingTest, AWindowThatCannotBindStaysEmptyAndIgnoresInput)
     EXPECT_EQ(-1, TopFlowAfterFrame());
 
     if (GetParam().registry != Registry::None)
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Registries, BindingTest,

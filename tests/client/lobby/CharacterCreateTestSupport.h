@@ -33,7 +33,7 @@
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsTamerMng.h"
 
-#include "support/client/FakeLobbyHooks.h"
+#include "support/client/FakeLobbyHost.h"
 
 namespace lobbytest {
 
@@ -74,7 +74,7 @@ protected:
     CsItemMng m_kItems;
     CsCuidMng m_kCuid;
     CsC_ModelTable m_kModels;
-    test::FakeLobbyHooks m_kLobbyHooks;
+    test::FakeLobbyHost m_kLobbyHost;
 
 private:
     void LoadCreationTables();

@@ -167,8 +167,8 @@ TEST_F(CreationWindowTest, CostumeTooltipCarriesItsName)
     const CsPoint kGrid = pGrid->GetClient();
     pGrid->Update_ForMouse(kGrid.x + 5, kGrid.y + 5);
     kWindow.ShowCostumeTooltip();
-    ASSERT_EQ(1u, m_kLobbyHooks.kTextTooltips.size());
-    const auto& kTip = m_kLobbyHooks.kTextTooltips[0];
+    ASSERT_EQ(1u, m_kLobbyHost.kTextTooltips.size());
+    const auto& kTip = m_kLobbyHost.kTextTooltips[0];
     EXPECT_EQ(L"Red Coat", kTip.strText);
     EXPECT_EQ(52, kTip.nWidth);
     EXPECT_EQ(51, kTip.nHeight);
@@ -182,8 +182,8 @@ TEST_F(CreationWindowTest, SkillTooltipIsKind29WithTheTamerFlag)
     const CsPoint kGrid = pGrid->GetClient();
     pGrid->Update_ForMouse(kGrid.x + 5, kGrid.y + 5);
     CharacterCreateWindow::ShowSkillTooltip(*pGrid, 0);
-    ASSERT_EQ(1u, m_kLobbyHooks.kTooltips.size());
-    const auto& kTip = m_kLobbyHooks.kTooltips[0];
+    ASSERT_EQ(1u, m_kLobbyHost.kTooltips.size());
+    const auto& kTip = m_kLobbyHost.kTooltips[0];
     EXPECT_EQ(29, kTip.nKind);
     EXPECT_EQ(1500, kTip.nMainID);
     EXPECT_EQ(0, kTip.nData);
@@ -373,14 +373,14 @@ TEST_F(CreationWindowTest, FormAndSkillTooltipsOfThePartnerScreen)
     cGridListBox* pSkills = kWindow.GetSkillGrid();
     pSkills->Update_ForMouse(pSkills->GetClient().x + 5, pSkills->GetClient().y + 5);
     CharacterCreateWindow::ShowSkillTooltip(*pSkills, 1);
-    ASSERT_EQ(2u, m_kLobbyHooks.kTooltips.size());
-    EXPECT_EQ(30, m_kLobbyHooks.kTooltips[0].nKind);
-    EXPECT_EQ(kPartnerKoro, m_kLobbyHooks.kTooltips[0].nMainID);
-    EXPECT_EQ(kFormAgu, m_kLobbyHooks.kTooltips[0].nSubID);
-    EXPECT_EQ(44, m_kLobbyHooks.kTooltips[0].nWidth);
-    EXPECT_EQ(29, m_kLobbyHooks.kTooltips[1].nKind);
-    EXPECT_EQ(1500, m_kLobbyHooks.kTooltips[1].nMainID);
-    EXPECT_EQ(1, m_kLobbyHooks.kTooltips[1].nData) << "the partner flag";
+    ASSERT_EQ(2u, m_kLobbyHost.kTooltips.size());
+    EXPECT_EQ(30, m_kLobbyHost.kTooltips[0].nKind);
+    EXPECT_EQ(kPartnerKoro, m_kLobbyHost.kTooltips[0].nMainID);
+    EXPECT_EQ(kFormAgu, m_kLobbyHost.kTooltips[0].nSubID);
+    EXPECT_EQ(44, m_kLobbyHost.kTooltips[0].nWidth);
+    EXPECT_EQ(29, m_kLobbyHost.kTooltips[1].nKind);
+    EXPECT_EQ(1500, m_kLobbyHost.kTooltips[1].nMainID);
+    EXPECT_EQ(1, m_kLobbyHost.kTooltips[1].nData) << "the partner flag";
 }
 
 TEST_F(CreationWindowTest, PartnerScreenCreateSendsTheRequest)

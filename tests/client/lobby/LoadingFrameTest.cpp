@@ -13,6 +13,7 @@
 #include "support/ImageFileWriters.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <memory>
 #include <vector>
@@ -73,7 +74,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        m_pfnSavedFactory = SetContentsObjectFactory(&MakeLoadingContents);
+        m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeLoadingContents);
         m_pContents->CreateContents(CONTENTS_BATTLE_SYSTEM);
         m_pContents->CreateContents(CONTENTS_LOADING);
         ASSERT_NE(nullptr, Loading());
@@ -84,7 +85,7 @@ protected:
     void TearDown() override
     {
         net::g_nMapID = m_nSavedMap;
-        SetContentsObjectFactory(m_pfnSavedFactory);
+        m_pFakeContents.reset();
         LobbyTest::TearDown();
     }
 
@@ -94,7 +95,7 @@ protected:
     }
 
 private:
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     uint32_t m_nSavedMap = 0;
 };
 

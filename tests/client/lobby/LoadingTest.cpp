@@ -21,8 +21,9 @@
 #include "client/ui/cProgressBar.h"
 
 #include "support/TableFileWriter.h"
-#include "support/client/FakeLobbyHooks.h"
+#include "support/client/FakeLobbyHost.h"
 #include "support/net/lobby/NetworkTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        m_pfnLobbyFactory = SetContentsObjectFactory(&MakeLoadingContents);
+        m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeLoadingContents);
         m_pContents->CreateContents(CONTENTS_BATTLE_SYSTEM);
         m_pContents->CreateContents(CONTENTS_LOADING);
         ASSERT_NE(nullptr, Loading());
@@ -92,7 +93,7 @@ protected:
         g_pMapPortalMng = m_pSavedPortals;
         net::g_nMapID = m_nSavedMap;
         g_nPrevMapID = m_nSavedPrevMap;
-        SetContentsObjectFactory(m_pfnLobbyFactory);
+        m_pFakeContents.reset();
         LobbyTest::TearDown();
     }
 
@@ -152,12 +153,12 @@ protected:
         g_pMapPortalMng = &m_kPortals;
     }
 
-    test::FakeLobbyHooks m_kHooks;
+    test::FakeLobbyHost m_kHooks;
     ProgressRecorder m_kProgress;
     CsMapPortalMng m_kPortals;
 
 private:
-    ContentsObjectFactoryFn m_pfnLobbyFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     CsMapPortalMng* m_pSavedPortals = g_pMapPortalMng;
     uint32_t m_nSavedMap = 0;
     uint32_t m_nSavedPrevMap = 0;

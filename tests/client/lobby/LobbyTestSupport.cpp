@@ -11,11 +11,13 @@
 #include "support/TestFont.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/lobby/NetworkTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace lobbytest {
 
@@ -54,7 +56,7 @@ LobbyFont::~LobbyFont()
         CFont::ReleaseLibrary();
 }
 
-void LobbyFont::Install(test::TempDir& kFolder, test::FakeHostHooks& kHost)
+void LobbyFont::Install(test::TempDir& kFolder, test::FakeUiHost& kHost)
 {
     ASSERT_TRUE(CFont::InitLibrary());
     m_bLibrary = true;
@@ -82,7 +84,7 @@ void LobbyTest::SetUp()
     m_pResist = std::make_unique<cResist>();
     m_pClock = std::make_unique<test::FakeClientClock>(kClockStart);
     cString::CreateElementPools();
-    m_pfnSavedFactory = SetContentsObjectFactory(&MakeLobbyContents);
+    m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeLobbyContents);
     m_pContents = std::make_unique<ContentsSystem>();
     m_pContents->CreateAll();
     m_pContents->ConnectAll();
@@ -92,7 +94,7 @@ void LobbyTest::TearDown()
 {
     nettest::ResetNetwork();
     m_pContents.reset();
-    SetContentsObjectFactory(m_pfnSavedFactory);
+    m_pFakeContents.reset();
     cString::DestroyElementPools();
     m_pClock.reset();
     m_pResist.reset();

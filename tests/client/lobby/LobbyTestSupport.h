@@ -21,9 +21,10 @@
 
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/LoopbackGameServer.h"
 #include "support/ui/UITestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,12 +47,12 @@ public:
     LobbyFont(const LobbyFont&) = delete;
     LobbyFont& operator=(const LobbyFont&) = delete;
 
-    void Install(test::TempDir& kFolder, test::FakeHostHooks& kHost);
+    void Install(test::TempDir& kFolder, test::FakeUiHost& kHost);
 
 private:
     CFont m_kFont;
     bool m_bLibrary = false;
-    test::FakeHostHooks* m_pHost = nullptr;
+    test::FakeUiHost* m_pHost = nullptr;
 };
 
 class LobbyTest : public test::UITest
@@ -92,10 +93,10 @@ protected:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<ContentsSystem> m_pContents;
     std::unique_ptr<test::FakeClientClock> m_pClock;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 
 private:
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     int32_t m_nSavedVersion = 0;
 };
 

@@ -22,9 +22,10 @@
 #include "client/ui/cString.h"
 
 #include "support/TableFileWriter.h"
-#include "support/client/FakeLobbyHooks.h"
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeLobbyHost.h"
+#include "support/client/FakeRichTextHost.h"
 #include "support/net/lobby/NetworkTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +101,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        m_pfnFactory = SetContentsObjectFactory(&MakeRelocateContents);
+        m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeRelocateContents);
         for (int nID : {CONTENTS_TRADE, CONTENTS_UNION_STORE, CONTENTS_COMMUNITY, CONTENTS_SERVER_RELOCATE})
             m_pContents->CreateContents(nID);
         ASSERT_NE(nullptr, Relocate());
@@ -128,7 +129,7 @@ protected:
     {
         g_pCuidMng = m_pSavedCuid;
         Relocate()->RemoveObserver(&m_kNotes);
-        SetContentsObjectFactory(m_pfnFactory);
+        m_pFakeContents.reset();
         LobbyTest::TearDown();
     }
 
@@ -162,11 +163,11 @@ protected:
     }
 
     NotifyRecorder m_kNotes;
-    test::FakeLobbyHooks m_kHooks;
+    test::FakeLobbyHost m_kHooks;
     CsCuidMng m_kCuid;
 
 private:
-    ContentsObjectFactoryFn m_pfnFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     CsCuidMng* m_pSavedCuid = nullptr;
 };
 
@@ -506,7 +507,7 @@ TEST_F(ServerRelocateWindowTest, ThePageShowsTheSubPageItIsToldAndClosesTheReloc
 TEST_F(ServerRelocateWindowTest, TheRequestPageListsTheTargetsAndShowsTheChosenServersSlotAndMoney)
 {
     // The money displays the money element asks for (a plain control of the asked size).
-    test::FakeRichTextHooks kRichText;
+    test::FakeRichTextHost kRichText;
     kRichText.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* {
         kDisplay.nWidth = 144;
         kDisplay.nHeight = 20;

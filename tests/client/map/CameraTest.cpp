@@ -161,16 +161,8 @@ TEST_F(GameCamera, AJumpToTheViewRangeEasesBackToTheEarlierDistance)
     EXPECT_EQ(m_kCamera.GetDesiredDistance(), 1000.0f);
 }
 
-int g_nRotateCallbacks = 0;
-void CountRotateCallback()
-{
-    ++g_nRotateCallbacks;
-}
-
 TEST_F(GameCamera, AutoRotationWaitsThenTurnsOntoTheHeading)
 {
-    g_nRotateCallbacks = 0;
-    m_kCamera.m_pRotateCallback = &CountRotateCallback;
     m_kCamera.StartAutoRotate(0.5f, 0.005f, 4.0f);
     EXPECT_EQ(m_kCamera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE) << "within 0.01 radian";
 
@@ -179,7 +171,6 @@ TEST_F(GameCamera, AutoRotationWaitsThenTurnsOntoTheHeading)
     m_kCamera.Update(0.25f);
     m_kCamera.Update(0.25f);
     EXPECT_EQ(m_kCamera.m_fYaw, 0.0f) << "the delay is not yet below 0";
-    EXPECT_EQ(g_nRotateCallbacks, 0);
 
     const float expected[] = {0.4f, 0.8f, 1.0f};
     for (float yaw : expected) {
@@ -187,7 +178,6 @@ TEST_F(GameCamera, AutoRotationWaitsThenTurnsOntoTheHeading)
         EXPECT_FLOAT_EQ(m_kCamera.m_fYaw, yaw);
     }
     EXPECT_EQ(m_kCamera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE);
-    EXPECT_EQ(g_nRotateCallbacks, 3) << "one call after each step";
     m_kCamera.Update(0.1f);
     EXPECT_FLOAT_EQ(m_kCamera.m_fYaw, 1.0f);
 }

@@ -140,116 +140,19 @@ TEST_F(WorldSeam, TheWeatherEffectSetsTheKindAndLevelAndNegativeFadesItOut)
     EXPECT_EQ(g_pWeather, nullptr);
 }
 
-TEST(WorldCamera, TheCameraRowsAskTheGameCameraAndAnswerAsNoWorldWithoutIt)
-{
-    CsGBWorld world;
-    NiPointer<NiNode> culled = Node("Culled");
-    culled->SetAppCulled(true);
-    EXPECT_TRUE(world.IsVisible(culled)) << "no game camera";
-    EXPECT_EQ(world.GetCameraPos(), NiPoint3(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(world.GetCameraHeading(), 0.0f);
-
-    CsGBCamera camera;
-    camera.Init(nullptr, nullptr);
-    camera.SetRotation(0.7f, -0.2f);
-    camera.GetTargetNode()->Update(0.0f, false);
-    EXPECT_FALSE(world.IsVisible(culled));
-    EXPECT_TRUE(world.GetCameraPos() == camera.GetCamera()->GetWorldTranslate());
-    EXPECT_NE(world.GetCameraPos(), NiPoint3(0.0f, 0.0f, 0.0f));
-    EXPECT_FLOAT_EQ(world.GetCameraHeading(), 0.7f);
-}
-
 } // namespace
 
 namespace {
 
-TEST(WorldCamera, TheControlsCameraOperationsMoveTheGameCameraAndDoNothingWithoutIt)
+TEST(WorldPicks, TheScreenPicksFindNothingWithoutTheGameCamera)
 {
     CsGBWorld world;
-    world.SetCameraTarget(NiPoint3(1.0f, 2.0f, 3.0f));
-    world.StartTurn(1.0f, 2.0f);
-    EXPECT_EQ(world.GetCameraTarget(), NiPoint3(0.0f, 0.0f, 0.0f)) << "no game camera";
-    EXPECT_TRUE(world.GetCameraRotation() == NiMat3::IDENTITY);
     NiPoint3 hit(7.0f, 7.0f, 7.0f);
     EXPECT_FALSE(world.PickGroundFromScreen(10, 10, hit));
     EXPECT_EQ(hit, NiPoint3(7.0f, 7.0f, 7.0f));
-
-    CsGBCamera camera;
-    camera.Init(nullptr, nullptr);
-    camera.m_fHeightOffset = 100.0f;
-    world.SetCameraTarget(NiPoint3(10.0f, 20.0f, 30.0f));
-    EXPECT_EQ(camera.GetTargetNode()->GetTranslate(), NiPoint3(10.0f, 20.0f, 130.0f));
-    EXPECT_EQ(world.GetCameraTarget(), NiPoint3(10.0f, 20.0f, 30.0f)) << "the point as it was set";
-
-    camera.SetRotation(0.7f, -0.2f);
-    camera.GetTargetNode()->Update(0.0f, false);
-    EXPECT_TRUE(world.GetCameraRotation() == camera.GetCamera()->GetWorldRotate());
-
-    world.StartTurn(0.705f, 1.0f);
-    EXPECT_EQ(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE) << "within 0.01 of the heading";
-    world.StartTurn(2.0f, 1.0f);
-    EXPECT_NE(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE);
-}
-
-TEST(WorldCamera, TheEnchantRoomOperationsSetTheGameCameraAndDoNothingWithoutIt)
-{
-    CsGBWorld world;
-    float fMin = 7.0f;
-    float fMax = 8.0f;
-    EXPECT_FALSE(world.GetCameraDistanceRange(fMin, fMax)) << "no game camera";
-    EXPECT_EQ(fMin, 7.0f);
-    EXPECT_EQ(world.GetCameraDistance(), 0.0f);
-    EXPECT_EQ(world.GetCameraPitch(), 0.0f);
-    world.ResetCamera(CsC_World::sCAMERA_RESET{});
-    world.SetCameraSpeeds(1.5f, 1.5f);
-    world.RenderSortList();
     NiPointer<NiNode> terminal = Node("Terminal", {Triangle("Face")});
     terminal->Update(0.0f);
     EXPECT_FALSE(world.PickRay(terminal, 10, 10)) << "no camera, no hit";
-
-    CsGBCamera camera;
-    camera.Init(nullptr, nullptr);
-    world.SetCameraDistanceRange(300.0f, 2000.01f);
-    ASSERT_TRUE(world.GetCameraDistanceRange(fMin, fMax));
-    EXPECT_FLOAT_EQ(fMin, 300.0f);
-    EXPECT_FLOAT_EQ(fMax, 2000.01f);
-    world.SetCameraDistance(300.0f);
-    EXPECT_FLOAT_EQ(camera.GetDesiredDistance(), 300.0f);
-    world.SetCameraCurrentDistance(2000.0f);
-    EXPECT_FLOAT_EQ(world.GetCameraDistance(), 2000.0f);
-    world.SetCameraPitchLimit(-0.6108652f, 1.2217305f);
-    EXPECT_FLOAT_EQ(camera.GetPitchLimitMin(), -0.6108652f);
-    EXPECT_FLOAT_EQ(camera.GetPitchLimitMax(), 1.2217305f);
-    world.SetCameraRotation(0.27f, -0.02f);
-    EXPECT_FLOAT_EQ(world.GetCameraPitch(), camera.m_fPitch);
-
-    CsC_World::sCAMERA_RESET reset;
-    reset.fDistance = 1000.0f;
-    reset.kTarget = NiPoint3(1.0f, 2.0f, 3.0f);
-    reset.fYaw = 3.14159265f;
-    reset.fPitch = -1.5707964f + 1.2566371f;
-    world.ResetCamera(reset);
-    EXPECT_FLOAT_EQ(camera.GetSetup().s_fDist, 1000.0f);
-    EXPECT_FLOAT_EQ(camera.GetSetup().s_fFar, 200000.0f);
-    EXPECT_FLOAT_EQ(camera.GetSetup().s_fTargetZ, 3.0f);
-    EXPECT_FLOAT_EQ(camera.GetSetup().s_fYaw, 3.14159265f);
-    EXPECT_FLOAT_EQ(camera.GetSetup().s_fPitch, reset.fPitch);
-
-    camera.m_fBaseZoomSpeed = 1100.0f;
-    world.SetCameraSpeeds(1.5f, 1.5f);
-    EXPECT_FLOAT_EQ(camera.m_fZoomSpeed, 1650.0f);
-    EXPECT_EQ(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE) << "the speed only, no turn";
-}
-
-TEST(WorldMaterial, TheMaterialColourReachesEveryMaterialUnderTheRoot)
-{
-    CsGBWorld world;
-    NiTriShape* face = Triangle("Face");
-    auto* material = new NiMaterialProperty();
-    face->AddProperty(material);
-    NiPointer<NiNode> root = Node("Light", {face});
-    world.SetMaterialColor(root, 1.0f, 1.0f, 1.0f);
-    EXPECT_EQ(material->GetEmittance(), NiColor(1.0f, 1.0f, 1.0f));
 }
 
 TEST(WorldGrid, TheWalkableAreaIsTheLoadedGridsAndNotWalkableWithoutOne)

@@ -1,27 +1,19 @@
 // The quest conditions of map objects: every condition needs one passing quest id, a met condition
-// stays met, and the first unmet condition answers false at once; asked through the installed
-// quest check or with the quest just completed.
+// stays met, and the first unmet condition answers false at once; asked against the player's completed
+// quests (the world's player data) or with the quest just completed.
 #include "client/map/sUDD.h"
+#include "client/world/CDataMng.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<int32_t> s_kCompleted;
-
-bool IsCompleted(int32_t nQuestID)
-{
-    for (int32_t nCompleted : s_kCompleted) {
-        if (nCompleted == nQuestID)
-            return true;
-    }
-    return false;
-}
-
-// A quest record with conditions {101, 102} and {205}, the check installed for the test.
+// A quest record with conditions {101, 102} and {205}, and player data whose completed quests the test
+// sets.
 class QuestCondition : public testing::Test
 {
 protected:
@@ -32,10 +24,19 @@ protected:
             pCondition->m_QuestIDs.assign(kIDs);
             m_kRecord.m_List.push_back(pCondition);
         }
-        m_pfnPrevious = CsGBSetQuestCheck(IsCompleted);
-        s_kCompleted.clear();
+        m_pSavedData = std::exchange(g_pDataMng, &m_kData);
     }
-    ~QuestCondition() override { CsGBSetQuestCheck(m_pfnPrevious); }
+    ~QuestCondition() override { g_pDataMng = m_pSavedData; }
+
+    // Exactly these quests are completed.
+    void SetCompleted(std::initializer_list<int32_t> kIDs)
+    {
+        for (int32_t nID : m_kCompleted)
+            m_kData.GetQuest().GetInfo().ClearCompletedBit(nID);
+        m_kCompleted.assign(kIDs);
+        for (int32_t nID : m_kCompleted)
+            ASSERT_TRUE(m_kData.GetQuest().GetInfo().MarkCompleted(nID));
+    }
 
     std::vector<int32_t> States() const
     {
@@ -46,16 +47,18 @@ protected:
     }
 
     sUDD_QuestOn m_kRecord;
-    CsGBQuestCheckFn m_pfnPrevious = nullptr;
+    CDataMng m_kData;
+    CDataMng* m_pSavedData = nullptr;
+    std::vector<int32_t> m_kCompleted;
 };
 
 TEST_F(QuestCondition, TheCheckMarksMetConditionsAndAMetConditionStaysMet)
 {
-    s_kCompleted = {101};
+    SetCompleted({101});
     EXPECT_FALSE(m_kRecord.CheckConditions());
     EXPECT_EQ(States(), (std::vector<int32_t>{1, 0}));
 
-    s_kCompleted = {205};
+    SetCompleted({205});
     EXPECT_TRUE(m_kRecord.CheckConditions()) << "101 met the first condition before";
     EXPECT_EQ(States(), (std::vector<int32_t>{1, 1}));
 }
@@ -70,17 +73,19 @@ TEST_F(QuestCondition, TheCompletedQuestPassesOnlyItselfAndStopsAtTheFirstUnmetC
     EXPECT_EQ(States(), (std::vector<int32_t>{1, 1}));
 }
 
-TEST_F(QuestCondition, WithoutAnInstalledCheckNoQuestPasses)
+TEST_F(QuestCondition, WithoutPlayerDataNoQuestPasses)
 {
-    s_kCompleted = {101, 205};
-    EXPECT_EQ(CsGBSetQuestCheck(nullptr), IsCompleted) << "the one installed is handed back";
+    SetCompleted({101, 205});
+    g_pDataMng = nullptr;
     EXPECT_FALSE(m_kRecord.CheckConditions());
     EXPECT_EQ(States(), (std::vector<int32_t>{0, 0}));
+    g_pDataMng = &m_kData;
+    EXPECT_TRUE(m_kRecord.CheckConditions()) << "the same record with the player's data";
 }
 
 TEST_F(QuestCondition, AnEmptyConditionIsNeverMetAndNoConditionsAreAlwaysMet)
 {
-    s_kCompleted = {101, 205};
+    SetCompleted({101, 205});
     m_kRecord.m_List.push_back(new sQUEST_CONDITION());
     EXPECT_FALSE(m_kRecord.CheckConditions());
     EXPECT_FALSE(m_kRecord.CheckCompleted(0));
@@ -98,7 +103,7 @@ TEST_F(QuestCondition, TheStateIsTestedAndSetAsAByte)
     m_kRecord.m_List.front()->nState = 0x100;
     m_kRecord.m_List.back()->nState = 0;
     EXPECT_FALSE(m_kRecord.CheckConditions()) << "a low byte of 0 is not met";
-    s_kCompleted = {102};
+    SetCompleted({102});
     EXPECT_FALSE(m_kRecord.CheckConditions());
     EXPECT_EQ(States(), (std::vector<int32_t>{0x101, 0})) << "only the low byte is written";
 }

@@ -40,7 +40,7 @@ public:
     bool AcceptsTarget(NiObjectNET*) const override { return true; }
 };
 
-class FixedServerClock : public net::GameServerClock
+class FixedServerClock : public net::IGameServerClock
 {
 public:
     int32_t GetTime() override { return m_nTime; }
@@ -89,7 +89,7 @@ protected:
     FixedServerClock m_kClock;
 
 private:
-    net::GameServerClock* m_pSavedClock = nullptr;
+    net::IGameServerClock* m_pSavedClock = nullptr;
 };
 
 // One record read from a child's text by a sky whose height offset is 100.

@@ -11,9 +11,9 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/MessageBoxRecorder.h"
+#include "support/client/FakeCharacters.h"
 
 #include "engine/collision/NiPickRecord.h"
 #include "engine/main/geometry/NiGeometry.h"
@@ -284,31 +284,12 @@ TEST_F(LoadTest, ARootObjectOnTheRayBlocksTheGroundPickAndGivesItsDistanceAndOne
     nsCSGBFUNC::DeletePickers();
 }
 
-// The player's tamer as the click-to-move control asks for it, and a character seam that records where
-// the control sends it.
+// The player's tamer as the click-to-move control asks for it (the character seam's fake records where
+// the control sends it).
 class StandingTamer : public CsC_AvObject
 {
 public:
     StandingTamer(float fX, float fY) { SetPos(fX, fY, 0.0f); }
-};
-
-class WalkRecorder : public cCharacterSeam
-{
-public:
-    WalkRecorder() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~WalkRecorder() override { SetCharacterSeam(m_pReplaced); }
-    WalkRecorder(const WalkRecorder&) = delete;
-    WalkRecorder& operator=(const WalkRecorder&) = delete;
-
-    bool TamerMoveTo(CsC_AvObject*, const NiPoint3& kTo, float, bool, bool) override
-    {
-        kWalks.push_back(kTo);
-        return true;
-    }
-    std::vector<NiPoint3> kWalks;
-
-private:
-    cCharacterSeam* m_pReplaced;
 };
 
 // The world engine over the loaded map answers the world seam, the game camera looks down at 45 degrees
@@ -375,22 +356,23 @@ TEST_F(GroundClickTest, AClickWhoseRayFirstMeetsARootObjectMovesNothingAndOneBes
     LoadFlatMapWithBoxAt(NiPoint3(kAtBox.x, kAtBox.y, 100.0f), kOnGround);
     StandingTamer kTamer(kOnGround.x - 300.0f, kOnGround.y);
     m_kCharacters.SetMyTamer(&kTamer);
-    WalkRecorder kSeam;
+    test::FakeCharacters kSeam;
+    kSeam.bTamerWalks = true;
     CMoveControl kControl;
 
     NiPoint3 kHit;
     EXPECT_FALSE(g_pTerrainRoot->IsRayClearOfObjects(kOrigin, kDir)) << "the ray meets the box";
     EXPECT_FALSE(m_kWorld.PickGroundFromScreen(kX, kY, kHit)) << "the box covers the ground";
     kControl.OnClickGround(kX, kY, 0.0f, 1, false);
-    EXPECT_TRUE(kSeam.kWalks.empty()) << "nothing moves";
+    EXPECT_TRUE(kSeam.kTamerWalks.empty()) << "nothing moves";
 
     // Forty pixels to the side the ray passes the box and the tamer walks to where it meets the ground.
     ASSERT_TRUE(m_kWorld.PickGroundFromScreen(kX + 40, kY, kHit));
     EXPECT_NEAR(kHit.z, 0.0f, 0.01f);
     kControl.OnClickGround(kX + 40, kY, 0.0f, 1, false);
-    ASSERT_EQ(kSeam.kWalks.size(), 1u);
-    EXPECT_NEAR(kSeam.kWalks[0].x, kHit.x, 0.01f);
-    EXPECT_NEAR(kSeam.kWalks[0].y, kHit.y, 0.01f);
+    ASSERT_EQ(kSeam.kTamerWalks.size(), 1u);
+    EXPECT_NEAR(kSeam.kTamerWalks[0].kTo.x, kHit.x, 0.01f);
+    EXPECT_NEAR(kSeam.kTamerWalks[0].kTo.y, kHit.y, 0.01f);
 }
 
 TEST_F(LoadTest, TheObjectsOutsideTheTreeAreTheRootsOwnAndCanBeRemoved)

@@ -7,6 +7,7 @@
 #include "client/map/MapGlobals.h"
 #include "client/map/sUDD.h"
 #include "client/map/sUSER_DEFINE.h"
+#include "client/world/CDataMng.h"
 
 #include "support/map/TestMapBuilder.h"
 
@@ -17,6 +18,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -262,13 +264,12 @@ TEST_F(TerrainTreeTest, AnObjectGoesOnlyBelowTheNodesItsBoundOverlaps)
     Tree().RemoveObject(20003);
 }
 
-bool NoQuestDone(int32_t) { return false; }
-
 TEST_F(TerrainTreeTest, ACompletedQuestShowsAWaitingObjectOnceItsConditionHolds)
 {
     test::TestMapBuilder kMap(1);
     ASSERT_TRUE(Build(kMap));
-    const CsGBQuestCheckFn pfnPrevious = CsGBSetQuestCheck(NoQuestDone);
+    CDataMng kData; // the player's data: no quest done yet
+    CDataMng* pSavedData = std::exchange(g_pDataMng, &kData);
     FlaggedObject kAppear(20006, 0x4000000, 100.0f, 100.0f, 200.0f, 200.0f);
     kAppear.AddQuest(UDD_QUEST_ON, {301});
     FlaggedObject kDisappear(20007, 0x8000000, 100.0f, 100.0f, 200.0f, 200.0f);
@@ -277,7 +278,7 @@ TEST_F(TerrainTreeTest, ACompletedQuestShowsAWaitingObjectOnceItsConditionHolds)
     ASSERT_TRUE(Tree().AddObjectByBound(&kDisappear));
     kAppear.AddRef();
     kDisappear.AddRef();
-    EXPECT_EQ(kAppear.m_bShow, 0) << "hidden while it waits, with a quest check installed";
+    EXPECT_EQ(kAppear.m_bShow, 0) << "hidden while it waits";
 
     Tree().OnQuestCompleted(999);
     EXPECT_EQ(kAppear.m_bShow, 0);
@@ -291,7 +292,7 @@ TEST_F(TerrainTreeTest, ACompletedQuestShowsAWaitingObjectOnceItsConditionHolds)
     Tree().OnQuestCompleted(302);
     EXPECT_EQ(kDisappear.m_bShow, 0);
     EXPECT_TRUE(Leaf(0)->GetObjectMap(CsGBTerrainLeaf::MAP_DISAPPEAR).empty());
-    CsGBSetQuestCheck(pfnPrevious);
+    g_pDataMng = pSavedData;
     Tree().RemoveObject(20006);
     Tree().RemoveObject(20007);
 }

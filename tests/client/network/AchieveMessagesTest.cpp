@@ -168,7 +168,7 @@ TEST_F(AchieveMessagesTest, TakenRewardsAreMadeAndIndicesTheListLacksAreSkipped)
 TEST_F(AchieveMessagesTest, RewardsOfAnotherServerCloseTheShownRewardWindow)
 {
     test::RewardTable rewards(kServer + 1, {{0, 9100, 1}});
-    ports->windows.shown = {133};
+    ports->byType.kShown = {133};
     Deliver(protocol::TypeItemRewardTake, PayloadBuilder().U8(1).U8(0));
     EXPECT_EQ((std::vector<std::string>{"CloseWindow 133", "CompleteRequest 40 0"}), ports->log.Lines());
     EXPECT_TRUE(taken.empty());

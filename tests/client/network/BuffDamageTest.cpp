@@ -93,7 +93,7 @@ protected:
 
 TEST_F(BuffDamageTest, AMonsterTakesTheRateChangeAndShowsTheNumberInItsStyle)
 {
-    ports->windows.existing = {153};
+    ports->byType.kExisting = {153};
     Damage(kTarget, 30, 70, 55, 0);
     ASSERT_EQ(1u, ports->windows.numbers.size());
     const auto& number = ports->windows.numbers[0];
@@ -112,7 +112,7 @@ TEST_F(BuffDamageTest, AMonsterTakesTheRateChangeAndShowsTheNumberInItsStyle)
 
 TEST_F(BuffDamageTest, NoDamageShowsNoNumberButIsLoggedAndTallied)
 {
-    ports->windows.existing = {153};
+    ports->byType.kExisting = {153};
     Damage(kTarget, 35, 100, 0, 0);
     EXPECT_TRUE(ports->windows.numbers.empty());
     EXPECT_TRUE(ports->log.Has("monster: AddEffect system\\Buff\\Shine.nif 4 16 0"));

@@ -251,7 +251,7 @@ TEST_F(CombatMessagesTest, AKillingBlowQueuesTheDeathAfterTheResultAndLogsTheLas
     target->hpRate = 40;
     target->shownHpRate = 40;
     target->stunned = true;
-    ports->windows.shown = {153};
+    ports->byType.kShown = {153};
     Attack(protocol::TypeAttackDie, 100, 0);
 
     ASSERT_EQ(3u, target->damages.size());
@@ -369,7 +369,7 @@ TEST_F(CombatMessagesTest, DamageOverTimeThatKillsIsOneImmediatePartAndADeath)
 {
     target->shownHpRate = 12;
     target->stunned = true;
-    ports->windows.shown = {153};
+    ports->byType.kShown = {153};
     Deliver(protocol::TypeDotDie, PayloadBuilder().I16(static_cast<int16_t>(kAttacker)).U16(kTarget).I16(-25).U16(7001));
     ASSERT_EQ(1u, target->damages.size());
     const FakeCharacter::Damage& d = target->damages[0];

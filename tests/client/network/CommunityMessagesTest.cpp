@@ -4,7 +4,7 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
 
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -27,7 +27,7 @@ using test::FakeCharacter;
 using test::PayloadBuilder;
 
 // Draws the values the test gives, in turn.
-class ScriptedRandom final : public RandomGenerator
+class ScriptedRandom final : public IRandomGenerator
 {
 public:
     explicit ScriptedRandom(std::vector<int> values) : m_values(std::move(values)), m_replaced(SetRandomGenerator(this)) {}
@@ -37,7 +37,7 @@ public:
 private:
     std::vector<int> m_values;
     size_t m_next = 0;
-    RandomGenerator* m_replaced;
+    IRandomGenerator* m_replaced;
 };
 
 class CommunityMessagesTest : public test::ReadyGameConnectionTest
@@ -232,7 +232,7 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
          protocol::TypeGuild2110, false},
         {"a skill use waits", [this] { ports->data.pendingCounts = {{30, 1}}; },
          protocol::TypeGuild2110, false},
-        {"a box is open", [this] { ports->windows.messageBoxOpen = true; },
+        {"a box is open", [this] { printed->nMessageBoxes = 1; },
          protocol::TypeGuild2110, false},
         {"a content refuses", [this] { refuseInvitation = 1; }, protocol::TypeGuild2110, false},
         {"invitations are off", [this] { resist->m_Global.nGuildInvitations = 0; },
@@ -243,7 +243,7 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
         SCOPED_TRACE(c.what);
         Reset();
         ports->windows.npcWindowOpen = false;
-        ports->windows.messageBoxOpen = false;
+        printed->nMessageBoxes = 0;
         ports->data.pendingCounts.clear();
         ports->world.SetPelkoUser(0, "calm");
         refuseInvitation = 0;
@@ -261,9 +261,9 @@ TEST_F(CommunityMessagesTest, AnInvitationIsRefusedAskedOrShownByThePlayersState
     }
     // The box's answers send the kept values.
     EXPECT_EQ(L"boss", printedText);
-    Game().SendGuild_2103(ports->windows.keptValue, ports->windows.keptText.c_str());
+    Game().SendGuild_2103(printed->nKeptValue, printed->kKeptText.c_str());
     ExpectNext(protocol::TypeGuild2103, PayloadBuilder().U32(77).Str(L"boss").Data());
-    Game().SendGuild_2105(ports->windows.keptValue, ports->windows.keptText.c_str());
+    Game().SendGuild_2105(printed->nKeptValue, printed->kKeptText.c_str());
     ExpectNext(protocol::TypeGuild2105, PayloadBuilder().U32(77).Str(L"boss").Data());
 }
 
@@ -272,7 +272,7 @@ TEST_F(CommunityMessagesTest, TheInvitationBoxKeepsAtMost259CharactersOfTheInvit
     resist->m_Global.nGuildInvitations = 1;
     const std::wstring longName(255, L'n');
     Deliver(protocol::TypeGuild2109, PayloadBuilder().Str(longName).U32(5).Str(L"g"));
-    EXPECT_EQ(longName, ports->windows.keptText);
+    EXPECT_EQ(longName, printed->kKeptText);
 }
 
 TEST_F(CommunityMessagesTest, GuildChatSentLosesItsTrailingSpacesInPlace)
@@ -425,7 +425,7 @@ TEST_F(CommunityMessagesTest, LeavingThePartyIsRefusedWithTheFirstReasonThatHold
         SCOPED_TRACE(c.what);
         Reset();
         ports->windows.hasParty = c.hasParty;
-        ports->windows.shown = c.windowShown ? std::set<int32_t>{77} : std::set<int32_t>{};
+        ports->byType.kShown = c.windowShown ? std::set<int32_t>{77} : std::set<int32_t>{};
         g_nPlayMode = c.mode;
         Game().SendParty_2307();
         if (c.codes.empty())

@@ -75,7 +75,7 @@ PayloadBuilder& Egg(PayloadBuilder& payload, uint32_t itemID, int16_t count)
 
 TEST_F(EggMessagesTest, TheEggScanWithItsWindowShownListsEveryFindAndAddsIt)
 {
-    ports->windows.shown = {58};
+    ports->byType.kShown = {58};
     PayloadBuilder payload;
     Egg(Egg(payload, 6100, 1), 6200, 2).U32(0).U32(6300);
     Deliver(protocol::TypeEggScan, payload);
@@ -109,7 +109,7 @@ TEST_F(EggMessagesTest, AnEggSaleHandsOnItsValueAndRefreshesTheShownSaleWindow)
 {
     Deliver(protocol::TypeEggSell, PayloadBuilder().U32(7).U64(123456789012ull));
     EXPECT_TRUE(ports->log.Lines().empty());
-    ports->windows.shown = {57};
+    ports->byType.kShown = {57};
     Deliver(protocol::TypeEggSell, PayloadBuilder().U32(8).U64(5));
     EXPECT_EQ((std::vector<std::string>{"RefreshWindow 57 0 0"}), ports->log.Lines());
     EXPECT_EQ((std::vector<int>{net::GE_EGG_SOLD, net::GE_EGG_SOLD}), eggEvents->Fired());

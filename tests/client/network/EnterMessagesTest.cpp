@@ -72,7 +72,7 @@ TEST_F(EnterMessagesTest, TheEndOfThePcRoomStatusTakesItsItemsAway)
     test::GameTables tables({{1001, 1}, {2001, 12}, {17101, 12}}, {}, 0, 0);
     ASSERT_TRUE(tables.Loaded());
     ports->world.SetTamerUser("tamer");
-    ports->windows.shown = {51};
+    ports->byType.kShown = {51};
     ports->data.slots[{IPlayerData::CONTAINER_INVEN, 4}] = test::ItemSlot(2001);
     ports->data.slots[{IPlayerData::CONTAINER_INVEN, 6}] = test::ItemSlot(1001);
     ports->data.slots[{IPlayerData::CONTAINER_EQUIP, 2}] = test::ItemSlot(1001);
@@ -127,7 +127,7 @@ TEST_F(EnterMessagesTest, HpMailAndErrorTextGoWhereTheyBelong)
     EXPECT_EQ(3u, mail.nValue);
     EXPECT_EQ(L"hello", mail.strText);
     EXPECT_EQ(0u, mail.nFlag);
-    EXPECT_EQ(std::wstring(127, L'A'), ports->windows.lastBoxText);
+    EXPECT_EQ(std::wstring(127, L'A'), printed->kShownText);
     EXPECT_EQ(0u, boxes->Count()) << "the error text opens no modal box"
                                   << (boxes->Count() != 0 ? testing::PrintToString(boxes->Boxes()[0].text) : "");
 }

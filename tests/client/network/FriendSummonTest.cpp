@@ -42,10 +42,10 @@ TEST_F(FriendSummonTest, EachStepShowsItsMessageAndClosesWhatItEnds)
         {"request not here", PayloadBuilder().U8(1).U8(2), {30555}, {}},
         {"request other result", PayloadBuilder().U8(1).U8(7), {}, {}},
         {"answer asked", PayloadBuilder().U8(2).U8(1).Text("Kai"), {30549}, {}},
-        {"answer cancelled", PayloadBuilder().U8(2).U8(0), {30551}, {"CloseMessageBox 30549"}},
-        {"answer closed", PayloadBuilder().U8(2).U8(2), {}, {"CloseMessageBox 30549"}},
+        {"answer cancelled", PayloadBuilder().U8(2).U8(0), {30551}, {"CloseAnsweredBox 30549"}},
+        {"answer closed", PayloadBuilder().U8(2).U8(2), {}, {"CloseAnsweredBox 30549"}},
         {"summoned to a map", PayloadBuilder().U8(3).U8(1).U32(9999).Text("Kai"), {30550}, {}},
-        {"summon cancelled", PayloadBuilder().U8(3).U8(0), {30551}, {"CloseMessageBox 30550"}},
+        {"summon cancelled", PayloadBuilder().U8(3).U8(0), {30551}, {"CloseAnsweredBox 30550"}},
         {"summon ended", PayloadBuilder().U8(5), {30552}, {"ClosePersonStore"}},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(FriendSummonTest, TheFreeQuestionIsAnsweredYesOnlyWithoutBoxesNpcWindowsO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ports->windows.messageBoxOpen = c.box;
+        printed->nMessageBoxes = c.box ? 1 : 0;
         ports->windows.npcWindowOpen = c.npc;
         auto busy = std::make_unique<test::GameEventLog>(std::vector<int>{330});
         busy->inspectors.push_back([&c](int, void* payload) { *static_cast<uint8_t*>(payload) = c.busy; });

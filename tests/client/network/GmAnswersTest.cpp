@@ -256,7 +256,7 @@ TEST_F(GmAnswersTest, APermanentScaleOfTheOwnPartnerBecomesItsBaseScale)
             newPercent = *static_cast<float*>(args[1]);
         }
     };
-    ports->windows.shown = {53, 83};
+    ports->byType.kShown = {53, 83};
     Deliver(protocol::TypeGmScale, PayloadBuilder().U16(0x5002).U16(15000).U32(0));
     EXPECT_EQ(125, oldPercent);
     EXPECT_FLOAT_EQ(150.0f, newPercent);
@@ -370,7 +370,7 @@ TEST_F(GmAnswersTest, MoneyAndServerValuesArriveAtOnce)
     };
     Deliver(protocol::TypeGm9963, PayloadBuilder().U32(5));
     EXPECT_TRUE(shown.empty()) << "nothing without the game's windows";
-    printed->bWindowManagerUp = true;
+    ports->byType.bWindowManagerUp = true;
     Deliver(protocol::TypeGm9963, PayloadBuilder().U32(5));
     Deliver(protocol::TypeGm9964, PayloadBuilder().U32(1).U32(2));
     EXPECT_EQ((std::vector<std::wstring>{L"Connect = 5", L"[ Prem: 1 ]   [ Silk: 2 ]"}), shown);

@@ -135,7 +135,7 @@ TEST_F(GotchaMessagesTest, ARefusedDrawClosesTheWaitingBoxAndSaysWhy)
         ports->log.Clear();
         printed->kPrinted.clear();
         printed->kClosed.clear();
-        ports->windows.shown = c.windowShown ? std::set<int32_t>{132} : std::set<int32_t>{};
+        ports->byType.kShown = c.windowShown ? std::set<int32_t>{132} : std::set<int32_t>{};
         Deliver(protocol::TypeGotchaFail, PayloadBuilder().U32(c.reason));
         EXPECT_EQ((std::vector<int>{10019}), printed->kClosed);
         EXPECT_EQ(c.codes, printed->kPrinted);

@@ -186,7 +186,7 @@ TEST_F(InitGameDataTest, EachVariantIsReadInStepAndEndsWithInitGameData)
     EXPECT_EQ(0u, boxes->Count());
 }
 
-class FixedServerClock final : public net::GameServerClock
+class FixedServerClock final : public net::IGameServerClock
 {
 public:
     int32_t GetTime() override { return 5000; }
@@ -195,7 +195,7 @@ public:
 TEST_F(InitGameDataTest, CooldownGroupsRestartOnTheClientClock)
 {
     FixedServerClock kClock;
-    net::GameServerClock* previous = net::SetGameServerClock(&kClock);
+    net::IGameServerClock* previous = net::SetGameServerClock(&kClock);
     g_dGameTime = 100000.0;
     InitGameData data;
     data.cooldownEnds[0] = 5000; // ends now: no cooldown

@@ -83,7 +83,7 @@ TEST_F(InventoryMessagesTest, ANewBagReopensTheInventoryWindowOnItsPageOnlyWhenS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slots);
         Reset();
-        ports->windows.shown = c.shown ? std::set<int32_t>{50} : std::set<int32_t>{};
+        ports->byType.kShown = c.shown ? std::set<int32_t>{50} : std::set<int32_t>{};
         Deliver(protocol::TypeInvenSize, PayloadBuilder().U16(c.slots));
         std::vector<std::string> calls = {"SetInvenSlotCount " + std::to_string(c.slots), "RecountInvenPages"};
         calls.insert(calls.end(), c.calls.begin(), c.calls.end());

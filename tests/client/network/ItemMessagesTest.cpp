@@ -72,7 +72,7 @@ TEST_F(ItemMessagesTest, AnItemUseTheClientRefusesUnlocksItsPositionAndSendsNoth
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        ports->windows.shown = {c.window};
+        ports->byType.kShown = {c.window};
         Game().SetMoving(c.moving);
         Game().SendItemUse_3901(0, 7);
         Game().SetMoving(false);
@@ -290,7 +290,7 @@ TEST_F(ItemMessagesTest, AConfirmedUseFollowsTheItemKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        ports->windows.shown = c.shown;
+        ports->byType.kShown = c.shown;
         ports->data.hasEmptyFourthSlot = c.fourthFree;
         g_nPlayMode = c.playMode;
         Deliver(protocol::TypeItemUseConfirm, PayloadBuilder().U16(7).U32(c.item).U32(55));

@@ -162,7 +162,7 @@ TEST_F(ItemMoveTest, EveryMoveRuleSendsCancelsOrAsksFirst)
         SCOPED_TRACE(c.what);
         Reset();
         Place(c.slots);
-        ports->windows.shown = {c.window};
+        ports->byType.kShown = {c.window};
         ports->world.wearable = c.wearable;
         ports->data.fourthRefuses = c.fourthRefuses;
         Game().SetMoving(c.moving);
@@ -218,7 +218,7 @@ TEST_F(ItemMoveTest, ASplitTakesTheMoveRefusalsFirst)
     Game().SetMoving(true);
     Game().SendItemSplit_3907(3, 4, 1);
     Game().SetMoving(false);
-    ports->windows.shown = {77};
+    ports->byType.kShown = {77};
     Game().SendItemSplit_3907(5, 6, 1);
     ExpectNothingBeforeMarker();
     EXPECT_EQ((std::vector<int>{30028}), printed->kPrinted);

@@ -242,7 +242,7 @@ TEST_F(MonsterSkillsTest, AResultOfAnAbsentMonsterIsReadWholeAndApplied)
 TEST_F(MonsterSkillsTest, PointCastsGiveEachDummyTheRunningProjectileTime)
 {
     monster->sequenceLength = 1.5f;
-    ports->windows.shown = {};
+    ports->byType.kShown = {};
     Deliver(protocol::TypeRaidSkill, PayloadBuilder().U16(kMonster).I32(kPointSkill).U32(2).I32(0).I32(1000).I32(0).I32(2000));
     const float t1 = (std::sqrt(700.0f * 700.0f + 2.0f * 1200.0f * 1000.0f) - 700.0f) / 1200.0f;
     const float t2 = (std::sqrt(700.0f * 700.0f + 2.0f * 1200.0f * 2000.0f) - 700.0f) / 1200.0f;
@@ -324,7 +324,7 @@ TEST_F(MonsterSkillsTest, AMultiHitGivesEachTargetOnePartAndAZeroChangeIsAMiss)
         else
             tallies.push_back(*static_cast<net::sDAMAGE_TALLY*>(payload));
     });
-    ports->windows.shown = {153};
+    ports->byType.kShown = {153};
     first->shownHpRate = 90;
     Deliver(protocol::TypeMultiHit, PayloadBuilder()
                                         .U16(kMonster).U32(kGroundSkill).U16(4)

@@ -108,7 +108,7 @@ TEST_F(NpcEventMessagesTest, VoteCountsAreKeptAndRefreshTheShownWindowOnly)
     EXPECT_EQ(L"타브릭 이벤트 윈도우 생성 실패", lines[0].strText);
     EXPECT_EQ(3339, lines[0].nCode);
 
-    ports->windows.shown = {148};
+    ports->byType.kShown = {148};
     ports->log.Clear();
     Deliver(protocol::TypeCardVote3126, counts);
     EXPECT_EQ((std::vector<std::string>{"SetCardVoteData 9000", "RefreshWindow 148 0 0"}), ports->log.Lines());

@@ -63,7 +63,7 @@ TEST_F(QuizMessagesTest, AWholeQuizMovesThroughItsPhases)
 
     // A question with the quiz window shown restarts its timer.
     Reset();
-    ports->windows.shown.insert(135);
+    ports->byType.kShown.insert(135);
     quiz.bAnswered = 1;
     Deliver(protocol::TypeQuiz3118, PayloadBuilder().U16(42).U32(0).U8(2));
     EXPECT_EQ((std::vector<std::string>{"RestartQuizTimer"}), ports->log.Lines());
@@ -163,7 +163,7 @@ TEST_F(QuizMessagesTest, AWrongAnswerPlaysItsSoundOnlyWithTheWindowShown)
     Deliver(protocol::TypeQuiz3119, PayloadBuilder().U8(2));
     EXPECT_EQ((std::vector<std::string>{"OpenSprite 9 9 0"}), ports->log.Lines());
     Reset();
-    ports->windows.shown.insert(135);
+    ports->byType.kShown.insert(135);
     Deliver(protocol::TypeQuiz3119, PayloadBuilder().U8(2));
     EXPECT_EQ((std::vector<std::string>{"PlayInterfaceSoundFile .\\Exam\\quiz_wrong1.wav"}), ports->log.Lines());
     EXPECT_EQ(2, quiz.nAnswerResult);

@@ -266,7 +266,7 @@ TEST_F(SkillResultsTest, ASkillThatKillsQueuesTheDeathAfterTheLastResult)
 {
     target->shownHpRate = 40;
     target->stunned = true;
-    ports->windows.shown = {153};
+    ports->byType.kShown = {153};
     caster->attackEvents = {0.3f};
     Deliver(protocol::TypeSkillDie, PayloadBuilder().U16(kCaster).U16(kTarget).I32(kSlot).I32(55));
 
@@ -408,7 +408,7 @@ TEST_F(SkillResultsTest, AnAreaSkillOfAnUnknownCasterIsDropped)
 
 TEST_F(SkillResultsTest, ASingleHitIsOneStraightPartAtOnceWithoutALastFlag)
 {
-    ports->windows.shown = {153};
+    ports->byType.kShown = {153};
     net::sATTACK_INFO attack;
     attack.nAttacker = kCaster;
     attack.nKind = net::ATTACK_SKILL;

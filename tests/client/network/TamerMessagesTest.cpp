@@ -155,7 +155,7 @@ TEST_F(TamerMessagesTest, AnEnchantResultIsReportedAndStoredOnlyWhenACompareValu
         if (id == net::GE_ENCHANT_VALUES)
             sent.push_back(*static_cast<sENCHANT_VALUES*>(payload));
     });
-    ports->windows.shown = {66};
+    ports->byType.kShown = {66};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
@@ -521,13 +521,13 @@ TEST_F(TamerMessagesTest, CaptureResultsMoveTheHatchingWindowOrSpeakWithoutIt)
               ports->log.Lines());
 
     Reset();
-    ports->windows.shown = {64};
+    ports->byType.kShown = {64};
     Deliver(protocol::TypeHatchSuccess, PayloadBuilder().U16(0x2003).U8(4));
     EXPECT_EQ((std::vector<std::string>{"own: PlaySound system\\Tactics_yes.wav", "SetHatchStep 3"}), ports->log.Lines());
     EXPECT_EQ(1, fired->Count(net::GE_TACTICS_GRADE));
 
     Reset();
-    ports->windows.shown.clear();
+    ports->byType.kShown.clear();
     Deliver(protocol::TypeHatchSuccess, PayloadBuilder().U16(0x2003).U8(1));
     EXPECT_TRUE(ports->log.Lines().empty());
     EXPECT_EQ(2, fired->Count(net::GE_TACTICS_GRADE)) << "the grade, then -1";
@@ -547,12 +547,12 @@ TEST_F(TamerMessagesTest, CaptureResultsMoveTheHatchingWindowOrSpeakWithoutIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.result));
         Reset();
-        ports->windows.shown = {64};
+        ports->byType.kShown = {64};
         Deliver(protocol::TypeHatchFail, PayloadBuilder().U16(0x2003).U8(c.result));
         EXPECT_EQ(std::vector<std::string>{c.step}, ports->log.Lines());
         EXPECT_TRUE(codes.empty());
         Reset();
-        ports->windows.shown.clear();
+        ports->byType.kShown.clear();
         Deliver(protocol::TypeHatchFail, PayloadBuilder().U16(0x2003).U8(c.result));
         EXPECT_EQ(c.codes, codes);
         EXPECT_EQ(c.events, fired->Fired());

@@ -122,7 +122,7 @@ TEST_F(TamerSkillUseTest, TheArchiveSkillFiresTheTamersPositionUnlessTheArchiveI
     EXPECT_FLOAT_EQ(120.5f, position[0]);
     EXPECT_FLOAT_EQ(-40.0f, position[1]);
 
-    ports->windows.shown = {83};
+    ports->byType.kShown = {83};
     UseSkill(201, 0);
     EXPECT_TRUE(ports->log.Lines().empty()) << "the open archive stops the skill";
     EXPECT_EQ(0, fired->Count(net::GE_ARCHIVE_POSITION));
@@ -132,7 +132,7 @@ TEST_F(TamerSkillUseTest, TheStorageSkillStopsWhileTheStorageIsOpen)
 {
     FakeCharacter& tamer = ports->world.SetTamerUser("tamer");
     tamer.skills = {203};
-    ports->windows.shown = {85};
+    ports->byType.kShown = {85};
     UseSkill(203, 0);
     EXPECT_TRUE(ports->log.Lines().empty());
 }

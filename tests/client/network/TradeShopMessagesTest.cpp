@@ -198,7 +198,7 @@ TEST_F(TradeShopMessagesTest, ATakenItemChangesTheZeroBasedSlot)
     EXPECT_EQ(2, slot.nSlot);
     EXPECT_EQ(7, slot.nCount);
 
-    ports->windows.shown = {56};
+    ports->byType.kShown = {56};
     Deliver(protocol::TypePersonStoreTake, PayloadBuilder().I32(0));
     EXPECT_EQ((std::vector<int>{30374}), printed->kPrinted);
     EXPECT_EQ((std::vector<std::string>{"SetEnableWindow 56 1", "CloseWindow 56"}), ports->log.Lines());
@@ -208,7 +208,7 @@ TEST_F(TradeShopMessagesTest, ATakenItemChangesTheZeroBasedSlot)
 
 TEST_F(TradeShopMessagesTest, AnEndedConsignmentShopOnlyFiresItsEventForOtherResults)
 {
-    ports->windows.shown = {56, 76};
+    ports->byType.kShown = {56, 76};
     Deliver(protocol::TypeUnionStoreEnd, PayloadBuilder().U32(50));
     EXPECT_EQ((std::vector<int>{net::GE_UNION_ENDED}), shop->Fired());
     EXPECT_TRUE(ports->log.Lines().empty());
@@ -217,7 +217,7 @@ TEST_F(TradeShopMessagesTest, AnEndedConsignmentShopOnlyFiresItsEventForOtherRes
 
 TEST_F(TradeShopMessagesTest, AnEndedConsignmentShopHandsItsShownStorageWindowTheWithdrawal)
 {
-    ports->windows.shown = {76};
+    ports->byType.kShown = {76};
     Deliver(protocol::TypeUnionStoreEnd, PayloadBuilder().U32(100));
     EXPECT_EQ((std::vector<std::string>{"OnWithdrawAnswer", "ReleaseQuestArrow 4"}), ports->log.Lines());
     EXPECT_EQ((std::vector<int>{net::GE_UNION_ENDED}), shop->Fired());
@@ -247,7 +247,7 @@ TEST_F(TradeShopMessagesTest, ARefreshIsLeftUnreadWhileTheConsignmentWindowIsClo
     EXPECT_EQ(0, slot.nSlot);
     EXPECT_EQ(9, slot.nCount);
 
-    ports->windows.shown = {76};
+    ports->byType.kShown = {76};
     Deliver(protocol::TypeUnionStoreRefresh, PayloadBuilder().U32(100));
     EXPECT_EQ((std::vector<std::string>{"OnCollectAnswer 100"}), ports->log.Lines());
 }
@@ -266,7 +266,7 @@ TEST_F(TradeShopMessagesTest, TheOwnConsignmentListIsReadWholeWithTheWindowClose
 
 TEST_F(TradeShopMessagesTest, AnEmptyOwnConsignmentListEndsAtItsResultWhileTheWindowIsShown)
 {
-    ports->windows.shown = {76};
+    ports->byType.kShown = {76};
     Deliver(protocol::TypeUnionStoreList, PayloadBuilder().U32(0));
     EXPECT_EQ((std::vector<int>{net::GE_UNION_REFRESH}), shop->Fired());
     EXPECT_EQ((std::vector<std::string>{"OnListAnswer 0"}), ports->log.Lines());

@@ -63,6 +63,7 @@ protected:
     const std::vector<float>& Alphas(int32_t nKind) const { return (*m_kWorld.pEntries)[static_cast<size_t>(nKind - 1)]->kAlphas; }
 
     ClockWorld m_kWorld;
+    FakeCameraView m_kCamera;
     ScopedTestClock m_kClock;
     sREF_BLOCK m_kBlock;
     std::unique_ptr<FadeOwner> m_pObject;
@@ -77,7 +78,7 @@ TEST_F(AlphaPropTest, AFadeInTakesEightFramesAtATenthOfASecond)
     EXPECT_EQ(m_pAlpha->GetAlpha(), 0.0f);
     Load();
     m_pObject->Update(0.1f);
-    EXPECT_EQ(m_kWorld.nVisibleTests, 0) << "a fully faded object is not tested against the camera";
+    EXPECT_EQ(m_kCamera.nVisibleTests, 0) << "a fully faded object is not tested against the camera";
     for (int i = 1; i < 7; ++i)
         m_pObject->Update(0.1f);
     EXPECT_EQ(m_pAlpha->GetFadeMode(), CsC_AlphaProp::FADE_IN);
@@ -85,7 +86,7 @@ TEST_F(AlphaPropTest, AFadeInTakesEightFramesAtATenthOfASecond)
     m_pObject->Update(0.1f);
     EXPECT_EQ(m_pAlpha->GetAlpha(), 1.0f);
     EXPECT_EQ(m_pAlpha->GetFadeMode(), CsC_AlphaProp::FADE_NONE);
-    EXPECT_EQ(m_kWorld.nVisibleTests, 7);
+    EXPECT_EQ(m_kCamera.nVisibleTests, 7);
 
     for (int32_t nKind : { 1, 6 })
         EXPECT_TRUE(Alphas(nKind).empty()) << nKind;
@@ -132,7 +133,7 @@ TEST_F(AlphaPropTest, DistanceFadingHasAHundredUnitBand)
         { 8950.0f, CsC_AlphaProp::FADE_OUT, false },  { 8899.0f, CsC_AlphaProp::FADE_IN, false },
     };
     for (const Step& kStep : kSteps) {
-        m_kWorld.kCamera = NiPoint3(kStep.fCamera, 0.0f, 0.0f);
+        m_kCamera.kCameraPos = NiPoint3(kStep.fCamera, 0.0f, 0.0f);
         m_pAlpha->PostUpdate(0.01f);
         EXPECT_EQ(m_pAlpha->GetFadeMode(), kStep.eMode) << kStep.fCamera;
         EXPECT_EQ(m_pAlpha->IsOutOfRange(), kStep.bOutOfRange) << kStep.fCamera;

@@ -75,6 +75,7 @@ protected:
     }
 
     FakeWorld m_kWorld;
+    FakeCameraView m_kCamera;
     ScopedTestClock m_kClock;
     SceneFolder m_kFolder;
     NiPointer<NiKfmActor> m_spActor;
@@ -291,7 +292,7 @@ TEST_F(AniPropTest, AdvanceAnimationBringsOnlyTheActorAndTheRootToTheObjectsCloc
     NiNode* pRoot = m_kObject.GetRoot();
     ASSERT_NE(pRoot, nullptr);
     // Out of the world camera's view the frame moves the actor only when an animation starts.
-    m_kWorld.bVisible = false;
+    m_kCamera.bVisible = false;
     m_kObject.Update(0.1f);
     m_kObject.Update(0.25f);
     const float fClock = m_pAni->GetAniTime();

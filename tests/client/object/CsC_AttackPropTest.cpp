@@ -3,7 +3,7 @@
 // the floating numbers and the attack animation's speed.
 #include "AttackTestSupport.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include <bit>
 
@@ -11,7 +11,7 @@ using namespace object_test;
 
 namespace {
 
-using Number = test::FakeWorldViewHooks::sNUMBER;
+using Number = test::FakeWorldView::sNUMBER;
 
 CsC_AttackProp::sDAMAGE_INFO Damage(int32_t nCode, float fDelay, int32_t nDamage)
 {
@@ -25,7 +25,7 @@ CsC_AttackProp::sDAMAGE_INFO Damage(int32_t nCode, float fDelay, int32_t nDamage
 
 class AttackTest : public AttackFixture {
 protected:
-    test::FakeWorldViewHooks m_kView;  // the damage numbers shown
+    test::FakeWorldView m_kView;  // the damage numbers shown
 
     void SetUp() override
     {

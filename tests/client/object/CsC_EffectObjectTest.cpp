@@ -6,24 +6,30 @@
 #include "support/TempDir.h"
 
 #include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_Property.h"
 #include "client/object/sLOAD_RESULT.h"
 
 #include "engine/main/scene/NiCamera.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 using namespace object_test;
 
 namespace {
 
+// What the projectile's due events reached through the owner's reactions (CsC_OnProjectileHit,
+// CsC_OnProjectileEvent): a hit shows on the target's effects with the flight description, another event
+// plays the owner's event sound.
 struct FiredEvent {
     bool bHit;
-    CsC_AvObject* pOwner;
-    const CsC_EffectObject::sEVENT* pEvent;
-    CsC_AvObject* pTarget;
-    float fSpeed;
+    CsC_AvObject* pObject; // the target for a hit, the owner for another event
+    const char* szText;    // the event's text
+    float fSpeed;          // the flight's speed a hit carries
 };
 std::vector<FiredEvent> s_kFired;
 
@@ -39,29 +45,44 @@ NiNode* ModelWithExtent()
     return pRoot;
 }
 
-void RecordHit(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent, const CsC_EffectObject::sFLIGHT& kFlight,
-               CsC_AvObject* pTarget)
-{
-    s_kFired.push_back({ true, pOwner, pEvent, pTarget, kFlight.fSpeed });
-}
+// The target's effects: a hit event of value 1 shows there.
+class RecordingEffects : public CsC_Property {
+public:
+    explicit RecordingEffects(CsC_AvObject* pObject) : CsC_Property(EFFECT), m_pObject(pObject) {}
+    CsC_AvObject* AddAttackEffect(const char*, const CsC_LoadSequence::sTEXTKEY_EVENT* pEvent,
+                                  const CsC_SequencePlayer::sPLAY_STATE* pState, float) override
+    {
+        s_kFired.push_back({ true, m_pObject, pEvent->szText, std::bit_cast<float>(pState->anValue[0]) });
+        return nullptr;
+    }
 
-void RecordOther(CsC_AvObject* pOwner, const CsC_EffectObject::sEVENT* pEvent,
-                 const CsC_EffectObject::sFLIGHT& kFlight, CsC_AvObject* pTarget)
-{
-    s_kFired.push_back({ false, pOwner, pEvent, pTarget, kFlight.fSpeed });
-}
+private:
+    CsC_AvObject* m_pObject;
+};
+
+// An object whose event sounds are recorded, and which may carry the recording effects.
+class SoundObject : public TestObject {
+public:
+    using CsC_AvObject::m_pProp;
+    void* PlaySound(const char* szFile) override
+    {
+        s_kFired.push_back({ false, this, szFile, 0.0f });
+        return nullptr;
+    }
+};
 
 class EffectObjectTest : public testing::Test {
 protected:
     void SetUp() override
     {
         s_kFired.clear();
-        CsC_EffectObject::SetEventHandlers(RecordHit, RecordOther);
+        m_bSavedCharSound = std::exchange(g_bCharSound, uint8_t{ 1 });
         m_kOwner.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, &m_kPlain);
     }
     void TearDown() override
     {
-        CsC_EffectObject::SetEventHandlers(nullptr, nullptr);
+        g_bCharSound = m_bSavedCharSound;
+        m_kTarget.m_pProp[CsC_Property::EFFECT] = nullptr;
         for (CsC_EffectObject* pEffect : m_kEffects) {
             pEffect->ResetObject();
             CsC_EffectObjectPool().Release(pEffect);
@@ -99,8 +120,10 @@ protected:
         pEffect->ApplyPendingLoads();
         pEffect->SetTarget(&m_kTarget);
         m_kHit.nValue = 1;
+        std::snprintf(m_kHit.szText, sizeof(m_kHit.szText), "%s", "hit.nif");
         m_kLateHit.fTime = 1.0f;
-        m_kOther.nType = 4;
+        m_kOther.nType = 2; // a sound
+        std::snprintf(m_kOther.szText, sizeof(m_kOther.szText), "%s", "other.wav");
         pEffect->AddHitEvent(&m_kHit);
         pEffect->AddHitEvent(&m_kLateHit);
         pEffect->AddOtherEvent(&m_kOther);
@@ -108,10 +131,13 @@ protected:
     }
 
     EffectWorld m_kWorld;
+    FakeCameraView m_kCamera;
     CsC_AvObject::sCREATE_INFO m_kPlain;
     CsC_AvObject::sCREATE_INFO m_kEffectCreate{ CsC_AvObject::PF_ANIMATION, 0, 0 };
-    TestObject m_kOwner;
-    TestObject m_kTarget;
+    SoundObject m_kOwner;
+    SoundObject m_kTarget;
+    RecordingEffects m_kTargetEffects{ &m_kTarget };
+    uint8_t m_bSavedCharSound = 0;
     CsC_EffectObject::sEVENT m_kEntry, m_kHit, m_kLateHit, m_kOther;
     std::vector<CsC_EffectObject*> m_kEffects;
 };
@@ -168,6 +194,7 @@ TEST_F(EffectObjectTest, ALoopingEffectWithADelayEndsWhenTheDelayRunsOut)
 TEST_F(EffectObjectTest, AProjectileArrivesAfterHalfItsFlightClockAndFiresItsDueEvents)
 {
     PlaceTarget(500.0f, 0.0f);
+    m_kTarget.m_pProp[CsC_Property::EFFECT] = &m_kTargetEffects; // taken away again before the target's reset
     CsC_EffectObject* pEffect = LaunchProjectile();
     ASSERT_NEAR(pEffect->GetFlightLength(), 500.0f, 1e-3f);
     EXPECT_EQ(pEffect->GetAttach() & CsC_EffectObject::AT_MODE_MASK, CsC_EffectObject::AT_FLIGHT);
@@ -183,12 +210,12 @@ TEST_F(EffectObjectTest, AProjectileArrivesAfterHalfItsFlightClockAndFiresItsDue
     EXPECT_EQ(pEffect->GetState(), 1) << "arrived, a hit event still waits";
     ASSERT_EQ(s_kFired.size(), 2u);
     EXPECT_TRUE(s_kFired[0].bHit);
-    EXPECT_EQ(s_kFired[0].pEvent, &m_kHit);
-    EXPECT_EQ(s_kFired[0].pOwner, &m_kOwner);
-    EXPECT_EQ(s_kFired[0].pTarget, &m_kTarget);
+    EXPECT_STREQ(s_kFired[0].szText, "hit.nif");
+    EXPECT_EQ(s_kFired[0].pObject, &m_kTarget) << "the hit shows on the target";
     EXPECT_FLOAT_EQ(s_kFired[0].fSpeed, 1000.0f) << "with the flight description";
     EXPECT_FALSE(s_kFired[1].bHit);
-    EXPECT_EQ(s_kFired[1].pEvent, &m_kOther);
+    EXPECT_STREQ(s_kFired[1].szText, "other.wav");
+    EXPECT_EQ(s_kFired[1].pObject, &m_kOwner) << "the owner's event sound";
     EXPECT_EQ(pEffect->GetHitEventCount(), 1u);
 }
 
@@ -223,15 +250,15 @@ TEST_F(EffectObjectTest, TheEndingFadeIsOpaqueUntilItsLastPartAndClamped)
     m_kWorld.dGameTime = 10.0;
     pEffect->Update(0.1f); // flown 200 of 100: the impact at engine time 10
     ASSERT_EQ(pEffect->GetState(), 1);
-    m_kWorld.kAlphas.clear();
+    m_kCamera.kAlphas.clear();
     for (double dTime : { 10.0, 10.6, 11.0 }) {
         m_kWorld.dGameTime = dTime;
         pEffect->Update(0.0f);
     }
-    ASSERT_EQ(m_kWorld.kAlphas.size(), 3u);
-    EXPECT_FLOAT_EQ(m_kWorld.kAlphas[0], 1.0f) << "2.5 by the ramp, clamped";
-    EXPECT_NEAR(m_kWorld.kAlphas[1], 1.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(m_kWorld.kAlphas[2], 0.0f);
+    ASSERT_EQ(m_kCamera.kAlphas.size(), 3u);
+    EXPECT_FLOAT_EQ(m_kCamera.kAlphas[0], 1.0f) << "2.5 by the ramp, clamped";
+    EXPECT_NEAR(m_kCamera.kAlphas[1], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(m_kCamera.kAlphas[2], 0.0f);
 }
 
 TEST_F(EffectObjectTest, ALinkInAPooledEffectTakesItsLengthFromThePresentDistance)

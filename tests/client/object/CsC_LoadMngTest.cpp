@@ -10,6 +10,7 @@
 #include "client/object/sTCUnit.h"
 
 #include "support/MessageBoxRecorder.h"
+#include "support/client/FakeLoaderHost.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,6 @@ bool WaitFor(const std::function<bool()>& kCondition, const std::function<void()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return kCondition();
-}
-
-std::atomic<int> s_nFileTableCalls{ 0 };
-void CountFileTable() { ++s_nFileTableCalls; }
-
-std::atomic<int> s_nGameObjects{ 0 };
-std::atomic<CsC_Object*> s_pGameObject{ nullptr };
-void TakeGameObject(sTCUnit* pUnit)
-{
-    ++s_nGameObjects;
-    s_pGameObject = pUnit->pOwner;
 }
 
 class GameObject : public TestObject {
@@ -78,6 +68,7 @@ protected:
     }
 
     FakeWorld m_kWorld;
+    test::FakeLoaderHost m_kHost; // made before the loader starts, gone after it stopped
     SceneFolder m_kFolder;
 };
 
@@ -85,12 +76,10 @@ protected:
 
 TEST_F(LoadMngTest, AFileTableRequestRunsTheCallbackOnly)
 {
-    s_nFileTableCalls = 0;
-    g_pCsCLoadMng->SetFileTableLoader(CountFileTable);
     const size_t nPooled = sTCUnit::GetPooledCount();
     g_pCsCLoadMng->PushLoad(sTCUnit::Alloc(sTCUnit::KIND_FILE_TABLE, 0));
     ASSERT_TRUE(WaitFor([&] { return sTCUnit::GetPooledCount() == nPooled + 1; }));
-    EXPECT_EQ(s_nFileTableCalls.load(), 1);
+    EXPECT_EQ(m_kHost.nFileTables.load(), 1);
 }
 
 TEST_F(LoadMngTest, TwoObjectsShareOneReadAndGetTheirOwnClones)
@@ -168,9 +157,6 @@ TEST_F(LoadMngTest, AtShutdownAnUntakenResultsFollowerIsDroppedAndRecycled)
 
 TEST_F(LoadMngTest, DeleteCharRecyclesOnlyDeletableObjectsAndHandsGameObjectsOn)
 {
-    s_nGameObjects = 0;
-    s_pGameObject = nullptr;
-    g_pCsCLoadMng->SetGameObjectReleaser(TakeGameObject);
     CsC_AvObject* pObject = CsC_AvObjectPool().Take();
     InitObject(*pObject);
     pObject->AddLoadRequest(); // a load in flight
@@ -188,8 +174,8 @@ TEST_F(LoadMngTest, DeleteCharRecyclesOnlyDeletableObjectsAndHandsGameObjectsOn)
     sTCUnit* pGameUnit = sTCUnit::Alloc(sTCUnit::KIND_DELETE, static_cast<uint32_t>(-1));
     pGameUnit->pOwner = pGame;
     g_pCsCLoadMng->PushDelete(pGameUnit);
-    ASSERT_TRUE(WaitFor([&] { return s_nGameObjects.load() == 1; }));
-    EXPECT_EQ(s_pGameObject.load(), pGame);
+    ASSERT_TRUE(WaitFor([&] { return m_kHost.nGameObjects.load() == 1; }));
+    EXPECT_EQ(m_kHost.pLastGameObject.load(), pGame);
     delete pGame;
 }
 

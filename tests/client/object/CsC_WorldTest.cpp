@@ -24,15 +24,11 @@ TEST(WorldSeamTest, WithoutAWorldEverythingAnswersAsIfNoneExisted)
     EXPECT_FALSE(kWorld.GetWalkGrid(kGrid));
     EXPECT_TRUE(kWorld.IsLineFree(0, 0, 100, 100)) << "nothing blocks without a grid";
     EXPECT_FALSE(kWorld.IsWalkableArea(250, 250)) << "no grid, nowhere to stand";
-    EXPECT_TRUE(kWorld.GetCameraRotation() == NiMat3::IDENTITY);
-    kWorld.SetCameraTarget(NiPoint3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(kWorld.GetCameraTarget(), NiPoint3(0.0f, 0.0f, 0.0f));
     NiPoint3 kGround(4.0f, 5.0f, 6.0f);
     EXPECT_FALSE(kWorld.PickGroundFromScreen(10, 10, kGround));
     EXPECT_EQ(kGround, NiPoint3(4.0f, 5.0f, 6.0f));
     NiPoint3 kHit(1.0f, 2.0f, 3.0f);
     EXPECT_FALSE(kWorld.PickDoor(NiPoint3(0, 0, 0), NiPoint3(10, 0, 0), kHit));
-    EXPECT_TRUE(kWorld.IsVisible(nullptr));
     float fDistance = 5.0f;
     EXPECT_FALSE(kWorld.PickNode(nullptr, NiPoint3(0, 0, 0), NiPoint3(0, 1, 0), fDistance));
     EXPECT_EQ(fDistance, 5.0f);
@@ -86,6 +82,7 @@ class FrameTest : public testing::Test {
 protected:
     void TearDown() override { CsC_DestroyPropertyPools(); } // every object's fade property
     FakeWorld m_kWorld;
+    FakeCameraView m_kCamera;
     ScopedTestClock m_kClock;
 };
 
@@ -105,7 +102,7 @@ TEST_F(FrameTest, PropertiesUpdateInSlotOrderAndAPausedAnimationIsSkipped)
     kObject.Update(0.1f);
     EXPECT_EQ(kPath.nUpdate, 2);
     EXPECT_EQ(kAnimation.nUpdate, 1);
-    EXPECT_EQ(m_kWorld.nVisibleTests, 0) << "no camera test before the model is loaded";
+    EXPECT_EQ(m_kCamera.nVisibleTests, 0) << "no camera test before the model is loaded";
     EXPECT_EQ(kObject.Render(), 0);
     EXPECT_EQ(m_kWorld.pLog->Count("Render"), 0) << "not visible: not drawn";
     kObject.m_pProp[CsC_Property::PATH] = nullptr;
@@ -129,18 +126,18 @@ TEST_F(FrameTest, ALoadedObjectIsTestedAgainstTheCameraAndDrawnWhenVisible)
     kObject.LoadComplete(1, 1);
 
     kObject.Update(0.1f);
-    EXPECT_EQ(m_kWorld.nVisibleTests, 1);
+    EXPECT_EQ(m_kCamera.nVisibleTests, 1);
     EXPECT_EQ(m_kWorld.pLog->Count("ApplyOptionFlags"), 1) << "visible with an animation property";
     EXPECT_EQ(kObject.Render(), 1);
     EXPECT_EQ(m_kWorld.pLog->Count("Render"), 1);
 
-    m_kWorld.bVisible = false;
+    m_kCamera.bVisible = false;
     kObject.Update(0.1f);
     EXPECT_EQ(kObject.m_bVisible, 0);
     EXPECT_EQ(m_kWorld.pLog->Count("ApplyOptionFlags"), 1);
     EXPECT_EQ(kObject.Render(), 0);
 
-    m_kWorld.bVisible = true;
+    m_kCamera.bVisible = true;
     kObject.m_bEnableRender = 0;
     kObject.Update(0.1f);
     EXPECT_EQ(kObject.m_bVisible, 0) << "rendering off: no camera test";

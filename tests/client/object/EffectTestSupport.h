@@ -1,8 +1,9 @@
 #pragma once
 // Test doubles of the effect tests: a fake world that does the model walks the effect object asks for
-// (longest controller end time, looping controllers, material alpha) on real scene graphs and gives a
-// settable engine time and camera; effect NIFs written by the engine's writer (a node with a keyframe
-// controller of a given length); and the hand-over of a loaded root to an object, as the loader does.
+// (longest controller end time, looping controllers) on real scene graphs and gives a settable engine
+// time (the camera and the material alpha are FakeCameraView's); effect NIFs written by the engine's
+// writer (a node with a keyframe controller of a given length); and the hand-over of a loaded root to an
+// object, as the loader does.
 
 #include "ObjectTestSupport.h"
 
@@ -17,15 +18,9 @@ class EffectWorld : public FakeWorld {
 public:
     float GetLongestEndTime(NiAVObject* pRoot) override;
     void SetControllersLoop(NiAVObject* pRoot) override;
-    void SetMaterialAlpha(NiAVObject*, float fAlpha) override { kAlphas.push_back(fAlpha); }
     double GetGameTime() override { return dGameTime; }
-    NiPoint3 GetCameraPos() override { return kCameraPos; }
-    float GetCameraHeading() override { return fCameraHeading; }
 
     double dGameTime = 0.0;
-    NiPoint3 kCameraPos{ 0.0f, 0.0f, 0.0f };
-    float fCameraHeading = 0.0f;
-    std::vector<float> kAlphas;
     int32_t nLoopCalls = 0;
 };
 

@@ -56,7 +56,6 @@ private:
 class EntryWorld : public FakeWorld {
 public:
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<EntryNodeHolder>(pLog, pEntries); }
-    NiPoint3 GetCameraPos() override { return kCamera; }
     FakeEntry& Add(int32_t nKind, NiAVObject* pGeometry = nullptr)
     {
         pEntries->push_back(std::make_unique<FakeEntry>(nKind, pGeometry));
@@ -64,7 +63,6 @@ public:
     }
 
     std::shared_ptr<FakeEntries> pEntries = std::make_shared<FakeEntries>();
-    NiPoint3 kCamera{ 0.0f, 0.0f, 0.0f };
 };
 
 } // namespace object_test

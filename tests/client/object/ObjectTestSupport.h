@@ -7,6 +7,7 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeWorld.h"
 
@@ -20,6 +21,7 @@ namespace object_test {
 // Live blocks of the engine's tracking allocator now.
 using test::LiveEngineBlocks;
 
+using test::FakeCameraView;
 using test::FakeWorld;
 using test::HolderLog;
 using test::RecordingNodeHolder;

@@ -4,6 +4,7 @@
 #include "client/shell/contents/UIContentsEventRounter.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/ContentsStream.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <memory>
 
 namespace {
 
@@ -76,9 +78,9 @@ protected:
     {
         g_calls.clear();
         g_askedIDs.clear();
-        previousFactory = SetContentsObjectFactory(&MakeStubContents);
+        pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeStubContents);
     }
-    void TearDown() override { SetContentsObjectFactory(previousFactory); }
+    void TearDown() override { pFakeContents.reset(); }
 
     std::vector<std::string> Each(const std::string& what) const
     {
@@ -88,7 +90,7 @@ protected:
         return calls;
     }
 
-    ContentsObjectFactoryFn previousFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> pFakeContents;
 };
 
 TEST_F(ContentsSystemTest, CreateAllAsksTheFactoryForIds0To43Without34InOrder)

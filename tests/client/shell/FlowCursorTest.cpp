@@ -3,9 +3,9 @@
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
-#include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 #include "support/client/FakeFlowHost.h"
+#include "support/client/FakeFlowFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <memory>
 
 namespace {
 
@@ -62,22 +63,19 @@ protected:
     void SetUp() override
     {
         g_steps.clear();
-        m_pfnPrevious = SetFlowObjectFactory(&MakeStepFlow);
+        m_pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeStepFlow);
         m_kHost.kOnCall = &NoteCursorStep;
-        m_pPreviousHost = Flow::SetFlowHost(&m_kHost);
         ASSERT_TRUE(m_kFlows.Init());
     }
     void TearDown() override
     {
         m_kFlows.Release();
-        Flow::SetFlowHost(m_pPreviousHost);
-        SetFlowObjectFactory(m_pfnPrevious);
+        m_pFakeFlows.reset();
     }
 
     test::FakeFlowHost m_kHost;
     CFlowMgr m_kFlows;
-    FlowObjectFactoryFn m_pfnPrevious = nullptr;
-    Flow::IFlowHost* m_pPreviousHost = nullptr;
+    std::unique_ptr<test::FakeFlowFactory> m_pFakeFlows;
 };
 
 TEST_F(FlowCursorTest, TheCursorSeesMessagesFirstEndsTheFrameAfterTheUpdateAndDrawsLast)

@@ -2,15 +2,17 @@
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
-#include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
 #include "support/client/FakeFlowHost.h"
+#include "support/client/FakeFlowFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+#include <memory>
 
 namespace {
 
@@ -97,17 +99,6 @@ Flow::CFlow* MakeRecordingFlow(int flowID)
     return flowID == kFlowWithoutClass ? nullptr : new RecordingFlow(flowID);
 }
 
-// The host of these tests: the frame services' calls go into g_log as those of flow -1.
-test::FakeFlowHost LoggingHost()
-{
-    test::FakeFlowHost kHost;
-    kHost.kOnCall = [](const std::string& kCall) {
-        if (kCall.rfind("Cursor", 0) != 0)
-            Say(-1, kCall);
-    };
-    return kHost;
-}
-
 enum class Op { Push, Pop, Change, ClearAndChange };
 struct Step
 {
@@ -124,14 +115,14 @@ protected:
         g_logFrames = false;
         g_onInitialize = nullptr;
         g_initializeSucceeds = true;
-        previousFactory = SetFlowObjectFactory(&MakeRecordingFlow);
+        pFakeFlows = std::make_unique<test::FakeFlowFactory>(&MakeRecordingFlow);
         ASSERT_TRUE(flows.Init());
     }
     void TearDown() override
     {
         flows.Release();
-        SetFlowObjectFactory(previousFactory);
-        Flow::SetFlowHost(nullptr);
+        pFakeFlows.reset();
+        host.reset();
         g_onInitialize = nullptr;
     }
 
@@ -164,10 +155,19 @@ protected:
         return ids;
     }
 
-    FlowObjectFactoryFn previousFactory = nullptr;
-    // The tests' host; it outlives the flows, whose leaving (in TearDown) still reaches the host. Its frame
-    // services go into g_log (the cursor's are not looked at here).
-    test::FakeFlowHost host = LoggingHost();
+    std::unique_ptr<test::FakeFlowFactory> pFakeFlows;
+    // Installs the tests' host: its frame services' calls go into g_log as those of flow -1 (the cursor's
+    // are not looked at here). It outlives the flows, whose leaving (in TearDown) still reaches the host.
+    void InstallHost()
+    {
+        host.emplace();
+        host->kOnCall = [](const std::string& kCall) {
+            if (kCall.rfind("Cursor", 0) != 0)
+                Say(-1, kCall);
+        };
+    }
+
+    std::optional<test::FakeFlowHost> host;
     CFlowMgr flows;
 };
 
@@ -350,7 +350,7 @@ TEST_F(FlowMgrTest, OnlyTheTopFlowGetsMessagesAndNoneWhileExecutingOrSuspended)
 
 TEST_F(FlowMgrTest, APausedFlowDrawsButSkipsItsLogicStep)
 {
-    Flow::SetFlowHost(&host);
+    InstallHost();
     Run({Op::Push, 9});
     g_logFrames = true;
 
@@ -394,7 +394,7 @@ TEST_F(FlowMgrTest, AFlowWithItsFrameSkipFlagGetsNoFrame)
 
 TEST_F(FlowMgrTest, TheDefaultStepsReachTheHostInFrameOrder)
 {
-    Flow::SetFlowHost(&host);
+    InstallHost();
     g_logFrames = true;
     Run({Op::Push, 9});
     EXPECT_EQ((std::vector<std::string>{"9 Enter", "9 Initialize", "-1 SetStencilClear 0", "-1 UpdateFrameRate",
@@ -424,9 +424,9 @@ TEST_F(FlowMgrTest, TheDefaultStepsReachTheHostInFrameOrder)
         {"no render target", true, true, false, with({"-1 BeginScene", "-1 BeginTarget 0"})},
     };
     for (const Case& c : cases) {
-        host.bFrameRate = c.frameRate;
-        host.bScene = c.scene;
-        host.bTarget = c.target;
+        host->bFrameRate = c.frameRate;
+        host->bScene = c.scene;
+        host->bTarget = c.target;
         g_log.clear();
         EXPECT_EQ(1, flows.Update()) << c.name;
         EXPECT_EQ(c.calls, g_log) << c.name;

@@ -8,7 +8,8 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/option/CFileUIContents.h"
 #include "client/shell/option/COptionMng.h"
-#include "support/client/FakeOptionHooks.h"
+#include "support/client/FakeOptionHost.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -193,9 +194,9 @@ public:
 
 TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
 {
-    const ContentsObjectFactoryFn pfnPreviousFactory = SetContentsObjectFactory(
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(
         [](int nID) -> IUIContentBase* { return nID == CONTENTS_CHAT ? new FakeChatContents : nullptr; });
-    test::FakeOptionHooks kHooks;
+    test::FakeOptionHost kHooks;
     kHooks.bHasReader = true;
     kHooks.kOnChannels = {CFileUIContents::CHANNEL_WHISPER};
     {
@@ -204,7 +205,7 @@ TEST_F(OptionMngTest, SavingWritesTheChatFilterOfThatMoment)
         m_kOptions.Load(L"OPTION.info");
         m_kOptions.Save(L"OPTION.info");
     }
-    SetContentsObjectFactory(pfnPreviousFactory);
+    pFakeContents.reset();
 
     m_kOptions.Load(L"OPTION.info");
     for (int i = 0; i < CFileUIContents::CHANNEL_COUNT; ++i)

@@ -1,4 +1,4 @@
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-class CountingGenerator final : public RandomGenerator
+class CountingGenerator final : public IRandomGenerator
 {
 public:
     int Next() override { return m_nNext++; }
@@ -15,7 +15,7 @@ private:
     int m_nNext = 0;
 };
 
-TEST(RandomGenerator, AnInstalledGeneratorServesEveryDrawUntilRemoved)
+TEST(IRandomGenerator, AnInstalledGeneratorServesEveryDrawUntilRemoved)
 {
     CountingGenerator kScripted;
     EXPECT_EQ(nullptr, SetRandomGenerator(&kScripted));

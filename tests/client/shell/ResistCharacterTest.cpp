@@ -5,7 +5,7 @@
 #include "client/shell/event/eGameEvent.h"
 
 #include "support/ByteWriter.h"
-#include "support/client/FakeResistHooks.h"
+#include "support/client/FakeResistHost.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class ResistCharacter : public ResistFolderTest
 
 TEST_F(ResistCharacter, SaveCharacterWritesTheCharacterFilesOnceAndClearsTheLoadedMark)
 {
-    test::FakeResistHooks kHooks;
+    test::FakeResistHost kHooks;
     cResist kSettings;
     LoadCharacter(kSettings);
     EXPECT_TRUE(kSettings.m_bCharacterLoaded);

@@ -4,7 +4,7 @@
 #include "net/ServerTime.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeResistHooks.h"
+#include "support/client/FakeResistHost.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +164,7 @@ TEST_F(ResistGlobal, SavingWithoutACharacterWritesTheGlobalFileOnly)
 
 TEST_F(ResistGlobal, TheInterfaceDefaultsResetTheInterfaceFieldsTheCentreBarAndTheCharacterOptions)
 {
-    test::FakeResistHooks hooks;
+    test::FakeResistHost hooks;
     cResist settings;
     settings.Init();
     sGLOBAL_OPTION& global = settings.m_Global;
@@ -232,7 +232,7 @@ TEST_F(ResistGlobal, TheSoundDefaultsResetTheSoundFieldsOnly)
 
 TEST_F(ResistGlobal, ClearingTheHotKeyBlockResetsTheKeyState)
 {
-    test::FakeResistHooks hooks;
+    test::FakeResistHost hooks;
     cResist settings;
     settings.SetHotKeyBlock(true);
     EXPECT_TRUE(settings.IsHotKeyBlocked());

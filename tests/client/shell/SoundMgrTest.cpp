@@ -13,7 +13,7 @@
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeSoundHooks.h"
+#include "support/client/FakeSoundListener.h"
 #include "support/client/RecordingAudioSystem.h"
 
 #include <gtest/gtest.h>
@@ -315,7 +315,7 @@ TEST_F(SoundMgrTest, TheListenerFollowsTheHookedPlace)
     kManager.Update(1.0f);
     EXPECT_EQ(NiPoint3(5, 5, 5), pListener->GetTranslate()) << "no hook: left where it is";
 
-    test::FakeSoundHooks kHooks;
+    test::FakeSoundListener kHooks;
     kHooks.bHasPlace = true;
     kHooks.kListener.bCharacter = true;
     kHooks.kListener.kPosition = NiPoint3(1, 2, 3);

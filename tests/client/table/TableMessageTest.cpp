@@ -4,7 +4,7 @@
 
 #include "TableTestFolder.h"
 #include "support/MessageBoxRecorder.h"
-#include "support/client/FakeTableMessageHooks.h"
+#include "support/client/FakeTableMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using TableMessageTest = table_test::ManagerTest<CsNatureMng>;
 TEST_F(TableMessageTest, AMissingTableFileAsksTheHooksWithItsTextAndPath)
 {
     test::MessageBoxRecorder kShown;
-    test::FakeTableMessageHooks kHooks;
+    test::FakeTableMessages kHooks;
     EXPECT_FALSE(m_kTable.Load("Data\\Bin\\English", FT_FILE));
     ASSERT_EQ(1u, kHooks.kBoxes.size());
     EXPECT_EQ(static_cast<unsigned>(MB_OK), kHooks.kBoxes[0].uType);
@@ -28,7 +28,7 @@ TEST_F(TableMessageTest, AMissingTableFileAsksTheHooksWithItsTextAndPath)
 
 TEST_F(TableMessageTest, TheHooksAnswerIsTheBoxesAnswer)
 {
-    test::FakeTableMessageHooks kHooks;
+    test::FakeTableMessages kHooks;
     kHooks.nAnswer = IDCANCEL;
     EXPECT_EQ(IDCANCEL, TableMessageW(MB_OKCANCEL, L"%s 이 존재 하지 않습니다.", L"Item.xls"));
     ASSERT_EQ(1u, kHooks.kBoxes.size());

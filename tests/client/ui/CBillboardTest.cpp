@@ -35,9 +35,9 @@ TEST_F(CBillboardTest, CornersSpanTheHalfSizesInTheCameraPlaneForEveryCameraRota
     NiMat3 kPitch;
     kPitch.MakeYRotation(kPi / 4.0f);
     const NiMat3 akRotations[] = {NiMat3::IDENTITY, kYaw, kPitch};
-    m_kView.bVisible = true;
+    m_kCamera.bVisible = true;
     for (const NiMat3& kRotation : akRotations) {
-        m_kView.kRotation = kRotation;
+        m_kCamera.kAxes = kRotation;
         const NiPoint3 kRight = kRotation.GetCol(1);
         const NiPoint3 kUp = kRotation.GetCol(0);
         CBillboard kQuad;
@@ -70,10 +70,10 @@ TEST_F(CBillboardTest, OffsetsShiftEveryCornerAlongRightAndUp)
 {
     NiMat3 kYaw;
     kYaw.MakeZRotation(kPi / 2.0f);
-    m_kView.kRotation = kYaw;
-    m_kView.bVisible = true;
-    const NiPoint3 kRight = m_kView.kRotation->GetCol(1);
-    const NiPoint3 kUp = m_kView.kRotation->GetCol(0);
+    m_kCamera.kAxes = kYaw;
+    m_kCamera.bVisible = true;
+    const NiPoint3 kRight = m_kCamera.kAxes->GetCol(1);
+    const NiPoint3 kUp = m_kCamera.kAxes->GetCol(0);
     CBillboard kQuad;
     kQuad.Init(20.0f, 30.0f, nullptr);
     kQuad.DrawPos(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -86,13 +86,13 @@ TEST_F(CBillboardTest, OffsetsShiftEveryCornerAlongRightAndUp)
 
 TEST_F(CBillboardTest, NegativeScaleDrawsAtItsMagnitude)
 {
-    m_kView.bVisible = true;
+    m_kCamera.bVisible = true;
     CBillboard kQuad;
     kQuad.Init(20.0f, 30.0f, nullptr);
     EXPECT_TRUE(kQuad.Draw(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, -2.0f));
     EXPECT_FLOAT_EQ(kQuad.GetShape()->GetScale(), 2.0f);
-    ASSERT_EQ(m_kView.kVisibility.size(), 1u);
-    EXPECT_FLOAT_EQ(m_kView.kVisibility[0].fScale, 2.0f);
+    ASSERT_EQ(m_kCamera.kVisibility.size(), 1u);
+    EXPECT_FLOAT_EQ(m_kCamera.kVisibility[0].fScale, 2.0f);
     EXPECT_FLOAT_EQ(kQuad.GetAlpha(), 0.5f);
 }
 
@@ -119,13 +119,13 @@ TEST_F(CBillboardTest, APointTheVisibilityTestRejectsDrawsNothing)
 {
     CBillboard kQuad;
     kQuad.Init(20.0f, 30.0f, nullptr);
-    m_kView.bVisible = false;
+    m_kCamera.bVisible = false;
     EXPECT_FALSE(kQuad.DrawPos(5.0f, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(m_spRenderer->m_kDrawn.empty());
-    ASSERT_EQ(m_kView.kVisibility.size(), 1u);
-    EXPECT_EQ(m_kView.kVisibility[0].pObject, kQuad.GetShape());
+    ASSERT_EQ(m_kCamera.kVisibility.size(), 1u);
+    EXPECT_EQ(m_kCamera.kVisibility[0].pObject, kQuad.GetShape());
 
-    m_kView.bVisible = true;
+    m_kCamera.bVisible = true;
     EXPECT_TRUE(kQuad.DrawPos(5.0f, 0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_spRenderer->m_kDrawn, (std::vector<const void*>{kQuad.GetShape()}));
 }
@@ -146,8 +146,8 @@ TEST_F(CBillboardTest, WithoutAVisibilityOperationTheViewVolumeDecides)
 
 TEST_F(CBillboardTest, WithoutAWorldCameraNothingIsDrawn)
 {
-    m_kView.kRotation.reset();
-    m_kView.bVisible = true;
+    m_kCamera.kAxes.reset();
+    m_kCamera.bVisible = true;
     CBillboard kQuad;
     kQuad.Init(20.0f, 30.0f, nullptr);
     EXPECT_FALSE(kQuad.DrawPos(0.0f, 0.0f, 0.0f, 0.0f, 0.0f));

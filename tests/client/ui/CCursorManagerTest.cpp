@@ -3,7 +3,7 @@
 #include "GameInterfaceTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeCursorHost.h"
 
 #include <windows.h>
 

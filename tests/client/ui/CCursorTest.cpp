@@ -212,11 +212,11 @@ TEST_F(CCursorTest, SecondaryClickCancelsUnlessAMessageBoxIsOpen)
     EXPECT_FALSE(m_pCursor->CancelIconBySecondary()) << "nothing held";
     m_pCursor->SetIcon(CCursor::ICON_TAMER_SKILL, 2, 1, nullptr);
     m_pCursor->SetButtonState(State::NONE);
-    m_kWorld.nMessageBoxes = 1;
+    m_kMessages.nMessageBoxes = 1;
     Send(WM_RBUTTONDOWN);
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_TAMER_SKILL) << "a box is open: the icon stays";
     EXPECT_EQ(m_pCursor->GetButtonState(), 0) << "and the click is used up";
-    m_kWorld.nMessageBoxes = 0;
+    m_kMessages.nMessageBoxes = 0;
     Send(WM_RBUTTONDOWN);
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
     EXPECT_EQ(m_pCursor->GetButtonState(), 0);
@@ -250,7 +250,7 @@ TEST_F(CCursorTest, DropOutsideWindowsByKind)
     }
 
     // Inventory: asks with the item's name; a grade of 2 lets the partner comment; stays held.
-    m_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = FakeCursorHooks::Slot(0x20000 | 5001);
+    m_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = FakeCursorHost::Slot(0x20000 | 5001);
     m_kWorld.kItems[5001] = {L"Potion", 2};
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 3, nullptr);
     m_pCursor->MarkPressOutside();
@@ -291,13 +291,13 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
     EXPECT_EQ(m_pCursor->GetIconKind(), 0);
     EXPECT_TRUE(m_kWorld.kDrawn.empty());
 
-    m_kWorld.kSlotItems[{CCursor::ICON_EQUIPMENT, 1003}] = FakeCursorHooks::Slot(777);
+    m_kWorld.kSlotItems[{CCursor::ICON_EQUIPMENT, 1003}] = FakeCursorHost::Slot(777);
     m_pCursor->SetIcon(CCursor::ICON_EQUIPMENT, 3, 1, nullptr);
     m_pCursor->SetPos({100, 50});
     m_pCursor->RenderIcon();
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_EQUIPMENT);
 
-    m_kWorld.kWarehouse[5] = FakeCursorHooks::Slot(888);
+    m_kWorld.kWarehouse[5] = FakeCursorHost::Slot(888);
     m_pCursor->Init(nullptr);  // makes the warehouse view
     m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 5, 1, nullptr);
     m_pCursor->SetPos({100, 50});
@@ -337,7 +337,7 @@ TEST_F(CCursorTest, RenderIconDrawsOrReleasesByKind)
 
 TEST_F(CCursorTest, HeldInventoryItemMatchesTheTableId)
 {
-    m_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = FakeCursorHooks::Slot(0x60000 | 5001);
+    m_kWorld.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = FakeCursorHost::Slot(0x60000 | 5001);
     m_kWorld.kItems[5001] = {L"Potion", 0};
     EXPECT_FALSE(m_pCursor->IsHeldInventoryItem(5001)) << "nothing held";
     m_pCursor->SetIcon(CCursor::ICON_INVENTORY, 4, 1, nullptr);

@@ -54,8 +54,8 @@ protected:
             WriteNumerals(std::string("Data/interface/") + pcName);
         WriteMotion("Data/EtcObject/Damage.nif", 1.5f, NiPoint3(0.0f, 0.0f, 0.0f), true);
         WriteMotion("Data/EtcObject/DamageCri.nif", 1.5f, NiPoint3(0.0f, 0.0f, 0.0f), true);
-        m_kView.bVisible = true;
-        m_kView.kRotation = NiMat3::IDENTITY;  // right +y, up +x
+        m_kCamera.bVisible = true;
+        m_kCamera.kAxes = NiMat3::IDENTITY;  // right +y, up +x
     }
     void TearDown() override
     {
@@ -139,11 +139,11 @@ TEST_F(CDamageNumberMngTest, NumeralsAreDrawnMostSignificantFirstCentredOnThePla
     for (const sCASE& kCase : akCases) {
         ASSERT_TRUE(g_pDamageNumberMng->Add(kCase.nValue, 10.0f, 20.0f, 30.0f, 0.0f, kCase.nSet, 0));
         ASSERT_TRUE(g_pDamageNumberMng->GetNumbers().back()->Update(0.0f));
-        m_kView.kVisibility.clear();
+        m_kCamera.kVisibility.clear();
         g_pDamageNumberMng->GetNumbers().back()->Render();
-        ASSERT_EQ(m_kView.kVisibility.size(), kCase.kDrawn.size()) << "value " << kCase.nValue;
+        ASSERT_EQ(m_kCamera.kVisibility.size(), kCase.kDrawn.size()) << "value " << kCase.nValue;
         for (size_t i = 0; i < kCase.kDrawn.size(); ++i) {
-            const auto& kSeen = m_kView.kVisibility[i];
+            const auto& kSeen = m_kCamera.kVisibility[i];
             const auto [nSet, nDigit] = NumeralOf(kSeen.pObject);
             EXPECT_EQ(nSet, kCase.kDrawn[i].nSet) << "value " << kCase.nValue << " numeral " << i;
             EXPECT_EQ(nDigit, kCase.kDrawn[i].nDigit) << "value " << kCase.nValue << " numeral " << i;

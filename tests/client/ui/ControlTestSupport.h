@@ -41,13 +41,13 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
-        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+        m_pSavedCursorHost = UI::SetCursorHost(nullptr);
         m_pCursor = std::make_unique<CCursor>();
     }
     void TearDown() override
     {
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
         FontTest::TearDown();
     }
     // The cursor at (x, y) with the state this frame.
@@ -61,7 +61,7 @@ protected:
     EventRecorder m_kRecorder;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 } // namespace test

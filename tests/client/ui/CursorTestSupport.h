@@ -8,8 +8,8 @@
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInput.h"
-#include "support/client/FakeCursorHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeCursorHost.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,13 @@ protected:
     void SetLeftPrimary(bool bLeft) { m_kResist.m_Global.bRightHanded = bLeft ? 1 : 0; }
 
     cResist m_kResist;
-    FakeCursorHooks m_kWorld;  // what the layers above the cursor answer and saw
+    FakeCursorHost m_kWorld;       // what the layers above the cursor answer and saw
+    FakeMessageBoxes m_kMessages;  // the message boxes: the codes printed, the open-box count
     cGameInput m_kInput;       // the game input the cursor ends camera drags and clears the modifier of
     std::unique_ptr<CCursor> m_pCursor;
 
 private:
     void* m_pSavedAppWindow = nullptr;
-    FakeMessageHooks m_kMessages;
 };
 
 } // namespace test

@@ -35,6 +35,7 @@ void GameInterfaceTest::SetUp()
     m_kMessages.kOnClose = [this](int nCode, bool bRunCancel) {
         m_kWorld.kCalls.push_back("close box " + std::to_string(nCode) + (bRunCancel ? " cancel" : ""));
     };
+    m_kMessages.kOnCall = [this](const std::string& kLine) { m_kWorld.kCalls.push_back(kLine); };
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pResist->m_Global.fBrightness = 1.0f;

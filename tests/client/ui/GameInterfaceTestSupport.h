@@ -13,8 +13,8 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
-#include "support/client/FakeGameInterfaceHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeInterfaceHost.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <map>
 #include <memory>
@@ -38,8 +38,8 @@ protected:
     int Count(const std::string& kEntry) const;
 
     cGameInput m_kGameInput;          // the game input (camera drag, keys)
-    FakeGameInterfaceHooks m_kWorld;  // the manager's neighbours: answers and the ordered trail
-    FakeMessageHooks m_kMessages;     // the message boxes (closes also go to m_kWorld's trail)
+    FakeInterfaceHost m_kWorld;  // the manager's neighbours: answers and the ordered trail
+    FakeMessageBoxes m_kMessages;     // the message boxes (closes and their trail also go to m_kWorld's)
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<GameEventMng> m_pEvents;

@@ -48,10 +48,10 @@ TEST_F(InterfaceResourcesTest, SoundTablePlaysItsFilesThroughTheHook)
 
 TEST_F(InterfaceResourcesTest, WithoutSoundPlayerNothingPlays)
 {
-    UI::HostHooks* pFake = UI::SetHostHooks(nullptr);
+    UI::IUiHost* pFake = UI::SetUiHost(nullptr);
     PlayInterfaceSound(0);
     PlayInterfaceSoundFile("System\\System_quest_01.wav");
-    UI::SetHostHooks(pFake);
+    UI::SetUiHost(pFake);
     EXPECT_TRUE(m_kHost.kPlayed.empty());
 }
 

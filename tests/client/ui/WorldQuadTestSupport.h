@@ -6,7 +6,8 @@
 
 #include "support/ui/UITestSupport.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 
 #include "client/ui/BillboardProperties.h"
 
@@ -23,7 +24,7 @@ protected:
         Base::SetUp();
         CreateBillboardProperties();
         m_spCamera = new NiCamera();
-        m_kView.pCamera = m_spCamera;
+        m_kCamera.pCamera = m_spCamera;
         AimCamera(NiMat3::IDENTITY, NiPoint3(0.0f, 0.0f, 0.0f));
     }
     void TearDown() override
@@ -49,11 +50,12 @@ protected:
         m_spCamera->SetRotate(kFrame);
         m_spCamera->SetTranslate(kPlace);
         m_spCamera->Update(0.0f);
-        m_kView.kRotation = EngineRotation(kFrame.GetCol(1), kFrame.GetCol(2));
+        m_kCamera.kAxes = EngineRotation(kFrame.GetCol(1), kFrame.GetCol(2));
     }
 
     NiPointer<NiCamera> m_spCamera;
-    FakeWorldViewHooks m_kView;
+    FakeWorldView m_kView;
+    FakeCameraView m_kCamera;
 };
 
 } // namespace test

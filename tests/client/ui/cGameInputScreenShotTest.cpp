@@ -3,7 +3,7 @@
 #include "support/ui/DeviceTestSupport.h"
 
 #include "client/ui/cGameInput.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +56,7 @@ protected:
 
     TempDir m_kWork;
     std::filesystem::path m_kSavedFolder;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::vector<std::pair<int, std::wstring>> m_kShown;
 };
 

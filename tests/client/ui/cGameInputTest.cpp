@@ -5,8 +5,9 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInput.h"
-#include "support/client/FakeCursorHooks.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCursorHost.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 
 #include <windows.h>
 
@@ -88,8 +89,9 @@ protected:
 
     cGameInput& m_kInput = m_kGameInput;
     sMACRO_KEY m_kBindings{};
-    FakeWorldViewHooks m_kView;
-    FakeCursorHooks m_kCursorHooks;
+    FakeWorldView m_kView;
+    FakeCameraView m_kCamera;
+    FakeCursorHost m_kCursorHost;
     std::vector<int> m_kFired;
     bool m_bIntPayload = true;
 
@@ -345,7 +347,7 @@ protected:
         int n = 0;
         for (const std::string& kCall : m_kView.kCalls)
             n += kCall == pcCall ? 1 : 0;
-        return n;
+        return n + m_kCamera.Count(pcCall);
     }
 
     static constexpr uint32_t kMonsterKey = (4u << 12) | 7u;
@@ -418,7 +420,7 @@ TEST_F(GameInputClickTest, RightDragRotatesTheCameraAndWheelZoomsOnce)
     m_pCursor->SetButtonState(CCursor::SECONDARY_HELD);
     m_kInput.Update(2);
     EXPECT_EQ(1, Count("rotate 12 -5"));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{100, 80}}), m_kCursorHooks.kCursorPlaced);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{100, 80}}), m_kCursorHost.kCursorPlaced);
 
     m_pCursor->SetButtonState(CCursor::SECONDARY_UP);
     m_kInput.Update(2);

@@ -8,7 +8,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cTalkBalloon.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ protected:
         return static_cast<size_t>(std::find(kDrawn.begin(), kDrawn.end(), pSprite->GetScreen()) - kDrawn.begin());
     }
 
-    FakeWorldViewHooks m_kView;
+    FakeWorldView m_kView;
     float m_fSavedDelta = 0.0f;
 };
 

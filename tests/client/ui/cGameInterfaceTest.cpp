@@ -77,7 +77,7 @@ TEST_F(cGameInterfaceTest, CreateMakesTheFixedWindowsAndDestroyLeavesNoneBehind)
     EXPECT_EQ(StubWindow::s_nAlive, 0);
     const std::vector<std::string> kTeardown = {
         "destroy 0", "destroy 1", "destroy 2", "destroy 3", "destroy 7", "destroy 4", "destroy 5",
-        "destroy 6", "boxes deleted", "delete dialog 1",
+        "destroy 6", "DeleteAllMessageBoxes", "delete dialog 1",
         "delete dialog 0", "delete dialog 2"};
     EXPECT_EQ(m_kWorld.kCalls, kTeardown);
     EXPECT_EQ(g_pTalkBalloon, nullptr) << "the manager's own overlays go with it";
@@ -268,10 +268,10 @@ TEST_F(cGameInterfaceTest, UpdateResultsBeforeRouting)
     g_pGameIF->SetInterfaceShown(false);
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_FREE);
     g_pGameIF->SetInterfaceShown(true);
-    m_kWorld.nMessageBoxes = 1;
+    m_kMessages.nMessageBoxes = 1;
     m_kWorld.kCalls.clear();
     EXPECT_EQ(g_pGameIF->Update(&fElapsed), cGameInterface::MOUSE_USED);
-    EXPECT_TRUE(Has(m_kWorld.kCalls, "box update"));
+    EXPECT_TRUE(Has(m_kWorld.kCalls, "UpdateMessageBox"));
 }
 
 TEST_F(cGameInterfaceTest, SystemChecksOfTheFrame)
@@ -385,12 +385,12 @@ TEST_F(cGameInterfaceTest, EnterAndHotKeys)
     EXPECT_FALSE(g_pGameIF->OnEnter());
     g_pGameIF->SetInterfaceShown(true);
 
-    m_kWorld.nMessageBoxes = 1;
+    m_kMessages.nMessageBoxes = 1;
     StubWindow::s_kTrail.clear();
     EXPECT_TRUE(g_pGameIF->OnHotKey(5)) << "swallowed";
     EXPECT_TRUE(StubWindow::s_kTrail.empty());
     EXPECT_TRUE(cGameInterface::IsModalOpen());
-    m_kWorld.nMessageBoxes = 0;
+    m_kMessages.nMessageBoxes = 0;
     Stub(151)->m_bAnswer = false;
     Stub(104)->SetPassive(true);
     Stub(3)->m_bAnswer = true;
@@ -426,7 +426,7 @@ TEST_F(cGameInterfaceTest, HeldIconPressesAndDrops)
     EXPECT_FALSE(g_pGameIF->OnIconDrop(500, 500, CCursor::ICON_WAREHOUSE, 1, 1))
         << "over no window the cursor's rule answers: nothing held, the release is not used";
 
-    m_kWorld.nMessageBoxes = 1;
+    m_kMessages.nMessageBoxes = 1;
     EXPECT_FALSE(g_pGameIF->OnIconPress(310, 310, CCursor::ICON_WAREHOUSE, 1, 1));
 }
 

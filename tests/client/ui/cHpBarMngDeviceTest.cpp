@@ -6,7 +6,7 @@
 #include "client/ui/cHpBarMng.h"
 #include "client/ui/cTalkBalloon.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include <filesystem>
 
@@ -55,7 +55,7 @@ protected:
         kObject.fDsRatio = 1.0f;
     }
 
-    FakeWorldViewHooks m_kView;
+    FakeWorldView m_kView;
 };
 
 TEST_F(cHpBarMngDeviceTest, TheNearBarCoversTheFarOneWhereTheyOverlap)

@@ -7,7 +7,7 @@
 #include "client/ui/cHpBarMng.h"
 #include "client/ui/cSprite.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 
 #include <algorithm>
 #include <memory>
@@ -72,7 +72,7 @@ protected:
         return static_cast<int>((akPos[2].x - akPos[0].x) * 1024.0f + 0.5f);
     }
 
-    FakeWorldViewHooks m_kWorld;
+    FakeWorldView m_kWorld;
     int32_t m_nSavedPlayMode = 1;
 };
 

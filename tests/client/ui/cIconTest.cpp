@@ -6,7 +6,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
-#include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeCursorHost.h"
 
 #include <memory>
 
@@ -426,7 +426,7 @@ TEST_F(cIconTest, RichTextIconElementDrawsByKind)
 
 TEST_F(cIconTest, HeldItemDrawsThroughTheRendererAtTheCursor)
 {
-    FakeCursorHooks kHooks;
+    FakeCursorHost kHooks;
     kHooks.kSlotItems[{CCursor::ICON_INVENTORY, 4}] = Slot(ITEM_FLAGGABLE, 3, 1);
     {
         auto pCursor = std::make_unique<CCursor>();

@@ -12,8 +12,9 @@
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 #include "support/animation/AnimatedModel.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 
 #include "engine/main/scene/NiNode.h"
 
@@ -120,8 +121,9 @@ protected:
         WriteTable("MapPortal.bin", kFile.Str());
         ASSERT_TRUE(m_kPortals.Load(BinFolder().c_str(), FT_FILE));
     }
-    FakeWorldViewHooks m_kWorld;
-    FakeMessageHooks m_kMessages;
+    FakeWorldView m_kWorld;
+    FakeCameraView m_kCamera;
+    FakeMessageBoxes m_kMessages;
     CsMapNpcMng m_kNpcs;
     CsMapMonsterMng m_kMonsters;
     CsMapPortalMng m_kPortals;
@@ -135,10 +137,10 @@ private:
 TEST_F(cQuestArrowTest, LoadsTheModelOnApplicationTimeLooping)
 {
     ASSERT_NE(g_pQuestArrow->GetNode(), nullptr);
-    ASSERT_EQ(m_kWorld.kTimeControllers.size(), 1u);
-    EXPECT_EQ(m_kWorld.kTimeControllers[0].pNode, g_pQuestArrow->GetNode());
-    EXPECT_EQ(m_kWorld.kTimeControllers[0].nAppInit, 1);
-    EXPECT_EQ(m_kWorld.kTimeControllers[0].nCycleType, 0);
+    ASSERT_EQ(m_kCamera.kTimeControllers.size(), 1u);
+    EXPECT_EQ(m_kCamera.kTimeControllers[0].pNode, g_pQuestArrow->GetNode());
+    EXPECT_TRUE(m_kCamera.kTimeControllers[0].bAppInit);
+    EXPECT_EQ(m_kCamera.kTimeControllers[0].nCycleType, 0);
 }
 
 TEST_F(cQuestArrowTest, AnNpcTwoHundredFiftyAwayIsReachedInTheFirstUpdate)
@@ -177,12 +179,12 @@ TEST_F(cQuestArrowTest, TheColourRunsWithTheDistanceAndIsRedOnAnotherMap)
         Npcs({{600, kCase.nTargetMap, kCase.nDistance, 0, 0.0f}});
         ASSERT_TRUE(g_pQuestArrow->SetArrow(600, static_cast<int32_t>(kCase.nTargetMap), cQuestArrow::TARGET_NPC, L""));
         g_pQuestArrow->Update();
-        ASSERT_FALSE(m_kWorld.kColors.empty());
-        const NiColor& kColor = m_kWorld.kColors.back();
+        ASSERT_FALSE(m_kCamera.kColors.empty());
+        const NiColor& kColor = m_kCamera.kColors.back();
         EXPECT_NEAR(kColor.r, kCase.kColor.r, 1e-3f) << kCase.nDistance << " on map " << kCase.nTargetMap;
         EXPECT_NEAR(kColor.g, kCase.kColor.g, 1e-3f) << kCase.nDistance << " on map " << kCase.nTargetMap;
         EXPECT_NEAR(kColor.b, kCase.kColor.b, 1e-3f) << kCase.nDistance << " on map " << kCase.nTargetMap;
-        EXPECT_EQ(m_kWorld.kAlphas.back(), 0.6f);
+        EXPECT_EQ(m_kCamera.kAlphas.back(), 0.6f);
     }
 }
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         WorldQuadTest<UITest>::SetUp();
-        m_kView.pPlacedCamera = m_spCamera;
+        m_kCamera.pPlacedCamera = m_spCamera;
         m_kView.kObject.bLoaded = true;
         m_kView.kObject.kPos = NiPoint3(10.0f, 20.0f, 30.0f);
         m_kView.kObject.kFacing = NiPoint3(0.0f, -1.0f, 0.0f);
@@ -49,12 +49,12 @@ TEST_F(cRenderTexTest, CharacterDistanceHasAMinimumAndFollowsTheZoom)
         kPreview.m_fZoom = kCase.fZoom;
         kPreview.BeginRender();
         kPreview.RenderCharacter(m_pSlot, m_pObject, true);
-        ASSERT_FALSE(m_kView.kPlacements.empty());
-        EXPECT_NEAR(m_kView.kPlacements.back().kPlacement.fDistance, kCase.fDistance, 0.01f)
+        ASSERT_FALSE(m_kCamera.kPlacements.empty());
+        EXPECT_NEAR(m_kCamera.kPlacements.back().kPlacement.fDistance, kCase.fDistance, 0.01f)
             << "scale " << kCase.fScale << " zoom " << kCase.fZoom;
         ASSERT_FALSE(m_kView.kPreviewDraws.empty());
         EXPECT_EQ(m_kView.kPreviewDraws.back().eMode, UI::ePREVIEW_DRAW::WITH_VALUE);
-        EXPECT_FLOAT_EQ(m_kView.kPreviewDraws.back().fValue, m_kView.kPlacements.back().kPlacement.fDistance);
+        EXPECT_FLOAT_EQ(m_kView.kPreviewDraws.back().fValue, m_kCamera.kPlacements.back().kPlacement.fDistance);
         kPreview.EndRender(m_pSlot, 0, 0);
     }
 }
@@ -67,9 +67,9 @@ TEST_F(cRenderTexTest, CharacterTargetStandsInFrontRaisedByHalfTheScaledHeight)
     m_kView.kObject.fScale = 2.0f;
     kPreview.BeginRender();
     kPreview.RenderCharacter(m_pSlot, m_pObject, false);
-    ASSERT_EQ(m_kView.kPlacements.size(), 1u);
-    const UI::sSUB_CAMERA_PLACEMENT& kPlaced = m_kView.kPlacements[0].kPlacement;
-    EXPECT_EQ(m_kView.kPlacements[0].pCamera, m_pSlot);
+    ASSERT_EQ(m_kCamera.kPlacements.size(), 1u);
+    const UI::sSUB_CAMERA_PLACEMENT& kPlaced = m_kCamera.kPlacements[0].kPlacement;
+    EXPECT_EQ(m_kCamera.kPlacements[0].pCamera, m_pSlot);
     EXPECT_FLOAT_EQ(kPlaced.kTarget.x, 10.0f);
     EXPECT_FLOAT_EQ(kPlaced.kTarget.y, 20.0f - 100.0f);
     EXPECT_FLOAT_EQ(kPlaced.kTarget.z, 30.0f + 200.0f * 0.5f * 0.5f);
@@ -90,16 +90,16 @@ TEST_F(cRenderTexTest, EachPlacementHasItsTargetAndDrawMode)
     kPreview.RenderObjectRot(m_pSlot, m_pObject, 300.0f, 1.0f);
     kPreview.RenderObjectCentre(m_pSlot, m_pObject, 200.0f);
     kPreview.RenderObjectDir(m_pSlot, m_pObject, 100.0f);
-    ASSERT_EQ(m_kView.kPlacements.size(), 3u);
-    const auto& kRot = m_kView.kPlacements[0].kPlacement;
+    ASSERT_EQ(m_kCamera.kPlacements.size(), 3u);
+    const auto& kRot = m_kCamera.kPlacements[0].kPlacement;
     EXPECT_FALSE(kRot.bLookAlong);
     EXPECT_FLOAT_EQ(kRot.fYaw, 1.0f);
     EXPECT_FLOAT_EQ(kRot.fPitch, -0.3f);
     EXPECT_FLOAT_EQ(kRot.fDistance, 300.0f);
     EXPECT_FLOAT_EQ(kRot.kTarget.z, 30.0f + 40.0f);
-    const auto& kCentre = m_kView.kPlacements[1].kPlacement;
+    const auto& kCentre = m_kCamera.kPlacements[1].kPlacement;
     EXPECT_EQ(kCentre.kTarget, NiPoint3(0.0f, 0.0f, 40.0f));
-    const auto& kDir = m_kView.kPlacements[2].kPlacement;
+    const auto& kDir = m_kCamera.kPlacements[2].kPlacement;
     EXPECT_TRUE(kDir.bLookAlong);
     EXPECT_FLOAT_EQ(kDir.kTarget.y, 20.0f - 100.0f);
     ASSERT_EQ(m_kView.kPreviewDraws.size(), 3u);
@@ -118,11 +118,11 @@ TEST_F(cRenderTexTest, AnObjectNotLoadedOrACameraNotPlacedDrawsNoModel)
     kPreview.BeginRender();
     m_kView.kObject.bLoaded = false;
     kPreview.RenderCharacter(m_pSlot, m_pObject, true);
-    EXPECT_TRUE(m_kView.kPlacements.empty());
+    EXPECT_TRUE(m_kCamera.kPlacements.empty());
     m_kView.kObject.bLoaded = true;
-    m_kView.pPlacedCamera = nullptr;
+    m_kCamera.pPlacedCamera = nullptr;
     kPreview.RenderCharacter(m_pSlot, m_pObject, true);
-    EXPECT_EQ(m_kView.kPlacements.size(), 1u);
+    EXPECT_EQ(m_kCamera.kPlacements.size(), 1u);
     EXPECT_TRUE(m_kView.kPreviewDraws.empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(cRenderTexTest, EndRenderDrawsTheSortedListAndPutsBackTheMapsColour)
     m_spRenderer->GetBackgroundColor(kColor);
     EXPECT_EQ(kColor, NiColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
     kPreview.EndRender(m_pSlot, 5, 6);
-    EXPECT_EQ(m_kView.kSortLists, (std::vector<CsGBSubCamera*>{m_pSlot}));
+    EXPECT_EQ(m_kCamera.kSortLists, (std::vector<CsGBSubCamera*>{m_pSlot}));
     m_spRenderer->GetBackgroundColor(kColor);
     EXPECT_EQ(kColor, NiColorRGBA(0.1f, 0.2f, 0.3f, 1.0f)) << "no map: the colour before the preview";
     EXPECT_TRUE(m_spRenderer->IsRenderTargetGroupActive()) << "back on the default target";
@@ -179,8 +179,8 @@ TEST_F(cRenderTexTest, ATargetTheAdapterCannotMakeLeavesEveryOperationANoOp)
     kPreview.EndRender(m_pSlot, 0, 0);
     EXPECT_TRUE(m_spRenderer->m_kCalls.empty());
     EXPECT_EQ(m_kView.nDescribes, 0);
-    EXPECT_TRUE(m_kView.kPlacements.empty());
-    EXPECT_TRUE(m_kView.kSortLists.empty());
+    EXPECT_TRUE(m_kCamera.kPlacements.empty());
+    EXPECT_TRUE(m_kCamera.kSortLists.empty());
 }
 
 } // namespace

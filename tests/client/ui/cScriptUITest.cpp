@@ -1,6 +1,6 @@
 #include "support/ui/UITestSupport.h"
 
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cSprite.h"

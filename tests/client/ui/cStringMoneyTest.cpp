@@ -2,7 +2,7 @@
 // the game; a plain control of the test's size here).
 #include "RichTextTestSupport.h"
 
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeRichTextHost.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         RichTextTest::SetUp();
-        m_pHooks = std::make_unique<FakeRichTextHooks>();
+        m_pHooks = std::make_unique<FakeRichTextHost>();
         // The widget's answer for the amount form; the currency form grows 46 a part set.
         m_pHooks->kMakeMoneyDisplay = [this](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* {
             if (kDisplay.bCurrency) {
@@ -57,7 +57,7 @@ protected:
         RichTextTest::TearDown();
     }
 
-    std::unique_ptr<FakeRichTextHooks> m_pHooks;
+    std::unique_ptr<FakeRichTextHost> m_pHooks;
     FakeMoneyDisplay* m_pLast = nullptr;
     int m_nAlive = 0;
 };

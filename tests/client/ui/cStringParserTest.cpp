@@ -1,6 +1,6 @@
 #include "RichTextTestSupport.h"
 
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeRichTextHost.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
 
@@ -76,7 +76,7 @@ protected:
     cStringList m_kList;
 
 private:
-    FakeRichTextHooks m_kNames;
+    FakeRichTextHost m_kNames;
 };
 
 std::string Narrow(const std::wstring& k)

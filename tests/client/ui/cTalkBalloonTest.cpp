@@ -14,7 +14,8 @@
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 
 #include <climits>
 #include <cwchar>
@@ -77,7 +78,8 @@ protected:
         return -1.0f;
     }
 
-    FakeWorldViewHooks m_kWorld;
+    FakeWorldView m_kWorld;
+    FakeCameraView m_kCamera;
     int32_t m_nSavedPlayMode = 1;
     float m_fSavedDelta = 0.0f;
 };
@@ -170,7 +172,7 @@ TEST_F(cTalkBalloonTest, AtDistanceOneThousandTheAnchorRisesWithTheCameraFieldOf
         int nKind;
         float fRise;
     };
-    m_kWorld.kCameraPos = {1000.0f, 0.0f, 0.0f};
+    m_kCamera.kCameraPos = {1000.0f, 0.0f, 0.0f};
     for (const Case& kCase : {Case{0, UI::OBJECT_CHARACTER, 59.30f}, Case{3, UI::OBJECT_SHOP, -10.70f},
                               Case{5, UI::OBJECT_SHOP, -10.70f}}) {
         g_pTalkBalloon->ReleaseAll();

@@ -127,17 +127,17 @@ TEST_F(cText3DTest, RenderDrawsTheTextThenEachImageAtItsOffsetAndScaleMagnitude)
     kText.AddImage(nullptr, 31.0f, 4.0f, 10.0f, 10.0f);
     kText.AddImage(nullptr, 5.0f, 0.0f, 8.0f, 8.0f);
     kText.AddImage(nullptr, 40.0f, 0.0f, 6.0f, 6.0f);
-    m_kView.bVisible = true;
-    m_kView.kRotation = NiMat3::IDENTITY;  // right +y, up +x
+    m_kCamera.bVisible = true;
+    m_kCamera.kAxes = NiMat3::IDENTITY;  // right +y, up +x
     kText.Render(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -2.0f);
-    ASSERT_EQ(m_kView.kVisibility.size(), 4u);
+    ASSERT_EQ(m_kCamera.kVisibility.size(), 4u);
     // Identity camera: right is +y, up is +x; every offset is scaled by |scale| = 2.
-    EXPECT_NEAR(m_kView.kVisibility[1].kCentre.y, 2.0f * -19.0f, 1e-3f) << "31 - 50";
-    EXPECT_NEAR(m_kView.kVisibility[1].kCentre.x, 2.0f * 4.0f, 1e-3f);
-    EXPECT_NEAR(m_kView.kVisibility[2].kCentre.y, 2.0f * 5.0f, 1e-3f) << "a small g stays";
-    EXPECT_NEAR(m_kView.kVisibility[3].kCentre.y, 2.0f * (50.0f + 41.0f + 13.0f + 40.0f), 1e-3f)
+    EXPECT_NEAR(m_kCamera.kVisibility[1].kCentre.y, 2.0f * -19.0f, 1e-3f) << "31 - 50";
+    EXPECT_NEAR(m_kCamera.kVisibility[1].kCentre.x, 2.0f * 4.0f, 1e-3f);
+    EXPECT_NEAR(m_kCamera.kVisibility[2].kCentre.y, 2.0f * 5.0f, 1e-3f) << "a small g stays";
+    EXPECT_NEAR(m_kCamera.kVisibility[3].kCentre.y, 2.0f * (50.0f + 41.0f + 13.0f + 40.0f), 1e-3f)
         << "running x 50, then 91, then 104";
-    for (const auto& kSeen : m_kView.kVisibility)
+    for (const auto& kSeen : m_kCamera.kVisibility)
         EXPECT_FLOAT_EQ(kSeen.fScale, 2.0f);
     kText.SetAlpha(0.5f);
     for (const auto& pImage : kText.GetImages())

@@ -9,7 +9,7 @@
 #include "client/shell/cResist.h"
 #include "client/world/CPelko.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "support/client/FakeWorld.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include <map>
 #include <string>
 
-using world_test::RecordingWorldHooks;
 using world_test::ScopedCharMng;
 using world_test::ScopedPlayMode;
 using world_test::TestCharacter;
@@ -292,11 +291,11 @@ TEST(CCharMng, UpdateAllSimplifiesOtherPlayersCharactersByTheOptions)
             }
         }
         std::vector<int32_t> kKinds;
-        for (const RecordingWorldHooks::sFIGURE& kFigure : kScope.kHooks.kFigures)
+        for (const test::FakeWorldHost::sFIGURE& kFigure : kScope.kHooks.kFigures)
             kKinds.push_back(kFigure.nKind);
         EXPECT_EQ(kKinds, kCase.kFigures) << kCase.szWhat;
         if (kCase.bPartners != 0) {
-            const RecordingWorldHooks::sFIGURE& kFigure = kScope.kHooks.kFigures[0];
+            const test::FakeWorldHost::sFIGURE& kFigure = kScope.kHooks.kFigures[0];
             EXPECT_EQ(kFigure.kPos, NiPoint3(10.0f, 20.0f, 30.0f));
             EXPECT_FLOAT_EQ(kFigure.fHeading, 1.5f);
             EXPECT_FLOAT_EQ(kFigure.fAniTime, 0.0f) << "no animation property";
@@ -390,11 +389,11 @@ TEST(CCharMng, SelectNextTargetGoesOutwardsThenWrapsToTheNearest)
     TestCharacter* pNear = kScope.Monster(1, 100.0f);
     TestCharacter* pMiddle = kScope.Monster(2, 200.0f);
     kScope.Monster(3, 2000.0f);
-    kScope.kHooks.pCurrentTarget = pNear;
+    kScope.kHooks.pTarget = pNear;
     kScope.kManager.SelectNextTarget();
-    EXPECT_EQ(kScope.kHooks.pCurrentTarget, pMiddle);
+    EXPECT_EQ(kScope.kHooks.pTarget, pMiddle);
     kScope.kManager.SelectNextTarget();
-    EXPECT_EQ(kScope.kHooks.pCurrentTarget, pNear) << "nothing beyond 200 in range: wraps around";
+    EXPECT_EQ(kScope.kHooks.pTarget, pNear) << "nothing beyond 200 in range: wraps around";
 }
 
 TEST(CCharMng, SelectNextTargetInAnUnknownPlayModeClearsTheTarget)
@@ -402,9 +401,9 @@ TEST(CCharMng, SelectNextTargetInAnUnknownPlayModeClearsTheTarget)
     ScopedPlayMode kMode(0);
     ScopedCharMng kScope;
     TestCharacter* pMonster = kScope.Monster(1, 100.0f);
-    kScope.kHooks.pCurrentTarget = pMonster;
+    kScope.kHooks.pTarget = pMonster;
     kScope.kManager.SelectNextTarget();
-    EXPECT_EQ(kScope.kHooks.pCurrentTarget, nullptr);
+    EXPECT_EQ(kScope.kHooks.pTarget, nullptr);
 }
 
 // --- picking ---
@@ -558,7 +557,7 @@ TEST(CCharMng, TheSeamCopiesThePlayersPartnerAndReadsItsEnchantLevels)
 {
     pelko_test::PelkoTables kTables;
     ScopedCharMng kScope;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     EXPECT_EQ(kSeam.AddTempPartner(NiPoint3(1.0f, 2.0f, 3.0f)), nullptr) << "no partner of the player";
     EXPECT_EQ(kSeam.GetPartnerEnchantLevel(0), 0);
 

@@ -15,7 +15,7 @@
 #include "PlayerDataTestSupport.h"
 #include "SkillUseTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 #include "support/net/game/GameConnection.h"
@@ -118,60 +118,6 @@ std::vector<CsItemMng::sINFO> Items()
              kArena, kQuest, kForPartner };
 }
 
-// The player's tamer and partner with their battle and rest states.
-class UseSeam : public FakeCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    bool IsInBattle(CsC_AvObject* pObject) override { return pObject == pTamer && bInBattle; }
-    uint8_t GetRestState(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerRest : 0; }
-    uint32_t GetTableID(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerTableID : 0; }
-    cStateFlags* GetStateFlags(CsC_AvObject* pObject) override { return pObject == pTamer ? &kTamerFlags : nullptr; }
-    void CollectShopNeighbours(std::vector<NiPoint3>& kPlaces) override { kPlaces = kShops; }
-    uint8_t GetTamerFlag(CsC_AvObject* pObject) override { return pObject == pTamer ? nTamerFlag : 0; }
-    void SetTamerFlag(CsC_AvObject* pObject, uint8_t nFlag) override
-    {
-        if (pObject == pTamer)
-            nTamerFlag = nFlag;
-    }
-    void ApproachAndUseItem(CsC_AvObject* pObject, CsC_AvObject* pTarget, float fRange, int32_t nPos) override
-    {
-        kLog.push_back(static_cast<FakeCharacter*>(pObject)->Name() + " uses " + std::to_string(nPos) + " on " +
-                       static_cast<FakeCharacter*>(pTarget)->Name() + " within " + std::to_string(static_cast<int>(fRange)));
-    }
-    CsC_AvObject* pTamer = nullptr;
-    uint8_t nTamerFlag = 0;
-    cStateFlags kTamerFlags;
-    std::vector<NiPoint3> kShops;
-    uint32_t nPartnerTableID = 31000;
-    CsC_AvObject* pPartner = nullptr;
-    bool bInBattle = false;
-    uint8_t nPartnerRest = 0;
-};
-
-// Records the positions item use hands to windows, as (window type, operation, position).
-class UseHooks : public PlayerDataHooks
-{
-public:
-    bool HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos) override
-    {
-        kHanded.push_back({ nWindowType, nOperation, nPos });
-        return true;
-    }
-    // (window type, beside the inventory, the tamer's x or -1 when no position is kept)
-    void OpenedByItem(int32_t nWindowType, bool bBesideInventory, const NiPoint3* pTamerPos) override
-    {
-        kOpened.push_back({ nWindowType, bBesideInventory ? 1 : 0, pTamerPos != nullptr ? static_cast<int32_t>(pTamerPos->x) : -1 });
-    }
-    CsC_AvObject* GetTarget() override { return pTarget; }
-    void ShowPartnerEvolutionPage() override { ++nEvolutionPages; }
-    int nEvolutionPages = 0;
-    std::vector<std::vector<int32_t>> kHanded;
-    std::vector<std::vector<int32_t>> kOpened;
-    CsC_AvObject* pTarget = nullptr;
-};
-
 // "QVBase.bin" with the shop distance and the storage limits, as g_pBaseMng while it lives.
 class ShopBaseTable
 {
@@ -214,8 +160,12 @@ protected:
     {
         m_kSeam.pTamer = &m_kTamer;
         m_kSeam.pPartner = &m_kPartner;
-        m_kSeam.Add(2, m_kTamer);
-        m_kSeam.Add(1, m_kPartner);
+        m_kSeam.Place(2, m_kTamer);
+        m_kSeam.Place(1, m_kPartner);
+        m_kSeam.kStateFlags[&m_kTamer] = &m_kTamerFlags;
+        m_kSeam.kTableID[&m_kPartner] = 31000;
+        m_kHooks.bInventoryShown = true;
+        m_kHooks.bItemTaken = true;
         m_kTamer.GetBaseStat()->m_nLevel = 30;
         m_kPartner.GetBaseStat()->m_nLevel = 20;
         m_pSaved = g_pDataMng;
@@ -236,12 +186,13 @@ protected:
 
     GameEventMng m_kEvents;
     test::GameEventLog m_kFired{ { 270, 311, 312, 330, 333, 334, 347, 386 } };
-    UseSeam m_kSeam;
-    UseHooks m_kHooks;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
+    test::FakeMessageBoxes m_kMessages;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
-    FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kLog };
-    FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kLog };
+    FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
+    FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kCalls };
+    cStateFlags m_kTamerFlags;
     cResist m_kResist;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
@@ -287,8 +238,8 @@ TEST_F(ItemUseTest, TheChecksRefuseWithTheirMessagesInOrder)
     for (const Case& c : kCases) {
         m_kMessages.kPrinted.clear();
         m_kTamer.GetBaseStat()->m_nLevel = c.nTamerLevel;
-        m_kSeam.nPartnerRest = c.nRest;
-        m_kSeam.bInBattle = c.bInBattle;
+        m_kSeam.kRestState[&m_kPartner] = c.nRest;
+        m_kSeam.kInBattle[&m_kTamer] = c.bInBattle;
         g_nPlayMode = c.nPlayMode;
         m_kFired.inspectors = { [&](int nID, void* pPayload) {
             if (nID == 347 && c.bEventRefuses)
@@ -451,11 +402,11 @@ TEST_F(ItemUseTest, WindowItemsOpenTheirWindowsOrHandThemThePosition)
     m_kData.UseItemByPos(3);
     ASSERT_NE(kWindows.Window(85), nullptr);
     EXPECT_EQ(kWindows.Window(85)->nOpenValue, static_cast<int>(kTeleport));
-    EXPECT_EQ(m_kHooks.kHanded, (std::vector<std::vector<int32_t>>{ { 85, 0, 3 } }));
+    EXPECT_EQ(m_kHooks.kHandedItems, (std::vector<std::vector<int32_t>>{ { 85, 0, 3 } }));
 
     // An unappraised accessory is sent for appraisal (locked) and the accessory window shows it; once
     // shown, another unappraised one is refused and an appraised one is handed over.
-    m_kHooks.kHanded.clear();
+    m_kHooks.kHandedItems.clear();
     m_kMessages.kPrinted.clear();
     Give(4, kAccessory);
     m_kData.UseItemByPos(4);
@@ -466,12 +417,12 @@ TEST_F(ItemUseTest, WindowItemsOpenTheirWindowsOrHandThemThePosition)
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 11014 });
     m_kInven.GetSlot(5)->m_nRate = 100;
     m_kData.UseItemByPos(5);
-    EXPECT_EQ(m_kHooks.kHanded, (std::vector<std::vector<int32_t>>{ { 136, 0, 5 } }));
+    EXPECT_EQ(m_kHooks.kHandedItems, (std::vector<std::vector<int32_t>>{ { 136, 0, 5 } }));
     m_kHooks.bAccessoryBusy = true;
     m_kData.UseItemByPos(5);
     Give(6, kAppraiser);
     m_kData.UseItemByPos(6);
-    EXPECT_EQ(m_kHooks.kHanded.size(), 1u) << "a busy accessory window takes nothing";
+    EXPECT_EQ(m_kHooks.kHandedItems.size(), 1u) << "a busy accessory window takes nothing";
 }
 
 TEST_F(ItemUseTest, PortableServicesOpenTheirWindowsAwayFromAnyNpc)
@@ -486,8 +437,8 @@ TEST_F(ItemUseTest, PortableServicesOpenTheirWindowsAwayFromAnyNpc)
     Give(1, kEggScan);
     m_kData.UseItemByPos(1);
     EXPECT_EQ(kWindows.Window(58)->nOpenValue, 0) << "a shown window is left alone";
-    EXPECT_EQ(m_kHooks.kOpened, (std::vector<std::vector<int32_t>>{ { 58, 1, 700 } }));
-    EXPECT_EQ(m_kSeam.kLog, std::vector<std::string>{ "Tamer stop" });
+    EXPECT_EQ(m_kHooks.kOpenedByItem, (std::vector<std::vector<int32_t>>{ { 58, 1, 700 } }));
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "Tamer stop" });
     // These windows are NPC windows: while one shows, no other service opens.
     kWindows.Manager().CloseWindow(58, 0, true);
 
@@ -502,7 +453,7 @@ TEST_F(ItemUseTest, PortableServicesOpenTheirWindowsAwayFromAnyNpc)
     m_kInven.GetSlot(3)->m_nUsePeriod = -16;
     m_kData.UseItemByPos(3);
     ASSERT_NE(kWindows.Window(75), nullptr);
-    EXPECT_EQ(m_kHooks.kOpened.back(), (std::vector<int32_t>{ 75, 0, 700 }));
+    EXPECT_EQ(m_kHooks.kOpenedByItem.back(), (std::vector<int32_t>{ 75, 0, 700 }));
     Give(6, kHatching);
     m_kData.UseItemByPos(6);
     EXPECT_EQ(kWindows.Window(64), nullptr) << "the warehouse shows";
@@ -513,7 +464,7 @@ TEST_F(ItemUseTest, PortableServicesOpenTheirWindowsAwayFromAnyNpc)
     m_kData.UseItemByPos(4);
     ASSERT_NE(kWindows.Window(64), nullptr);
     EXPECT_EQ(kWindows.Window(64)->nOpenValue, 4);
-    EXPECT_EQ(m_kHooks.kOpened.back(), (std::vector<int32_t>{ 64, 1, -1 }));
+    EXPECT_EQ(m_kHooks.kOpenedByItem.back(), (std::vector<int32_t>{ 64, 1, -1 }));
     kWindows.Manager().CloseWindow(64, 0, true);
 
     // The partner storage is its content's to open, with the tamer's place.
@@ -561,7 +512,7 @@ TEST_F(ItemUseTest, PartnerFoodAndParcelsFollowTheParcelListAndThePartnersLevel)
     };
     for (const Case& c : kCases) {
         m_kMessages.kPrinted.clear();
-        m_kSeam.nPartnerTableID = c.nTableID;
+        m_kSeam.kTableID[&m_kPartner] = c.nTableID;
         Give(0, c.nItemID);
         m_kData.UseItemByPos(0);
         EXPECT_EQ(m_kMessages.kPrinted, c.kPrinted) << c.szName;
@@ -661,14 +612,14 @@ TEST_F(ItemUseTest, AShopNeedsRoomAroundTheTamer)
     };
     for (const Case& c : kCases) {
         m_kMessages.kPrinted.clear();
-        m_kSeam.bRiding = c.bRiding;
-        m_kSeam.kTamerFlags.Set(c.bTired ? static_cast<uint32_t>(cStateFlags::FATIGUE) : 0u);
-        m_kSeam.kShops = { c.kShop };
+        m_kSeam.kRiding.kOther = c.bRiding;
+        m_kTamerFlags.Set(c.bTired ? static_cast<uint32_t>(cStateFlags::FATIGUE) : 0u);
+        m_kSeam.kShopNeighbours = { c.kShop };
         EXPECT_EQ(m_kData.CheckShopSpace(), c.bRoom) << c.szName;
         EXPECT_EQ(m_kMessages.kPrinted, c.kPrinted) << c.szName;
     }
 
-    m_kSeam.kShops.clear();
+    m_kSeam.kShopNeighbours.clear();
     m_kData.GetServerSync().AddWait(cData_ServerSync::EVOLUTION, 0);
     ASSERT_TRUE(m_kData.GetServerSync().IsSkillPending());
     m_kMessages.kPrinted.clear();
@@ -696,7 +647,7 @@ TEST_F(ItemUseTest, AShopItemOpensTheShopOnlyWhereShopsMayStand)
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30176 });
     EXPECT_EQ(m_kMessages.kBoxValues, std::vector<int32_t>{ 0 });
     EXPECT_TRUE(m_kData.IsLockedPos(0));
-    EXPECT_EQ(m_kSeam.kLog, (std::vector<std::string>{ "Partner stop", "Tamer stop" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "Partner stop", "Tamer stop" }));
 
     // The consignment shop asks its content first.
     Give(1, kConsignment);
@@ -765,12 +716,12 @@ TEST_F(ItemUseTest, TheAnswerLeavesWhatTheTypeSays)
 TEST_F(ItemUseTest, TheTamerFlagItemAsksOutsideBattleOnceAndItsAnswerSetsTheFlag)
 {
     Give(0, kTamerFlagItem, 2);
-    m_kSeam.bInBattle = true;
+    m_kSeam.kInBattle[&m_kTamer] = true;
     m_kData.UseItemByPos(0);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 16002 });
     EXPECT_FALSE(m_kData.IsLockedPos(0));
 
-    m_kSeam.bInBattle = false;
+    m_kSeam.kInBattle[&m_kTamer] = false;
     m_kMessages.kPrinted.clear();
     m_kData.UseItemByPos(0);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30676 });
@@ -779,7 +730,7 @@ TEST_F(ItemUseTest, TheTamerFlagItemAsksOutsideBattleOnceAndItsAnswerSetsTheFlag
 
     m_kMessages.kPrinted.clear();
     m_kData.OnItemUsed(TamerUID(), 0);
-    EXPECT_EQ(m_kSeam.nTamerFlag, 1);
+    EXPECT_EQ(m_kSeam.kTamerFlag(&m_kTamer), 1);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 30677 });
     EXPECT_EQ(CountAt(0), 1u);
     EXPECT_FALSE(m_kData.IsLockedPos(0));
@@ -792,7 +743,7 @@ TEST_F(ItemUseTest, TheTamerFlagItemAsksOutsideBattleOnceAndItsAnswerSetsTheFlag
 
 TEST_F(ItemUseTest, ATargetItemWantsAMonsterTargetAndTheTamerGoesToUseIt)
 {
-    FakeCharacter kMonster{ kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kLog };
+    FakeCharacter kMonster{ kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kCalls };
     Give(0, kTargetItem);
     m_kData.UseItemByPos(0);
     EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "no target: nothing";
@@ -800,13 +751,13 @@ TEST_F(ItemUseTest, ATargetItemWantsAMonsterTargetAndTheTamerGoesToUseIt)
     m_kHooks.pTarget = &m_kPartner;
     m_kData.UseItemByPos(0);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 11101 });
-    EXPECT_TRUE(m_kSeam.kLog.empty());
+    EXPECT_TRUE(m_kSeam.kCalls.empty());
 
     m_kMessages.kPrinted.clear();
     m_kHooks.pTarget = &kMonster;
     m_kData.UseItemByPos(0);
     EXPECT_TRUE(m_kMessages.kPrinted.empty());
-    EXPECT_EQ(m_kSeam.kLog, std::vector<std::string>{ "Tamer uses 0 on Monster within 0" })
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "ApproachAndUseItem Tamer Monster 0 0" })
         << "an item without a skill uses it from where the tamer reaches the monster";
     EXPECT_FALSE(m_kData.IsLockedPos(0)) << "the tamer's arrival sends the use";
 }
@@ -838,7 +789,7 @@ TEST_F(ItemUseTest, AnEvolutionPageItemOpensThePartnerStatusOnItsEvolutionPage)
     m_kData.UseItemByPos(0);
     EXPECT_TRUE(m_kMessages.kPrinted.empty());
     EXPECT_TRUE(kWindows.Manager().IsShowWindow(53));
-    EXPECT_EQ(m_kHooks.nEvolutionPages, 1);
+    EXPECT_EQ(m_kHooks.Count("ShowPartnerEvolutionPage"), 1);
     EXPECT_EQ(CountAt(0), 1u) << "nothing is used";
     EXPECT_FALSE(m_kData.IsLockedPos(0));
 }
@@ -849,12 +800,12 @@ TEST_F(ItemUseTest, ABuffTheTamerTookMakesItsPartnerCheer)
     Give(0, kTamerBuff, 2);
     m_kData.OnItemUsed(TamerUID(), 0);
     EXPECT_EQ(CountAt(0), 1u);
-    EXPECT_EQ(m_kSeam.kLog, std::vector<std::string>{ "Partner play 901321" });
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "Partner play 901321" });
 
-    m_kSeam.kLog.clear();
+    m_kSeam.kCalls.clear();
     m_kData.OnItemUsed(static_cast<int16_t>(m_kPartner.GetID()), 0);
     EXPECT_FALSE(m_kInven.HasItem(0));
-    EXPECT_TRUE(m_kSeam.kLog.empty()) << "only a tamer's buff";
+    EXPECT_TRUE(m_kSeam.kCalls.empty()) << "only a tamer's buff";
 }
 
 TEST_F(ItemUseTest, AnAnswerForAPositionTheBagCannotUseOnlyUnlocks)
@@ -887,14 +838,17 @@ protected:
     {
         test::ReadyGameConnectionTest::SetUp();
         m_kSeam.pTamer = &m_kTamer;
+        m_kSeam.kStateFlags[&m_kTamer] = &m_kTamerFlags;
+        m_kHooks.bInventoryShown = true;
         m_kTamer.GetBaseStat()->m_nLevel = 10;
         m_kData.GetInven().SetOpenSlotCount(21);
     }
 
-    UseSeam m_kSeam;
-    PlayerDataHooks m_kHooks;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
-    FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kLog };
+    FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
+    cStateFlags m_kTamerFlags;
     CDataMng m_kData;
 };
 

@@ -13,7 +13,6 @@
 
 using world_test::EventRecorder;
 using world_test::FakeContentsRegistry;
-using world_test::RecordingCharacterSeam;
 
 namespace {
 
@@ -162,13 +161,13 @@ TEST(CDataMng, TheSortButtonsTimeStartsTheCooldownFromThere)
 
 TEST(CDataMng, ClearAllLocksEmptiesTheListAndClearsThePartnersPendingActions)
 {
-    RecordingCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     CDataMng kData;
     kData.LockPos(1);
     kData.LockPos(2);
     kData.ClearAllLocks();
     EXPECT_EQ(kData.GetLockList().GetSize(), 0);
-    EXPECT_EQ(kSeam.nPartnerClears, 1);
+    EXPECT_EQ(kSeam.kCalls, std::vector<std::string>{"ClearPartnerPendingActions"});
 }
 
 TEST(CDataMng, TheGlobalLivesFromCreateToDestroyAndASecondDestroyDoesNothing)

@@ -13,8 +13,8 @@
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
-#include "support/client/FakeHostHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeUiHost.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,8 @@ protected:
         m_kData.Init();
         m_pSaved = g_pDataMng;
         g_pDataMng = &m_kData;
+        m_kHooks.bInventoryShown = true;
+        world_test::SetPlayerCharacters(m_kSeam, nullptr);
         m_kInven.SetOpenSlotCount(42);
     }
     ~MoveData() { g_pDataMng = m_pSaved; }
@@ -73,8 +75,8 @@ protected:
 
     world_test::FakeContentsRegistry m_kRegistry{ true };
     tamer_test::ItemTable m_kItems{ Items() };
-    world_test::PlayerDataHooks m_kHooks;
-    world_test::PlayerDataSeam m_kSeam;
+    test::FakeWorldHost m_kHooks;
+    test::FakeCharacters m_kSeam;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     world_test::FakeWareHouse& m_kWareHouse = *m_kRegistry.GetWareHouse();
@@ -204,9 +206,7 @@ TEST_F(ItemMoveTest, TheSecondChipGroupHasNoMovesAndLocksNothing)
 
 TEST_F(ItemMoveTest, SlotElevenAsksFirstWhenTheTamerOutweighsTheItem)
 {
-    m_kSeam.bKnowsTamerValues = true;
-    m_kSeam.nTamerSmall = 5;
-    m_kSeam.nTamerLarge = 20; // the item's values: 1 and 10
+    m_kSeam.kTamerRequirements = { 5, 20 }; // the item's values: 1 and 10
     m_kInven.SetSlot(7, tamer_test::ItemStack(kCharm, 1));
     EXPECT_EQ(m_kData.SendItemMove(7, 1011, 0), 9);
     EXPECT_EQ(printed->kPrinted, std::vector<int>{ 32000 });
@@ -246,8 +246,8 @@ protected:
 
     std::string m_kSavedPath;
 
-    test::FakeMessageHooks m_kPrinted;
-    test::FakeHostHooks m_kHost;
+    test::FakeMessageBoxes m_kPrinted;
+    test::FakeUiHost m_kHost;
 };
 
 TEST_F(OfflineItemMoveTest, ABagToEquipmentMoveAppliesAtOnceWithItsSound)

@@ -5,7 +5,7 @@
 #include "TamerTestSupport.h"
 #include "WorldTestSupport.h"
 #include "support/CriticalLogCapture.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ protected:
         m_pSaved = g_pDataMng;
         g_pDataMng = &m_kData;
         m_kInven.SetOpenSlotCount(24);
+        m_kHooks.bInventoryShown = true;
     }
     ~InventorySortTest() override { g_pDataMng = m_pSaved; }
 
@@ -45,8 +46,8 @@ protected:
     world_test::FakeContentsRegistry m_kRegistry{ true };
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{
         { tamer_test::ItemRecord(kHerb, 99, 9001), tamer_test::ItemRecord(kStone, 99, 9002) } } };
-    world_test::PlayerDataHooks m_kHooks;
-    test::FakeMessageHooks m_kPrinted;
+    test::FakeWorldHost m_kHooks;
+    test::FakeMessageBoxes m_kPrinted;
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     CDataMng* m_pSaved = nullptr;

@@ -3,35 +3,15 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-// The player's tamer, riding or not.
-class RidingSeam : public cCharacterSeam
-{
-public:
-    RidingSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~RidingSeam() override { SetCharacterSeam(m_pReplaced); }
-    RidingSeam(const RidingSeam&) = delete;
-    RidingSeam& operator=(const RidingSeam&) = delete;
-
-    CsC_AvObject* GetPlayerTamer() override { return bTamer ? &kTamer : nullptr; }
-    bool IsRiding(CsC_AvObject* pObject) override { return pObject == &kTamer && bRiding; }
-
-    CsC_AvObject kTamer;
-    bool bTamer = true;
-    bool bRiding = false;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
 
 TEST(CDataMngHandOver, ItemsThatMayNotChangeHandsAreRefusedWithTheirReason)
 {
@@ -57,11 +37,13 @@ TEST(CDataMngHandOver, ItemsThatMayNotChangeHandsAreRefusedWithTheirReason)
         { "a limit already ended", 1, false, 0, -1, true, {} },
         { "an item the table lacks", 99, false, 0, 0, true, {} },
     };
-    RidingSeam kSeam;
+    CsC_AvObject kTamer;
+    test::FakeCharacters kSeam;
+    kSeam.pTamer = &kTamer;
     CDataMng kData;
     for (const Case& c : kCases) {
-        test::FakeMessageHooks kPrinted;
-        kSeam.bRiding = c.bRiding;
+        test::FakeMessageBoxes kPrinted;
+        kSeam.kRiding[&kTamer] = c.bRiding;
         cItemData kSlot = tamer_test::ItemStack(c.nItemID, 1);
         kSlot.m_nBound = c.nBound;
         kSlot.m_nEndTime = c.nEndTime;
@@ -73,10 +55,9 @@ TEST(CDataMngHandOver, ItemsThatMayNotChangeHandsAreRefusedWithTheirReason)
 
 TEST(CDataMngHandOver, WithoutASlotOrATamerNothingIsShown)
 {
-    RidingSeam kSeam;
-    kSeam.bTamer = false;
+    test::FakeCharacters kSeam; // the player has no tamer
     CDataMng kData;
-    test::FakeMessageHooks kPrinted;
+    test::FakeMessageBoxes kPrinted;
     EXPECT_FALSE(kData.CanHandOverItem(nullptr));
     cItemData kSlot = tamer_test::ItemStack(1, 1);
     EXPECT_TRUE(kData.CanHandOverItem(&kSlot)) << "no tamer: nobody rides";

@@ -9,6 +9,7 @@
 #include "engine/main/scene/NiNode.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ protected:
     test::TempDir m_kFolder;
     std::unique_ptr<test::ScopedCurrentDirectory> m_pCwd;
     test::FakeWorld m_kWorld; // ground height x / 2 + y
+    test::FakeCameraView m_kCamera;
     MarbleTarget m_kTarget;
     CEffectMng* m_pHolder = nullptr;
 };
@@ -277,12 +279,12 @@ TEST_F(EffectMngTest, OnlyMarblesTheCameraSeesAreDrawn)
 {
     m_pHolder->AddMarbles(0, 0.0f, 0.0f, 0.0f, &m_kTarget, 2);
     m_kWorld.pLog->kCalls.clear();
-    m_kWorld.bVisible = false;
+    m_kCamera.bVisible = false;
     m_pHolder->Render();
     EXPECT_EQ(m_kWorld.pLog->Count("Render"), 0);
-    EXPECT_EQ(m_kWorld.nVisibleTests, 2);
+    EXPECT_EQ(m_kCamera.nVisibleTests, 2);
 
-    m_kWorld.bVisible = true;
+    m_kCamera.bVisible = true;
     m_pHolder->Render();
     EXPECT_EQ(m_kWorld.pLog->Count("Render"), 2);
 }

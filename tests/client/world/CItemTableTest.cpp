@@ -50,7 +50,7 @@ protected:
     }
 
     test::FakeWorld kWorld;
-    NpcWorldHooks kHooks;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
     ProgressRecorder kEvents;
     test::GameTables kItems{ { { kBoxItem, 100, L"box" } }, {}, 0, 0 };
     CItemTable kTable;

@@ -60,23 +60,24 @@ TEST_F(KestCenterTest, SetUpSavesAndSilencesTheWorldAndClosesItsWindows)
     EXPECT_EQ(m_pSound->Music(), "Enchant_Room.mp3");
     for (int nType : {14, 5, 52, 96})
         EXPECT_FALSE(Shown(nType)) << "window " << nType;
-    EXPECT_EQ(m_kHooks.kCalls, (std::vector<std::string>{"arrow off", "small map"}));
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"clear attack target", "stop tamer", "stop partner"}));
+    EXPECT_EQ(m_kHooks.kCalls, (std::vector<std::string>{"SetMiniMapArrow 0", "RefreshSmallMap"}));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"ClearTamerAttackTarget", m_kSeam.Line("StopCharacter", &m_kTamer),
+                                                   m_kSeam.Line("StopCharacter", &m_kPartner)}));
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_ROOM);
 }
 
 TEST_F(KestCenterTest, SetUpPlacesTheCameraInTheRoom)
 {
     m_kScene.Init();
-    ExpectValues(m_kWorld.Last("target"), {-200.0f, -1400.0f, -99700.0f, 0.0f}, "target, before the offset");
-    ExpectValues(m_kWorld.Last("rotation"), {0.27f, -0.02f}, "yaw and pitch");
-    ExpectValues(m_kWorld.Last("range"), {300.0f, 2000.01f}, "distance range");
-    ExpectValues(m_kWorld.Last("offset"), {120.0f}, "height offset");
-    ExpectValues(m_kWorld.Last("current distance"), {2000.0f}, "at once");
-    ExpectValues(m_kWorld.Last("distance"), {2000.0f}, "the room view");
-    EXPECT_GE(m_kWorld.nNodeUpdates, 1);
-    EXPECT_EQ(m_kWorld.Count("material colour"), 2) << "both highlights";
-    ExpectValues(m_kWorld.Last("material colour"), {1.0f, 1.0f, 1.0f}, "white");
+    ExpectValues(m_kCamera.Last("target"), {-200.0f, -1400.0f, -99700.0f, 0.0f}, "target, before the offset");
+    ExpectValues(m_kCamera.Last("rotation"), {0.27f, -0.02f}, "yaw and pitch");
+    ExpectValues(m_kCamera.Last("range"), {300.0f, 2000.01f}, "distance range");
+    ExpectValues(m_kCamera.Last("offset"), {120.0f}, "height offset");
+    ExpectValues(m_kCamera.Last("current distance"), {2000.0f}, "at once");
+    ExpectValues(m_kCamera.Last("distance"), {2000.0f}, "the room view");
+    EXPECT_GE(m_kCamera.nNodeUpdates, 1);
+    EXPECT_EQ(m_kCamera.Count("material colour"), 2) << "both highlights";
+    ExpectValues(m_kCamera.Last("material colour"), {1.0f, 1.0f, 1.0f}, "white");
     ASSERT_NE(m_kScene.GetRoom(), nullptr);
     EXPECT_FLOAT_EQ(m_kScene.GetRoom()->GetRoot()->GetTranslate().z, -100000.0f);
 }
@@ -84,14 +85,14 @@ TEST_F(KestCenterTest, SetUpPlacesTheCameraInTheRoom)
 TEST_F(KestCenterTest, PedestalPartnersStandOnTheBoxesScaledToTheirSize)
 {
     m_kScene.Init();
-    ASSERT_EQ(m_kSeam.kCopies.size(), 2u);
+    ASSERT_EQ(m_kCopies.size(), 2u);
     NiAVObject* pBox = m_kScene.GetRoom()->GetRoot()->FindByName("Pelko_Box01");
     ASSERT_NE(pBox, nullptr);
     const float fRadius = pBox->GetWorldBound().GetRadius();
     ASSERT_GT(fRadius, 0.0f);
     const float fScale = 2.0f * fRadius / kPartnerSize;
     for (int i = 0; i < 2; ++i) {
-        const PedestalPartner& kCopy = *m_kSeam.kCopies[i];
+        const PedestalPartner& kCopy = *m_kCopies[i];
         EXPECT_EQ(m_kScene.GetPedestal(i), &kCopy);
         EXPECT_FLOAT_EQ(kCopy.GetPos().x, kBoxPos[i].x);
         EXPECT_FLOAT_EQ(kCopy.GetPos().y, kBoxPos[i].y);
@@ -110,9 +111,9 @@ protected:
 TEST_F(KestCenterBareRoomTest, ARoomWithoutPedestalsHasNoPartnersButItsCamera)
 {
     m_kScene.Init();
-    EXPECT_TRUE(m_kSeam.kCopies.empty());
+    EXPECT_TRUE(m_kCopies.empty());
     EXPECT_EQ(m_kScene.GetPedestal(0), nullptr);
-    EXPECT_EQ(m_kWorld.Count("target"), 1);
+    EXPECT_EQ(m_kCamera.Count("target"), 1);
 }
 
 TEST_F(KestCenterTest, AMissingRoomModelIsToldAndLeavesNoCameraAndNothingToPick)
@@ -124,8 +125,8 @@ TEST_F(KestCenterTest, AMissingRoomModelIsToldAndLeavesNoCameraAndNothingToPick)
     EXPECT_NE(kBoxes.Boxes()[0].text.find(L"Data/etcobject/KestCenter/F_KEST_base.nif"), std::wstring::npos);
     EXPECT_EQ(kBoxes.Boxes()[0].text.find(L"경로"), std::wstring::npos) << "the text is translated";
     EXPECT_EQ(m_kScene.GetRoom(), nullptr);
-    EXPECT_EQ(m_kWorld.Count("target"), 0);
-    EXPECT_TRUE(m_kSeam.kCopies.empty());
+    EXPECT_EQ(m_kCamera.Count("target"), 0);
+    EXPECT_TRUE(m_kCopies.empty());
     EXPECT_EQ(g_nSceneMode, CKestCenter::kSceneMode);
 
     m_kWorld.kHits = {"ehchant_terminal"};
@@ -148,7 +149,7 @@ TEST_F(KestCenterTest, ReleasingOverTheTerminalTurnsToIt)
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_TERMINAL);
     EXPECT_EQ(m_kScene.GetHover(), CKestCenter::HOVER_NONE);
     EXPECT_FALSE(m_kScene.AreWindowsOpened());
-    ExpectValues(m_kWorld.Last("distance"), {300.0f}, "the terminal view");
+    ExpectValues(m_kCamera.Last("distance"), {300.0f}, "the terminal view");
 }
 
 TEST_F(KestCenterTest, OnlyTheMouseOverNoWindowPicks)
@@ -173,14 +174,14 @@ TEST_F(KestCenterTest, ReleasingOverTheExitClosesTheWindowsAndPopsTheFlowAtOnce)
     OpenShown(CKestCenter::kEnchantWindow);
     OpenShown(CKestCenter::kBagWindow, 0);
     OpenShown(CKestCenter::kBagWindow, 1);
-    const int nUpdates = m_kSeam.kCopies[0]->nUpdates;
+    const int nUpdates = m_kCopies[0]->nUpdates;
     Frame(0.1f, {20, 30}, CCursor::PRIMARY_UP);
     EXPECT_FALSE(Shown(CKestCenter::kEnchantWindow));
     EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 0));
     EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 1));
     EXPECT_EQ(m_kScene.GetHover(), CKestCenter::HOVER_NONE);
     EXPECT_TRUE(g_pFlowMgr->HasQueuedCommand()) << "the flow is popped in the same frame";
-    EXPECT_EQ(m_kSeam.kCopies[0]->nUpdates, nUpdates) << "the frame ends there";
+    EXPECT_EQ(m_kCopies[0]->nUpdates, nUpdates) << "the frame ends there";
 
     m_kWorld.kHits.clear();
     Frame(0.1f, {20, 30});
@@ -190,17 +191,17 @@ TEST_F(KestCenterTest, ReleasingOverTheExitClosesTheWindowsAndPopsTheFlowAtOnce)
 TEST_F(KestCenterTest, TheRoomViewTurnsUpWhileTheCameraComesCloser)
 {
     m_kScene.Init();
-    m_kWorld.SetCameraRotation(0.0f, -0.5f);
-    m_kWorld.fDistance = 1000.0f; // closer than the room view's 2000
+    m_kCamera.SetCameraRotation(0.0f, -0.5f);
+    m_kCamera.fDistance = 1000.0f; // closer than the room view's 2000
     Frame(0.5f);
-    ExpectValues(m_kWorld.Last("rotation"), {0.22f * 0.5f * 1.8f, -0.5f + 0.02f * 0.5f * 1.8f}, "one step");
-    m_kWorld.SetCameraRotation(0.26f, -0.03f);
+    ExpectValues(m_kCamera.Last("rotation"), {0.22f * 0.5f * 1.8f, -0.5f + 0.02f * 0.5f * 1.8f}, "one step");
+    m_kCamera.SetCameraRotation(0.26f, -0.03f);
     Frame(0.5f);
-    ExpectValues(m_kWorld.Last("rotation"), {0.27f, -0.02f}, "held at the room's angles");
-    const int nTurns = m_kWorld.Count("rotation");
-    m_kWorld.fDistance = 2000.0f;
+    ExpectValues(m_kCamera.Last("rotation"), {0.27f, -0.02f}, "held at the room's angles");
+    const int nTurns = m_kCamera.Count("rotation");
+    m_kCamera.fDistance = 2000.0f;
     Frame(0.5f);
-    EXPECT_EQ(m_kWorld.Count("rotation"), nTurns) << "there: no turn";
+    EXPECT_EQ(m_kCamera.Count("rotation"), nTurns) << "there: no turn";
 }
 
 TEST_F(KestCenterTest, TheTerminalViewOpensTheEnchantAndBagWindowsOnceWhenClose)
@@ -209,16 +210,16 @@ TEST_F(KestCenterTest, TheTerminalViewOpensTheEnchantAndBagWindowsOnceWhenClose)
     m_kWorld.kHits = {"ehchant_terminal"};
     Frame(0.1f, {500, 400}, CCursor::PRIMARY_UP);
     ASSERT_EQ(m_kScene.GetState(), CKestCenter::STATE_TERMINAL);
-    m_kWorld.fDistance = 1000.0f;
-    m_kWorld.SetCameraRotation(0.27f, -0.02f);
+    m_kCamera.fDistance = 1000.0f;
+    m_kCamera.SetCameraRotation(0.27f, -0.02f);
     Frame(0.1f);
-    ExpectValues(m_kWorld.Last("rotation"), {0.27f - 0.22f * 0.18f, 0.02f}, "turning down, pitch held at 0.02");
+    ExpectValues(m_kCamera.Last("rotation"), {0.27f - 0.22f * 0.18f, 0.02f}, "turning down, pitch held at 0.02");
     EXPECT_FALSE(Shown(CKestCenter::kEnchantWindow));
 
-    m_kWorld.fDistance = 400.9f; // 400 is not below 300 + 100
+    m_kCamera.fDistance = 400.9f; // 400 is not below 300 + 100
     Frame(0.1f);
     EXPECT_FALSE(m_kScene.AreWindowsOpened());
-    m_kWorld.fDistance = 399.9f;
+    m_kCamera.fDistance = 399.9f;
     Frame(0.1f);
     EXPECT_TRUE(m_kScene.AreWindowsOpened());
     ASSERT_TRUE(Shown(CKestCenter::kEnchantWindow));
@@ -290,7 +291,7 @@ TEST_F(KestCenterTest, TheCountdownCountsEachSecondAndShrinksItsNumeral)
     EXPECT_EQ(m_kScene.GetTimerRemaining(), 500u);
     EXPECT_EQ(m_pSound->Plays("Card_Count.mp3"), 6) << "9 to 4";
     EXPECT_EQ(m_pSound->Plays("Card_Count_B.mp3"), 4) << "3 to 0";
-    EXPECT_EQ(m_kWorld.nSortListDraws, 11);
+    EXPECT_EQ(m_kCamera.nSortListDraws, 11);
 }
 
 TEST_F(KestCenterTest, AClickOnACardSendsItThroughTheEnchantWindow)
@@ -299,10 +300,10 @@ TEST_F(KestCenterTest, AClickOnACardSendsItThroughTheEnchantWindow)
     DealCards();
     Frame(0.1f, CardPoint(9));
     EXPECT_EQ(m_kScene.GetHoverCard(), 9);
-    EXPECT_TRUE(m_kHooks.kSent.empty());
+    EXPECT_TRUE(m_kHooks.kEnchantCards.empty());
     Frame(0.1f, CardPoint(9), CCursor::PRIMARY_UP);
     EXPECT_EQ(m_kScene.GetChosenCard(), 9);
-    EXPECT_EQ(m_kHooks.kSent, (std::vector<int32_t>{9}));
+    EXPECT_EQ(m_kHooks.kEnchantCards, (std::vector<int32_t>{9}));
     EXPECT_TRUE(m_kMessages.kPrinted.empty());
     Frame(0.1f, {5, 5});
     EXPECT_EQ(m_kScene.GetHoverCard(), -1);
@@ -312,9 +313,9 @@ TEST_F(KestCenterTest, ARefusedSendAfterAClickShowsTheWaitMessage)
 {
     Connect();
     DealCards();
-    m_kHooks.bAccept = false;
+    m_kHooks.bEnchantSent = false;
     Frame(0.1f, CardPoint(2), CCursor::PRIMARY_UP);
-    EXPECT_EQ(m_kHooks.kSent, (std::vector<int32_t>{2}));
+    EXPECT_EQ(m_kHooks.kEnchantCards, (std::vector<int32_t>{2}));
     EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{CKestCenter::kRefusedMessage}));
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_CHOOSE);
 }
@@ -323,7 +324,7 @@ TEST_F(KestCenterTest, WithoutAGameClientAChoiceFailsAtOnce)
 {
     DealCards();
     Frame(0.1f, CardPoint(4), CCursor::PRIMARY_UP);
-    EXPECT_TRUE(m_kHooks.kSent.empty());
+    EXPECT_TRUE(m_kHooks.kEnchantCards.empty());
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_RESULT);
     EXPECT_EQ(m_kScene.GetResult(), 0);
     EXPECT_EQ(m_kScene.GetCard(4).bSuccess, 0) << "the chosen card fails";
@@ -334,16 +335,16 @@ TEST_F(KestCenterTest, TheTimeOutWithoutAPartnerSendsOnceAndGoesBackToTheTermina
     Connect();
     test::ScriptedRandom kRandom({19});
     DealCards();
-    m_kHooks.bAccept = false;
-    m_kHooks.bSelected = false;
+    m_kHooks.bEnchantSent = false;
+    m_kHooks.bEnchantPartnerSelected = false;
     Wait(CKestCenter::kChooseTime);
     Frame(0.1f);
-    EXPECT_EQ(m_kHooks.kSent, (std::vector<int32_t>{19 % 14}));
+    EXPECT_EQ(m_kHooks.kEnchantCards, (std::vector<int32_t>{19 % 14}));
     EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "no message on the time-out";
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_TERMINAL);
     EXPECT_TRUE(m_kManager.IsInterfaceShown());
     Frame(0.1f);
-    EXPECT_EQ(m_kHooks.kSent.size(), 1u);
+    EXPECT_EQ(m_kHooks.kEnchantCards.size(), 1u);
 }
 
 TEST_F(KestCenterTest, TheTimeOutWhileARequestWaitsSendsNothingMoreAndTheAnswerEndsTheChoice)
@@ -351,11 +352,11 @@ TEST_F(KestCenterTest, TheTimeOutWhileARequestWaitsSendsNothingMoreAndTheAnswerE
     Connect();
     DealCards();
     Frame(0.1f, CardPoint(2), CCursor::PRIMARY_UP);
-    ASSERT_EQ(m_kHooks.kSent, (std::vector<int32_t>{2}));
+    ASSERT_EQ(m_kHooks.kEnchantCards, (std::vector<int32_t>{2}));
     Wait(CKestCenter::kChooseTime);
     for (int i = 0; i < 3; ++i)
         Frame(0.1f);
-    EXPECT_EQ(m_kHooks.kSent, (std::vector<int32_t>{2})) << "no further call";
+    EXPECT_EQ(m_kHooks.kEnchantCards, (std::vector<int32_t>{2})) << "no further call";
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_CHOOSE);
     m_kScene.ShowSuccess(0);
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_RESULT);
@@ -365,11 +366,11 @@ TEST_F(KestCenterTest, TheTimeOutWithARefusalBesideASelectedPartnerWaitsWithoutS
 {
     Connect();
     DealCards();
-    m_kHooks.bAccept = false;
+    m_kHooks.bEnchantSent = false;
     Wait(CKestCenter::kChooseTime);
     Frame(0.1f);
     Frame(0.1f);
-    EXPECT_EQ(m_kHooks.kSent.size(), 1u);
+    EXPECT_EQ(m_kHooks.kEnchantCards.size(), 1u);
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_CHOOSE);
 }
 
@@ -397,7 +398,7 @@ TEST_F(KestCenterTest, ResultsTurnTheCardsByTheEnchantLevel)
     ASSERT_EQ(m_kScene.GetChosenCard(), 4);
     std::srand(20261216);
     for (const sCASE& kCase : kCases) {
-        m_kSeam.anLevel[2] = kCase.nLevel;
+        m_kSeam.kPartnerEnchantLevels[2] = kCase.nLevel;
         if (kCase.bSuccess)
             m_kScene.ShowSuccess(2);
         else
@@ -407,7 +408,7 @@ TEST_F(KestCenterTest, ResultsTurnTheCardsByTheEnchantLevel)
         EXPECT_EQ(m_kScene.GetResult(), kCase.bSuccess ? 1 : 0);
     }
     // A stat kind outside 0 to 3: 11 more on a success, 12 on a failure, whatever the level.
-    m_kSeam.anLevel[0] = 10;
+    m_kSeam.kPartnerEnchantLevels[0] = 10;
     m_kScene.ShowSuccess(7);
     EXPECT_EQ(SuccessCards(m_kScene), 12);
     m_kScene.ShowFail(7);
@@ -420,12 +421,12 @@ TEST_F(KestCenterTest, AResultPlaysItsEffectAndSoundAndEndsAfterFiveSeconds)
     DealCards();
     m_kScene.ShowSuccess(1);
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_RESULT);
-    const PedestalPartner& kFirst = *m_kSeam.kCopies[0];
+    const PedestalPartner& kFirst = *m_kCopies[0];
     ASSERT_EQ(kFirst.kEffects.size(), 1u);
     EXPECT_EQ(kFirst.kEffects[0].kFile, "System\\Tactics_success.nif");
     EXPECT_FLOAT_EQ(kFirst.kEffects[0].fScale, 2.0f);
     EXPECT_EQ(kFirst.kEffects[0].dwAttach, 16u);
-    EXPECT_TRUE(m_kSeam.kCopies[1]->kEffects.empty());
+    EXPECT_TRUE(m_kCopies[1]->kEffects.empty());
     EXPECT_EQ(m_pSound->Plays("Enchant_Success.mp3"), 1);
     EXPECT_TRUE(m_kScene.GetAni(CKestCenter::ANI_SUCCESS_BANNER)->IsPlaying());
 
@@ -450,7 +451,7 @@ TEST_F(KestCenterTest, AResultPlaysItsEffectAndSoundAndEndsAfterFiveSeconds)
 TEST_F(KestCenterTest, TheSecondPartnerMovesAndShowsOnlyWithASelectedPartnerInTheEnchantWindow)
 {
     m_kScene.Init();
-    for (auto& pCopy : m_kSeam.kCopies)
+    for (auto& pCopy : m_kCopies)
         pCopy->MarkLoaded();
     struct sCASE
     {
@@ -463,15 +464,15 @@ TEST_F(KestCenterTest, TheSecondPartnerMovesAndShowsOnlyWithASelectedPartnerInTh
             OpenShown(CKestCenter::kEnchantWindow);
         else
             m_kManager.CloseWindow(CKestCenter::kEnchantWindow);
-        m_kHooks.bSelected = kCase.bSelected;
-        const int nFirst = m_kSeam.kCopies[0]->nUpdates;
-        const int nSecond = m_kSeam.kCopies[1]->nUpdates;
-        const int nSecondDrawn = m_kSeam.kCopies[1]->nRenders;
+        m_kHooks.bEnchantPartnerSelected = kCase.bSelected;
+        const int nFirst = m_kCopies[0]->nUpdates;
+        const int nSecond = m_kCopies[1]->nUpdates;
+        const int nSecondDrawn = m_kCopies[1]->nRenders;
         Frame(0.1f);
         m_kScene.Render();
-        EXPECT_EQ(m_kSeam.kCopies[0]->nUpdates, nFirst + 1);
-        EXPECT_EQ(m_kSeam.kCopies[1]->nUpdates, nSecond + (kCase.bSecond ? 1 : 0)) << kCase.bShown << kCase.bSelected;
-        EXPECT_EQ(m_kSeam.kCopies[1]->nRenders, nSecondDrawn + (kCase.bSecond ? 1 : 0));
+        EXPECT_EQ(m_kCopies[0]->nUpdates, nFirst + 1);
+        EXPECT_EQ(m_kCopies[1]->nUpdates, nSecond + (kCase.bSecond ? 1 : 0)) << kCase.bShown << kCase.bSelected;
+        EXPECT_EQ(m_kCopies[1]->nRenders, nSecondDrawn + (kCase.bSecond ? 1 : 0));
     }
 }
 
@@ -486,7 +487,7 @@ TEST_F(KestCenterTest, ReturningToTheRoomClosesTheBags)
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_ROOM);
     EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 0));
     EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 1));
-    ExpectValues(m_kWorld.Last("distance"), {2000.0f}, "the room view");
+    ExpectValues(m_kCamera.Last("distance"), {2000.0f}, "the room view");
 }
 
 TEST_F(KestCenterTest, ExitPutsTheWorldBack)
@@ -498,21 +499,19 @@ TEST_F(KestCenterTest, ExitPutsTheWorldBack)
     m_kScene.Exit();
 
     EXPECT_EQ(g_nSceneMode, 0);
-    ExpectValues(m_kWorld.Last("reset"),
+    ExpectValues(m_kCamera.Last("reset"),
                  {1000.0f, 1.0f, 200000.0f, 45.0f, 0.0f, 0.0f, 0.0f, kPi, -kPi / 2.0f + 1.2566371f}, "reset");
-    ExpectValues(m_kWorld.Last("range"), {250.0f, 1500.0f}, "the saved range");
-    ExpectValues(m_kWorld.Last("pitch limit"), {-0.6108652f, 1.2217305f}, "pitch limits");
-    ExpectValues(m_kWorld.Last("speeds"), {1.5f, 1.5f}, "speeds");
+    ExpectValues(m_kCamera.Last("range"), {250.0f, 1500.0f}, "the saved range");
+    ExpectValues(m_kCamera.Last("pitch limit"), {-0.6108652f, 1.2217305f}, "pitch limits");
+    ExpectValues(m_kCamera.Last("speeds"), {1.5f, 1.5f}, "speeds");
     EXPECT_EQ(g_pResist->m_Global.bAmbient, 1);
     EXPECT_EQ(g_bCharSound, 1) << "the voice option";
     EXPECT_EQ(m_pSound->Plays("Region.mp3"), 1);
     EXPECT_EQ(m_pSound->Music(), "Position.mp3");
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"level effect"}));
-    ASSERT_EQ(m_kSeam.kDeleted.size(), 2u);
-    EXPECT_EQ(m_kSeam.kDeleted[0], m_kSeam.kCopies[0].get());
-    EXPECT_EQ(m_kSeam.kDeleted[1], m_kSeam.kCopies[1].get());
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"ShowPartnerLevelEffect", "DeleteTempCharacter copy 1",
+                                                   "DeleteTempCharacter copy 2"}));
     EXPECT_EQ(m_kScene.GetPedestal(0), nullptr);
-    EXPECT_EQ(m_kHooks.kCalls, (std::vector<std::string>{"arrow on", "small map"}));
+    EXPECT_EQ(m_kHooks.kCalls, (std::vector<std::string>{"SetMiniMapArrow 1", "RefreshSmallMap"}));
 }
 
 } // namespace

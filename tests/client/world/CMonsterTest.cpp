@@ -10,7 +10,8 @@
 #include "client/table/CsMonsterMng_records.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CMonster.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 
 #include "engine/main/scene/NiNode.h"
@@ -41,25 +42,6 @@ CsMonsterMng::sINFO Monster(uint32_t nID, uint16_t nLevel, uint16_t nMoveSpeed)
     kRecord.fScale = 1.0f;
     return kRecord;
 }
-
-// Records the gate and dead-monster operations of the world marks.
-class MonsterHooks : public sWORLD_HOOKS
-{
-public:
-    MonsterHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~MonsterHooks() override { SetWorldHooks(m_pReplaced); }
-    MonsterHooks(const MonsterHooks&) = delete;
-    MonsterHooks& operator=(const MonsterHooks&) = delete;
-
-    void AddMonsterGate(const NiPoint3&, float, CsC_AvObject*) override { ++nGates; }
-    void AddDeadMonster(CsC_AvObject* pMonster) override { kDead.push_back(pMonster); }
-
-    int nGates = 0;
-    std::vector<CsC_AvObject*> kDead;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
 
 class TestMonster : public CMonster
 {
@@ -95,7 +77,7 @@ class MonsterTest : public ::testing::Test
 protected:
     MonsterTest() : m_kTable({ Monster(kWalker, 20, 300), Monster(kStill, 20, 0) }) {}
     MonsterTable m_kTable;
-    MonsterHooks m_kHooks;
+    test::FakeWorldHost m_kHooks; // the gates and the dead-monster list
 };
 
 } // namespace
@@ -103,7 +85,7 @@ protected:
 TEST_F(MonsterTest, AMonsterSpawnedRisingClimbsForTwoSecondsBeforeItCanBePicked)
 {
     TestMonster kMonster(kWalker, CMonster::ST_RISING);
-    EXPECT_EQ(m_kHooks.nGates, 1);
+    EXPECT_EQ(m_kHooks.kGates.size(), 1u);
     EXPECT_FALSE(kMonster.IsPickable());
     EXPECT_FLOAT_EQ(kMonster.m_fHeightOffset, -1000.0f);
     for (int i = 1; i <= 4; ++i) {
@@ -208,8 +190,8 @@ TEST_F(MonsterTest, TimeOverStaysWhileFadingAndTheDeathAnimationQueuesTheMonster
     EXPECT_EQ(kMonster.GetState(), CMonster::ST_DEAD);
     EXPECT_FALSE(kMonster.IsPickable());
     EXPECT_TRUE(kMonster.OnAniEnd(901509));
-    ASSERT_EQ(m_kHooks.kDead.size(), 1u);
-    EXPECT_EQ(m_kHooks.kDead[0], &kMonster);
+    ASSERT_EQ(m_kHooks.kDeadMonsters.size(), 1u);
+    EXPECT_EQ(m_kHooks.kDeadMonsters[0], &kMonster);
     kMonster.SetBattleEnd();
     EXPECT_EQ(kMonster.GetState(), CMonster::ST_DEAD) << "battle end changes nothing on a dead monster";
 }
@@ -217,6 +199,7 @@ TEST_F(MonsterTest, TimeOverStaysWhileFadingAndTheDeathAnimationQueuesTheMonster
 TEST_F(MonsterTest, ACriticalHitOnThePlayersPartnerShakesTheCameraWhenTheOptionIsOn)
 {
     test::FakeWorld kWorld;
+    test::FakeCameraView kCamera;
     cResist kResist;
     cResist* pSaved = g_pResist;
     g_pResist = &kResist;
@@ -230,11 +213,11 @@ TEST_F(MonsterTest, ACriticalHitOnThePlayersPartnerShakesTheCameraWhenTheOptionI
     kResist.m_Global.nEnemyCriticalEffect = 1;
     kMonster.OnCriticalHit(&kPartner);
     kMonster.OnCriticalHit(&kOther);
-    ASSERT_EQ(kWorld.kCameraEffects.size(), 1u);
-    EXPECT_EQ(kWorld.kCameraEffects[0], "Critical.nif");
+    ASSERT_EQ(kCamera.kCameraEffects.size(), 1u);
+    EXPECT_EQ(kCamera.kCameraEffects[0], "Critical.nif");
     kResist.m_Global.nEnemyCriticalEffect = 0;
     kMonster.OnCriticalHit(&kPartner);
-    EXPECT_EQ(kWorld.kCameraEffects.size(), 1u);
+    EXPECT_EQ(kCamera.kCameraEffects.size(), 1u);
     g_pResist = pSaved;
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-using move_test::MoveSeam;
+using move_test::LookAlong;
 using move_test::MoveWorld;
 using move_test::OwnTamer;
 
@@ -60,6 +60,11 @@ protected:
         m_pTamer->GetBaseStat()->SetMoveSpeed(1000.0f);
         m_kChars.kManager.SetMyTamer(m_pTamer.get());
         m_kSeam.pTamer = m_pTamer.get();
+        m_kSeam.kNames[m_pTamer.get()] = "Tamer";
+        m_kSeam.kMoveControl[m_pTamer.get()] = &m_kTamerControl;
+        m_kSeam.bTamerWalks = true;
+        m_kSeam.kPendingAction.kOther = 0;
+        m_kSeam.kBehaviour.kOther = 0;
         Control().Init(m_pTamer.get());
         g_pMoveControl = &Control();
     }
@@ -75,7 +80,7 @@ protected:
         test::ReadyGameConnectionTest::TearDown();
     }
 
-    CMoveControl& Control() { return m_kSeam.kTamerControl; }
+    CMoveControl& Control() { return m_kTamerControl; }
     uint16_t TamerID() { return static_cast<uint16_t>(m_pTamer->GetID()); }
 
     // The game client drops a repeat of the last reported point: make the next report new.
@@ -117,7 +122,9 @@ protected:
         m_pPartner->SetPos(fX, fY, 0.0f);
         m_kChars.kManager.SetMyPelko(0, m_pPartner.get());
         m_kSeam.pPartner = m_pPartner.get();
-        m_kSeam.kPartnerControl.Init(m_pPartner.get());
+        m_kSeam.kNames[m_pPartner.get()] = "Partner";
+        m_kSeam.kMoveControl[m_pPartner.get()] = &m_kPartnerControl;
+        m_kPartnerControl.Init(m_pPartner.get());
         return m_pPartner.get();
     }
     void Tick(uint32_t nMs) { m_kClock.uNow += nMs; }
@@ -125,14 +132,18 @@ protected:
     {
         int32_t nX = 0;
         int32_t nY = 0;
-        m_kSeam.kTamerControl.GetLastSent(nX, nY);
+        m_kTamerControl.GetLastSent(nX, nY);
         return std::make_pair(nX, nY);
     }
 
     MoveWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     test::FakeClientClock m_kClock{ 10000 };
     world_test::ScopedCharMng m_kChars; // its own character seam first, so the test's replaces it
-    MoveSeam m_kSeam;
+    // The character seam's fake: the controls of the tamer and the partner it is given, walks accepted.
+    test::FakeCharacters m_kSeam;
+    CMoveControl m_kTamerControl;
+    CMoveControl m_kPartnerControl;
     pelko_test::PelkoTables m_kPelkoTables;
     std::unique_ptr<OwnTamer> m_pTamer;
     std::unique_ptr<pelko_test::TestPelkoUser> m_pPartner;
@@ -338,15 +349,15 @@ class MoveControlKeyTest : public MoveControlTest, public testing::WithParamInte
 TEST_P(MoveControlKeyTest, ForwardWithTheCameraLookingNorthEastWalksAheadAlongTheDiagonal)
 {
     m_pTamer->GetBaseStat()->SetMoveSpeed(GetParam().fSpeed);
-    m_kWorld.LookAlong(1.0f, 1.0f);
+    LookAlong(m_kCamera, 1.0f, 1.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
 
     const float fEnd = 150.0f + GetParam().fAhead * 0.70710678f;
     const std::string kEnd = std::to_string(static_cast<int32_t>(std::lround(fEnd)));
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetPendingAction 5", "TamerMoveTo " + kEnd + " " + kEnd +
-                                                             " range 0 ground 0 keep 0" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetPendingAction Tamer 5",
+                                                         "TamerMoveTo Tamer " + kEnd + " " + kEnd + " 7 0 0 0" }));
     EXPECT_NEAR(Control().GetKeyDir().x, 0.70710678f, 1e-5f);
     EXPECT_NEAR(Control().GetKeyDir().y, 0.70710678f, 1e-5f);
 }
@@ -356,18 +367,18 @@ INSTANTIATE_TEST_SUITE_P(Speeds, MoveControlKeyTest,
 
 TEST_F(MoveControlTest, AWallOnTheKeyWayShortensTheWalkToTheCollision)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     m_kWorld.kFinder.bCanMoveStraight = false;
     m_kWorld.kFinder.kCollision = std::make_pair(450, 150);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
-    EXPECT_EQ(m_kSeam.Calls("TamerMoveTo"), std::vector<std::string>{ "TamerMoveTo 450 150 range 0 ground 0 keep 0" });
+    EXPECT_EQ(m_kSeam.Calls("TamerMoveTo"), std::vector<std::string>{ "TamerMoveTo Tamer 450 150 7 0 0 0" });
 }
 
 TEST_F(MoveControlTest, ReleasingEveryKeyDropsThePath)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
@@ -409,11 +420,11 @@ INSTANTIATE_TEST_SUITE_P(Flags, MoveControlBlockingStateTest, testing::Values(0x
 
 TEST_F(MoveControlTest, AnOpenMessageBoxDropsHeldKeysAtTheNextReplan)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
-    ports->windows.messageBoxOpen = true;
+    printed->nMessageBoxes = 1;
     Tick(199);
     Control().PostUpdate();
     EXPECT_EQ(Control().GetKeyFlags(), CMoveControl::KEY_FORWARD) << "before the re-plan interval";
@@ -425,7 +436,7 @@ TEST_F(MoveControlTest, AnOpenMessageBoxDropsHeldKeysAtTheNextReplan)
 
 TEST_F(MoveControlTest, HeldKeysArePlannedAgainEveryKeyInterval)
 {
-    m_kWorld.LookAlong(1.0f, 0.0f);
+    LookAlong(m_kCamera, 1.0f, 0.0f);
     Control().CopyCameraAxes();
     Control().UpdateKeyVectors();
     Control().SetKeys(CMoveControl::KEY_FORWARD);
@@ -449,7 +460,7 @@ TEST_F(MoveControlTest, AGroundClickTwentyThousandAwayWalksThereWithTheMovePoint
 {
     m_kWorld.kGroundHit = NiPoint3(150.0f + 20000.0f, 150.0f, 0.0f);
     Control().OnClickGround(10, 20, 0.0f, 1, false);
-    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "TamerMoveTo 20150 150 range 0 ground 1 keep 0" });
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "TamerMoveTo Tamer 20150 150 7 0 1 0" });
     EXPECT_FALSE(ports->log.Has("ShowPelkoTalk 30016"));
 }
 
@@ -463,19 +474,20 @@ TEST_F(MoveControlTest, ClickedCharactersAreApproachedByKind)
 {
     world_test::TestCharacter* pNpc = m_kChars.Make(16, cType::NPC, 3);
     pNpc->SetPos(900.0f, 150.0f, 0.0f);
+    m_kSeam.kNames[pNpc] = "Npc";
     cType kType;
     kType.Clear();
     kType.Set(3, cType::NPC);
     Control().OnClickObject(kType, pNpc);
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetActionTarget object",
-                                                         "TamerMoveTo 900 150 range 200 ground 0 keep 0" }));
-    EXPECT_EQ(m_kSeam.pActionTarget, pNpc);
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetActionTarget Tamer Npc",
+                                                         "TamerMoveTo Tamer 900 150 0 200 0 0" }));
 
     m_kSeam.kCalls.clear();
     world_test::TestCharacter* pMonster = m_kChars.Make(15, cType::MONSTER, 4);
+    m_kSeam.kNames[pMonster] = "Monster";
     kType.Set(4, cType::MONSTER);
     Control().OnClickObject(kType, pMonster);
-    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "CommandPartnerAttack" });
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "CommandPartnerAttack Tamer Monster" });
 
     m_kSeam.kCalls.clear();
     kType.Set(5, cType::ITEM);
@@ -500,8 +512,8 @@ TEST_F(MoveControlTest, AGroundClickWithThePartnerAsMoveTargetSteersThePartnerAn
     MakePartner(400.0f, 150.0f);
     m_kWorld.kGroundHit = NiPoint3(900.0f, 150.0f, 0.0f);
     Control().OnClickGround(10, 20, 0.0f, 1, false);
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetBehaviourByMode 7", "PelkoMoveTo 900 150 range 0 mark 1",
-                                                         "SetPendingAction 6" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetBehaviourByMode Partner 7 none", "PelkoMoveTo Partner 900 150 7 0 1",
+                                                         "SetPendingAction Tamer 6" }));
 }
 
 TEST_F(MoveControlTest, AGroundClickInPartnerBattleHoldsThePartnerThereAtAnyDistanceAndDropsTheKeys)
@@ -511,7 +523,7 @@ TEST_F(MoveControlTest, AGroundClickInPartnerBattleHoldsThePartnerThereAtAnyDist
     m_kWorld.kGroundHit = NiPoint3(90000.0f, 150.0f, 0.0f);
     Control().OnClickGround(10, 20, 0.0f, 1, false);
     EXPECT_EQ(m_kSeam.kCalls,
-              (std::vector<std::string>{ "PelkoMoveTo 90000 150 range 0 mark 1", "SetBehaviourByMode 6" }));
+              (std::vector<std::string>{ "PelkoMoveTo Partner 90000 150 7 0 1", "SetBehaviourByMode Partner 6 none" }));
     EXPECT_EQ(Control().GetKeyFlags(), 0);
 }
 
@@ -522,18 +534,19 @@ TEST_F(MoveControlTest, APartnerClickedInPartnerBattleIsJoinedWhenOnTheOwnTeamAn
     m_pPartner->SetTeam(1);
     pelko_test::TestPelko kOther(pelko_test::kPlain, 6);
     kOther.SetPos(700.0f, 150.0f, 0.0f);
+    m_kSeam.kNames[&kOther] = "Other";
     cType kType;
     kType.Clear();
     kType.Set(6, cType::PELKO);
 
     kOther.SetTeam(1);
     Control().OnClickObject(kType, &kOther);
-    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "PelkoMoveTo 700 150 range 200 mark 0" });
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "PelkoMoveTo Partner 700 150 0 200 0" });
 
     m_kSeam.kCalls.clear();
     kOther.SetTeam(2);
     Control().OnClickObject(kType, &kOther);
-    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "SetBehaviourByMode 2 object" });
+    EXPECT_EQ(m_kSeam.kCalls, std::vector<std::string>{ "SetBehaviourByMode Partner 2 Other" });
 }
 
 TEST_F(MoveControlTest, AttackingAnotherTeamsPartnerStampsTheStartOfTheTamersThirdSkill)
@@ -569,11 +582,11 @@ TEST_F(MoveControlTest, SwitchingToThePartnerSwapsSpeedsOnceAndTheSecondSwitchDo
     pPartner->GetBaseStat()->SetMoveSpeed(600.0f);
 
     SetMoveControlTarget(true);
-    EXPECT_EQ(g_pMoveControl, &m_kSeam.kPartnerControl);
+    EXPECT_EQ(g_pMoveControl, &m_kPartnerControl);
     EXPECT_FLOAT_EQ(m_pTamer->GetBaseStat()->GetMoveSpeed(), 600.0f);
     EXPECT_FLOAT_EQ(pPartner->GetBaseStat()->GetMoveSpeed(), 400.0f);
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetBehaviourByMode 0", "SetPendingAction 6" }));
-    EXPECT_TRUE(m_kSeam.kPartnerControl.IsCameraGliding());
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetBehaviourByMode Partner 0 none", "SetPendingAction Tamer 6" }));
+    EXPECT_TRUE(m_kPartnerControl.IsCameraGliding());
 
     SetMoveControlTarget(true);
     EXPECT_FLOAT_EQ(m_pTamer->GetBaseStat()->GetMoveSpeed(), 600.0f) << "the second switch swaps nothing";
@@ -584,29 +597,29 @@ TEST_F(MoveControlTest, AfterASwitchTheCameraGlidesFiftyUnitsAFrameUntilItIsWith
 {
     CsC_AvObject* pPartner = MakePartner(200.0f, 0.0f);
     const float fFocusZ = pPartner->GetToolHeight() * 0.8f;
-    m_kWorld.kCameraTarget = NiPoint3(0.0f, 0.0f, fFocusZ);
+    m_kCamera.kCameraTarget = NiPoint3(0.0f, 0.0f, fFocusZ);
     SetMoveControlTarget(true);
 
     std::vector<float> kSeen;
     for (int i = 0; i < 4; ++i) {
-        m_kSeam.kPartnerControl.UpdateCamera();
-        kSeen.push_back(m_kWorld.kCameraTarget.x);
+        m_kPartnerControl.UpdateCamera();
+        kSeen.push_back(m_kCamera.kCameraTarget.x);
     }
     EXPECT_EQ(kSeen, (std::vector<float>{ 50.0f, 100.0f, 150.0f, 200.0f }));
-    EXPECT_TRUE(m_kSeam.kPartnerControl.IsCameraGliding());
-    m_kSeam.kPartnerControl.UpdateCamera();
-    EXPECT_FALSE(m_kSeam.kPartnerControl.IsCameraGliding());
+    EXPECT_TRUE(m_kPartnerControl.IsCameraGliding());
+    m_kPartnerControl.UpdateCamera();
+    EXPECT_FALSE(m_kPartnerControl.IsCameraGliding());
     EXPECT_EQ(m_kWorld.kViewCenters.size(), 5u);
 }
 
 TEST_F(MoveControlTest, TurningBehindTakesTheShortWayAtTheAutoTurnSpeed)
 {
     g_pResist->m_AccountC.fCameraRotationSpeed = 1.0f;
-    m_kWorld.fCameraYaw = 0.0f;
+    m_kCamera.fCameraHeading = 0.0f;
     Control().CameraTurnBehind(); // heading 0: behind is pi, pi away
-    ASSERT_EQ(m_kWorld.kTurns.size(), 1u);
-    EXPECT_NEAR(m_kWorld.kTurns[0].first, 3.1415927f, 1e-5f);
-    EXPECT_NEAR(m_kWorld.kTurns[0].second, 1.0f + 3.1415927f * 0.5f, 1e-4f);
+    ASSERT_EQ(m_kCamera.kTurns.size(), 1u);
+    EXPECT_NEAR(m_kCamera.kTurns[0].fYaw, 3.1415927f, 1e-5f);
+    EXPECT_NEAR(m_kCamera.kTurns[0].fSpeed, 1.0f + 3.1415927f * 0.5f, 1e-4f);
 }
 
 } // namespace

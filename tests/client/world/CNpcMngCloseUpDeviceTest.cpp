@@ -7,6 +7,7 @@
 #include "client/world/CNpcMng.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
@@ -79,11 +80,18 @@ private:
     }
 };
 
-// Slot camera 9 looks along +y at the origin from the distance the close-up asks for.
+// The world whose node holders draw at once.
 class DeviceWorld : public test::FakeWorld
 {
 public:
-    DeviceWorld()
+    std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<DrawingHolder>(); }
+};
+
+// Slot camera 9 looks along +y at the origin from the distance the close-up asks for.
+class DeviceCamera : public test::FakeCameraView
+{
+public:
+    DeviceCamera()
     {
         NiMat3 kRotate;
         kRotate.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));  // direction
@@ -91,12 +99,7 @@ public:
         kRotate.SetCol(2, NiPoint3(-1.0f, 0.0f, 0.0f)); // right
         spCamera->SetRotate(kRotate);
         spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 1000.0f, false));
-    }
-    std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<DrawingHolder>(); }
-    bool TurnSlotCamera(int32_t, float, float, NiPoint3& kDir) override
-    {
-        kDir = NiPoint3(0.0f, 1.0f, 0.0f);
-        return true;
+        kSlotDirection = NiPoint3(0.0f, 1.0f, 0.0f);
     }
     NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3&) override
     {
@@ -142,8 +145,9 @@ protected:
     }
 
     DeviceWorld kWorld;
-    NpcWorldHooks kHooks;
-    NpcCharacterSeam kSeam;
+    DeviceCamera kCamera;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacters kSeam;
     CDataMng kData;
     CNpcMng kManager;
 
@@ -174,11 +178,11 @@ TEST_F(NpcCloseUpDeviceTest, AWrittenModelDrawnByTheCloseUpShowsWhereSlotCameraN
     kManager.SetWindowType(CNpcMng::kOwnTamerWindow);
     LoadedObject kTamer;
     kSeam.pTamer = &kTamer;
-    kSeam.nTamerAni = 901801; // a close-up animation: the view stays open
+    kSeam.kAnimation[&kTamer] = 901801; // a close-up animation: the view stays open
 
     const NiPixelDataPtr spFrame = DrawFrame(kBackground, [&] { kManager.RenderCloseUp(kFrame); });
     ASSERT_NE(spFrame, nullptr);
-    EXPECT_EQ(kWorld.nPlacedSlot, 9);
+    EXPECT_EQ(kCamera.nPlacedSlot, 9);
 
     const uint32_t dwBackground = test::RgbAt(*spFrame, 2, 2);
     EXPECT_TRUE(test::PixelNear(*spFrame, 2, 2, 0x336699)) << "the cleared corner";

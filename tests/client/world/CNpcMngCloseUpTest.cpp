@@ -14,6 +14,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 
 #include "engine/main/scene/NiCamera.h"
@@ -34,42 +35,16 @@ namespace {
 constexpr uint32_t kMap = 7;
 constexpr float kFrame = 0.11f; // half a fade
 
-// A world whose slot cameras record how they were turned and placed; each looks along +y.
+// A world that counts the blur-ring resets (its slot cameras are the camera view fake's: each looks
+// along +y).
 class CameraWorld : public test::FakeWorld
 {
 public:
-    struct sTURN
-    {
-        int32_t nSlot;
-        float fYaw;
-        float fPitch;
-    };
-    struct sPLACE
-    {
-        int32_t nSlot;
-        float fDistance;
-        NiPoint3 kTarget;
-    };
-
-    bool TurnSlotCamera(int32_t nSlot, float fYaw, float fPitch, NiPoint3& kDir) override
-    {
-        kTurns.push_back({ nSlot, fYaw, fPitch });
-        kDir = NiPoint3(0.0f, 1.0f, 0.0f);
-        return true;
-    }
-    NiCamera* PlaceSlotCamera(int32_t nSlot, float fDistance, const NiPoint3& kTarget) override
-    {
-        kPlaces.push_back({ nSlot, fDistance, kTarget });
-        return spCamera;
-    }
     void ResetBlendCounters(CsC_NodeHolder&) override { ++nBlendResets; }
 
     int32_t Renders() const { return static_cast<int32_t>(std::count(pLog->kCalls.begin(), pLog->kCalls.end(), "Render")); }
 
-    std::vector<sTURN> kTurns;
-    std::vector<sPLACE> kPlaces;
     int32_t nBlendResets = 0;
-    NiPointer<NiCamera> spCamera = new NiCamera;
 };
 
 // A model standing loaded in the world.
@@ -108,6 +83,8 @@ protected:
         m_nHeight = g_nScreenHeight;
         g_nScreenWidth = 1024;
         g_nScreenHeight = 768;
+        kView.kSlotDirection = NiPoint3(0.0f, 1.0f, 0.0f);
+        kView.pSlotCamera = spSlotCamera;
         kManager.Init();
         g_pNpcObjMng = &kManager;
         g_pDataMng = &kData;
@@ -122,8 +99,10 @@ protected:
     }
 
     CameraWorld kWorld;
-    NpcWorldHooks kHooks;
-    NpcCharacterSeam kSeam;
+    test::FakeCameraView kView;
+    NiPointer<NiCamera> spSlotCamera = new NiCamera;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacters kSeam;
     ProgressRecorder kEvents;
     ScopedMapNpcs kPlacements;
     CDataMng kData;
@@ -161,18 +140,18 @@ TEST_F(NpcCloseUpTest, AnObjectIsDrawnThroughSlotCameraNineTurnedAsideAndBackedO
     kManager.SetWindowType(CNpcMng::kOwnTamerWindow);
     LoadedObject kTamer;
     kSeam.pTamer = &kTamer;
-    kSeam.nTamerAni = 901801;
+    kSeam.kAnimation[&kTamer] = 901801;
 
     kManager.RenderCloseUp(kFrame);
 
     EXPECT_EQ(kManager.GetWindowType(), CNpcMng::kOwnTamerWindow) << "the tamer still plays a close-up animation";
-    ASSERT_EQ(kWorld.kTurns.size(), 1u);
-    EXPECT_EQ(kWorld.kTurns[0].nSlot, 9);
-    EXPECT_FLOAT_EQ(kWorld.kTurns[0].fYaw, 1.0f - 0.7f);
-    EXPECT_FLOAT_EQ(kWorld.kTurns[0].fPitch, -0.05f);
-    ASSERT_EQ(kWorld.kPlaces.size(), 1u);
-    EXPECT_EQ(kWorld.kPlaces[0].fDistance, 130.0f) << "59 units high: the first row";
-    ExpectPoint(kWorld.kPlaces[0].kTarget, NiPoint3(100.0f, 200.0f - BackOff(130.0f), 10.0f + 30.0f + 10.0f), "target");
+    ASSERT_EQ(kView.kSlotTurns.size(), 1u);
+    EXPECT_EQ(kView.kSlotTurns[0].nSlot, 9);
+    EXPECT_FLOAT_EQ(kView.kSlotTurns[0].fYaw, 1.0f - 0.7f);
+    EXPECT_FLOAT_EQ(kView.kSlotTurns[0].fPitch, -0.05f);
+    ASSERT_EQ(kView.kSlotPlaces.size(), 1u);
+    EXPECT_EQ(kView.kSlotPlaces[0].fDistance, 130.0f) << "59 units high: the first row";
+    ExpectPoint(kView.kSlotPlaces[0].kTarget, NiPoint3(100.0f, 200.0f - BackOff(130.0f), 10.0f + 30.0f + 10.0f), "target");
     EXPECT_EQ(kWorld.nBlendResets, 1);
     EXPECT_EQ(kWorld.Renders(), 1);
     EXPECT_NEAR(kManager.GetCloseUpAlpha(), 0.5f, 1e-5f);
@@ -200,7 +179,7 @@ TEST_F(NpcCloseUpTest, TheCloseUpEndsWhenItsReasonEndsAndFadesOutBeforeTheTarget
         LoadedObject kTarget;
         kManager.SetTarget(&kTarget);
         kManager.SetWindowType(c.nWindow);
-        kSeam.nTamerAni = c.nTamerAni;
+        kSeam.kAnimation[&kTamer] = c.nTamerAni;
         kData.GetServerSync().ResetAll();
         if (c.bRewardPopUp)
             kData.GetServerSync().SimulateRequest(cData_ServerSync::REWARD_POPUP, 0);
@@ -235,7 +214,7 @@ TEST_F(NpcCloseUpTest, TheHatchingWindowAnUnloadedTargetAndNoTargetDrawNothing)
 
     kManager.ResetInteraction();
     kManager.RenderCloseUp(kFrame);
-    EXPECT_TRUE(kWorld.kPlaces.empty());
+    EXPECT_TRUE(kView.kSlotPlaces.empty());
     EXPECT_EQ(kWorld.Renders(), 0);
 }
 
@@ -264,20 +243,20 @@ TEST_F(NpcCloseUpTest, AnNpcTakesItsModelCameraCorrectionsAndTheCardEventViewLow
     kManager.SetWindowType(132);
     kManager.RenderCloseUp(kFrame);
 
-    ASSERT_EQ(kWorld.kPlaces.size(), 1u);
-    EXPECT_FLOAT_EQ(kWorld.kTurns.back().fYaw, 0.5f - 0.7f);
-    EXPECT_EQ(kWorld.kPlaces[0].fDistance, 130.0f - 20.0f);
+    ASSERT_EQ(kView.kSlotPlaces.size(), 1u);
+    EXPECT_FLOAT_EQ(kView.kSlotTurns.back().fYaw, 0.5f - 0.7f);
+    EXPECT_EQ(kView.kSlotPlaces[0].fDistance, 130.0f - 20.0f);
     const float fSize = kNpc.m_fModelScale * kNpc.GetScale();
     const float fBackOff = (std::tan(0.27f) * 130.0f + 0.55f * fSize) * (1024.0f / 768.0f * 0.625f);
-    ExpectPoint(kWorld.kPlaces[0].kTarget, NiPoint3(200.0f, 100.0f - fBackOff - 5.0f, fZ + 30.0f + 10.0f - 4.0f),
+    ExpectPoint(kView.kSlotPlaces[0].kTarget, NiPoint3(200.0f, 100.0f - fBackOff - 5.0f, fZ + 30.0f + 10.0f - 4.0f),
                 "corrected target");
 
     kManager.SetCardEventMode(true);
     kManager.RenderCloseUp(kFrame);
-    ASSERT_EQ(kWorld.kPlaces.size(), 2u);
-    EXPECT_FLOAT_EQ(kWorld.kTurns.back().fYaw, 0.5f) << "facing the NPC";
-    EXPECT_EQ(kWorld.kPlaces[1].fDistance, 500.0f);
-    ExpectPoint(kWorld.kPlaces[1].kTarget, NiPoint3(200.0f, 100.0f, fZ + 30.0f + 10.0f - 4.0f - 25.0f), "card target");
+    ASSERT_EQ(kView.kSlotPlaces.size(), 2u);
+    EXPECT_FLOAT_EQ(kView.kSlotTurns.back().fYaw, 0.5f) << "facing the NPC";
+    EXPECT_EQ(kView.kSlotPlaces[1].fDistance, 500.0f);
+    ExpectPoint(kView.kSlotPlaces[1].kTarget, NiPoint3(200.0f, 100.0f, fZ + 30.0f + 10.0f - 4.0f - 25.0f), "card target");
     EXPECT_TRUE(kManager.IsCardEventAniStarted());
     ASSERT_NE(kNpc.GetAniProp(), nullptr);
     EXPECT_EQ(kNpc.GetAniProp()->GetAniID(), CNpc::ANI_TALK_3);
@@ -296,7 +275,7 @@ TEST_F(NpcCloseUpTest, TheEventNpcFollowsTheTamerTypeIsMadeOnceAndGoesWithTheInt
     ScopedNpcTable kTable({ kRow });
     EXPECT_EQ(kManager.GetEventNpc(), nullptr) << "no tamer: NPC 94000 has no record";
 
-    kSeam.nTamerType = 80001;
+    kSeam.nMyTamerTypeID = 80001;
     CNpc* pEvent = kManager.GetEventNpc();
     ASSERT_NE(pEvent, nullptr);
     EXPECT_EQ(pEvent->GetNpcID(), 94001u);

@@ -80,8 +80,8 @@ protected:
     static int32_t AniOf(CNpc* pNpc) { return pNpc->GetAniProp() != nullptr ? pNpc->GetAniProp()->GetAniID() : -1; }
 
     PickWorld kWorld;
-    NpcWorldHooks kHooks;
-    NpcCharacterSeam kSeam;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
+    test::FakeCharacters kSeam;
     ProgressRecorder kEvents;
     ScopedMapNpcs kPlacements;
     CNpcMng kManager;
@@ -177,10 +177,10 @@ TEST_F(NpcMngTest, PortalAndQuestMarksStandOverTheNpc)
         kRow.kPayload = kPayload.Str();
         CNpc* pNpc = LoadOne(kRow);
         ASSERT_NE(pNpc, nullptr);
-        kHooks.kMarks.clear();
+        kHooks.kNpcMarks.clear();
         pNpc->UpdateNpc(0.0f);
         std::vector<uint32_t> kKinds;
-        for (const auto& kMark : kHooks.kMarks) {
+        for (const auto& kMark : kHooks.kNpcMarks) {
             kKinds.push_back(kMark.nKind);
             EXPECT_FLOAT_EQ(kMark.kPos.z, pNpc->GetPos().z + pNpc->GetToolHeight() + 250.0f);
             EXPECT_EQ(kMark.nUID, 0x5004);
@@ -199,22 +199,22 @@ TEST_F(NpcMngTest, QuestStateOneAddsKindOneAtTheNpcsHeightAndAHiddenNpcNone)
     pNpc->GetAlphaProp()->PostUpdate(0.0f); // measured within the fade distance
     pNpc->SetQuestMark(1, nullptr);
     pNpc->UpdateNpc(0.0f);
-    ASSERT_EQ(kHooks.kMarks.size(), 1u);
-    EXPECT_EQ(kHooks.kMarks[0].nKind, 1u);
-    EXPECT_FLOAT_EQ(kHooks.kMarks[0].kPos.z, pNpc->GetPos().z + pNpc->GetToolHeight());
+    ASSERT_EQ(kHooks.kNpcMarks.size(), 1u);
+    EXPECT_EQ(kHooks.kNpcMarks[0].nKind, 1u);
+    EXPECT_FLOAT_EQ(kHooks.kNpcMarks[0].kPos.z, pNpc->GetPos().z + pNpc->GetToolHeight());
 
     const uint32_t nRecord = 7;
     pNpc->SetQuestMark(0, &nRecord);
-    kHooks.kMarks.clear();
+    kHooks.kNpcMarks.clear();
     pNpc->UpdateNpc(0.0f);
-    ASSERT_EQ(kHooks.kMarks.size(), 1u);
-    EXPECT_EQ(kHooks.kMarks[0].nKind, 7u);
+    ASSERT_EQ(kHooks.kNpcMarks.size(), 1u);
+    EXPECT_EQ(kHooks.kNpcMarks[0].nKind, 7u);
 
     const uint32_t nTooLarge = 65536;
     pNpc->SetQuestMark(0, &nTooLarge);
-    kHooks.kMarks.clear();
+    kHooks.kNpcMarks.clear();
     pNpc->UpdateNpc(0.0f);
-    EXPECT_TRUE(kHooks.kMarks.empty());
+    EXPECT_TRUE(kHooks.kNpcMarks.empty());
 }
 
 TEST_F(NpcMngTest, VisibilityFollowsTheLastHoldingRuleOrTheDefault)
@@ -241,8 +241,8 @@ TEST_F(NpcMngTest, VisibilityFollowsTheLastHoldingRuleOrTheDefault)
         { "a later rule that fails changes nothing", 0, { { 0, 1, { 1 } }, { 0, 0, { 3 } } }, true },
         { "none holds: the default", 1, { { 0, 0, { 3 } } }, true },
     };
-    kSeam.kCompleted = { 1 };
-    kSeam.kReady = { 2 };
+    kSeam.kCompletedQuests = { 1 };
+    kSeam.kReachedQuests = { 2 };
     for (const Case& c : kCases) {
         sNPC_ROW kRow = NpcRow(90008, 0);
         test::ByteWriter kExtras;
@@ -282,12 +282,12 @@ TEST_F(NpcMngTest, AHiddenNpcIsNeitherDrawnMarkedNorPicked)
     ASSERT_TRUE(pNpc->IsShown());
     EXPECT_TRUE(pNpc->IsPickable());
 
-    kSeam.kCompleted = { 1 };
+    kSeam.kCompletedQuests = { 1 };
     kManager.RefreshVisibility();
     ASSERT_FALSE(pNpc->IsShown());
-    kHooks.kMarks.clear();
+    kHooks.kNpcMarks.clear();
     pNpc->UpdateNpc(0.0f);
-    EXPECT_TRUE(kHooks.kMarks.empty());
+    EXPECT_TRUE(kHooks.kNpcMarks.empty());
     EXPECT_FALSE(pNpc->IsPickable());
     EXPECT_EQ(pNpc->Render(), 0);
     cType kKey;
@@ -325,8 +325,7 @@ TEST_F(NpcMngTest, AWalkingNpcCountsAsInRangeAtThreeTimesTheDistance)
     kPlacements.Place(90002, kMap, 0, 0);
     kManager.LoadMapNpcs(kMap);
     EXPECT_FALSE(kManager.GetNpc(90001)->IsInRange(100.0f)) << "no tamer";
-    kSeam.bTamer = true;
-    kSeam.kTamerPos = NiPoint3(250.0f, 0.0f, 900.0f);
+    kSeam.kMyTamerPos = NiPoint3(250.0f, 0.0f, 900.0f);
     EXPECT_FALSE(kManager.GetNpc(90001)->IsInRange(100.0f));
     EXPECT_TRUE(kManager.GetNpc(90001)->IsInRange(251.0f));
     EXPECT_FALSE(kManager.GetNpc(90001)->IsInRange(250.0f)) << "strictly closer";
@@ -361,14 +360,14 @@ TEST_F(NpcMngTest, AnimationEndsOfTheNpcTypes)
     for (const Case& c : kCases) {
         CNpc* pNpc = LoadOne(NpcRow(90010, c.nType));
         ASSERT_NE(pNpc, nullptr);
-        kHooks.nHatchNotices = 0;
+        kHooks.kCalls.clear();
         kHooks.kGotchaStates.clear();
         const int32_t nBefore = AniOf(pNpc);
         EXPECT_EQ(pNpc->OnAniEnd(c.nEnded), c.bHandled) << c.nType << " " << c.nEnded;
         if (c.nNext >= 0) {
             EXPECT_EQ(AniOf(pNpc), c.nNext != 0 ? c.nNext : nBefore) << c.nType << " " << c.nEnded;
         }
-        EXPECT_EQ(kHooks.nHatchNotices, c.nHatch);
+        EXPECT_EQ(kHooks.Count("OnHatchAniEnd"), c.nHatch);
         EXPECT_EQ(kHooks.kGotchaStates, c.kGotcha);
         kManager.Destroy();
         kManager.Init();
@@ -448,7 +447,7 @@ TEST(CNpcMngCloseUp, TheTargetsHeightPicksTheFirstRowWhoseBoundItIsBelow)
 
 TEST(CNpcMngCloseUp, AFadeOutTakesPointTwoTwoSecondsAndTheFirstFrameBelowZeroEndsIt)
 {
-    NpcWorldHooks kHooks;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
     CNpcMng kManager;
     kManager.Init();
     CsC_AvObject kTarget;

@@ -9,7 +9,6 @@
 
 #include <vector>
 
-using npc_test::NpcWorldHooks;
 
 namespace {
 
@@ -21,7 +20,7 @@ std::vector<uint32_t> ListedIndexes(CObjSlotTable& kTable)
 }
 
 struct Fixture {
-    NpcWorldHooks kHooks;
+    test::FakeWorldHost kHooks{ npc_test::QueuesNpcsAndItems };
     CObjSlotTable kTable;
     CsC_AvObject akObjects[12];
     Fixture()

@@ -11,8 +11,8 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
-#include "support/client/FakeMessageHooks.h"
+#include "client/world/ICharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 
 #include "engine/main/object/NiSharedString.h"
@@ -461,7 +461,7 @@ TEST_F(PelkoTest, ARideModelIsShownAndItsChangeQueuedWhileLoading)
 
 TEST_F(PelkoTest, InsideALimitAreaThePartnerHoldsTheBuffOnceAndLosesItOutside)
 {
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     TestPelko kPelko;
     kPelko.SetPos(10.0f, 10.0f, 0.0f);
     kPelko.CheckEvolutionLimitArea(kLimitMap);
@@ -483,7 +483,7 @@ TEST_F(PelkoTest, InsideALimitAreaThePartnerHoldsTheBuffOnceAndLosesItOutside)
 
 TEST_F(PelkoTest, ThePlayersRidingPartnerIsToldOnceInALimitArea)
 {
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     CDataMng kData;
     CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
     TestPelkoUser kPelko(kTiltRide);
@@ -497,14 +497,14 @@ TEST_F(PelkoTest, ThePlayersRidingPartnerIsToldOnceInALimitArea)
 
 // --- the manager's partners ---
 
-TEST_F(PelkoTest, TheCharacterSeamAnswersForPartners)
+TEST_F(PelkoTest, TheCharactersAnswersForPartners)
 {
     ScopedCharMng kScope;
     world_test::TestCharacter* pTamer = kScope.Make(14, 2, 9);
     kScope.kManager.AddTamer(9, pTamer);
     TestPelko kPelko(kTiltRide);
     kPelko.SetOwnerTamerIDX(9);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     EXPECT_EQ(kSeam.GetTamerOfPartner(&kPelko), pTamer);
     EXPECT_EQ(kSeam.GetBuffList(&kPelko), kPelko.GetBuffList());
@@ -583,7 +583,7 @@ TEST_F(PelkoTest, PartnersOfTheSearchersTeamAreNeverItsTarget)
     g_nPlayMode = 2;
     kScope.kManager.SetMyPelko(0, &kSelf);
     kScope.kManager.SelectNextTarget();
-    EXPECT_EQ(kScope.kHooks.pCurrentTarget, &kFoe) << "the own partner's team is skipped";
+    EXPECT_EQ(kScope.kHooks.pTarget, &kFoe) << "the own partner's team is skipped";
     kScope.kManager.SetMyPelko(0, nullptr);
     g_nPlayMode = nSavedMode;
 }

@@ -8,7 +8,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/CCharMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ class PelkoBehaviourTest : public testing::Test
 protected:
     void SetUp() override
     {
+        m_kHooks.KeepDeleted();
         m_pTamer = m_kScope.Make(13, 2, 7);
         m_pTamer->m_vDir = NiPoint3(0.0f, 1.0f, 0.0f); // facing +y
         m_kScope.kManager.SetMyTamer(m_pTamer);
@@ -42,10 +43,11 @@ protected:
     PartnerTables m_kTables;
     PartnerWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     ScopedPlayMode m_kMode{ 1 };
     ScopedCharMng m_kScope;
-    PartnerHooks m_kHooks; // after the manager's, so these answer
+    test::FakeWorldHost m_kHooks; // after the manager's, so these answer; keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     TestCharacter* m_pTamer = nullptr;
     double m_dSavedGameTime = 0.0;
 };
@@ -133,7 +135,7 @@ TEST_F(PelkoBehaviourTest, AnApproachIntoANoBattleAreaGivesUpTheTarget)
     EXPECT_EQ(kPartner.GetBehaviourState(), CPelkoUser::BH_FOLLOW);
     EXPECT_EQ(CsC_GetAttackProp(&kPartner)->GetAttackTarget(), nullptr);
     EXPECT_EQ(Printed(11101), 1);
-    EXPECT_EQ(m_kHooks.nTargetCloses, 1);
+    EXPECT_EQ(m_kHooks.Count("CloseTargetWindow"), 1);
 }
 
 TEST_F(PelkoBehaviourTest, InBattlePlayTheSecondRangeCheckPutsThePartnerOnHold)

@@ -10,8 +10,9 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,24 +41,12 @@ struct CheckProbe
     }
 };
 
-// A seam that knows no character: the partner answers for itself.
-class BareSeam : public cCharacterSeam
-{
-public:
-    BareSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~BareSeam() override { SetCharacterSeam(m_pReplaced); }
-    BareSeam(const BareSeam&) = delete;
-    BareSeam& operator=(const BareSeam&) = delete;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
 class PelkoUserTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        m_kHooks.KeepDeleted();
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         g_pGameEventMng->AddEvent(kEventPartnerCheck, &m_kProbe, &CheckProbe::OnEvent);
@@ -75,9 +64,10 @@ protected:
     PartnerTables m_kTables;
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
-    PartnerHooks m_kHooks;
-    BareSeam m_kSeam;
+    test::FakeMessageBoxes m_kMessages;
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
+    test::FakeCharacters m_kSeam; // knows no character: the partner answers for itself
     EventRecorder m_kEvents{ { kEventPartnerCheck } };
     CheckProbe m_kProbe;
     CDataMng m_kData;
@@ -311,18 +301,18 @@ TEST_F(PelkoUserTest, LowGaugeTalksComeOnceAndAgainAfterRising)
     pStat->SetHP(29);
     Frame();
     Frame();
-    const std::vector<int32_t> kOnce = m_kHooks.TalkCodes();
+    const std::vector<int32_t> kOnce = m_kSpeech.TalkIDs();
     EXPECT_EQ(std::count(kOnce.begin(), kOnce.end(), 13000), 1);
     pStat->SetHP(31);
     Frame();
     pStat->SetHP(29);
     Frame();
-    const std::vector<int32_t> kCodes = m_kHooks.TalkCodes();
+    const std::vector<int32_t> kCodes = m_kSpeech.TalkIDs();
     EXPECT_EQ(std::count(kCodes.begin(), kCodes.end(), 13000), 2);
     EXPECT_EQ(std::count(kCodes.begin(), kCodes.end(), 13005), 0);
     pStat->SetKV(9);
     Frame();
-    const std::vector<int32_t> kAfter = m_kHooks.TalkCodes();
+    const std::vector<int32_t> kAfter = m_kSpeech.TalkIDs();
     EXPECT_EQ(std::count(kAfter.begin(), kAfter.end(), 13005), 1);
 }
 
@@ -380,7 +370,7 @@ TEST_F(PelkoUserTest, SlotSkillValuesArePackedAndAHighValueIsSpokenOf)
     const sEVOLUTION_SLOT* pSlot = kPartner.GetEvolSlot(5);
     EXPECT_EQ(pSlot->nPacked, (3u << 26) | 0x3FFFFFFu);
     EXPECT_EQ(pSlot->aBytes[0], 4);
-    EXPECT_EQ(m_kHooks.TalkCodes(), std::vector<int32_t>{ 13004 });
+    EXPECT_EQ(m_kSpeech.TalkIDs(), std::vector<int32_t>{ 13004 });
     EXPECT_EQ(std::count(m_kMessages.kPrinted.begin(), m_kMessages.kPrinted.end(), 19006), 1);
 }
 
@@ -407,10 +397,10 @@ TEST_F(PelkoUserTest, TargetSpeechByRelationThenLevelThenTheCreature)
         CsC_AvObject::sBASE_STAT kTargetStat(&kTarget);
         kTargetStat.m_nLevel = kCase.nTargetLevel;
         kTarget.m_pBaseStat = &kTargetStat;
-        m_kHooks.kSpeech.kTalks.clear();
+        m_kSpeech.kTalks.clear();
         kPartner.SetBehaviour(CPelkoUser::BH_ATTACK, &kTarget);
-        ASSERT_EQ(m_kHooks.kSpeech.kTalks.size(), 1u) << kCase.nCreature;
-        const test::FakePelkoTalk::sTALK& kTalk = m_kHooks.kSpeech.kTalks[0];
+        ASSERT_EQ(m_kSpeech.kTalks.size(), 1u) << kCase.nCreature;
+        const test::FakePelkoTalk::sTALK& kTalk = m_kSpeech.kTalks[0];
         EXPECT_EQ(kTalk.nTalkID, kCase.nTalkID) << kCase.nCreature << " level " << kCase.nTargetLevel;
         EXPECT_EQ(kTalk.bContext, kCase.nSpeciesID != 0) << kCase.nCreature;
         EXPECT_EQ(kTalk.kContext.nSpeciesID, kCase.nSpeciesID) << kCase.nCreature;
@@ -434,13 +424,15 @@ TEST_F(PelkoUserTest, TheGaugeDrainsInBattlePlayOnlyFromTheResumeTick)
     EXPECT_FLOAT_EQ(kPartner.GetUserStat()->GetGauge(), 0.0f);
 }
 
-TEST_F(PelkoUserTest, CharacterSeamGivesTheOwnPartnersOrdersAndState)
+TEST_F(PelkoUserTest, CharactersGivesTheOwnPartnersOrdersAndState)
 {
     ScopedCharMng kScope;
     Partner kPartner;
     Partner kType7Partner(1, kType7, 4);
     world_test::TestCharacter* pMonster = kScope.Monster(6, 100.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    // The manager's own answers: the fixture's fake steps aside for this test.
+    ICharacters* pFixtureSeam = SetCharacters(nullptr);
+    ICharacters& kSeam = GetCharacters();
 
     // Orders are the behaviour states.
     kSeam.SetPartnerOrder(&kPartner, CPelkoUser::BH_STAND, nullptr);
@@ -463,6 +455,7 @@ TEST_F(PelkoUserTest, CharacterSeamGivesTheOwnPartnersOrdersAndState)
     kPartner.SetSlotSkill(1, 4, 100, 1); // the current form's slot record: 4 points unspent
     EXPECT_EQ(kSeam.GetSkillPoints(&kPartner), 4);
     EXPECT_EQ(kSeam.GetSkillPoints(pMonster), 0);
+    SetCharacters(pFixtureSeam);
 }
 
 TEST_F(PelkoUserTest, TheManagerKeepsItsOwnPartnersAndNeverDeletesTheMainOne)
@@ -508,16 +501,16 @@ TEST_F(PelkoUserTest, AFallenPartnerIsToldToTheWindowsUntilItComesBack)
 {
     Partner kPartner;
     kPartner.SetDie(1); // the killing blow marks it; the windows hear of the fall with the death state
-    EXPECT_TRUE(m_kHooks.kDown.empty());
+    EXPECT_TRUE(m_kHooks.kPartnerDown.empty());
     kPartner.SetDieStat();
-    EXPECT_EQ(m_kHooks.kDown, std::vector<bool>{ true });
+    EXPECT_EQ(m_kHooks.kPartnerDown, std::vector<bool>{ true });
 
     kPartner.SetDie(1);
-    EXPECT_EQ(m_kHooks.kDown.size(), 1u) << "still down: nothing new to tell";
+    EXPECT_EQ(m_kHooks.kPartnerDown.size(), 1u) << "still down: nothing new to tell";
     kPartner.SetDie(0);
-    EXPECT_EQ(m_kHooks.kDown, (std::vector<bool>{ true, false }));
+    EXPECT_EQ(m_kHooks.kPartnerDown, (std::vector<bool>{ true, false }));
     kPartner.SetDie(0);
-    EXPECT_EQ(m_kHooks.kDown.size(), 2u) << "a living partner does not come back again";
+    EXPECT_EQ(m_kHooks.kPartnerDown.size(), 2u) << "a living partner does not come back again";
 }
 
 TEST_F(PelkoUserTest, AFallClosesTheWindowsForDeathSpeaksAndInOrdinaryPlayPrintsTheBox)
@@ -547,8 +540,8 @@ TEST_F(PelkoUserTest, AFallClosesTheWindowsForDeathSpeaksAndInOrdinaryPlayPrints
         SCOPED_TRACE(kCase.szWhat);
         ScopedPlayMode kMode(kCase.nPlayMode);
         Partner kPartner;
-        m_kHooks.nDeathCloses = 0;
-        m_kHooks.kSpeech.kTalks.clear();
+        m_kHooks.kCalls.clear();
+        m_kSpeech.kTalks.clear();
         m_kMessages.kPrinted.clear();
         m_kMessages.kOpenBoxes.clear();
         if (kCase.bBoxOpen)
@@ -556,8 +549,8 @@ TEST_F(PelkoUserTest, AFallClosesTheWindowsForDeathSpeaksAndInOrdinaryPlayPrints
         kChat.nCount = 0;
 
         kPartner.SetDieStat();
-        EXPECT_EQ(m_kHooks.nDeathCloses, kCase.nCloses);
-        EXPECT_EQ(m_kHooks.TalkCodes(), kCase.kTalks);
+        EXPECT_EQ(m_kHooks.Count("CloseWindowsForDeath"), kCase.nCloses);
+        EXPECT_EQ(m_kSpeech.TalkIDs(), kCase.kTalks);
         EXPECT_EQ(m_kMessages.kPrinted, kCase.kPrinted);
         EXPECT_EQ(kChat.nCount, static_cast<size_t>(kCase.nCloses)) << "the \"SetDie\" system line";
     }

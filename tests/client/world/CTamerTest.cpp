@@ -11,7 +11,7 @@
 #include "client/world/CMonster.h"
 #include "client/world/CPat.h"
 #include "client/world/CPelko.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cStateFlags.h"
 
 #include "engine/main/object/NiSharedString.h"
@@ -353,7 +353,7 @@ TEST_F(TamerTest, APetRidesBehindTheOwnersShoulderOrAtTheOwnerWithoutTheBone)
     kScope.kManager.DeletePat(kOwner.m_nIDX);
 }
 
-TEST_F(TamerTest, TheCharacterSeamReachesATamersPartnerRideCostumeLabelAndBuffs)
+TEST_F(TamerTest, TheCharactersReachesATamersPartnerRideCostumeLabelAndBuffs)
 {
     pelko_test::PelkoTables kCreatures;
     ScopedCharMng kScope;
@@ -361,7 +361,7 @@ TEST_F(TamerTest, TheCharacterSeamReachesATamersPartnerRideCostumeLabelAndBuffs)
     kScope.kManager.AddPelko(12, &kPartner);
     TestTamer kTamer(7, CTamer::kHideCostume);
     kScope.kManager.AddTamer(7, &kTamer);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     EXPECT_EQ(kSeam.GetPartnerOfTamer(&kTamer), nullptr) << "partner index 0";
     kTamer.SetPartnerIndex(12);

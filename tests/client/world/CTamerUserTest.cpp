@@ -21,13 +21,14 @@
 #include "client/world/CMoveControl.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cGameCharacter.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeCursorHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeCursorHost.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
 #include "support/TableFileWriter.h"
@@ -69,23 +70,16 @@ public:
     float fRemaining = 0.0f;
 };
 
-// The fake world with a portal the tamer stands in (or not), a camera heading and the camera turns asked.
+// The fake world with a portal the tamer stands in (or not), the regions, weather and a path finder.
 class TamerWorld : public test::FakeWorld
 {
 public:
-    struct sTURN
-    {
-        float fYaw, fSpeed;
-    };
     const void* PickPortal(const NiPoint3&, float fRadius) override
     {
         fLastRadius = fRadius;
         return pPortal;
     }
-    float GetCameraHeading() override { return fCameraHeading; }
-    void StartTurn(float fYaw, float fSpeed) override { kTurns.push_back({ fYaw, fSpeed }); }
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
-    void SetCameraTarget(const NiPoint3& kTarget) override { kCameraTargets.push_back(kTarget); }
     // The scripted region answers, one per query, then "no change".
     int32_t GetMapRegion(float, float, sMAP_REGION& kOut) override
     {
@@ -104,9 +98,6 @@ public:
     std::vector<std::pair<int32_t, int32_t>> kWeather;
     bool bLineFree = true;
     float fLastRadius = -1.0f;
-    float fCameraHeading = 0.0f;
-    std::vector<sTURN> kTurns;
-    std::vector<NiPoint3> kCameraTargets;
     LengthPathFinder kFinder;
 };
 
@@ -160,67 +151,6 @@ public:
 private:
     CsPathRoute m_kRoute;
     NiPointer<NiNode> m_spRoot;
-};
-
-// The windows the player's tamer tells of its place and of entering the world, installed while they live.
-class PlaceHooks : public sWORLD_HOOKS
-{
-public:
-    PlaceHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~PlaceHooks() override { SetWorldHooks(m_pReplaced); }
-    PlaceHooks(const PlaceHooks&) = delete;
-    PlaceHooks& operator=(const PlaceHooks&) = delete;
-
-    void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { kZoneMap.emplace_back(nMapID, nRegion); }
-    void HandleRegionNotices(int32_t nKey) override { kNotices.push_back(nKey); }
-    void SetRegionName(const wchar_t* szName, int32_t nKind) override { kBanners.emplace_back(szName, nKind); }
-    void SetWindowsTamer(CsC_AvObject* pTamer) override { pWindowsTamer = pTamer; }
-
-    std::vector<std::pair<uint32_t, int32_t>> kZoneMap;
-    std::vector<int32_t> kNotices;
-    std::vector<std::pair<std::wstring, int32_t>> kBanners; // the place banners asked for: name, kind
-    CsC_AvObject* pWindowsTamer = nullptr;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
-// The orders the player's tamer hands its partner, installed while it lives (after the manager's seam).
-class PartnerOrders : public cCharacterSeam
-{
-public:
-    PartnerOrders() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~PartnerOrders() override { SetCharacterSeam(m_pReplaced); }
-    PartnerOrders(const PartnerOrders&) = delete;
-    PartnerOrders& operator=(const PartnerOrders&) = delete;
-
-    void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget) override
-    {
-        kBehaviours.push_back({ pPartner, nState, pTarget });
-    }
-    void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark) override
-    {
-        kMoves.push_back({ pPartner, kTo, fRange, nMark });
-    }
-
-    struct sBEHAVIOUR
-    {
-        CsC_AvObject* pPartner;
-        int32_t nState;
-        CsC_AvObject* pTarget;
-    };
-    struct sMOVE
-    {
-        CsC_AvObject* pPartner;
-        NiPoint3 kTo;
-        float fRange;
-        int32_t nMark;
-    };
-    std::vector<sBEHAVIOUR> kBehaviours;
-    std::vector<sMOVE> kMoves;
-
-private:
-    cCharacterSeam* m_pReplaced;
 };
 
 } // namespace
@@ -460,7 +390,7 @@ TEST(CTamerUser, UnansweredSkillRequestEndsAfterFiveSeconds)
 {
     test::FakeWorld kWorld;
     test::FakeClientClock kClock(1000);
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     TestTamerUser kTamer;
     ASSERT_TRUE(kTamer.UseSkill(2, 0x4005));
     EXPECT_TRUE(kTamer.IsSkillInUse());
@@ -547,6 +477,7 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
     };
     for (const sCase& kCase : kCases) {
         TamerWorld kWorld;
+        test::FakeCameraView kCamera;
         cResist kResist;
         kResist.m_AccountC.nCameraFixed = kCase.nFixed;
         kResist.m_AccountC.fCameraRotationSpeed = 1.0f;
@@ -555,15 +486,15 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
         kWorld.kFinder.fRemaining = kCase.fRemaining;
         kTamer.SetDestRotByDir(1.0f, 0.0f, 0.0f);
         const float fHeading = kTamer.GetDestRot();
-        kWorld.kTurns.clear();
-        kWorld.fCameraHeading = fHeading + kCase.fCameraOffset;
+        kCamera.kTurns.clear();
+        kCamera.fCameraHeading = fHeading + kCase.fCameraOffset;
         kTamer.SetDestRotByDir(1.0f, 0.0f, 0.0f);
-        ASSERT_EQ(kWorld.kTurns.size(), kCase.bTurns ? 1u : 0u) << kCase.szWhat;
+        ASSERT_EQ(kCamera.kTurns.size(), kCase.bTurns ? 1u : 0u) << kCase.szWhat;
         if (!kCase.bTurns)
             continue;
         const float fTurn = std::fabs(kCase.fCameraOffset - kPi);
-        EXPECT_NEAR(kWorld.kTurns[0].fYaw, fHeading + kPi, 1e-5f) << kCase.szWhat;
-        EXPECT_NEAR(kWorld.kTurns[0].fSpeed, 1.0f + fTurn * 0.5f, 1e-5f) << kCase.szWhat;
+        EXPECT_NEAR(kCamera.kTurns[0].fYaw, fHeading + kPi, 1e-5f) << kCase.szWhat;
+        EXPECT_NEAR(kCamera.kTurns[0].fSpeed, 1.0f + fTurn * 0.5f, 1e-5f) << kCase.szWhat;
     }
 }
 
@@ -572,7 +503,7 @@ TEST(CTamerUser, CameraTurnsBehindOnlyInFixedViewAndOnALongEnoughPath)
 TEST(CTamerUser, ReachedItemWithTheInventoryLockedKeepsTheTarget)
 {
     test::FakeWorld kWorld;
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     ScopedCharMng kScope;
     CDataMng* pSaved = g_pDataMng;
     CDataMng kData;
@@ -601,11 +532,8 @@ TEST(CTamerUser, InteractionsNeedTheTargetWithinReach)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
-    struct NpcHooks : world_test::RecordingWorldHooks
-    {
-        void OpenNpcWindow(CsC_AvObject* pNpc) override { kOpened.push_back(pNpc); }
-        std::vector<CsC_AvObject*> kOpened;
-    } kHooks;
+    test::FakeWorldHost kHooks;
+    kHooks.kQueuesDelete = &world_test::RecyclesOnDelete;
     TestTamerUser kTamer;
     world_test::TestCharacter* pNpc = kScope.Make(CHAR_CLASS_NPC, 5, 4);
 
@@ -613,13 +541,13 @@ TEST(CTamerUser, InteractionsNeedTheTargetWithinReach)
     kTamer.SetAction(CTamerUser::ACT_NONE);
     kTamer.SetActionTarget(pNpc);
     kTamer.OnPathDropped();
-    EXPECT_TRUE(kHooks.kOpened.empty()) << "501 away";
+    EXPECT_TRUE(kHooks.kNpcWindows.empty()) << "501 away";
     EXPECT_EQ(kTamer.GetActionTarget(), nullptr);
 
     pNpc->m_vPos = NiPoint3(300.0f, 400.0f, 900.0f);
     kTamer.SetActionTarget(pNpc);
     kTamer.OnPathDropped();
-    EXPECT_EQ(kHooks.kOpened, std::vector<CsC_AvObject*>({ pNpc })) << "500 away on the ground";
+    EXPECT_EQ(kHooks.kNpcWindows, std::vector<CsC_AvObject*>({ pNpc })) << "500 away on the ground";
 }
 
 // --- the manager's own tamer ---
@@ -636,12 +564,12 @@ TEST(CTamerUser, TargetCyclingClearsThePendingAttackTarget)
         world_test::TestCharacter* pNear = kScope.Monster(1, 100.0f);
         world_test::TestCharacter* pMiddle = kScope.Monster(2, 200.0f);
         kScope.Monster(3, 2000.0f);
-        kScope.kHooks.pCurrentTarget = pNear;
+        kScope.kHooks.pTarget = pNear;
         kTamer.SetActionTarget(pMiddle);
 
         kScope.kManager.SelectNextTarget();
         EXPECT_EQ(kTamer.GetActionTarget(), nullptr) << "play mode " << nMode;
-        EXPECT_EQ(kScope.kHooks.pCurrentTarget, nMode == 1 ? pMiddle : nullptr) << "play mode " << nMode;
+        EXPECT_EQ(kScope.kHooks.pTarget, nMode == 1 ? pMiddle : nullptr) << "play mode " << nMode;
         kScope.kManager.Tamers().Remove(1);
         kScope.kManager.SetMyTamer(nullptr);
     }
@@ -672,14 +600,14 @@ TEST(CTamerUser, ManagerMakesTheOwnTamerOutsideThePools)
     delete pTamer;
 }
 
-TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
+TEST(CTamerUser, CharactersReachesThePlayersTamerOnly)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pOther = kScope.Make(CHAR_CLASS_TAMER, 2, 9);
     world_test::TestCharacter* pMonster = kScope.Monster(3, 100.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     EXPECT_EQ(kSeam.GetMoveControl(&kTamer), &kTamer.GetMoveControl());
     EXPECT_EQ(kSeam.GetMoveControl(pOther), nullptr);
@@ -694,13 +622,13 @@ TEST(CTamerUser, CharacterSeamReachesThePlayersTamerOnly)
         << "no path finder: no path";
 }
 
-TEST(CTamerUser, CharacterSeamQueuesTheRidingTamersAttacksAndKeepsItsTargets)
+TEST(CTamerUser, CharactersQueuesTheRidingTamersAttacksAndKeepsItsTargets)
 {
     test::FakeWorld kWorld;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pMonster = kScope.Monster(3, 100.0f);
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
 
     kSeam.QueueSkillAttack(&kTamer, pMonster, 4, 650.0f, true);
     EXPECT_EQ(kTamer.GetRideEndAction(), 3) << "the partner's attack property takes the skill after the dismount";
@@ -771,18 +699,19 @@ TEST(CTamerUser, DeletingTheTamerLetsGoOfItsControl)
 TEST(CTamerUser, ManagerUpdatesTheCameraOfTheControlInUseLast)
 {
     TamerWorld kWorld;
+    test::FakeCameraView kCamera;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     kTamer.SetPos(100.0f, 200.0f, 0.0f);
     ScopedMoveControl kInUse(nullptr);
     kScope.kManager.UpdateAll(0.1f);
-    EXPECT_TRUE(kWorld.kCameraTargets.empty()) << "no control in use";
+    EXPECT_TRUE(kCamera.kCameraTargets.empty()) << "no control in use";
 
     g_pMoveControl = &kTamer.GetMoveControl();
     kScope.kManager.UpdateAll(0.1f);
-    ASSERT_EQ(kWorld.kCameraTargets.size(), 1u);
-    EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].x, 100.0f);
-    EXPECT_FLOAT_EQ(kWorld.kCameraTargets[0].y, 200.0f);
+    ASSERT_EQ(kCamera.kCameraTargets.size(), 1u);
+    EXPECT_FLOAT_EQ(kCamera.kCameraTargets[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(kCamera.kCameraTargets[0].y, 200.0f);
 }
 
 TEST(CTamerUser, ProtocolPortEndsThePickUpOfThePlayersTamer)
@@ -908,7 +837,7 @@ TEST(CTamerUser, KneelsByItsFallenPartner)
 TEST(CTamerUser, ItemUseAtThePathsEndUsesTheItemOnceAndStops)
 {
     test::FakeWorld kWorld;
-    test::FakeCursorHooks kCursor;
+    test::FakeCursorHost kCursor;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
@@ -967,7 +896,7 @@ TEST(CTamerUser, UsingAnItemTakesOneFromItsSlot)
 TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
 {
     test::FakeWorld kWorld;
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     TestTamerUser kTamer;
     kTamer.ChangePart(CTamer::sPART_RECORD{ 11033, CsC_PartObject::PART_COSTUME, 0 }, false);
     EXPECT_TRUE(kMessages.kPrinted.empty()) << "the costume is shown";
@@ -983,7 +912,7 @@ TEST(CTamerUser, CostumePutOnWhileHiddenIsAnnounced)
 TEST(CTamerUser, EnteringTheWorldGivesTheWindowsTheTamerAndRefreshesTheQuickSlots)
 {
     test::FakeWorld kWorld;
-    PlaceHooks kHooks;
+    test::FakeWorldHost kHooks;
     cResist kResist;
     CDataMng kData;
     CDataMng* pSavedData = g_pDataMng;
@@ -1005,7 +934,7 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    PlaceHooks kHooks;
+    test::FakeWorldHost kHooks;
     TestTamerUser kTamer;
     const int kMap = 0;
     const int kRegionA = 0;
@@ -1031,19 +960,11 @@ TEST(CTamerUser, ARegionChangeReachesTheZoneMapAndTheRegionsNoticesOnce)
     EXPECT_EQ(kTamer.GetRegionRecord(), &kMap) << "outside, the map's music plays";
 }
 
-// A boss's music, when one has appeared.
-class BossMusicHooks : public PlaceHooks
-{
-public:
-    const char* GetBossMusic() override { return szBossMusic; }
-    const char* szBossMusic = nullptr;
-};
-
 TEST(CTamerUser, WhileABossHasAppearedItsMusicPlaysOverTheRegionsOwn)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    BossMusicHooks kHooks;
+    test::FakeWorldHost kHooks;
     cResist kResist;
     kResist.m_Global.bMusic = 1;
     scene_test::SoundFixture kSound;
@@ -1112,7 +1033,7 @@ TEST(CTamerUser, ThePlaceBannerShowsTheMapsNameFirstThenEachNamedRegionEntered)
 {
     TamerWorld kWorld;
     kWorld.nMapID = 12;
-    PlaceHooks kHooks;
+    test::FakeWorldHost kHooks;
     PlaceNameTables kTables(12, L"Harbour", {L"Gate", L"Dock"});
     TestTamerUser kTamer;
     const int kMap = 0;
@@ -1165,7 +1086,7 @@ TEST(CTamerUser, TheWeatherFollowsTheMapsTableAtMostOncePerCheckInterval)
 TEST(CTamerUser, TheApproachStepTurnsToATargetInReachAndSaysWhenTheViewIsBlocked)
 {
     TamerWorld kWorld;
-    test::FakeMessageHooks kMessages;
+    test::FakeMessageBoxes kMessages;
     ScopedCharMng kScope;
     TestTamerUser kTamer;
     world_test::TestCharacter* pTarget = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
@@ -1194,16 +1115,14 @@ TEST(CTamerUser, AClickedEnemyIsAttackedByThePartnerAndABusyTamerHandsItsTargetO
     ScopedCharMng kScope;
     pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
     kScope.kManager.AddPelko(12, &kPartner);
-    PartnerOrders kOrders;
+    test::FakeCharacters kOrders; // the orders the player's tamer hands its partner
     TestTamerUser kTamer;
     kTamer.SetPartnerIndex(12);
     world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
 
     kTamer.CommandPartnerAttack(pEnemy);
-    ASSERT_EQ(kOrders.kBehaviours.size(), 1u);
-    EXPECT_EQ(kOrders.kBehaviours[0].pPartner, &kPartner);
-    EXPECT_EQ(kOrders.kBehaviours[0].nState, 2);
-    EXPECT_EQ(kOrders.kBehaviours[0].pTarget, pEnemy);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode"),
+              std::vector<std::string>{ kOrders.Line("SetBehaviourByMode", &kPartner, 2, pEnemy) });
 
     kTamer.SetBusy(true);
     kTamer.SetPendingAction(CTamerUser::ACT_ATTACK, pEnemy);
@@ -1223,39 +1142,37 @@ TEST(CTamerUser, WhileRidingThePartnerWalksAndADismountHandsItTheStoredOrder)
     pelko_test::TestPelko kPartner(pelko_test::kTiltRide, 12);
     kScope.kManager.AddPelko(12, &kPartner);
     ASSERT_TRUE(kPartner.StartRide());
-    PartnerOrders kOrders;
+    test::FakeCharacters kOrders; // the orders the player's tamer hands its partner
     TestTamerUser kTamer;
     kTamer.SetPartnerIndex(12);
     world_test::TestCharacter* pEnemy = kScope.Make(CHAR_CLASS_MONSTER, 4, 3);
     ASSERT_TRUE(kTamer.StartRide());
 
     kTamer.MoveTo(500.0f, 600.0f, 0.0f, 50.0f, true, false);
-    ASSERT_EQ(kOrders.kMoves.size(), 1u);
-    EXPECT_EQ(kOrders.kMoves[0].kTo, NiPoint3(500.0f, 600.0f, 0.0f));
-    EXPECT_FLOAT_EQ(kOrders.kMoves[0].fRange, 50.0f);
-    EXPECT_EQ(kOrders.kMoves[0].nMark, 1);
+    ASSERT_EQ(kOrders.kPartnerWalks.size(), 1u);
+    EXPECT_EQ(kOrders.kPartnerWalks[0].kTo, NiPoint3(500.0f, 600.0f, 0.0f));
+    EXPECT_FLOAT_EQ(kOrders.kPartnerWalks[0].fRange, 50.0f);
+    EXPECT_EQ(kOrders.kPartnerWalks[0].nMark, 1);
 
     // An attack order without its target falls back to following.
     kTamer.SetRideEndAction(2, nullptr, nullptr);
     ASSERT_TRUE(kTamer.EndRide());
-    ASSERT_EQ(kOrders.kBehaviours.size(), 1u);
-    EXPECT_EQ(kOrders.kBehaviours[0].nState, 1);
-    EXPECT_EQ(kOrders.kBehaviours[0].pTarget, nullptr);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode"),
+              std::vector<std::string>{ kOrders.Line("SetBehaviourByMode", &kPartner, 1, nullptr) });
     EXPECT_EQ(kTamer.GetRideEndAction(), 0);
 
     ASSERT_TRUE(kTamer.StartRide());
     kTamer.SetRideEndAction(2, pEnemy, nullptr);
     ASSERT_TRUE(kTamer.EndRide());
-    ASSERT_EQ(kOrders.kBehaviours.size(), 2u);
-    EXPECT_EQ(kOrders.kBehaviours[1].nState, 2);
-    EXPECT_EQ(kOrders.kBehaviours[1].pTarget, pEnemy);
+    ASSERT_EQ(kOrders.Calls("SetBehaviourByMode").size(), 2u);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode")[1], kOrders.Line("SetBehaviourByMode", &kPartner, 2, pEnemy));
 
     ASSERT_TRUE(kTamer.StartRide());
     const int32_t aData[3] = { 250, 1, 1 };
     kTamer.SetRideEndAction(3, pEnemy, aData);
     ASSERT_TRUE(kTamer.EndRide());
-    ASSERT_EQ(kOrders.kBehaviours.size(), 3u);
-    EXPECT_EQ(kOrders.kBehaviours[2].nState, 3);
+    ASSERT_EQ(kOrders.Calls("SetBehaviourByMode").size(), 3u);
+    EXPECT_EQ(kOrders.Calls("SetBehaviourByMode")[2], kOrders.Line("SetBehaviourByMode", &kPartner, 3, pEnemy));
     CsC_AttackProp* pAttack = CsC_GetAttackProp(&kPartner);
     EXPECT_EQ(pAttack->GetAttackTarget(), pEnemy);
     EXPECT_FLOAT_EQ(pAttack->GetRange(), 250.0f);

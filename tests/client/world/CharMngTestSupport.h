@@ -1,7 +1,7 @@
 #pragma once
 // Doubles of the character manager's tests: characters of the game's class ids that record their
-// updates and draws, world hooks that record the world-mark calls, and a manager made for the test
-// (g_pCharMng while it lives).
+// updates and draws, which deleted objects the world hooks' fake passes on, and a manager made for the
+// test (g_pCharMng while it lives).
 
 #include "client/object/CsC_AniProp.h"
 #include "client/object/CsC_AvObject.h"
@@ -13,7 +13,8 @@
 #include "client/world/CPat.h"
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
-#include "client/world/WorldHooks.h"
+
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,61 +81,26 @@ private:
     uint32_t m_uKind;
 };
 
-// World hooks installed while they live: record the world-mark calls. Only plain objects of the
-// character layer (the dummies) are passed on to the default delete, so the test's own characters
-// stay the test's.
-class RecordingWorldHooks : public sWORLD_HOOKS
+// Whether an object that leaves the world goes on to the loader's delete in the character tests: the
+// layer's own objects (dummies, local-only tamers) and the manager's characters are recycled; the test's
+// own characters stay the test's.
+inline bool RecyclesOnDelete(CsC_AvObject* pObject)
 {
-public:
-    struct sFIGURE
-    {
-        NiPoint3 kPos;
-        float fHeading;
-        float fAniTime;
-        int32_t nKind;
-    };
+    return pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT ||
+           typeid(*pObject) == typeid(CPelko) || typeid(*pObject) == typeid(CTamer) ||
+           typeid(*pObject) == typeid(CMonster) || typeid(*pObject) == typeid(CPat) ||
+           typeid(*pObject) == typeid(CEmployment);
+}
 
-    RecordingWorldHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~RecordingWorldHooks() override { SetWorldHooks(m_pReplaced); }
-    RecordingWorldHooks(const RecordingWorldHooks&) = delete;
-    RecordingWorldHooks& operator=(const RecordingWorldHooks&) = delete;
-
-    void DeleteObject(CsC_AvObject* pObject) override
-    {
-        kDeleted.push_back(pObject);
-        // The layer's own objects (dummies, local-only tamers) and the manager's partners are recycled; the
-        // test characters are owned here.
-        if (pObject->GetClassID() == CSC_AVOBJECT || pObject->GetClassID() == CSC_PARTOBJECT ||
-            typeid(*pObject) == typeid(CPelko) || typeid(*pObject) == typeid(CTamer) ||
-            typeid(*pObject) == typeid(CMonster) || typeid(*pObject) == typeid(CPat) ||
-            typeid(*pObject) == typeid(CEmployment))
-            sWORLD_HOOKS::DeleteObject(pObject);
-    }
-    void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }
-    void AddFigure(const NiPoint3& kPos, float fHeading, float fAniTime, int32_t nKind) override
-    {
-        kFigures.push_back({ kPos, fHeading, fAniTime, nKind });
-    }
-    void SetTarget(CsC_AvObject* pTarget, bool) override { pCurrentTarget = pTarget; ++nTargetSets; }
-    CsC_AvObject* GetTarget() override { return pCurrentTarget; }
-
-    std::vector<CsC_AvObject*> kDeleted;
-    std::vector<CsC_AvObject*> kReleased;
-    std::vector<sFIGURE> kFigures;
-    CsC_AvObject* pCurrentTarget = nullptr;
-    int32_t nTargetSets = 0;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
-// A manager with its tables, as g_pCharMng while it lives, with recording world hooks, and the
-// characters the test made (owned here, so they outlive the manager's last walk).
+// A manager with its tables, as g_pCharMng while it lives, with the world hooks' fake (deletions passed
+// on as RecyclesOnDelete says), and the characters the test made (owned here, so they outlive the
+// manager's last walk).
 class ScopedCharMng
 {
 public:
     ScopedCharMng() : m_pPrevious(g_pCharMng)
     {
+        kHooks.kQueuesDelete = &RecyclesOnDelete;
         kManager.InitTables();
         g_pCharMng = &kManager;
     }
@@ -159,7 +125,7 @@ public:
         return pMonster;
     }
 
-    RecordingWorldHooks kHooks;
+    test::FakeWorldHost kHooks;
     CCharMng kManager;
     std::vector<std::unique_ptr<TestCharacter>> kOwned;
 

@@ -30,69 +30,6 @@ FakeCharacter::~FakeCharacter()
     ResetObject();
 }
 
-FakeCharacterSeam::FakeCharacterSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-
-FakeCharacterSeam::~FakeCharacterSeam()
-{
-    SetCharacterSeam(m_pReplaced);
-}
-
-void FakeCharacterSeam::Pair(FakeCharacter& kTamer, FakeCharacter& kPartner)
-{
-    m_kCounterparts[&kTamer] = &kPartner;
-    m_kCounterparts[&kPartner] = &kTamer;
-}
-
-CsC_AvObject* FakeCharacterSeam::FindCharacter(uint32_t uClass, uint32_t uIDX)
-{
-    const auto it = m_kCharacters.find({ uClass, uIDX });
-    return it != m_kCharacters.end() ? it->second : nullptr;
-}
-
-CsC_AvObject* FakeCharacterSeam::GetPartnerOfTamer(CsC_AvObject* pTamer)
-{
-    const auto it = m_kCounterparts.find(pTamer);
-    return it != m_kCounterparts.end() ? it->second : nullptr;
-}
-
-CsC_AvObject* FakeCharacterSeam::GetTamerOfPartner(CsC_AvObject* pPartner)
-{
-    return GetPartnerOfTamer(pPartner);
-}
-
-void FakeCharacterSeam::ChangeCostumePart(CsC_AvObject* pTamer, uint32_t nValue, int32_t nPart, int32_t nFlag)
-{
-    Note(pTamer, "part " + std::to_string(nPart) + " value " + std::to_string(nValue) + " flag " + std::to_string(nFlag));
-}
-
-void FakeCharacterSeam::RemoveCostumePart(CsC_AvObject* pTamer, int32_t nPart)
-{
-    Note(pTamer, "part " + std::to_string(nPart) + " off");
-}
-
-cBuffList* FakeCharacterSeam::GetBuffList(CsC_AvObject* pObject)
-{
-    const auto it = kBuffLists.find(pObject);
-    return it != kBuffLists.end() ? it->second : nullptr;
-}
-
-cSkillList* FakeCharacterSeam::GetSkillList(CsC_AvObject* pObject)
-{
-    const auto it = kSkillLists.find(pObject);
-    return it != kSkillLists.end() ? it->second : nullptr;
-}
-
-cCharLabel* FakeCharacterSeam::GetLabel(CsC_AvObject* pObject)
-{
-    const auto it = kLabels.find(pObject);
-    return it != kLabels.end() ? it->second : nullptr;
-}
-
-void FakeCharacterSeam::Note(CsC_AvObject* pObject, const std::string& kWord)
-{
-    static_cast<FakeCharacter*>(pObject)->Log(kWord);
-}
-
 CsSkillMng::sINFO Skill(int32_t nCode, float fCooldownMs, uint16_t nRangeKind,
                         std::vector<std::pair<int32_t, uint16_t>> kEffects)
 {

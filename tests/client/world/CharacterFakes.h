@@ -1,8 +1,8 @@
 #pragma once
 // Doubles of the skill-list, buff-list and state-word tests: characters of the game's class kinds that
-// record the operations these records call on them, a character seam that pairs a fake tamer with its
-// partner and records the operations on the pair, the skill, buff and creature tables written by the
-// table writers and loaded for the test, and a game-server clock the test sets.
+// record the operations these records call on them (into the log the test gives them: the character
+// seam's kCalls, so the seam's lines and theirs come in one order), the skill, buff and creature tables
+// written by the table writers and loaded for the test, and a game-server clock the test sets.
 
 #include "client/network/GameRules.h"
 #include "client/object/CsC_AvObject.h"
@@ -10,14 +10,13 @@
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsSkillMng.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -62,55 +61,6 @@ private:
     uint32_t m_uKeyClass;
     std::wstring m_strName;
     std::vector<std::string>& m_kLog;
-};
-
-// Installed while it lives. Characters are found by key class and index; the tamer and partner given to
-// Pair are each other's counterpart. Ride, label and costume operations go to the log.
-class FakeCharacterSeam : public cCharacterSeam
-{
-public:
-    FakeCharacterSeam();
-    ~FakeCharacterSeam() override;
-    FakeCharacterSeam(const FakeCharacterSeam&) = delete;
-    FakeCharacterSeam& operator=(const FakeCharacterSeam&) = delete;
-
-    void Add(uint32_t uKeyClass, FakeCharacter& kCharacter) { m_kCharacters[{ uKeyClass, kCharacter.m_nIDX }] = &kCharacter; }
-    void Pair(FakeCharacter& kTamer, FakeCharacter& kPartner);
-
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override;
-    CsC_AvObject* GetPartnerOfTamer(CsC_AvObject* pTamer) override;
-    CsC_AvObject* GetTamerOfPartner(CsC_AvObject* pPartner) override;
-    void StartRide(CsC_AvObject* pObject) override { Note(pObject, "ride start"); }
-    void EndRide(CsC_AvObject* pObject) override { Note(pObject, "ride end"); }
-    bool IsRiding(CsC_AvObject*) override { return bRiding; }
-    void SetLabelAway(CsC_AvObject* pTamer, bool bAway) override { Note(pTamer, bAway ? "away on" : "away off"); }
-    void RefreshLabelName(CsC_AvObject* pTamer) override { Note(pTamer, "label"); }
-    void ChangeCostumePart(CsC_AvObject* pTamer, uint32_t nValue, int32_t nPart, int32_t nFlag) override;
-    void RemoveCostumePart(CsC_AvObject* pTamer, int32_t nPart) override;
-    cBuffList* GetBuffList(CsC_AvObject* pObject) override;
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override;
-    cCharLabel* GetLabel(CsC_AvObject* pObject) override;
-    std::vector<CsC_AvObject*> GetPartners() override { return kPartners; }
-    int32_t GetEvolutionSlot(CsC_AvObject*) override { return nEvolutionSlot; }
-    uint8_t GetFormKey(CsC_AvObject*) override { return nFormKey; }
-    sEVOLUTION_SKILL_SLOT* GetEvolutionSkillSlots() override { return aEvolutionSkills; }
-
-    std::vector<std::string> kLog;
-    std::map<CsC_AvObject*, cBuffList*> kBuffLists;
-    std::map<CsC_AvObject*, cSkillList*> kSkillLists;
-    std::map<CsC_AvObject*, cCharLabel*> kLabels;
-    std::vector<CsC_AvObject*> kPartners;
-    bool bRiding = false;
-    int32_t nEvolutionSlot = -1;
-    uint8_t nFormKey = 0;
-    sEVOLUTION_SKILL_SLOT aEvolutionSkills[sEVOLUTION_SKILL_SLOT::kCount] = {};
-
-private:
-    void Note(CsC_AvObject* pObject, const std::string& kWord);
-
-    std::map<std::pair<uint32_t, uint32_t>, FakeCharacter*> m_kCharacters;
-    std::map<CsC_AvObject*, CsC_AvObject*> m_kCounterparts;
-    cCharacterSeam* m_pReplaced;
 };
 
 // --- records of the tables ---

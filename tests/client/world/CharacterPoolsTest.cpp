@@ -11,6 +11,7 @@
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 #include "support/TempDir.h"
+#include "support/client/FakeLoaderHost.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,12 @@ bool WaitFor(const std::function<bool()>& kCondition)
 TEST(CharacterPools, AFadedMonsterReachesItsListThroughTheDeleteThread)
 {
     test::FakeWorld kWorld;
+    test::FakeLoaderHost kHost; // the game's objects go back to the world library's lists
+    kHost.fnReleaseGameObject = &RecycleCharacter;
     sCSC_LOADER_TIMING kTiming;
     kTiming.dwFlushIntervalMs = 50;
     kTiming.dwRefCheckWaitMs = 20;
     CsC_CreateLoadMng(kTiming);
-    g_pCsCLoadMng->SetGameObjectReleaser(&RecycleCharacter);
     {
         CCharMng kManager;
         kManager.InitTables();

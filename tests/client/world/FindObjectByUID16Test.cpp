@@ -6,12 +6,22 @@
 
 #include <gtest/gtest.h>
 
-using world_test::RecordingCharacterSeam;
+namespace {
+
+// The character seam's fake with the given object as the tamer at index 5 (key class 2).
+void PlaceTamer5(test::FakeCharacters& kSeam, CsC_AvObject& kTamer)
+{
+    kTamer.m_nIDX = 5;
+    kSeam.Place(2, kTamer);
+}
+
+} // namespace
 
 TEST(FindObjectByUID16, IdZeroAndClassSixAnswerNullWithoutAskingAnyTable)
 {
     CsC_AvObject kTamer;
-    RecordingCharacterSeam kSeam(&kTamer);
+    test::FakeCharacters kSeam;
+    PlaceTamer5(kSeam, kTamer);
     EXPECT_EQ(FindObjectByUID16(0), nullptr);
     EXPECT_EQ(FindObjectByUID16(0x6005), nullptr) << "class 6, index 5: the tamer's index in another class";
     EXPECT_EQ(FindObjectByUID16(0x0005), nullptr) << "class 0";
@@ -21,7 +31,8 @@ TEST(FindObjectByUID16, IdZeroAndClassSixAnswerNullWithoutAskingAnyTable)
 TEST(FindObjectByUID16, CharacterClassesAskTheCharacterTablesByClassAndIndex)
 {
     CsC_AvObject kTamer;
-    RecordingCharacterSeam kSeam(&kTamer);
+    test::FakeCharacters kSeam;
+    PlaceTamer5(kSeam, kTamer);
     EXPECT_EQ(FindObjectByUID16(0x2005), &kTamer);
     EXPECT_EQ(FindObjectByUID16(0x1005), nullptr);
     EXPECT_EQ(FindObjectByUID16(0x4FFF), nullptr);
@@ -33,7 +44,8 @@ TEST(FindObjectByUID16, CharacterClassesAskTheCharacterTablesByClassAndIndex)
 TEST(FindObjectByUID16, ItemsAndNpcsAreNotCharactersAndBit15IsDropped)
 {
     CsC_AvObject kTamer;
-    RecordingCharacterSeam kSeam(&kTamer);
+    test::FakeCharacters kSeam;
+    PlaceTamer5(kSeam, kTamer);
     EXPECT_EQ(FindObjectByUID16(0x3005), nullptr) << "a dropped item";
     EXPECT_EQ(FindObjectByUID16(0x5005), nullptr) << "an NPC";
     EXPECT_TRUE(kSeam.kLookups.empty());

@@ -19,7 +19,7 @@
 #include "TamerTestSupport.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GamePorts.h"
 
@@ -155,33 +155,6 @@ CsMonsterMng::sINFO Monster(uint16_t nClass)
     return kRecord;
 }
 
-class RecordsSeam : public FakeCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerBattle : 0; }
-    int32_t GetEvolutionType(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerKind : 0; }
-    void ApproachAndUseItem(CsC_AvObject*, CsC_AvObject*, float, int32_t nPos) override { kApproached.push_back(nPos); }
-    bool IsInBattle(CsC_AvObject* pObject) override { return pObject == pTamer && bInBattle; }
-    cBuffList* GetBuffList(CsC_AvObject* pObject) override { return pObject == pPartner ? pPartnerBuffs : nullptr; }
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nPartnerBattle = 0;
-    int32_t nPartnerKind = 0;
-    bool bInBattle = false;
-    cBuffList* pPartnerBuffs = nullptr;
-    std::vector<int32_t> kApproached;
-};
-
-class RecordsHooks : public PlayerDataHooks
-{
-public:
-    CsC_AvObject* GetTarget() override { return pTarget; }
-    CsC_AvObject* pTarget = nullptr;
-};
-
 // "QVBase.bin" naming the texts 8, 16 and 17, as g_pBaseMng while it lives.
 class NamedTextsTable
 {
@@ -226,8 +199,9 @@ protected:
     {
         m_kSeam.pTamer = &m_kTamer;
         m_kSeam.pPartner = &m_kPartner;
-        m_kSeam.Add(2, m_kTamer);
-        m_kSeam.Add(1, m_kPartner);
+        m_kSeam.Place(2, m_kTamer);
+        m_kSeam.Place(1, m_kPartner);
+        m_kHooks.bInventoryShown = true;
         m_kTamer.GetBaseStat()->m_nLevel = 30;
         m_kPartner.GetBaseStat()->m_nLevel = 20;
         m_kTamer.m_fModelSize = 150.0f;
@@ -249,16 +223,24 @@ protected:
     }
     uint32_t CountAt(int32_t nIndex) { return m_kData.GetInven().GetSlot(nIndex)->GetCount(); }
     int32_t TamerUID() { return static_cast<int16_t>(m_kTamer.GetID()); }
+    // The inventory positions the tamer walked up to a target to use, in order.
+    std::vector<int32_t> Approached() const
+    {
+        std::vector<int32_t> kPositions;
+        for (const std::string& kLine : m_kSeam.Calls("ApproachAndUseItem "))
+            kPositions.push_back(std::stoi(kLine.substr(kLine.rfind(' ') + 1)));
+        return kPositions;
+    }
 
     GameEventMng m_kEvents;
     test::GameEventLog m_kFired{ { 270 } };
-    RecordsSeam m_kSeam;
-    RecordsHooks m_kHooks;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
+    test::FakeMessageBoxes m_kMessages;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items(), {}, { { 5, 0, 10.0 } } } };
     GameTables m_kTables{ Skills(), { TamerSkill(40, kExpSkill) }, { Buff(kHoldDebuff, 2, kHoldSkill, 2) } };
-    LookCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kLog };
-    FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kLog };
+    LookCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
+    FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kCalls };
     cResist m_kResist;
     CDataMng m_kData;
     CDataMng* m_pSaved = nullptr;
@@ -276,7 +258,7 @@ TEST_F(ItemUseRecordsTest, TheGeneralChecksRefuseByFlowHoldBattleQuestAndCooldow
     quest_test::ScopedQuestTable kQuests({ kQuest });
     cBuffList kPartnerBuffs;
     kPartnerBuffs.Init(&m_kPartner);
-    m_kSeam.pPartnerBuffs = &kPartnerBuffs;
+    m_kSeam.kBuffList[&m_kPartner] = &kPartnerBuffs;
     struct sCASE
     {
         const char* szName;
@@ -310,7 +292,7 @@ TEST_F(ItemUseRecordsTest, TheGeneralChecksRefuseByFlowHoldBattleQuestAndCooldow
         }
         if (c.bHeld)
             kPartnerBuffs.AddBuff(kHoldDebuff, 0, cBuffList::kPermanent, 0, 0);
-        m_kSeam.bInBattle = c.bInBattle;
+        m_kSeam.kInBattle[&m_kTamer] = c.bInBattle;
         if (c.bCooling)
             cData_Inven::StartCooldown(FindRecord(g_pItemMng->GetItemMap(), kGroupPotion));
         std::wstring strText;
@@ -330,7 +312,7 @@ TEST_F(ItemUseRecordsTest, TheGeneralChecksRefuseByFlowHoldBattleQuestAndCooldow
         g_pItemMng->GetTimeGroup(*FindRecord(g_pItemMng->GetItemMap(), kGroupPotion))->dLastStart =
             CsItemMng::sCOOLDOWN::kLongAgo;
     }
-    m_kSeam.pPartnerBuffs = nullptr;
+    m_kSeam.kBuffList[&m_kPartner] = nullptr;
 }
 
 TEST_F(ItemUseRecordsTest, APartnerItemAsksWithItsEffectValue)
@@ -364,15 +346,15 @@ TEST_F(ItemUseRecordsTest, ATargetItemMatchesTheMonsterByModelOrByClass)
         ASSERT_NE(kMonster.GetMonsterRecord(), nullptr);
         m_kHooks.pTarget = &kMonster;
         m_kMessages.kPrinted.clear();
-        m_kSeam.kApproached.clear();
+        m_kSeam.kCalls.clear();
         Give(0, c.nItem);
         m_kData.UseItemByPos(0);
         if (c.bUsed) {
             EXPECT_TRUE(m_kMessages.kPrinted.empty()) << c.nItem << " on class " << c.nMonsterClass;
-            EXPECT_EQ(m_kSeam.kApproached, std::vector<int32_t>{ 0 }) << c.nItem << " on class " << c.nMonsterClass;
+            EXPECT_EQ(Approached(), std::vector<int32_t>{ 0 }) << c.nItem << " on class " << c.nMonsterClass;
         } else {
             EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{ 11101 }) << c.nItem << " on class " << c.nMonsterClass;
-            EXPECT_TRUE(m_kSeam.kApproached.empty()) << c.nItem << " on class " << c.nMonsterClass;
+            EXPECT_TRUE(Approached().empty()) << c.nItem << " on class " << c.nMonsterClass;
         }
         m_kHooks.pTarget = nullptr;
     }
@@ -396,10 +378,10 @@ TEST_F(ItemUseRecordsTest, TheAnswerShowsTheLookOfTheItemsSkillOnItsUser)
         { kLoneChange, {} },
     };
     for (const sCASE& c : kCases) {
-        m_kSeam.kLog.clear();
+        m_kSeam.kCalls.clear();
         Give(0, c.nItem, 2);
         m_kData.OnItemUsed(TamerUID(), 0);
-        EXPECT_EQ(m_kSeam.kLog, c.kLook) << c.nItem;
+        EXPECT_EQ(m_kSeam.kCalls, c.kLook) << c.nItem;
         EXPECT_EQ(CountAt(0), 1u) << c.nItem;
     }
 }
@@ -428,10 +410,10 @@ TEST_F(ItemUseRecordsTest, APartnerSkillItemIsCheckedBeforeItAsks)
         { kLearn, 1, 0, false, 30680, L"item" },
     };
     for (const sCASE& c : kCases) {
-        m_kSeam.nPartnerBattle = c.nBattle;
-        m_kSeam.nPartnerKind = c.nKind;
+        m_kSeam.kBattleState[&m_kPartner] = c.nBattle;
+        m_kSeam.kEvolutionType[&m_kPartner] = c.nKind;
         cSkillList kPartnerSkills;
-        m_kSeam.kSkillLists[&m_kPartner] = &kPartnerSkills;
+        m_kSeam.kSkillList[&m_kPartner] = &kPartnerSkills;
         if (c.bKnowsTaught)
             kPartnerSkills.AddSkill(kTaughtSkill, 0);
         kPartnerSkills.AddSkill(kFoodSkill, 0);
@@ -449,11 +431,11 @@ TEST_F(ItemUseRecordsTest, APartnerSkillItemIsCheckedBeforeItAsks)
             EXPECT_EQ(m_kMessages.kBoxValues, std::vector<int32_t>{ 4 }) << c.nItem << " kind " << c.nKind;
         else
             EXPECT_TRUE(m_kMessages.kBoxValues.empty()) << c.nItem << " kind " << c.nKind;
-        m_kSeam.kSkillLists.erase(&m_kPartner);
+        m_kSeam.kSkillList.kOf.erase(&m_kPartner);
     }
 
     // Used from the bag the item is checked the same way; the box's answer sends the use.
-    m_kSeam.nPartnerBattle = 0;
+    m_kSeam.kBattleState[&m_kPartner] = 0;
     m_kMessages.kPrinted.clear();
     Give(4, kLearn);
     m_kData.UseItemByPos(4);

@@ -76,70 +76,70 @@ void WriteRoomModels(const std::filesystem::path& kFolder, bool bPedestals)
     }
 }
 
-// --- CameraWorld ---
+// --- the camera and the picks ---
 
-void CameraWorld::SetCameraTarget(const NiPoint3& kPoint)
+void SceneCamera::SetCameraTarget(const NiPoint3& kPoint)
 {
     kTarget = kPoint;
     Note("target", {kPoint.x, kPoint.y, kPoint.z, fOffset});
 }
 
-void CameraWorld::SetCameraRotation(float fNewYaw, float fNewPitch)
+void SceneCamera::SetCameraRotation(float fNewYaw, float fNewPitch)
 {
     fYaw = fNewYaw;
     fPitch = fNewPitch;
     Note("rotation", {fNewYaw, fNewPitch});
 }
 
-void CameraWorld::SetCameraHeightOffset(float fNewOffset)
+void SceneCamera::SetCameraHeightOffset(float fNewOffset)
 {
     fOffset = fNewOffset;
     Note("offset", {fNewOffset});
 }
 
-void CameraWorld::SetCameraCurrentDistance(float fNewDistance)
+void SceneCamera::SetCameraCurrentDistance(float fNewDistance)
 {
     fDistance = fNewDistance;
     Note("current distance", {fNewDistance});
 }
 
-void CameraWorld::ResetCamera(const sCAMERA_RESET& kReset)
+void SceneCamera::ResetCamera(const sCAMERA_RESET& kReset)
 {
     Note("reset", {kReset.fDistance, kReset.fNear, kReset.fFar, kReset.fFOV, kReset.kTarget.x, kReset.kTarget.y,
                    kReset.kTarget.z, kReset.fYaw, kReset.fPitch});
 }
 
-bool CameraWorld::GetCameraDistanceRange(float& fOutMin, float& fOutMax)
+bool SceneCamera::GetCameraDistanceRange(float& fOutMin, float& fOutMax)
 {
     fOutMin = fMin;
     fOutMax = fMax;
     return true;
 }
 
-void CameraWorld::SetCameraDistanceRange(float fNewMin, float fNewMax)
+void SceneCamera::SetCameraDistanceRange(float fNewMin, float fNewMax)
 {
     fMin = fNewMin;
     fMax = fNewMax;
     Note("range", {fNewMin, fNewMax});
 }
 
-void CameraWorld::SetCameraDistance(float fNewDistance)
+void SceneCamera::SetCameraDistance(float fNewDistance)
 {
     fTargetDistance = fNewDistance;
     Note("distance", {fNewDistance});
 }
 
-void CameraWorld::SetCameraPitchLimit(float fNewMin, float fNewMax)
+void SceneCamera::SetCameraPitchLimit(float fNewMin, float fNewMax)
 {
     Note("pitch limit", {fNewMin, fNewMax});
 }
 
-void CameraWorld::SetCameraSpeeds(float fTurnSpeed, float fZoomFactor)
+void SceneCamera::SetCameraSpeeds(float fTurnSpeed, float fZoomFactor)
 {
     Note("speeds", {fTurnSpeed, fZoomFactor});
 }
 
-bool CameraWorld::PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY)
+bool PickWorld::PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY)
 {
     const char* szName = pNode != nullptr ? static_cast<const char*>(pNode->GetName()) : nullptr;
     const std::string kName = szName != nullptr ? szName : "";
@@ -148,22 +148,22 @@ bool CameraWorld::PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY)
     return kHits.count(kName) != 0;
 }
 
-void CameraWorld::SetMaterialColor(NiAVObject* /*pRoot*/, float fR, float fG, float fB)
+void SceneCamera::SetMaterialColor(NiAVObject* /*pRoot*/, float fR, float fG, float fB)
 {
     Note("material colour", {fR, fG, fB});
 }
 
-std::vector<float> CameraWorld::Last(const std::string& kName) const
+std::vector<float> CallLog::Last(const std::string& kName) const
 {
-    for (auto it = kCalls.rbegin(); it != kCalls.rend(); ++it)
+    for (auto it = kNamedCalls.rbegin(); it != kNamedCalls.rend(); ++it)
         if (it->first == kName)
             return it->second;
     return {};
 }
 
-int CameraWorld::Count(const std::string& kName) const
+int CallLog::Count(const std::string& kName) const
 {
-    return static_cast<int>(std::count_if(kCalls.begin(), kCalls.end(), [&](const auto& kCall) {
+    return static_cast<int>(std::count_if(kNamedCalls.begin(), kNamedCalls.end(), [&](const auto& kCall) {
         return kCall.first == kName;
     }));
 }
@@ -192,22 +192,20 @@ int32_t PedestalPartner::Render()
     return 1;
 }
 
-CsC_AvObject* KestSeam::AddTempPartner(const NiPoint3& kPos)
-{
-    kCopies.push_back(std::make_unique<PedestalPartner>(kPos));
-    return kCopies.back().get();
-}
-
-int32_t KestSeam::GetPartnerEnchantLevel(int32_t nStatKind)
-{
-    return nStatKind >= 0 && nStatKind < 4 ? anLevel[nStatKind] : 0;
-}
-
 // --- the fixture ---
 
 void KestCenterTest::SetUp()
 {
     test::UITest::SetUp();
+    SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+    m_kSeam.kAddTempPartner = [this](const NiPoint3& kPos) {
+        m_kCopies.push_back(std::make_unique<PedestalPartner>(kPos));
+        m_kSeam.kNames[m_kCopies.back().get()] = "copy " + std::to_string(m_kCopies.size());
+        return m_kCopies.back().get();
+    };
+    m_kHooks.KeepDeleted();
+    m_kHooks.bEnchantSent = true;
+    m_kHooks.bEnchantPartnerSelected = true;
     if (HasFatalFailure())
         return;
     m_pTables = std::make_unique<SceneTables>(std::vector<CsSceneDataMng::sSCENE>{},

@@ -1,8 +1,9 @@
 #pragma once
 // What the enchant card scene's tests share: the room and highlight models written with the engine's NIF
-// writer, a world whose camera and picks the test drives, the player's partner copies the scene asks
-// for, world hooks that stand for the enchant window and the maps, plain windows for the types the scene
-// opens and closes, and the common set-up (1024 x 768, client clock, cursor, settings and sound).
+// writer, a world whose picks and a camera whose moves the test drives, the player's partner copies the
+// scene asks for, world hooks that stand for the enchant window and the maps, plain windows for the types
+// the scene opens and closes, and the common set-up (1024 x 768, client clock, cursor, settings and
+// sound).
 
 #include "SceneTestSupport.h"
 #include "SkillUseTestSupport.h"
@@ -17,9 +18,10 @@
 #include "client/ui/cGameInterface.h"
 #include "client/world/CKestCenter.h"
 
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeGameInterfaceHooks.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeInterfaceHost.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/UITestSupport.h"
 
@@ -32,8 +34,7 @@
 
 namespace kest_test {
 
-using scene_test::ReleaseRecorder;
-using scene_test::SceneCharacterSeam;
+using scene_test::SetSceneCharacters;
 using scene_test::SceneTables;
 using scene_test::SoundFixture;
 using scene_test::StandingCharacter;
@@ -49,10 +50,41 @@ inline constexpr float kPartnerSize = 50.0f; // the pedestal partners' size valu
 // Without bPedestals the room has no pedestal nodes.
 void WriteRoomModels(const std::filesystem::path& kFolder, bool bPedestals = true);
 
-// The world's camera as the scene moves it: its state, and every call by name with its values.
-class CameraWorld : public test::FakeWorld
+// Calls by name with their values.
+class CallLog
 {
 public:
+    // The values of the last call of a name ("target", "rotation", "range", ...); empty when none.
+    std::vector<float> Last(const std::string& kName) const;
+    int Count(const std::string& kName) const;
+
+    std::vector<std::pair<std::string, std::vector<float>>> kNamedCalls;
+
+protected:
+    void Note(const std::string& kName, std::vector<float> kValues)
+    {
+        kNamedCalls.emplace_back(kName, std::move(kValues));
+    }
+};
+
+// The world's picks through a screen point ("pick <node name>") and the game clock.
+class PickWorld : public test::FakeWorld, public CallLog
+{
+public:
+    // A hit when the node's name is in kHits.
+    bool PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY) override;
+    double GetGameTime() override { return 2.5; }
+
+    std::set<std::string> kHits;
+    std::vector<std::string> kPicked; // the names of the nodes picked at
+};
+
+// The camera as the scene moves it: its state, and every call by name with its values.
+class SceneCamera : public test::FakeCameraView, public CallLog
+{
+public:
+    using CallLog::Count;
+
     void SetCameraTarget(const NiPoint3& kTarget) override;
     void SetCameraRotation(float fYaw, float fPitch) override;
     void SetCameraHeightOffset(float fOffset) override;
@@ -67,15 +99,8 @@ public:
     float GetCameraPitch() override { return fPitch; }
     void SetCameraPitchLimit(float fMin, float fMax) override;
     void SetCameraSpeeds(float fTurnSpeed, float fZoomFactor) override;
-    // A hit when the node's name is in kHits.
-    bool PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY) override;
     void SetMaterialColor(NiAVObject* pRoot, float fR, float fG, float fB) override;
-    void RenderSortList() override { ++nSortListDraws; }
-    double GetGameTime() override { return 2.5; }
-
-    // The values of the last call of a name ("target", "rotation", "range", ...); empty when none.
-    std::vector<float> Last(const std::string& kName) const;
-    int Count(const std::string& kName) const;
+    void RenderSortList(CsGBSubCamera*) override { ++nSortListDraws; }
 
     NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
     float fYaw = 0.0f;
@@ -85,14 +110,7 @@ public:
     float fTargetDistance = 0.0f; // where it eases to
     float fMin = 250.0f;
     float fMax = 1500.0f;
-    std::set<std::string> kHits;
-    std::vector<std::string> kPicked; // the names of the nodes picked at
-    int nNodeUpdates = 0;
     int nSortListDraws = 0;
-    std::vector<std::pair<std::string, std::vector<float>>> kCalls;
-
-private:
-    void Note(const std::string& kName, std::vector<float> kValues) { kCalls.emplace_back(kName, std::move(kValues)); }
 };
 
 // A pedestal partner: size value 50, its animations, effects, updates and drawing recorded.
@@ -107,40 +125,6 @@ public:
     std::vector<TestEventObject::sEFFECT> kEffects;
     int nUpdates = 0;
     int nRenders = 0;
-};
-
-// The player's characters, with local partner copies made on demand (owned here) and the enchant levels.
-class KestSeam : public SceneCharacterSeam
-{
-public:
-    KestSeam(CsC_AvObject* pTamer, CsC_AvObject* pPartner) : SceneCharacterSeam(pTamer, pPartner) {}
-    CsC_AvObject* AddTempPartner(const NiPoint3& kPos) override;
-    void DeleteTempCharacter(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
-    int32_t GetPartnerEnchantLevel(int32_t nStatKind) override;
-    void ShowPartnerLevelEffect() override { kCalls.emplace_back("level effect"); }
-
-    std::vector<std::unique_ptr<PedestalPartner>> kCopies;
-    std::vector<CsC_AvObject*> kDeleted;
-    int32_t anLevel[4] = {};
-};
-
-// The enchant window's send and selection and the maps, as the scene asks them.
-class KestHooks : public ReleaseRecorder
-{
-public:
-    void SetMiniMapArrow(bool bShown) override { kCalls.emplace_back(bShown ? "arrow on" : "arrow off"); }
-    void RefreshSmallMap() override { kCalls.emplace_back("small map"); }
-    bool SendEnchantCard(int32_t nCard) override
-    {
-        kSent.push_back(nCard);
-        return bAccept;
-    }
-    bool IsEnchantPartnerSelected() override { return bSelected; }
-
-    bool bAccept = true;
-    bool bSelected = true;
-    std::vector<int32_t> kSent;
-    std::vector<std::string> kCalls;
 };
 
 // The windows the scene opens and closes keep only what they were opened with.
@@ -170,13 +154,18 @@ protected:
     void OpenShown(int nType, int nSub = 0) { m_kManager.OpenWindow(nType, nSub, 0, false); }
 
     test::FakeClientClock m_kClock{1000};
-    CameraWorld m_kWorld;
+    PickWorld m_kWorld;
+    SceneCamera m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    KestSeam m_kSeam{&m_kTamer, &m_kPartner};
-    KestHooks m_kHooks;
-    test::FakeGameInterfaceHooks m_kInterface;
-    test::FakeMessageHooks m_kMessages;
+    // The character seam's fake: the player's characters, local partner copies made on demand (owned in
+    // m_kCopies, named "copy 1", "copy 2", ...) and the partner's enchant levels.
+    test::FakeCharacters m_kSeam;
+    std::vector<std::unique_ptr<PedestalPartner>> m_kCopies;
+    // The world hooks' fake: the enchant window sends and has a partner selected; deletions are kept.
+    test::FakeWorldHost m_kHooks;
+    test::FakeInterfaceHost m_kInterface;
+    test::FakeMessageBoxes m_kMessages;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;

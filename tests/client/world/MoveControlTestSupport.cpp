@@ -4,15 +4,6 @@
 
 namespace move_test {
 
-namespace {
-
-std::string Num(float fValue)
-{
-    return std::to_string(static_cast<int32_t>(std::lround(fValue)));
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- path finder
 
 CsPathAgent* MoveFinder::PlaceAgent(CsPath& kRecord, float, float)
@@ -76,78 +67,14 @@ bool MoveWorld::PickGroundFromScreen(int32_t, int32_t, NiPoint3& kHit)
     return true;
 }
 
-void MoveWorld::LookAlong(float fX, float fY)
+void LookAlong(test::FakeCameraView& kCamera, float fX, float fY)
 {
     NiPoint3 kDir(fX, fY, 0.0f);
     kDir.Normalize();
     const NiPoint3 kRight(kDir.y, -kDir.x, 0.0f);
-    kCameraRotation.SetCol(0, kDir);
-    kCameraRotation.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
-    kCameraRotation.SetCol(2, kRight);
-}
-
-// ---------------------------------------------------------------- seam
-
-MoveSeam::MoveSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-
-MoveSeam::~MoveSeam()
-{
-    SetCharacterSeam(m_pReplaced);
-}
-
-CMoveControl* MoveSeam::GetMoveControl(CsC_AvObject* pObject)
-{
-    if (pObject != nullptr && pObject == pTamer)
-        return &kTamerControl;
-    if (pObject != nullptr && pObject == pPartner)
-        return &kPartnerControl;
-    return nullptr;
-}
-
-bool MoveSeam::TamerMoveTo(CsC_AvObject*, const NiPoint3& kTo, float fRange, bool bOnGround, bool bKeepAction)
-{
-    kCalls.push_back("TamerMoveTo " + Num(kTo.x) + " " + Num(kTo.y) + " range " + Num(fRange) + " ground " +
-                     std::to_string(bOnGround) + " keep " + std::to_string(bKeepAction));
-    return true;
-}
-
-void MoveSeam::SetPendingAction(CsC_AvObject*, int32_t nAction)
-{
-    nPendingAction = nAction;
-    kCalls.push_back("SetPendingAction " + std::to_string(nAction));
-}
-
-void MoveSeam::SetActionTarget(CsC_AvObject*, CsC_AvObject* pTarget)
-{
-    pActionTarget = pTarget;
-    kCalls.push_back(pTarget != nullptr ? "SetActionTarget object" : "SetActionTarget none");
-}
-
-void MoveSeam::CommandPartnerAttack(CsC_AvObject*, CsC_AvObject*)
-{
-    kCalls.emplace_back("CommandPartnerAttack");
-}
-
-void MoveSeam::PelkoMoveTo(CsC_AvObject*, const NiPoint3& kTo, float fRange, int32_t nMark)
-{
-    kCalls.push_back("PelkoMoveTo " + Num(kTo.x) + " " + Num(kTo.y) + " range " + Num(fRange) + " mark " +
-                     std::to_string(nMark));
-}
-
-void MoveSeam::SetBehaviourByMode(CsC_AvObject*, int32_t nState, CsC_AvObject* pTarget)
-{
-    nBehaviour = nState;
-    kCalls.push_back("SetBehaviourByMode " + std::to_string(nState) + (pTarget != nullptr ? " object" : ""));
-}
-
-std::vector<std::string> MoveSeam::Calls(const std::string& kPrefix) const
-{
-    std::vector<std::string> kOut;
-    for (const std::string& kLine : kCalls) {
-        if (kLine.compare(0, kPrefix.size(), kPrefix) == 0)
-            kOut.push_back(kLine);
-    }
-    return kOut;
+    kCamera.kCameraRotation.SetCol(0, kDir);
+    kCamera.kCameraRotation.SetCol(1, NiPoint3(0.0f, 0.0f, 1.0f));
+    kCamera.kCameraRotation.SetCol(2, kRight);
 }
 
 } // namespace move_test

@@ -1,14 +1,15 @@
 #pragma once
 // Doubles of the click-to-move control's tests: a world with a 20 x 20 walkability grid of 100-unit
-// cells, a scripted path finder, camera and ground pick; a character seam that records what the control
-// asks of the player's tamer and partner and hands out their controls; and the player's own tamer
-// (class id 13) as the control sees it.
+// cells, a scripted path finder and ground pick, and the camera's look along a direction; and the player's
+// own tamer (class id 13) as the control sees it. (What the control asks of the player's characters goes to
+// the character seam's fake.)
 
 #include "client/object/CsC_PathFinder.h"
 #include "client/world/CMoveControl.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "TamerTestSupport.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorld.h"
 
 #include <cstdint>
@@ -55,31 +56,23 @@ public:
     bool GetWalkGrid(sWALK_GRID& kGrid) override;
     bool IsWalkableArea(uint32_t nX, uint32_t nY) override;
     CsC_PathFinder& GetPathFinder() override { return kFinder; }
-    float GetCameraHeading() override { return fCameraYaw; }
-    NiMat3 GetCameraRotation() override { return kCameraRotation; }
-    NiPoint3 GetCameraTarget() override { return kCameraTarget; }
-    void SetCameraTarget(const NiPoint3& kTarget) override { kCameraTarget = kTarget; }
-    void StartTurn(float fYaw, float fSpeed) override { kTurns.emplace_back(fYaw, fSpeed); }
     void SetViewCenter(const NiPoint3& kCenter) override { kViewCenters.push_back(kCenter); }
     bool PickGroundFromScreen(int32_t, int32_t, NiPoint3& kHit) override;
 
     // Marks the cell blocked.
     void Block(int32_t nColumn, int32_t nRow) { m_kCells[static_cast<size_t>(nRow * kCells + nColumn)] = 1; }
-    // The camera looks along the direction (flattened by the control), its right-hand side to the right.
-    void LookAlong(float fX, float fY);
 
     MoveFinder kFinder;
     float fGround = 7.0f;
-    float fCameraYaw = 0.0f;
-    NiMat3 kCameraRotation = NiMat3::IDENTITY;
-    NiPoint3 kCameraTarget{ 0.0f, 0.0f, 0.0f };
-    std::vector<std::pair<float, float>> kTurns;
     std::vector<NiPoint3> kViewCenters;
     std::optional<NiPoint3> kGroundHit; // what every ground pick finds
 
 private:
     std::vector<uint8_t> m_kCells;
 };
+
+// The camera looks along the direction (flattened by the control), its right-hand side to the right.
+void LookAlong(test::FakeCameraView& kCamera, float fX, float fY);
 
 // The player's own tamer as the control sees it.
 class OwnTamer : public tamer_test::TestTamer {
@@ -92,45 +85,6 @@ public:
         tamer_test::TestTamer::DeletePath();
     }
     int32_t nPathsDropped = 0;
-};
-
-// Installed while it lives: answers the controls of the tamer and partner it is given and records, one
-// line each, what the control asks of them ("TamerMoveTo 150 250 range 200 ground 0 keep 0").
-class MoveSeam : public cCharacterSeam {
-public:
-    MoveSeam();
-    ~MoveSeam() override;
-    MoveSeam(const MoveSeam&) = delete;
-    MoveSeam& operator=(const MoveSeam&) = delete;
-
-    CMoveControl* GetMoveControl(CsC_AvObject* pObject) override;
-    bool IsRiding(CsC_AvObject* pObject) override { return bRiding && pObject == pTamer; }
-    bool TamerMoveTo(CsC_AvObject* pTamer, const NiPoint3& kTo, float fRange, bool bOnGround,
-                     bool bKeepAction) override;
-    int32_t GetPendingAction(CsC_AvObject*) override { return nPendingAction; }
-    void SetPendingAction(CsC_AvObject* pTamer, int32_t nAction) override;
-    void SetActionTarget(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override;
-    void CommandPartnerAttack(CsC_AvObject* pTamer, CsC_AvObject* pTarget) override;
-    void PelkoMoveTo(CsC_AvObject* pPartner, const NiPoint3& kTo, float fRange, int32_t nMark) override;
-    int32_t GetBehaviourState(CsC_AvObject*) override { return nBehaviour; }
-    void SetBehaviourByMode(CsC_AvObject* pPartner, int32_t nState, CsC_AvObject* pTarget) override;
-    void StandStep(CsC_AvObject*) override { kCalls.emplace_back("StandStep"); }
-
-    // The lines that begin with the prefix.
-    std::vector<std::string> Calls(const std::string& kPrefix) const;
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    CMoveControl kTamerControl;
-    CMoveControl kPartnerControl;
-    bool bRiding = false;
-    int32_t nPendingAction = 0;
-    int32_t nBehaviour = 0;
-    CsC_AvObject* pActionTarget = nullptr;
-    std::vector<std::string> kCalls;
-
-private:
-    cCharacterSeam* m_pReplaced;
 };
 
 } // namespace move_test

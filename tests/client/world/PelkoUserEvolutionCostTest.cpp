@@ -7,7 +7,7 @@
 
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,7 @@ class PelkoUserEvolutionCostTest : public testing::Test
 protected:
     void SetUp() override
     {
+        m_kHooks.KeepDeleted();
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         m_kData.GetInven().SetOpenSlotCount(21);
@@ -52,8 +53,9 @@ protected:
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
-    PartnerHooks m_kHooks;
+    test::FakeMessageBoxes m_kMessages;
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;
     world_test::ScopedPlayMode m_kMode{ 1 };

@@ -9,7 +9,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/world/cSkillList.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 
@@ -37,11 +37,14 @@ CsSkillMng::sINFO Skill(int32_t nCode, uint16_t nItemRequire)
 class PelkoUserSkillRequestTest : public test::ReadyGameConnectionTest
 {
 protected:
+    PelkoUserSkillRequestTest() { m_kHooks.KeepDeleted(); }
+
     PartnerTables m_kTables;
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
-    PartnerHooks m_kHooks;
+    test::FakeMessageBoxes m_kMessages;
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     world_test::ScopedPlayMode m_kMode{ 1 };
     test::SkillTable m_kSkills{ { Skill(kPlainSkill, 0), Skill(kItemSkill, 1) }, {} };
 };

@@ -1,17 +1,18 @@
 #pragma once
 // Doubles of the player's partner tests: the creature and evolution tables of one evolution tree written
-// into the test's folder, world hooks that record the partner's speech and window calls, a world whose
-// path finder refuses chosen points and whose no-battle areas the test sets, and the player's partner
-// itself with its properties, deleted as the manager would.
+// into the test's folder, a world whose path finder refuses chosen points and whose no-battle areas the
+// test sets, and the player's partner itself with its properties, deleted as the manager would. (The
+// partner's speech and window calls go to the fakes FakePelkoTalk and FakeWorldHost, the latter keeping
+// the objects that leave the world.)
 
 #include "client/object/CsC_PathFinder.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/world/CPelkoUser.h"
-#include "client/world/WorldHooks.h"
 #include "support/TempDir.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,43 +53,6 @@ private:
     CsEvolutionMng m_kEvolution;
     CsPelkoMng* m_pSavedCreatures;
     CsEvolutionMng* m_pSavedEvolution;
-};
-
-// World hooks that record what the partner says and asks of the windows.
-class PartnerHooks : public sWORLD_HOOKS
-{
-public:
-    PartnerHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~PartnerHooks() override { SetWorldHooks(m_pReplaced); }
-    PartnerHooks(const PartnerHooks&) = delete;
-    PartnerHooks& operator=(const PartnerHooks&) = delete;
-
-    void HighlightQuickEvol(int32_t nButton) override { kHighlights.push_back(nButton); }
-    void SetQuickEvolPartner(CsC_AvObject*) override { ++nQuickEvolBinds; }
-    void RefreshPartnerStatus() override { ++nStatusRefreshes; }
-    void CloseTargetWindow() override { ++nTargetCloses; }
-    void SetPartnerStatusLevel(int32_t nLevel) override { kStatusLevels.push_back(nLevel); }
-    void DeleteObject(CsC_AvObject* pObject) override { kDeleted.push_back(pObject); }
-    void SetPartnerDown(bool bDown) override { kDown.push_back(bDown); }
-    void CloseWindowsForDeath() override { ++nDeathCloses; }
-    void SetTactics(int32_t nSlot, uint32_t nCreatureID) override { kTactics.emplace_back(nSlot, nCreatureID); }
-
-    // The talk codes in order.
-    std::vector<int32_t> TalkCodes() const { return kSpeech.TalkIDs(); }
-
-    test::FakePelkoTalk kSpeech; // what the partner says
-    std::vector<int32_t> kHighlights;
-    std::vector<int32_t> kStatusLevels;
-    std::vector<CsC_AvObject*> kDeleted;
-    std::vector<bool> kDown; // every fall (true) and return (false) told to the windows
-    std::vector<std::pair<int32_t, uint32_t>> kTactics; // the mercenary frames told what to show
-    int nQuickEvolBinds = 0;
-    int nStatusRefreshes = 0;
-    int nTargetCloses = 0;
-    int nDeathCloses = 0;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
 };
 
 // A path finder that places agents, finds a path to any point and refuses the points the test blocks.

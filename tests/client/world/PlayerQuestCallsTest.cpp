@@ -8,11 +8,11 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_ServerSync.h"
 #include "client/world/cQuestProcess.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,7 @@ class PlayerQuestCallsTest : public testing::Test
 protected:
     void SetUp() override
     {
+        m_kHooks.KeepDeleted();
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         CreateQuestProcessPool();
@@ -111,8 +112,9 @@ protected:
     PartnerTables m_kTables;
     test::FakeWorld m_kWorld;
     test::FakeClientClock m_kClock{ 1000 };
-    test::FakeMessageHooks m_kMessages;
-    PartnerHooks m_kHooks;
+    test::FakeMessageBoxes m_kMessages;
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     world_test::ScopedPlayMode m_kMode{ 1 };
     quest_test::ScopedQuestTable m_kQuests{ {
         [] { quest_test::sQUEST k = WithoutGiver(kQuestID); return k; }(),
@@ -133,13 +135,13 @@ TEST_F(PlayerQuestCallsTest, ACompletedQuestOpensTheSlotWaitingForItAloud)
     ASSERT_EQ(kPartner.GetSlotState(5), CPelkoUser::SLOT_BLOCKED) << "quest 777 not done";
     ASSERT_TRUE(m_kData.GetQuest().GetInfo().MarkCompleted(kQuestID));
     m_kMessages.kPrinted.clear();
-    const int nBinds = m_kHooks.nQuickEvolBinds;
+    const size_t nBinds = m_kHooks.kQuickEvolPartners.size();
 
     kPartner.OnQuestCompleted(kQuestID);
     EXPECT_EQ(kPartner.GetSlotState(5), CPelkoUser::SLOT_AVAILABLE);
     EXPECT_EQ(Printed(kMsgSlotAvailable), 1);
-    EXPECT_EQ(m_kHooks.nQuickEvolBinds, nBinds + 1) << "the quick-evolution bar takes the partner again";
-    EXPECT_EQ(m_kHooks.nStatusRefreshes, 1);
+    EXPECT_EQ(m_kHooks.kQuickEvolPartners.size(), nBinds + 1) << "the quick-evolution bar takes the partner again";
+    EXPECT_EQ(m_kHooks.Count("RefreshPartnerStatus"), 1);
 }
 
 TEST_F(PlayerQuestCallsTest, AnotherQuestsCompletionRecomputesTheSlotsQuietly)
@@ -216,7 +218,7 @@ TEST_F(PlayerQuestCallsTest, TheEndOfAnEvolutionReTestsThePartnerFormGoals)
 TEST_F(PlayerQuestCallsTest, TheCharacterManagersSeamAnswersTheQuestChecksFromThePlayerData)
 {
     world_test::ScopedCharMng kScope;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     EXPECT_FALSE(kSeam.IsQuestCompleted(kQuestID));
     ASSERT_TRUE(m_kData.GetQuest().GetInfo().MarkCompleted(kQuestID));
     EXPECT_TRUE(kSeam.IsQuestCompleted(kQuestID));

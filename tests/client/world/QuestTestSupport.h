@@ -1,19 +1,18 @@
 #pragma once
 // Doubles of the quest data tests: quests written as "Quest.bin" and loaded as g_pQuestMng, a character
-// with a level, the player's tamer and partner answered by a seam, world hooks that record what the
-// quest windows and the partner are told, and NPCs of a map placed in an NPC manager.
+// with a level, the partner's lines, the world hooks' fake as these tests take it, and NPCs of a map
+// placed in an NPC manager.
 
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "CharMngTestSupport.h"
 #include "support/client/NpcTestSupport.h"
 #include "support/TempDir.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <map>
@@ -75,35 +74,6 @@ public:
     void Place(float fX, float fY) { m_vPos = NiPoint3(fX, fY, 0.0f); }
 };
 
-// The player's tamer and partner, the partner's table id and evolution slot flags; walks recorded.
-class QuestSeam : public cCharacterSeam
-{
-public:
-    QuestSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~QuestSeam() override { SetCharacterSeam(m_pReplaced); }
-    QuestSeam(const QuestSeam&) = delete;
-    QuestSeam& operator=(const QuestSeam&) = delete;
-
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    uint32_t GetTableID(CsC_AvObject*) override { return nPartnerType; }
-    uint32_t* GetEvolutionSlotFlags(CsC_AvObject*, int32_t nSlot) override { return &kSlotFlags[nSlot]; }
-    bool TamerMoveTo(CsC_AvObject*, const NiPoint3& kTo, float fRange, bool, bool) override
-    {
-        kWalks.emplace_back(kTo, fRange);
-        return true;
-    }
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    uint32_t nPartnerType = 0;
-    std::map<int32_t, uint32_t> kSlotFlags;
-    std::vector<std::pair<NiPoint3, float>> kWalks;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
 // The partner's lines as (talk id, the NPC they name).
 inline std::vector<std::pair<int32_t, int32_t>> NpcTalks(const std::vector<test::FakePelkoTalk::sTALK>& kSaid)
 {
@@ -113,35 +83,12 @@ inline std::vector<std::pair<int32_t, int32_t>> NpcTalks(const std::vector<test:
     return kTalks;
 }
 
-// Records what the quest data tell the windows and the partner.
-class QuestHooks : public sWORLD_HOOKS
+// The quest tests' world hooks: of the objects leaving the world only NPCs go on to the loader's delete
+// (the test's characters stay the test's).
+inline void KeepTestCharacters(test::FakeWorldHost& kHooks)
 {
-public:
-    QuestHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~QuestHooks() override { SetWorldHooks(m_pReplaced); }
-    QuestHooks(const QuestHooks&) = delete;
-    QuestHooks& operator=(const QuestHooks&) = delete;
-
-    void DeleteObject(CsC_AvObject* pObject) override
-    {
-        if (pObject->GetClassID() == CHAR_CLASS_NPC)
-            sWORLD_HOOKS::DeleteObject(pObject);
-    }
-    void RefreshQuestWindows(bool bKeepDescription) override { kRefreshes.push_back(bKeepDescription); }
-    void NotifyQuestSlot(int32_t nSlot) override { kSlots.push_back(nSlot); }
-    void ShowQuestButton() override { ++nQuestButtons; }
-    void ShowQuestTalk(const wchar_t* szText) override { kTalkTexts.emplace_back(szText); }
-
-    std::vector<bool> kRefreshes;  // the keep-description flag of each refresh
-    std::vector<int32_t> kSlots;
-    int32_t nQuestButtons = 0;
-    test::FakePelkoTalk kSpeech; // what the partner says, unless a game connection's ports stand in
-    std::vector<std::pair<int32_t, int32_t>> NpcTalks() const { return quest_test::NpcTalks(kSpeech.kTalks); }
-    std::vector<std::wstring> kTalkTexts;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
+    kHooks.kQueuesDelete = [](CsC_AvObject* pObject) { return pObject->GetClassID() == CHAR_CLASS_NPC; };
+}
 
 // NPCs of one map in their own manager (g_pNpcObjMng while it lives).
 class ScopedNpcs

@@ -8,7 +8,7 @@
 #include "CharacterFakes.h"
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
@@ -40,24 +40,6 @@ std::vector<CsSkillMng::sINFO> Skills()
     return { Skill(kActive, 0.0f, 2), Skill(kPassive, 0.0f, 4), kHigh };
 }
 
-// Records the extra bar the quick-slot window is given.
-class QuickSlotWindowHooks : public PlayerDataHooks
-{
-public:
-    void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* pRecord) override { kExtraBars.push_back(pRecord); }
-    std::vector<cResist::sCHAR_QUICKSLOT*> kExtraBars;
-};
-
-// Answers the fake tamer and partner as the player's.
-class QuickSlotSeam : public FakeCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-};
-
 std::vector<uint8_t> Bytes(const cResist::sCHAR_QUICKSLOT& kRecord)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(&kRecord);
@@ -78,8 +60,9 @@ protected:
     {
         m_kSeam.pTamer = &m_kTamer;
         m_kSeam.pPartner = &m_kPartner; // beside the tamer: an evolution request may wait
-        m_kSeam.kSkillLists[&m_kTamer] = &m_kTamerSkills;
-        m_kSeam.kSkillLists[&m_kPartner] = &m_kPartnerSkills;
+        m_kSeam.kSkillList[&m_kTamer] = &m_kTamerSkills;
+        m_kSeam.kSkillList[&m_kPartner] = &m_kPartnerSkills;
+        m_kHooks.bInventoryShown = true;
         m_pSaved = g_pDataMng;
         g_pDataMng = &m_kData;
         m_kInven.SetOpenSlotCount(21);
@@ -100,15 +83,15 @@ protected:
         return kEntries;
     }
 
-    QuickSlotSeam m_kSeam;
-    QuickSlotWindowHooks m_kHooks;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kHooks;
     test::FixedServerClock m_kClock{ 0 };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     GameTables m_kTables{ Skills(), {}, {} };
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{
         { tamer_test::ItemRecord(kPotion, 99, 5101), tamer_test::ItemRecord(kScroll, 99, 6701) } } };
-    FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kLog };
-    FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kLog };
+    FakeCharacter m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
+    FakeCharacter m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kSeam.kCalls };
     cSkillList m_kTamerSkills;
     cSkillList m_kPartnerSkills;
     cResist m_kResist;
@@ -169,7 +152,7 @@ TEST_F(QuickSlotSetsTest, APartnerEvolvingIntoAPageNotSetUpGetsDefaultsThereAndN
     cResist::sCHAR_QUICKSLOT* pRecord = m_kResist.SetQuickSlots(L"Partner", std::move(pKept));
     const std::vector<uint8_t> kBefore = Bytes(*pRecord);
     GiveSkills(m_kPartnerSkills, { kActive, kActive, kActive, kActive });
-    m_kSeam.nEvolutionSlot = 5;
+    m_kSeam.kEvolutionSlot.kOther = 5;
 
     Holder(1).Assign(&m_kPartner);
 
@@ -196,7 +179,7 @@ TEST_F(QuickSlotSetsTest, APartnerEvolvingIntoAPageNotSetUpGetsDefaultsThereAndN
 TEST_F(QuickSlotSetsTest, APartnerWithoutARecordGetsANewOneKeptUnderItsName)
 {
     GiveSkills(m_kPartnerSkills, { kActive, kActive });
-    m_kSeam.nEvolutionSlot = 16;
+    m_kSeam.kEvolutionSlot.kOther = 16;
 
     Holder(2).Assign(&m_kPartner);
 
@@ -211,7 +194,7 @@ TEST_F(QuickSlotSetsTest, APartnerWithoutARecordGetsANewOneKeptUnderItsName)
 TEST_F(QuickSlotSetsTest, AnEvolutionSlotOutsideTheSeventeenPagesBindsNoPage)
 {
     for (const int32_t nSlot : { 17, -1 }) {
-        m_kSeam.nEvolutionSlot = nSlot;
+        m_kSeam.kEvolutionSlot.kOther = nSlot;
         Holder(1).Assign(&m_kPartner);
         EXPECT_EQ(Holder(1).GetCurrentPage(), nullptr) << nSlot;
         EXPECT_EQ(m_kResist.GetQuickSlots(L"Partner"), nullptr) << "no defaults were written";
@@ -237,7 +220,7 @@ TEST_F(QuickSlotSetsTest, TheExtraBarIsKeptUnderTheTamersNameWithSuffixAAndHande
 
 TEST_F(QuickSlotSetsTest, AnotherKindOfObjectOrNoTamerBindsNothing)
 {
-    FakeCharacter kMonster{ kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kLog };
+    FakeCharacter kMonster{ kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kCalls };
     Holder(0).Assign(&kMonster);
     EXPECT_EQ(Holder(0).GetRecord(), nullptr);
     m_kSeam.pTamer = nullptr;
@@ -267,7 +250,7 @@ TEST_F(QuickSlotSetsTest, AnItemCountIsTheBagsUnitsPlusTheEquippedOnes)
 
 TEST_F(QuickSlotSetsTest, TheLastPotionUsedLeavesEveryBarAtTheNextRefresh)
 {
-    m_kSeam.nEvolutionSlot = 4;
+    m_kSeam.kEvolutionSlot.kOther = 4;
     Holder(CDataMng::kTamerHolder).Assign(&m_kTamer);
     Holder(1).Assign(&m_kPartner);
     Holder(CDataMng::kExtraHolder).Assign(nullptr);

@@ -6,7 +6,7 @@
 #include "client/world/CDataMng.h"
 
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     CDataMng* m_pSaved = nullptr;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
     std::unique_ptr<CCursor> m_pCursor;
     sQUICKSLOT m_kPage = EmptyPage();
 };

@@ -96,23 +96,6 @@ void TestEventTamer::Update(float /*fDeltaTime*/, int32_t /*nUnused*/)
     ++nUpdates;
 }
 
-SceneCharacterSeam::SceneCharacterSeam(CsC_AvObject* pTamer, CsC_AvObject* pPartner)
-    : m_pTamer(pTamer), m_pPartner(pPartner), m_pPrevious(SetCharacterSeam(this))
-{
-}
-
-SceneCharacterSeam::~SceneCharacterSeam()
-{
-    SetCharacterSeam(m_pPrevious);
-}
-
-ReleaseRecorder::ReleaseRecorder() : m_pPrevious(SetWorldHooks(this)) {}
-
-ReleaseRecorder::~ReleaseRecorder()
-{
-    SetWorldHooks(m_pPrevious);
-}
-
 SoundFixture::SoundFixture() : m_pRealSystem(g_AudioSystem), m_spFake(new test::FakeAudioSystem())
 {
     g_AudioSystem = m_spFake;

@@ -1,10 +1,9 @@
 #pragma once
 // What the full-screen scene tests share: the scene, tactics, evolution and creature tables written by the
 // project's table writer and loaded from a temporary folder that is the current directory (with the
-// settings of one character below its UserData), the sound manager over the recording audio system, a
-// character seam that answers the player's tamer and partner and records what the scenes ask of them,
-// world hooks that record the objects handed to the loader, and scene actors whose load state the test
-// sets.
+// settings of one character below its UserData), the sound manager over the recording audio system, the
+// player's characters as the character seam's fake gives them (the world hooks' fake keeps the objects
+// handed to the loader: KeepDeleted), and scene actors whose load state the test sets.
 
 #include "client/object/CsC_EventObject.h"
 #include "client/object/CsC_EventTamerObject.h"
@@ -14,10 +13,10 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsSceneDataMng.h"
 #include "client/table/CsTacticsMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/client/RecordingAudioSystem.h"
 
 #include <cstdint>
@@ -105,43 +104,15 @@ private:
     std::vector<T*> m_kHeld;
 };
 
-// The seam of the player's characters, installed while it lives.
-class SceneCharacterSeam : public cCharacterSeam
+// The player's characters as the scene tests give them to the character seam's fake: the tamer, the
+// partner, and the music of the tamer's region and of its position.
+inline void SetSceneCharacters(test::FakeCharacters& kSeam, CsC_AvObject* pTamer, CsC_AvObject* pPartner)
 {
-public:
-    SceneCharacterSeam(CsC_AvObject* pTamer, CsC_AvObject* pPartner);
-    ~SceneCharacterSeam() override;
-    CsC_AvObject* GetPlayerTamer() override { return m_pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return m_pPartner; }
-    void ClearTamerAttackTarget() override { kCalls.emplace_back("clear attack target"); }
-    void StopCharacter(CsC_AvObject* pObject) override
-    {
-        kCalls.emplace_back(pObject == m_pTamer ? "stop tamer" : "stop partner");
-    }
-    void StopClickMove() override { kCalls.emplace_back("stop click move"); }
-    const char* GetRegionMusic() override { return "Region.mp3"; }
-    const char* GetPositionMusic() override { return "Position.mp3"; }
-
-    std::vector<std::string> kCalls;
-
-private:
-    CsC_AvObject* m_pTamer;
-    CsC_AvObject* m_pPartner;
-    cCharacterSeam* m_pPrevious;
-};
-
-// World hooks that keep the objects handed to the loader's delete thread (the test owns them).
-class ReleaseRecorder : public sWORLD_HOOKS
-{
-public:
-    ReleaseRecorder();
-    ~ReleaseRecorder() override;
-    void DeleteObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }
-    std::vector<CsC_AvObject*> kReleased;
-
-private:
-    sWORLD_HOOKS* m_pPrevious;
-};
+    kSeam.pTamer = pTamer;
+    kSeam.pPartner = pPartner;
+    kSeam.szRegionMusic = "Region.mp3";
+    kSeam.szPositionMusic = "Position.mp3";
+}
 
 // The sound manager over the recording audio system, with music, sound and ambient on.
 class SoundFixture

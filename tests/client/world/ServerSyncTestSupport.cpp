@@ -16,8 +16,13 @@ void ServerSyncTest::SetUp()
     m_kPartner.SetPos(300.0f, 400.0f, 0.0f);
     m_kSeam.pTamer = &m_kTamer;
     m_kSeam.pPartner = &m_kPartner;
-    m_kSeam.kObjects[kTamerClass * 0x1000 + 3] = &m_kTamer;
-    m_kSeam.kObjects[kPartnerClass * 0x1000 + 5] = &m_kPartner;
+    m_kSeam.Place(kTamerClass, m_kTamer);
+    m_kSeam.Place(kPartnerClass, m_kPartner);
+    m_kSeam.kBuffList[&m_kTamer] = &m_kTamer.kBuffs;
+    m_kSeam.kBuffList[&m_kPartner] = &m_kPartner.kBuffs;
+    m_kSeam.kEvolutionSlotFlags[&m_kPartner] = m_anSlotFlags;
+    m_kSeam.kPartnerValues[&m_kPartner] = sPARTNER_VALUES{};
+    m_kSeam.pStartPartnerRecord = &m_kStartRecord;
 }
 
 void ServerSyncTest::TearDown()

@@ -7,14 +7,6 @@ namespace skill_use_test {
 const CsC_ClassRTTI kTamerUserRTTI = { 13, &world_test::kTamerRTTI };
 const CsC_ClassRTTI kPartnerUserRTTI = { 11, &world_test::kPartnerRTTI };
 
-std::string UseSeam::Name(CsC_AvObject* pObject)
-{
-    if (pObject == nullptr || pObject->GetName() == nullptr)
-        return "none";
-    const std::wstring strName = pObject->GetName();
-    return std::string(strName.begin(), strName.end());
-}
-
 OneModelTable::OneModelTable(uint32_t nModelID, float fSize) : m_pSaved(g_pModelTable)
 {
     CsC_ModelTable::sMODEL_INFO kInfo{};

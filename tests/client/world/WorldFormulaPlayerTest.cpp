@@ -69,7 +69,11 @@ public:
 class WorldFormulaPlayerTest : public testing::Test
 {
 protected:
-    WorldFormulaPlayerTest() : m_pSavedData(g_pDataMng) { g_pDataMng = &m_kData; }
+    WorldFormulaPlayerTest() : m_pSavedData(g_pDataMng)
+    {
+        g_pDataMng = &m_kData;
+        m_kHooks.KeepDeleted();
+    }
     ~WorldFormulaPlayerTest() override
     {
         m_kCharMng.kManager.SetMyTamer(nullptr);
@@ -89,7 +93,8 @@ protected:
     user_test::PartnerTables m_kPartnerTables;
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ { ItemWithBase(kRing, 10), ItemWithBase(kStone, 0) } } };
     test::FakeWorld m_kWorld;
-    user_test::PartnerHooks m_kHooks;
+    test::FakeWorldHost m_kHooks; // keeps the objects that leave the world
+    test::FakePelkoTalk m_kSpeech; // what the partner says
     ScopedCharMng m_kCharMng;
     CDataMng m_kData;
     CDataMng* m_pSavedData;

@@ -5,6 +5,7 @@
 #include "client/shell/event/GameEventMng.h"
 
 #include "net/NetLog.h"
+#include "support/client/FakeContentsFactory.h"
 
 namespace world_test {
 
@@ -15,6 +16,11 @@ std::vector<std::pair<std::string, std::string>> s_kTraces;
 void RecordTrace(const char* szFunction, const char* szText)
 {
     s_kTraces.emplace_back(szFunction, szText);
+}
+
+IUIContentBase* MakeNoContents(int)
+{
+    return nullptr;
 }
 
 IUIContentBase* MakeFakeContents(int nContentsID)
@@ -48,27 +54,6 @@ const std::vector<std::pair<std::string, std::string>>& TraceRecorder::Traces() 
     return s_kTraces;
 }
 
-RecordingCharacterSeam::RecordingCharacterSeam(CsC_AvObject* pTamer5)
-    : m_pTamer5(pTamer5), m_pPrevious(SetCharacterSeam(this))
-{
-}
-
-RecordingCharacterSeam::~RecordingCharacterSeam()
-{
-    SetCharacterSeam(m_pPrevious);
-}
-
-CsC_AvObject* RecordingCharacterSeam::FindCharacter(uint32_t uClass, uint32_t uIDX)
-{
-    kLookups.emplace_back(uClass, uIDX);
-    return uClass == 2 && uIDX == 5 ? m_pTamer5 : nullptr;
-}
-
-void RecordingCharacterSeam::ClearPartnerPendingActions()
-{
-    ++nPartnerClears;
-}
-
 EventRecorder::EventRecorder(std::vector<int> kWatched)
 {
     new GameEventMng;
@@ -85,7 +70,7 @@ EventRecorder::~EventRecorder()
 
 FakeContentsRegistry::FakeContentsRegistry(bool bWithFakes)
 {
-    SetContentsObjectFactory(bWithFakes ? &MakeFakeContents : nullptr);
+    const test::FakeContentsFactory kFactory(bWithFakes ? &MakeFakeContents : &MakeNoContents);
     new ContentsSystem;
     g_pContentsSystem->CreateAll();
 }
@@ -93,7 +78,6 @@ FakeContentsRegistry::FakeContentsRegistry(bool bWithFakes)
 FakeContentsRegistry::~FakeContentsRegistry()
 {
     delete g_pContentsSystem;
-    SetContentsObjectFactory(nullptr);
 }
 
 FakeWareHouse* FakeContentsRegistry::GetWareHouse() const

@@ -1,12 +1,14 @@
 #pragma once
-// Fakes and recorders of the world library's tests: the debug traces, the character seam, the game
-// events fired, and a contents registry whose warehouse and partner archive answer the adapters.
+// Fakes and recorders of the world library's tests: the debug traces, the game events fired, and a
+// contents registry whose warehouse and partner archive answer the adapters. (The character seam's fake
+// is the shared one, included here for the tests that use it.)
 
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/table/cItemData.h"
-#include "client/world/cCharacterSeam.h"
+
+#include "support/client/FakeCharacters.h"
 
 #include <cstdint>
 #include <map>
@@ -29,25 +31,6 @@ public:
     TraceRecorder& operator=(const TraceRecorder&) = delete;
 
     const std::vector<std::pair<std::string, std::string>>& Traces() const;
-};
-
-// A character seam installed while it lives: records the table look-ups (answering the given object
-// for the tamer at index 5, null for everything else) and counts the partner clears.
-class RecordingCharacterSeam : public cCharacterSeam
-{
-public:
-    explicit RecordingCharacterSeam(CsC_AvObject* pTamer5 = nullptr);
-    ~RecordingCharacterSeam() override;
-
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override;
-    void ClearPartnerPendingActions() override;
-
-    std::vector<std::pair<uint32_t, uint32_t>> kLookups; // (class, index) asked
-    int nPartnerClears = 0;
-
-private:
-    CsC_AvObject* m_pTamer5;
-    cCharacterSeam* m_pPrevious;
 };
 
 // The game-event bus while it lives, with the ids of every event fired at the watched ids, in order.

@@ -80,11 +80,11 @@ class BuffListTest : public testing::Test
 {
 protected:
     BuffListTest()
-        : m_kTables(Skills(), {}, Buffs()), m_kOwner(kPartnerRTTI, 1, 6, L"Owner", m_kSeam.kLog),
-          m_kTarget(kPartnerRTTI, 1, 7, L"Target", m_kSeam.kLog), m_pSavedShading(g_pSEffectMgr)
+        : m_kTables(Skills(), {}, Buffs()), m_kOwner(kPartnerRTTI, 1, 6, L"Owner", m_kSeam.kCalls),
+          m_kTarget(kPartnerRTTI, 1, 7, L"Target", m_kSeam.kCalls), m_pSavedShading(g_pSEffectMgr)
     {
-        m_kSeam.Add(1, m_kOwner);
-        m_kSeam.Add(1, m_kTarget);
+        m_kSeam.Place(1, m_kOwner);
+        m_kSeam.Place(1, m_kTarget);
         m_kList.Init(&m_kOwner);
         m_kClock.now = 10;
         g_pSEffectMgr = &m_kShading;
@@ -104,7 +104,7 @@ protected:
     }
     uint32_t TargetID() { return static_cast<uint32_t>(m_kTarget.GetID()); }
 
-    FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     test::FixedServerClock m_kClock{0};
     ChatRecorder m_kChat;
     GameTables m_kTables;
@@ -259,7 +259,7 @@ TEST_F(BuffListTest, EachSkillEffectTypeShowsItsEffectShadingAndSound)
     for (const bool bSound : { false, true }) {
         m_kList.SetEffectSound(bSound ? 1 : 0);
         for (const sCASE& kCase : kCases) {
-            m_kSeam.kLog.clear();
+            m_kSeam.kCalls.clear();
             const int32_t nFreeBefore = pEffects->GetFreeEffectCount();
             m_kList.ShowBuffEffect(g_pBuffMng->FindBuff(kCase.nBuff), kCase.nBuff, TargetID());
 
@@ -275,7 +275,7 @@ TEST_F(BuffListTest, EachSkillEffectTypeShowsItsEffectShadingAndSound)
             const std::vector<std::string> kSounds =
                 bSound && kCase.szSound != nullptr ? std::vector<std::string>{ std::string("Target sound ") + kCase.szSound }
                                                    : std::vector<std::string>{};
-            EXPECT_EQ(m_kSeam.kLog, kSounds) << kCase.nBuff;
+            EXPECT_EQ(m_kSeam.kCalls, kSounds) << kCase.nBuff;
 
             pEffects->RemoveBuffEffect(static_cast<int32_t>(kCase.nBuff));
             m_kShading.RemoveShaderEffect(&m_kTarget);
@@ -285,8 +285,8 @@ TEST_F(BuffListTest, EachSkillEffectTypeShowsItsEffectShadingAndSound)
 
 TEST_F(BuffListTest, AnEffectPathIsLoggedForPartnersAndMonstersOnly)
 {
-    FakeCharacter kTamer(kTamerRTTI, 2, 8, L"Tamer", m_kSeam.kLog);
-    m_kSeam.Add(2, kTamer);
+    FakeCharacter kTamer(kTamerRTTI, 2, 8, L"Tamer", m_kSeam.kCalls);
+    m_kSeam.Place(2, kTamer);
     m_kList.ShowBuffEffect(g_pBuffMng->FindBuff(33), 33, static_cast<uint32_t>(kTamer.GetID()));
     m_kList.ShowBuffEffect(g_pBuffMng->FindBuff(40165), 40165, TargetID());
     m_kList.ShowBuffEffect(g_pBuffMng->FindBuff(1), 1, TargetID()); // no skill: nothing

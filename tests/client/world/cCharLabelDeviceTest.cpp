@@ -11,7 +11,8 @@
 #include "engine/main/scene/NiCamera.h"
 
 #include "support/client/FakeWorld.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -29,14 +30,6 @@ class BlueNamed : public CsC_AvObject
 public:
     NiColor GetNameColor() override { return NiColor(0.2f, 0.4f, 1.0f); }
     bool IsShowName() override { return true; }
-};
-
-// The world as the label sees it: the camera's eye for the text size.
-class EyeWorld : public test::FakeWorld
-{
-public:
-    NiPoint3 GetCameraPos() override { return kEye; }
-    NiPoint3 kEye{0.0f, 0.0f, 0.0f};
 };
 
 // The rows a colour class covers on the screen.
@@ -77,18 +70,18 @@ protected:
         m_spCamera->SetTranslate(NiPoint3(-400.0f, 0.0f, 160.0f));
         m_spCamera->SetViewFrustum(NiFrustum(-0.1f, 0.1f, 0.1f, -0.1f, 1.0f, 2000.0f, false));
         m_spCamera->Update(0.0f);
-        m_kView.pCamera = m_spCamera;
+        m_kCamera.pCamera = m_spCamera;
         NiMat3 kEngineForm; // the world engine's form: column 0 up, column 1 right
         kEngineForm.SetCol(0, kUp);
         kEngineForm.SetCol(1, kRight);
         kEngineForm.SetCol(2, kUp.UnitCross(kRight));
-        m_kView.kRotation = kEngineForm;
-        m_kWorld.kEye = m_spCamera->GetWorldTranslate();
+        m_kCamera.kAxes = kEngineForm;
+        m_kCamera.kCameraPos = m_spCamera->GetWorldTranslate(); // the eye for the text size
     }
     void TearDown() override
     {
         if (m_spCamera != nullptr) {
-            m_kView.pCamera = nullptr;
+            m_kCamera.pCamera = nullptr;
             m_spCamera = nullptr;
             cCharLabel::SetLabelScale(m_fSavedScale);
             DeleteBillboardProperties();
@@ -106,8 +99,9 @@ protected:
         });
     }
 
-    EyeWorld m_kWorld;
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorld m_kWorld;
+    test::FakeWorldView m_kView;
+    test::FakeCameraView m_kCamera;
     NiPointer<NiCamera> m_spCamera;
     float m_fSavedScale = 1.0f;
 };

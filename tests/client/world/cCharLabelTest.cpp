@@ -19,7 +19,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
 #include "support/ui/IconTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,16 +310,16 @@ TEST_F(CharLabelTest, TheTextSizeKeepsANearConstantScreenSize)
 
 TEST_F(CharLabelTest, TheSizeFactorKeepsItsValueWithoutACameraAndFollowsTheFieldOfView)
 {
-    test::FakeWorldViewHooks kView;
+    test::FakeCameraView kCamera;
     cCharLabel::SetLabelScale(0.5f);
     cCharLabel::UpdateLabelScale();
     EXPECT_FLOAT_EQ(cCharLabel::GetLabelScale(), 0.5f);
 
     NiCameraPtr spCamera = new NiCamera();
-    kView.pCamera = spCamera;
+    kCamera.pCamera = spCamera;
     cCharLabel::UpdateLabelScale();
-    EXPECT_NEAR(cCharLabel::GetLabelScale(), std::tan(kView.GetCameraFov() * 0.5f) * 0.0135f, 1e-7f);
-    kView.pCamera = nullptr;
+    EXPECT_NEAR(cCharLabel::GetLabelScale(), std::tan(kCamera.GetCameraFov() * 0.5f) * 0.0135f, 1e-7f);
+    kCamera.pCamera = nullptr;
 }
 
 TEST_F(CharLabelTest, LinesStackGuildNameAchievementMarkTitleByRisingHeight)
@@ -356,11 +356,11 @@ TEST_F(CharLabelTest, ALostTextIsRebuiltFromItsStringAtTheNextRender)
     EXPECT_EQ(TextOf(m_kLabel.GetTitleText()), L"Smith");
 }
 
-TEST_F(CharLabelTest, ACharactersLabelIsTheOneTheCharacterSeamGives)
+TEST_F(CharLabelTest, ACharactersLabelIsTheOneTheCharactersGives)
 {
     EXPECT_EQ(cCharLabel::Of(&m_kOwner), nullptr) << "no character classes answer yet";
-    FakeCharacterSeam kSeam;
-    kSeam.kLabels[&m_kOwner] = &m_kLabel;
+    test::FakeCharacters kSeam;
+    kSeam.kLabel[&m_kOwner] = &m_kLabel;
     EXPECT_EQ(cCharLabel::Of(&m_kOwner), &m_kLabel);
     EXPECT_EQ(cCharLabel::Of(nullptr), nullptr);
 }
@@ -378,7 +378,7 @@ TEST_F(CharLabelTest, SetAlphaReachesEveryText)
 TEST_F(CharLabelTest, TheManagerRecoloursEveryTamerOrPartnerLabelItHolds)
 {
     ScopedCharMng kChars;
-    FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     TestCharacter* pTamer = kChars.Make(14, 2, 3);
     TestCharacter* pPartner = kChars.Make(12, 1, 4);
     ASSERT_TRUE(kChars.kManager.AddTamer(3, pTamer));
@@ -386,7 +386,7 @@ TEST_F(CharLabelTest, TheManagerRecoloursEveryTamerOrPartnerLabelItHolds)
     cCharLabel kTamerLabel, kPartnerLabel;
     kTamerLabel.Init(pTamer, L"Tamer");
     kPartnerLabel.Init(pPartner, L"Partner");
-    kSeam.kLabels = {{pTamer, &kTamerLabel}, {pPartner, &kPartnerLabel}};
+    kSeam.kLabel.kOf = {{pTamer, &kTamerLabel}, {pPartner, &kPartnerLabel}};
     PartyListener kParty(true);
 
     kChars.kManager.RefreshTamerLabels();
@@ -401,7 +401,7 @@ TEST_F(CharLabelTest, TheManagerRecoloursEveryTamerOrPartnerLabelItHolds)
 TEST_F(CharLabelTest, ADissolvedGuildLeavesOnlyTheLabelsShowingExactlyItsName)
 {
     ScopedCharMng kChars;
-    FakeCharacterSeam kSeam;
+    test::FakeCharacters kSeam;
     TestCharacter* pMine = kChars.Make(13, 2, 1);
     TestCharacter* pOther = kChars.Make(14, 2, 2);
     TestCharacter* pElse = kChars.Make(14, 2, 3);
@@ -416,7 +416,7 @@ TEST_F(CharLabelTest, ADissolvedGuildLeavesOnlyTheLabelsShowingExactlyItsName)
     kMine.SetGuildName(L"Wolves");
     kOther.SetGuildName(L"Wolves");
     kElse.SetGuildName(L"Wolvesx");
-    kSeam.kLabels = {{pMine, &kMine}, {pOther, &kOther}, {pElse, &kElse}};
+    kSeam.kLabel.kOf = {{pMine, &kMine}, {pOther, &kOther}, {pElse, &kElse}};
 
     kChars.kManager.ClearGuildNameOf(L"Wolves");
     EXPECT_EQ(kMine.GetGuildText(), nullptr);

@@ -20,7 +20,6 @@
 #include <array>
 #include <memory>
 
-using world_test::PlayerDataSeam;
 
 namespace {
 
@@ -48,11 +47,13 @@ cItemData Item(uint32_t nID, uint32_t nCount = 1, int32_t nUsePeriod = 0)
 class EquipTest : public testing::Test
 {
 protected:
+    EquipTest() { world_test::SetPlayerCharacters(m_kSeam, &m_kTamer); }
+
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     CDataMng m_kData;
     cData_Equip& m_kEquip = m_kData.GetEquip();
     world_test::TestCharacter m_kTamer{ 13, 2, 1 };
-    PlayerDataSeam m_kSeam{ &m_kTamer };
+    test::FakeCharacters m_kSeam;
 };
 
 } // namespace
@@ -83,17 +84,18 @@ TEST_F(EquipTest, WithoutAConnectionEveryChangeReachesTheTamersParts)
     const cItemData kHelmetItem = Item(kHelmet, 1, 1900000000);
     m_kEquip.SetSlot(0, &kHelmetItem, false);
     m_kEquip.SetSlot(0, nullptr, false);
-    EXPECT_EQ(m_kSeam.kParts, (std::vector<PlayerDataSeam::sPART>{ { &m_kTamer, kHelmet, 0, 1900000000 },
-                                                                    { &m_kTamer, 0, 0, 0 } }));
+    EXPECT_EQ(m_kSeam.Calls("ChangeEquipPart"),
+              (std::vector<std::string>{ m_kSeam.Line("ChangeEquipPart", &m_kTamer, kHelmet, 0, 1900000000),
+                                         m_kSeam.Line("ChangeEquipPart", &m_kTamer, 0, 0, 0) }));
 }
 
 TEST_F(EquipTest, WithoutATamerTheSlotStillChanges)
 {
-    m_kSeam.pPlayerTamer = nullptr;
+    m_kSeam.pTamer = nullptr;
     const cItemData kHelmetItem = Item(kHelmet);
     m_kEquip.SetSlot(0, &kHelmetItem, true);
     EXPECT_TRUE(m_kEquip.HasItem(0));
-    EXPECT_TRUE(m_kSeam.kParts.empty());
+    EXPECT_TRUE(m_kSeam.Calls("ChangeEquipPart").empty());
 }
 
 TEST_F(EquipTest, SlotsAboveElevenAreLeftAlone)
@@ -102,7 +104,7 @@ TEST_F(EquipTest, SlotsAboveElevenAreLeftAlone)
     m_kEquip.SetSlot(12, &kHelmetItem, true);
     m_kEquip.SetSlot(-1, &kHelmetItem, true);
     EXPECT_EQ(m_kEquip.CountEquipped(), 0);
-    EXPECT_TRUE(m_kSeam.kParts.empty());
+    EXPECT_TRUE(m_kSeam.Calls("ChangeEquipPart").empty());
     EXPECT_EQ(m_kEquip.GetSlot(12), nullptr);
     EXPECT_FALSE(m_kEquip.HasItem(12));
 }
@@ -228,10 +230,12 @@ TEST_F(EquipTest, AWorldResetEmptiesTheEquipmentAndTheDevice)
 class EquipConnectedTest : public test::ReadyGameConnectionTest
 {
 protected:
+    EquipConnectedTest() { world_test::SetPlayerCharacters(m_kSeam, &m_kTamer); }
+
     tamer_test::ItemTable m_kItems{ tamer_test::ItemTable::sRECORDS{ Items() } };
     CDataMng m_kData;
     world_test::TestCharacter m_kTamer{ 13, 2, 1 };
-    PlayerDataSeam m_kSeam{ &m_kTamer };
+    test::FakeCharacters m_kSeam;
 };
 
 TEST_F(EquipConnectedTest, TheClientsChangeMovesTheDataAndTheServersCopyMovesThePart)
@@ -239,10 +243,11 @@ TEST_F(EquipConnectedTest, TheClientsChangeMovesTheDataAndTheServersCopyMovesThe
     const cItemData kHelmetItem = Item(kHelmet, 1, -16);
     m_kData.GetEquip().SetSlot(5, &kHelmetItem, false);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(5)->GetId(), kHelmet);
-    EXPECT_TRUE(m_kSeam.kParts.empty());
+    EXPECT_TRUE(m_kSeam.Calls("ChangeEquipPart").empty());
 
     m_kData.GetEquip().SetSlot(5, &kHelmetItem, true);
-    EXPECT_EQ(m_kSeam.kParts, (std::vector<PlayerDataSeam::sPART>{ { &m_kTamer, kHelmet, 5, -16 } }));
+    EXPECT_EQ(m_kSeam.Calls("ChangeEquipPart"),
+              std::vector<std::string>{ m_kSeam.Line("ChangeEquipPart", &m_kTamer, kHelmet, 5, -16) });
 }
 
 // The cooldown group of the item that leaves the tamer starts, or of the incoming one when none is worn.

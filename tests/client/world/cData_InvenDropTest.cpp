@@ -7,7 +7,7 @@
 
 #include "CharMngTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeCursorHooks.h"
+#include "support/client/FakeCursorHost.h"
 #include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
     CDataMng m_kData;
     cData_Inven& m_kInven = m_kData.GetInven();
     CDataMng* m_pSaved = nullptr;
-    test::FakeCursorHooks m_kCursorHooks;
+    test::FakeCursorHost m_kCursorHost;
     world_test::ScopedCharMng m_kChars;
 };
 

@@ -5,7 +5,7 @@
 #include "client/table/CsItemMng_records.h"
 
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/net/game/FixedServerClock.h"
 
@@ -220,7 +220,7 @@ TEST_F(InvenTest, RemovingFromOneSlotNeedsTheIdAndEnoughUnits)
 
 TEST_F(InvenTest, AGainIsToldByCountAndARareGradeMakesThePartnerRemark)
 {
-    test::FakeMessageHooks kPrinted;
+    test::FakeMessageBoxes kPrinted;
     test::FakePelkoTalk kPartner;
     std::vector<int32_t> kCounts;
     kPrinted.kOnPrintAll = [&](int nCode, const std::array<void*, 5>& aArgs) {

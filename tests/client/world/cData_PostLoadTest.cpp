@@ -25,6 +25,7 @@
 #include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
+#include "support/client/FakeCameraView.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
@@ -66,56 +67,20 @@ std::vector<CsSkillMng::sINFO> Skills()
     return kSkills;
 }
 
-// The world's camera and door answers, recorded.
+// The world's door answers, recorded (the camera's turns, targets and resets are the camera view fake's:
+// a reset is the rig brought up to date at once, UpdateCameraNode).
 class BuildWorld : public user_test::PartnerWorld
 {
 public:
-    void TurnCameraAlong(const NiPoint3& kDirection) override { kTurns.push_back(kDirection); }
-    void UpdateCameraNode() override { ++nResets; } // the reset: the rig brought up to date at once
     bool IsWalkableArea(uint32_t, uint32_t) override { return true; }
-    void SetCameraTarget(const NiPoint3& kTarget) override { kTargets.push_back(kTarget); }
     bool FindDoorNear(float, float, NiPoint3& kPos) override
     {
         kPos = kDoor;
         return bDoor;
     }
 
-    std::vector<NiPoint3> kTurns;
-    std::vector<NiPoint3> kTargets;
-    int nResets = 0;
     bool bDoor = false;
     NiPoint3 kDoor{ 0.0f, 0.0f, 0.0f };
-};
-
-// The windows and the tutorial the build tells, recorded; deleted characters stay the test's.
-class BuildHooks : public sWORLD_HOOKS
-{
-public:
-    BuildHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~BuildHooks() override { SetWorldHooks(m_pReplaced); }
-    BuildHooks(const BuildHooks&) = delete;
-    BuildHooks& operator=(const BuildHooks&) = delete;
-
-    void DeleteObject(CsC_AvObject*) override {}
-    void RefreshQuestWindows(bool bKeep) override { kQuestRefreshes.push_back(bKeep); }
-    void RefreshMapWindows() override { ++nMapRefreshes; }
-    bool IsTutorialRunning() override { return bTutorialRunning; }
-    void ContinueTutorial() override { ++nContinued; }
-    void StartTutorial(uint32_t nNpcID, const wchar_t* szName) override
-    {
-        kStarted.push_back(nNpcID);
-        kNames.emplace_back(szName != nullptr ? szName : L"");
-    }
-
-    std::vector<bool> kQuestRefreshes;
-    int nMapRefreshes = 0;
-    bool bTutorialRunning = false;
-    int nContinued = 0;
-    std::vector<uint32_t> kStarted;
-    std::vector<std::wstring> kNames;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
 };
 
 // The map list (g_pMapListMng) with maps {id, opened-map index}, while it lives.
@@ -267,6 +232,7 @@ protected:
     void SetUp() override
     {
         GameConnectionTest::SetUp();
+        m_kHooks.KeepDeleted(); // deleted characters stay the test's
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         m_nSavedMode = g_nPlayMode;
@@ -336,8 +302,9 @@ protected:
     GameTables m_kTables{ Skills(), { TamerSkill(1, kTimedSkill) }, { Buff(kBuffA, 1), Buff(kBuffB, 1) } };
     user_test::PartnerTables m_kPartnerTables;
     BuildWorld m_kWorld;
+    test::FakeCameraView m_kCamera;
     ScopedCharMng m_kChars;
-    BuildHooks m_kHooks;
+    test::FakeWorldHost m_kHooks;
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;
     int32_t m_nSavedMode = 0;
@@ -400,8 +367,8 @@ TEST_F(PostLoadTest, AScriptedEntryBuildsTheTamerAndPartnerWithTheirLinksSkillsA
     EXPECT_TRUE(Start().GetPartnerBuffs().empty());
 
     EXPECT_EQ(m_kHooks.kQuestRefreshes, std::vector<bool>{ false }) << "rebuilt progress: the description closes";
-    EXPECT_EQ(m_kHooks.nMapRefreshes, 1);
-    EXPECT_EQ(m_kWorld.nResets, 1);
+    EXPECT_EQ(m_kHooks.Count("RefreshMapWindows"), 1);
+    EXPECT_EQ(m_kCamera.nNodeUpdates, 1);
     EXPECT_FALSE(g_bFirstBuild);
     EXPECT_EQ(kBuilt.Fired(), std::vector<int>{ kEventWorldBuilt });
     EXPECT_EQ(g_pMoveControl, &m_pTamer->GetMoveControl());
@@ -563,14 +530,13 @@ TEST_F(PostLoadTest, TheTutorialStartsOnlyForANewTamerOnItsFirstMap)
     quest_test::ScopedQuestTable kQuests({ kTutorialQuest });
     m_kWorld.nMapID = cData_PostLoad::kTutorialMap;
     Rebuild();
-    EXPECT_TRUE(m_kHooks.kStarted.empty()) << "without its guide's record no tutorial starts";
+    EXPECT_TRUE(m_kHooks.kTutorialStarts.empty()) << "without its guide's record no tutorial starts";
     // The name the tutorial shows is the record's second name (88 bytes into it).
     npc_test::sNPC_ROW kGuide = npc_test::NpcRow(cData_PostLoad::kTutorialNpc, 0, L"Ren");
     std::wcsncpy(kGuide.kRecord.szTitle, L"Guide", 31);
     npc_test::ScopedNpcTable kNpcs({ kGuide });
     for (const Case& c : akCases) {
-        m_kHooks.kStarted.clear();
-        m_kHooks.kNames.clear();
+        m_kHooks.kTutorialStarts.clear();
         m_kWorld.nMapID = c.nMap;
         nQuest::cInfo& kInfo = m_kData.GetQuest().GetInfo();
         kInfo = nQuest::cInfo{};
@@ -586,17 +552,17 @@ TEST_F(PostLoadTest, TheTutorialStartsOnlyForANewTamerOnItsFirstMap)
         g_bFirstBuild = c.bFirstBuild;
         Build();
         ASSERT_NE(m_pPartner, nullptr) << c.pcWhat;
-        ASSERT_EQ(m_kHooks.kStarted.size(), c.bExpected ? 1u : 0u) << c.pcWhat;
+        ASSERT_EQ(m_kHooks.kTutorialStarts.size(), c.bExpected ? 1u : 0u) << c.pcWhat;
         if (c.bExpected) {
-            EXPECT_EQ(m_kHooks.kStarted[0], cData_PostLoad::kTutorialNpc) << c.pcWhat;
-            EXPECT_EQ(m_kHooks.kNames[0], L"Guide") << c.pcWhat;
+            EXPECT_EQ(m_kHooks.kTutorialStarts[0].first, cData_PostLoad::kTutorialNpc) << c.pcWhat;
+            EXPECT_EQ(m_kHooks.kTutorialStarts[0].second, L"Guide") << c.pcWhat;
         }
     }
-    m_kHooks.kStarted.clear();
+    m_kHooks.kTutorialStarts.clear();
     m_kHooks.bTutorialRunning = true;
     Rebuild();
-    EXPECT_EQ(m_kHooks.nContinued, 1) << "a running tutorial continues";
-    EXPECT_TRUE(m_kHooks.kStarted.empty()) << "instead of starting again";
+    EXPECT_EQ(m_kHooks.Count("ContinueTutorial"), 1) << "a running tutorial continues";
+    EXPECT_TRUE(m_kHooks.kTutorialStarts.empty()) << "instead of starting again";
 }
 
 TEST_F(PostLoadTest, TheControlInUseFollowsThePlayModeAndTheMoveTargetOption)
@@ -609,9 +575,9 @@ TEST_F(PostLoadTest, TheControlInUseFollowsThePlayModeAndTheMoveTargetOption)
     Rebuild();
     ASSERT_NE(m_pPartner, nullptr);
     EXPECT_EQ(g_pMoveControl, &m_pPartner->GetMoveControl());
-    ASSERT_FALSE(m_kWorld.kTargets.empty());
+    ASSERT_FALSE(m_kCamera.kCameraTargets.empty());
     const NiPoint3 kPartner = m_pPartner->GetPos();
-    EXPECT_FLOAT_EQ(m_kWorld.kTargets.back().z, m_kWorld.GetHeight(kPartner.x, kPartner.y) + 500.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.kCameraTargets.back().z, m_kWorld.GetHeight(kPartner.x, kPartner.y) + 500.0f);
 
     g_nPlayMode = 2;
     resist->m_Global.nMoveTarget = 0;
@@ -655,16 +621,16 @@ TEST_F(PostLoadTest, TheCameraTurnsByPlayModePortalAndMap)
         g_nPortalValue = c.nPortalValue;
         m_kWorld.nMapID = c.nMap;
         m_kWorld.bDoor = c.bDoor;
-        m_kWorld.kTurns.clear();
-        const int nResets = m_kWorld.nResets;
+        m_kCamera.kLookAlong.clear();
+        const int nResets = m_kCamera.nNodeUpdates;
         Rebuild();
-        ASSERT_EQ(m_kWorld.kTurns.size(), c.kTurns.size()) << c.pcWhat;
+        ASSERT_EQ(m_kCamera.kLookAlong.size(), c.kTurns.size()) << c.pcWhat;
         for (size_t i = 0; i < c.kTurns.size(); ++i) {
-            EXPECT_FLOAT_EQ(m_kWorld.kTurns[i].x, c.kTurns[i].x) << c.pcWhat;
-            EXPECT_FLOAT_EQ(m_kWorld.kTurns[i].y, c.kTurns[i].y) << c.pcWhat;
-            EXPECT_FLOAT_EQ(m_kWorld.kTurns[i].z, c.kTurns[i].z) << c.pcWhat;
+            EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[i].x, c.kTurns[i].x) << c.pcWhat;
+            EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[i].y, c.kTurns[i].y) << c.pcWhat;
+            EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[i].z, c.kTurns[i].z) << c.pcWhat;
         }
-        EXPECT_EQ(m_kWorld.nResets, nResets + 1) << c.pcWhat << ": reset in every mode";
+        EXPECT_EQ(m_kCamera.nNodeUpdates, nResets + 1) << c.pcWhat << ": reset in every mode";
         EXPECT_FALSE(g_bFirstBuild) << c.pcWhat;
     }
 }
@@ -677,10 +643,10 @@ TEST_F(PostLoadTest, PlayModeTwoTurnsTheCameraToTheDoorNearThePartner)
     Build();
     ASSERT_NE(m_pPartner, nullptr);
     const NiPoint3 kPos = m_pPartner->GetPos();
-    ASSERT_EQ(m_kWorld.kTurns.size(), 1u);
-    EXPECT_FLOAT_EQ(m_kWorld.kTurns[0].x, 800.0f - kPos.x);
-    EXPECT_FLOAT_EQ(m_kWorld.kTurns[0].y, 900.0f - kPos.y);
-    EXPECT_FLOAT_EQ(m_kWorld.kTurns[0].z, 100.0f - kPos.z - 500.0f);
+    ASSERT_EQ(m_kCamera.kLookAlong.size(), 1u);
+    EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[0].x, 800.0f - kPos.x);
+    EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[0].y, 900.0f - kPos.y);
+    EXPECT_FLOAT_EQ(m_kCamera.kLookAlong[0].z, 100.0f - kPos.z - 500.0f);
 }
 
 TEST_F(PostLoadTest, TheLoadedMapIsMarkedOpenedAndAPendingPcRoomNoticeOpensTheBackgroundSpriteWindow)

@@ -51,6 +51,9 @@ protected:
         m_kData.GetInven().SetOpenSlotCount(21);
         kSeam.pTamer = &kTamer;
         kSeam.pPartner = &kPartner;
+        kSeam.bTamerWalks = true;
+        kSeam.kEvolutionSlotFlags.kOther = anSlotFlags;
+        quest_test::KeepTestCharacters(kHooks);
     }
     void TearDown() override
     {
@@ -70,8 +73,10 @@ protected:
     npc_test::ProgressRecorder kEvents;
     tamer_test::ItemTable kItems{ { { static_cast<int32_t>(kHerb), 5101 } } };
     quest_test::ScopedNpcs kNpcs{ { { kNpcA, 100.0f }, { kNpcB, 200.0f } } };
-    quest_test::QuestHooks kHooks;
-    quest_test::QuestSeam kSeam;
+    test::FakeWorldHost kHooks;
+    test::FakePelkoTalk kSpeech; // what the partner says
+    test::FakeCharacters kSeam;
+    uint32_t anSlotFlags[sCHAR_INFO::kEvolutionSlots] = {}; // every partner's evolution slot flags
     quest_test::LevelCharacter kTamer{ 13, 1, kTamerLevel };
     quest_test::LevelCharacter kPartner{ 11, 2, kPartnerLevel };
     CDataMng m_kData;
@@ -164,13 +169,13 @@ TEST_F(QuestListTest, AQuestWithoutGiverClimbsFromTooHighToNotYetToAvailable)
     m_kQuest.RecheckPreconditions();
     EXPECT_FALSE(kTooHigh.Has(9));
     EXPECT_TRUE(kNotYet.Has(9));
-    EXPECT_EQ(kHooks.nQuestButtons, 0) << "the not-yet list shows no quest button";
+    EXPECT_EQ(kHooks.Count("ShowQuestButton"), 0) << "the not-yet list shows no quest button";
 
     m_kData.GetInven().SetSlot(0, tamer_test::ItemStack(kHerb, 1));
     m_kQuest.RecheckPreconditions();
     EXPECT_TRUE(kAvailable.Has(9));
     EXPECT_FALSE(kNotYet.Has(9));
-    EXPECT_EQ(kHooks.nQuestButtons, 1);
+    EXPECT_EQ(kHooks.Count("ShowQuestButton"), 1);
 
     m_kData.GetInven().SetSlot(0, cItemData{});
     m_kQuest.RecheckPreconditions();
@@ -186,7 +191,7 @@ TEST_F(QuestListTest, TheQuestButtonStaysShutInFastPlay)
     {
         world_test::ScopedPlayMode kFast(2);
         m_kLists.AddAvailable(m_kQuest, kQuests.Get(3));
-        EXPECT_EQ(kHooks.nQuestButtons, 0);
+        EXPECT_EQ(kHooks.Count("ShowQuestButton"), 0);
         EXPECT_FALSE(m_kLists.UpdateQuestButton());
     }
     EXPECT_TRUE(m_kLists.GetAvailableList().Has(3));
@@ -234,7 +239,7 @@ TEST_F(QuestListTest, ThePartnerNamesOnlyTheFirstNpcWithAQuestOnOffer)
 
     m_kLists.PointToNextNpc(true);
     m_kLists.PointToNextNpc(false);
-    EXPECT_EQ(kHooks.NpcTalks(), (std::vector<std::pair<int32_t, int32_t>>{ { 50006, static_cast<int32_t>(kNpcB) },
+    EXPECT_EQ(quest_test::NpcTalks(kSpeech.kTalks), (std::vector<std::pair<int32_t, int32_t>>{ { 50006, static_cast<int32_t>(kNpcB) },
                                                                          { 50007, static_cast<int32_t>(kNpcB) } }));
 }
 

@@ -103,6 +103,9 @@ protected:
         m_kInven.SetOpenSlotCount(21);
         kSeam.pTamer = &kTamer;
         kSeam.pPartner = &kPartner;
+        kSeam.bTamerWalks = true;
+        kSeam.kEvolutionSlotFlags.kOther = anSlotFlags;
+        quest_test::KeepTestCharacters(kHooks);
         kEvents = std::make_unique<test::GameEventLog>(std::vector<int>{ GE_ACHIEVE_CHECK, GE_QUEST_ACCEPTED });
         kEvents->inspectors.push_back([this](int nID, void* pPayload) {
             if (nID == GE_ACHIEVE_CHECK) {
@@ -135,8 +138,10 @@ protected:
                                             [] { sQUEST k = ByNpc(Q_COUNTED, 7, kNpcNear); k.kConditions.push_back({ 0, 0, 2, 0, 0, 0 }); return k; }(),
                                             [] { sQUEST k = Items(); k.nID = Q_STALE; k.bDropAtLogin = true; return k; }() } };
     quest_test::ScopedNpcs kNpcs{ { { kNpcNear, 400.0f }, { kNpcFar, 600.0f } } };
-    quest_test::QuestHooks kHooks;
-    quest_test::QuestSeam kSeam;
+    test::FakeWorldHost kHooks;
+    test::FakePelkoTalk kSpeech; // what the partner says, unless the game connection's ports stand in
+    test::FakeCharacters kSeam;
+    uint32_t anSlotFlags[sCHAR_INFO::kEvolutionSlots] = {}; // every partner's evolution slot flags
     quest_test::LevelCharacter kTamer{ 13, 1, kTamerLevel };
     quest_test::LevelCharacter kPartner{ 11, 2, 5 };
     CDataMng m_kData;
@@ -155,13 +160,13 @@ TEST_F(QuestDataTest, AcceptDropAndCompleteSendTheirMessagesWithTheQuestId)
     ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_ITEMS)));
     ExpectNext(protocol::TypeQuestTaken, PayloadBuilder().U16(Q_ITEMS).Data());
     EXPECT_TRUE(m_kQuest.IsProcessing(Q_ITEMS));
-    EXPECT_EQ(kHooks.kSlots, std::vector<int32_t>{ 0 }) << "the quest list hears of the new slot";
-    EXPECT_TRUE(kHooks.kRefreshes.empty()) << "the new entry is added, the list is not built again";
+    EXPECT_EQ(kHooks.kQuestSlots, std::vector<int32_t>{ 0 }) << "the quest list hears of the new slot";
+    EXPECT_TRUE(kHooks.kQuestRefreshes.empty()) << "the new entry is added, the list is not built again";
     EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 1) << "the helper tracks the new slot";
 
     m_kQuest.DropQuest(Q_ITEMS);
     ExpectNext(protocol::TypeQuestDropped, PayloadBuilder().U16(Q_ITEMS).Data());
-    EXPECT_EQ(kHooks.kRefreshes, std::vector<bool>{ false }) << "giving up closes the description";
+    EXPECT_EQ(kHooks.kQuestRefreshes, std::vector<bool>{ false }) << "giving up closes the description";
     EXPECT_FALSE(m_kQuest.IsProcessing(Q_ITEMS));
     EXPECT_EQ(resist->m_AccountC.aQuestShown[0], 0);
     EXPECT_EQ(m_kQuest.GetInfo().Check(Q_ITEMS), nQuest::STATE_AVAILABLE);
@@ -233,15 +238,15 @@ TEST_F(QuestDataTest, UsingAnItemOnAFarNpcWalksThereAndWithinRangeAdvances)
 
     kTamer.Place(pNpc->GetPos().x - 600.0f, pNpc->GetPos().y);
     EXPECT_EQ(m_kQuest.OnUseItem(kHerbs, pNpc), 0u);
-    ASSERT_EQ(kSeam.kWalks.size(), 1u);
-    EXPECT_EQ(kSeam.kWalks[0].second, 500.0f);
+    ASSERT_EQ(kSeam.kTamerWalks.size(), 1u);
+    EXPECT_EQ(kSeam.kTamerWalks[0].fRange, 500.0f);
     EXPECT_EQ(m_kQuest.GetPendingUse().GetId(), kHerb) << "the item waits for the arrival";
     EXPECT_EQ(Process(Q_USE_ON_NPC)->listCondition[0].nProgress, 0);
 
     kTamer.Place(pNpc->GetPos().x - 400.0f, pNpc->GetPos().y);
     EXPECT_EQ(m_kQuest.OnUseItem(kHerbs, pNpc), static_cast<uint32_t>(Q_USE_ON_NPC));
     ExpectNext(protocol::TypeQuestProgress, PayloadBuilder().U16(Q_USE_ON_NPC).U8(0).U8(1).Data());
-    EXPECT_EQ(kHooks.kTalkTexts, std::vector<std::wstring>{ L"the herb helps" });
+    EXPECT_EQ(kHooks.kQuestTalks, std::vector<std::wstring>{ L"the herb helps" });
     EXPECT_TRUE(m_kQuest.IsProcessDone(Q_USE_ON_NPC));
     EXPECT_EQ(m_kQuest.OnUseItem(kHerbs, pNpc), 0u) << "a finished condition is not counted again";
 }

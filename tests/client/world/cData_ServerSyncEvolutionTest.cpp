@@ -58,9 +58,9 @@ protected:
         ServerSyncTest::SetUp();
         m_kInven.SetSlot(0, tamer_test::ItemStack(kBurstItem, 5));
         m_kInven.SetSlot(1, tamer_test::ItemStack(kPlainItem, 5));
-        m_kSeam.anSlotFlags[3] = 0xEu; // bits 1-3 set, not opened
-        m_kSeam.nSlotModel = kBurstModel;
-        m_kSeam.nPartnerTableID = 31001;
+        m_anSlotFlags[3] = 0xEu; // bits 1-3 set, not opened
+        m_kSeam.kEvolutionSlotModel.kOther = kBurstModel;
+        m_kSeam.kTableID[&m_kPartner] = 31001;
         // The event log joins the game-event bus the connection made.
         m_pEvents = std::make_unique<test::GameEventLog>(std::vector<int>{kEventSlotOpened});
         m_pEvents->inspectors.push_back([this](int, void* p) {
@@ -93,13 +93,14 @@ TEST_F(EvolutionSlotTest, OpeningASlotMarksItUsesTheItemsAndTellsThePlayer)
     Open(cData_ServerSync::EVOL_SLOT_OPEN, 9001);
 
     ExpectNext(protocol::TypeCapsuleEvolution, PayloadBuilder().U32(3).Data());
-    EXPECT_EQ(m_kSeam.anSlotFlags[3], 0x1u) << "opened, bits 1-3 cleared";
-    EXPECT_EQ(m_kSeam.kRefreshedSlots, std::vector<int32_t>{3});
+    EXPECT_EQ(m_anSlotFlags[3], 0x1u) << "opened, bits 1-3 cleared";
+    EXPECT_EQ(m_kSeam.Calls("RefreshEvolutionSlot"),
+              std::vector<std::string>{m_kSeam.Line("RefreshEvolutionSlot", &m_kPartner, 3)});
     EXPECT_EQ(m_kInven.GetSlot(1)->GetCount(), 3u);
     EXPECT_EQ(m_kInven.GetSlot(0)->GetCount(), 5u) << "another sub type stays";
     EXPECT_EQ(printed->kPrinted, std::vector<int>{30040});
     EXPECT_EQ(m_kSlotEvents, (std::vector<std::vector<int32_t>>{{31001, 3}}));
-    EXPECT_EQ(m_kHooks.kCalls, (std::vector<std::string>{"QuickEvol", "PartnerStatus"}));
+    EXPECT_EQ(m_kHooks.kCalls, (std::vector<std::string>{"SetQuickEvolPartner", "RefreshPartnerStatus"}));
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::EVOL_SLOT_OPEN)) << "complete in the call that sent it";
 }
 
@@ -112,7 +113,7 @@ TEST_F(EvolutionSlotTest, AnItemOfAnotherSubTypeShowsTheEffectOnTheTamer)
     EXPECT_EQ(m_kTamer.kEffects[0].nFlags, 528u);
     EXPECT_EQ(m_kTamer.kSounds, std::vector<std::string>{"game\\Evo_Item.wav"});
     EXPECT_TRUE(m_kPartner.kEffects.empty());
-    EXPECT_TRUE(m_kWorld.kCameraEffects.empty());
+    EXPECT_TRUE(m_kCamera.kCameraEffects.empty());
 }
 
 TEST_F(EvolutionSlotTest, ABurstItemShowsTheModelsOwnEffectOnThePartnerWithTheCamera)
@@ -126,19 +127,19 @@ TEST_F(EvolutionSlotTest, ABurstItemShowsTheModelsOwnEffectOnThePartnerWithTheCa
     EXPECT_EQ(m_kPartner.kEffects[0].nFlags, 66064u);
     EXPECT_FLOAT_EQ(m_kPartner.kEffects[0].fScale, 1.0f);
     EXPECT_EQ(m_kPartner.kSounds, std::vector<std::string>{"game\\bust_evo.wav"});
-    EXPECT_EQ(m_kWorld.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
+    EXPECT_EQ(m_kCamera.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
     EXPECT_TRUE(m_kTamer.kEffects.empty());
     EXPECT_EQ(m_kInven.GetSlot(0)->GetCount(), 3u);
 }
 
 TEST_F(EvolutionSlotTest, ABurstItemForAnotherModelPlaysOnlyTheSoundAndTheCamera)
 {
-    m_kSeam.nSlotModel = 71020;
+    m_kSeam.kEvolutionSlotModel.kOther = 71020;
     Open(cData_ServerSync::EVOL_SLOT_OPEN, 9002);
 
     EXPECT_TRUE(m_kPartner.kEffects.empty());
     EXPECT_EQ(m_kPartner.kSounds, std::vector<std::string>{"game\\bust_evo.wav"});
-    EXPECT_EQ(m_kWorld.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
+    EXPECT_EQ(m_kCamera.kCameraEffects, std::vector<std::string>{"Bustcamera.nif"});
 }
 
 TEST_F(EvolutionSlotTest, TheSecondMethodMarksTheSlotAndCelebratesOnTheTamer)
@@ -146,8 +147,8 @@ TEST_F(EvolutionSlotTest, TheSecondMethodMarksTheSlotAndCelebratesOnTheTamer)
     Open(cData_ServerSync::EVOL_SLOT_SECOND, 9001);
 
     ExpectNext(protocol::TypeItem1063, PayloadBuilder().U32(3).U32(9001).Data());
-    EXPECT_EQ(m_kSeam.anSlotFlags[3], 0xEu) << "bit 3 set, the others as they were";
-    EXPECT_TRUE(m_kSeam.kRefreshedSlots.empty());
+    EXPECT_EQ(m_anSlotFlags[3], 0xEu) << "bit 3 set, the others as they were";
+    EXPECT_TRUE(m_kSeam.Calls("RefreshEvolutionSlot").empty());
     EXPECT_EQ(m_kTamer.kAnimations, std::vector<int32_t>{901112});
     ASSERT_EQ(m_kTamer.kEffects.size(), 1u);
     EXPECT_EQ(m_kTamer.kEffects[0].kFile, "System\\Tactics_success.nif");
@@ -165,7 +166,7 @@ TEST_F(EvolutionSlotTest, WithoutAConnectionTheSlotOpensAtOnce)
     Open(cData_ServerSync::EVOL_SLOT_OPEN, 9001);
     net::g_pGame = pGame;
 
-    EXPECT_EQ(m_kSeam.anSlotFlags[3], 0x1u);
+    EXPECT_EQ(m_anSlotFlags[3], 0x1u);
     EXPECT_EQ(m_kInven.GetSlot(1)->GetCount(), 3u);
     ExpectNothingBeforeMarker();
 }

@@ -85,7 +85,7 @@ TEST_F(ServerSyncTest, AnElementScanSendsItsValuesAndItsAnswerChargesTheFeeAndMa
     m_kSync.RecvServer(cData_ServerSync::ELEMENT_SCAN, 0, &nAnswer);
     EXPECT_EQ(m_kInven.GetMoney().GetTotal(), 700);
     EXPECT_EQ(m_kInven.GetSlot(2)->m_nRate, 4);
-    EXPECT_EQ(m_kHooks.kCalls, std::vector<std::string>{"ElementScan"});
+    EXPECT_EQ(m_kHooks.kCalls, std::vector<std::string>{"RefreshElementScan"});
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::ELEMENT_SCAN));
 }
 
@@ -144,17 +144,17 @@ TEST_F(ServerSyncTest, APartnerChangeRefusedByTheEventQueriesIsUndone)
 
 TEST_F(ServerSyncTest, APartnerChangeKeepsTheLivePartnerAndSendsTheMercenaryIndex)
 {
-    m_kSeam.nPartnerLevel = 41;
+    m_kSeam.kPartnerValues[&m_kPartner]->nLevel = 41;
     int32_t nMercenary = 2;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
     ExpectNext(protocol::TypeChangePartner, PayloadBuilder().U8(2).Data());
     EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE));
-    EXPECT_EQ(m_kSeam.kStartRecord.nLevel, 41) << "the start data's current-partner record took the live values";
+    EXPECT_EQ(m_kStartRecord.nLevel, 41) << "the start data's current-partner record took the live values";
 }
 
 TEST_F(ServerSyncTest, APartnerBusyWithAnActionCannotBeChanged)
 {
-    m_kSeam.nBusyState = 2;
+    m_kSeam.kActionStates.insert({&m_kPartner, 2});
     int32_t nMercenary = 1;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
     EXPECT_EQ(printed->kPrinted, std::vector<int>{cData_ServerSync::kMsgPartnerBusy});
@@ -186,19 +186,19 @@ TEST_F(ServerSyncTest, APartnerChangeAnswerStartsTheChangeAndTheRunningChange)
     m_kSync.RecvServer(cData_ServerSync::PARTNER_CHANGE, 0, &kAnswer);
 
     EXPECT_FALSE(m_kPartner.kBuffs.HasBuff(50108));
-    ASSERT_EQ(m_kSeam.kChanges.size(), 1u);
-    const RecordingSeam::sCHANGE& kChange = m_kSeam.kChanges[0];
-    EXPECT_EQ(kChange.pObject, &m_kPartner);
+    ASSERT_EQ(m_kSeam.kChangeStarts.size(), 1u);
+    const test::FakeCharacters::sCHANGE_START& kChange = m_kSeam.kChangeStarts[0];
+    EXPECT_EQ(kChange.pPartner, &m_kPartner);
     EXPECT_EQ(kChange.nWay, 1);
     EXPECT_EQ(kChange.kStart.nModelID, 71016u);
     EXPECT_EQ(kChange.kStart.nStage, 2);
     EXPECT_EQ(static_cast<const uint8_t*>(kChange.kStart.pData)[0], 1) << "the data after the record";
     EXPECT_FLOAT_EQ(kChange.kStart.fSeconds, 2.5f);
     EXPECT_EQ(kChange.kStart.nValue, -4);
-    EXPECT_EQ(m_kSeam.kLinks, std::vector<uint32_t>{0u}) << "no partner table: the model has no linked kind";
+    EXPECT_EQ(m_kSeam.Calls("LinkTamerPartner"), std::vector<std::string>{m_kSeam.Line("LinkTamerPartner", &m_kTamer, 0)}) << "no partner table: the model has no linked kind";
     EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE_RUNNING));
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE));
-    EXPECT_EQ(m_kHooks.kCalls, std::vector<std::string>{"TamerStatus"});
+    EXPECT_EQ(m_kHooks.kCalls, std::vector<std::string>{"RefreshTamerStatus"});
 }
 
 TEST_F(ServerSyncTest, TheProtocolsChangeAnswerCarriesTheModelStageNameLengthAndValue)
@@ -213,16 +213,19 @@ TEST_F(ServerSyncTest, TheProtocolsChangeAnswerCarriesTheModelStageNameLengthAnd
     ASSERT_TRUE(m_kPartner.kBuffs.AddBuff(50108, 0, UINT32_MAX, 1, 0));
     int32_t nMercenary = 0;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
-    m_kSeam.bReadsName = true;
+    std::wstring strName; // the further data read as a name, while they live
+    m_kSeam.kOnChangeStart = [&strName](const test::FakeCharacters::sCHANGE_START& kChange) {
+        strName = static_cast<const wchar_t*>(kChange.kStart.pData);
+    };
 
     m_kSync.RecvPartnerChange(cData_ServerSync::PARTNER_CHANGE, {0x1005, 3, 71016, -4, 25000, L"Nemo"});
 
     EXPECT_FALSE(m_kPartner.kBuffs.HasBuff(50108));
-    ASSERT_EQ(m_kSeam.kChanges.size(), 1u);
-    const sPARTNER_CHANGE_START& kStart = m_kSeam.kChanges[0].kStart;
+    ASSERT_EQ(m_kSeam.kChangeStarts.size(), 1u);
+    const sPARTNER_CHANGE_START& kStart = m_kSeam.kChangeStarts[0].kStart;
     EXPECT_EQ(kStart.nModelID, 71016u);
     EXPECT_EQ(kStart.nStage, 2);
-    EXPECT_EQ(m_kSeam.kChanges[0].strName, L"Nemo") << "the name follows the record";
+    EXPECT_EQ(strName, L"Nemo") << "the name follows the record";
     EXPECT_FLOAT_EQ(kStart.fSeconds, 2.5f);
     EXPECT_EQ(kStart.nValue, -4);
     EXPECT_TRUE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE_RUNNING));
@@ -233,11 +236,14 @@ TEST_F(ServerSyncTest, AChangeAnswersNameLongerThanTheRecordIsCutAndEndsWithItsZ
 {
     int32_t nMercenary = 0;
     m_kSync.AddWait(cData_ServerSync::PARTNER_CHANGE, 0, &nMercenary);
-    m_kSeam.bReadsName = true;
+    std::wstring strName; // the further data read as a name, while they live
+    m_kSeam.kOnChangeStart = [&strName](const test::FakeCharacters::sCHANGE_START& kChange) {
+        strName = static_cast<const wchar_t*>(kChange.kStart.pData);
+    };
     m_kSync.RecvPartnerChange(cData_ServerSync::PARTNER_CHANGE, {0x1005, 1, 71016, 0, 100, std::wstring(40, L'x')});
 
-    ASSERT_EQ(m_kSeam.kChanges.size(), 1u);
-    EXPECT_EQ(m_kSeam.kChanges[0].strName, std::wstring(sStartCharacterEntry::kNameUnits, L'x'));
+    ASSERT_EQ(m_kSeam.kChangeStarts.size(), 1u);
+    EXPECT_EQ(strName, std::wstring(sStartCharacterEntry::kNameUnits, L'x'));
 }
 
 TEST_F(ServerSyncTest, AChangeAnswerNamingAnUnknownObjectCompletesWithALogLine)
@@ -249,7 +255,7 @@ TEST_F(ServerSyncTest, AChangeAnswerNamingAnUnknownObjectCompletesWithALogLine)
     m_kSync.RecvServer(cData_ServerSync::PARTNER_CHANGE, 0, &kAnswer);
 
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::PARTNER_CHANGE));
-    EXPECT_TRUE(m_kSeam.kChanges.empty());
+    EXPECT_TRUE(m_kSeam.kChangeStarts.empty());
     EXPECT_NE(kLog.Text().find("4105"), std::string::npos) << kLog.Text();
 }
 
@@ -270,9 +276,9 @@ TEST_F(ServerSyncTest, AFusionEvolutionWithoutATargetIsUndone)
 
 TEST_F(ServerSyncTest, AFusionEvolutionWithATargetAsksForTheQuickBarsEvolution)
 {
-    m_kSeam.bFusionTarget = true;
+    m_kSeam.kFusionTarget.kOther = true;
     m_kHooks.pQuickEvolTarget = &m_kPartner;
-    m_kHooks.anQuickEvol[0] = 6;
+    m_kHooks.anQuickEvolValues[0] = 6;
     m_kSync.AddWait(cData_ServerSync::FUSION_EVOLUTION, 0);
 
     ExpectNext(protocol::TypeEvolution, PayloadBuilder().U16(0x1005).U8(6).Data());
@@ -368,7 +374,7 @@ TEST_F(ServerSyncTest, TheSealCardWindowsGetTheirAnswerInTheSameCall)
     int32_t nSeal = 4, nB = 5, nC = 6;
     m_kSync.AddWait(cData_ServerSync::UNSEAL, 0, &nSeal, &nB, &nC);
     ExpectNext(protocol::TypeItem3971, PayloadBuilder().U16(4).Data());
-    EXPECT_EQ(m_kHooks.kUnseal, (std::vector<int32_t>{4, 5, 6}));
+    EXPECT_EQ(m_kHooks.kUnsealAnswers, (std::vector<std::vector<int32_t>>{{4, 5, 6}}));
     EXPECT_FALSE(m_kSync.IsPending(cData_ServerSync::UNSEAL));
 }
 

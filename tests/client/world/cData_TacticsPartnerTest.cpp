@@ -11,7 +11,7 @@
 #include "PelkoTestSupport.h"
 #include "PlayerDataTestSupport.h"
 #include "TamerTestSupport.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,7 @@
 #include <functional>
 
 using world_test::PartnerRecord;
-using world_test::PlayerDataHooks;
-using world_test::PlayerDataSeam;
+using world_test::SetPlayerCharacters;
 
 namespace {
 
@@ -36,6 +35,7 @@ public:
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
         m_kData.GetInven().SetOpenSlotCount(10);
+        SetPlayerCharacters(m_kSeam, nullptr, &m_kPartner);
     }
     ~PartnerChangeTest() override
     {
@@ -48,8 +48,8 @@ public:
     CDataMng* m_pSavedData = nullptr;
     world_test::TestCharacter m_kPartner{ 11, 1, 1 };
     world_test::TestCharacter m_kUnloaded{ 11, 1, 2 };
-    PlayerDataSeam m_kSeam{ nullptr, &m_kPartner };
-    test::FakeMessageHooks m_kMessages;
+    test::FakeCharacters m_kSeam;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 // A buff list holding its owner at level 1 (hold flags 0x11).
@@ -84,30 +84,29 @@ TEST_F(PartnerChangeTest, EachRefusalHasItsMessageAndOtherwiseTheChangeIsAllowed
     HeldBuffs kHeld;
     const std::vector<sCASE> kCases = {
         { "allowed", [](PartnerChangeTest&) {}, true, {} },
-        { "not loaded", [](PartnerChangeTest& t) { t.m_kSeam.pPlayerPartner = &t.m_kUnloaded; }, false, {} },
-        { "no partner", [](PartnerChangeTest& t) { t.m_kSeam.pPlayerPartner = nullptr; }, false, {} },
-        { "buff flag 0x10", [&kHeld](PartnerChangeTest& t) { t.m_kSeam.pPartnerBuffs = kHeld.Get(); }, false, { 30455 } },
-        { "battle state 2", [](PartnerChangeTest& t) { t.m_kSeam.nBattleState = 2; }, false, { 30058 } },
-        { "in battle without the item", [](PartnerChangeTest& t) { t.m_kSeam.nBattleState = 1; }, false, { 30057 } },
+        { "not loaded", [](PartnerChangeTest& t) { t.m_kSeam.pPartner = &t.m_kUnloaded; }, false, {} },
+        { "no partner", [](PartnerChangeTest& t) { t.m_kSeam.pPartner = nullptr; }, false, {} },
+        { "buff flag 0x10", [&kHeld](PartnerChangeTest& t) { t.m_kSeam.kBuffList[&t.m_kPartner] = kHeld.Get(); }, false, { 30455 } },
+        { "battle state 2", [](PartnerChangeTest& t) { t.m_kSeam.kBattleState.kOther = 2; }, false, { 30058 } },
+        { "in battle without the item", [](PartnerChangeTest& t) { t.m_kSeam.kBattleState.kOther = 1; }, false, { 30057 } },
         { "in battle with the item",
           [](PartnerChangeTest& t) {
-              t.m_kSeam.nBattleState = 1;
+              t.m_kSeam.kBattleState.kOther = 1;
               t.m_kData.GetInven().SetSlot(3, tamer_test::ItemStack(kBattleItem, 1));
           },
           true, {} },
-        { "no animation", [](PartnerChangeTest& t) { t.m_kSeam.nAnimation = 0; }, false, { 30058 } },
-        { "animation 901312", [](PartnerChangeTest& t) { t.m_kSeam.nAnimation = 901312; }, false, { 30058 } },
-        { "animation 901703", [](PartnerChangeTest& t) { t.m_kSeam.nAnimation = 901703; }, false, { 30058 } },
-        { "animation 901406", [](PartnerChangeTest& t) { t.m_kSeam.nAnimation = 901406; }, true, {} },
-        { "riding", [](PartnerChangeTest& t) { t.m_kSeam.bRiding = true; }, false, { 30014 } },
+        { "no animation", [](PartnerChangeTest& t) { t.m_kSeam.kAnimation.kOther = 0; }, false, { 30058 } },
+        { "animation 901312", [](PartnerChangeTest& t) { t.m_kSeam.kAnimation.kOther = 901312; }, false, { 30058 } },
+        { "animation 901703", [](PartnerChangeTest& t) { t.m_kSeam.kAnimation.kOther = 901703; }, false, { 30058 } },
+        { "animation 901406", [](PartnerChangeTest& t) { t.m_kSeam.kAnimation.kOther = 901406; }, true, {} },
+        { "riding", [](PartnerChangeTest& t) { t.m_kSeam.kRiding.kOther = true; }, false, { 30014 } },
         { "hatch reveal running", [](PartnerChangeTest&) { g_nSceneMode = 2; }, false, { 30058 } },
     };
     for (const sCASE& kCase : kCases) {
-        m_kSeam.pPlayerPartner = &m_kPartner;
-        m_kSeam.pPartnerBuffs = nullptr;
-        m_kSeam.nBattleState = 0;
-        m_kSeam.nAnimation = 901001;
-        m_kSeam.bRiding = false;
+        SetPlayerCharacters(m_kSeam, nullptr, &m_kPartner);
+        m_kSeam.kBuffList.kOf.clear();
+        m_kSeam.kBattleState.kOther = 0;
+        m_kSeam.kRiding.kOther = false;
         m_kData.GetInven().SetSlot(3, cItemData{});
         g_nSceneMode = 0;
         m_kMessages.kPrinted.clear();
@@ -141,7 +140,8 @@ sPARTNER_VALUES LiveValues()
 TEST(cData_TacticsPartner, FillFromPartnerWritesTheLiveValuesAndLeavesTheRest)
 {
     world_test::TestCharacter kPartner{ 11, 1, 1 };
-    PlayerDataSeam kSeam{ nullptr, &kPartner };
+    test::FakeCharacters kSeam;
+    SetPlayerCharacters(kSeam, nullptr, &kPartner);
     sCHAR_INFO kRecord = PartnerRecord(100, 31001, 9);
     kRecord.anEnchant[0] = 55;
     kRecord.nPartnerValue = 5;
@@ -149,8 +149,7 @@ TEST(cData_TacticsPartner, FillFromPartnerWritesTheLiveValuesAndLeavesTheRest)
     cData_Tactics::FillFromPartner(kRecord, &kPartner);
     EXPECT_EQ(kRecord.nLevel, 9) << "without the partner's values nothing changes";
 
-    kSeam.bKnowsValues = true;
-    kSeam.kValues = LiveValues();
+    kSeam.kPartnerValues[&kPartner] = LiveValues();
     cData_Tactics::FillFromPartner(kRecord, &kPartner);
     EXPECT_EQ(kRecord.nLevel, 44);
     EXPECT_EQ(kRecord.nExp, 123456789012ull);
@@ -167,16 +166,17 @@ TEST(cData_TacticsPartner, FillFromPartnerWritesTheLiveValuesAndLeavesTheRest)
 TEST(cData_TacticsPartner, SwapWithPartnerExchangesTheCurrentPartnerAndTheMercenary)
 {
     world_test::TestCharacter kPartner{ 11, 1, 1 };
-    PlayerDataSeam kSeam{ nullptr, &kPartner };
-    PlayerDataHooks kHooks;
+    test::FakeCharacters kSeam;
+    SetPlayerCharacters(kSeam, nullptr, &kPartner);
+    test::FakeWorldHost kHooks;
+    kHooks.bInventoryShown = true;
     sCHAR_INFO kCurrent = PartnerRecord(200, 32001, 20);
-    kSeam.pStartRecord = &kCurrent;
-    kSeam.bKnowsValues = true;
-    kSeam.kValues = LiveValues();
+    kSeam.pStartPartnerRecord = &kCurrent;
+    kSeam.kPartnerValues[&kPartner] = LiveValues();
     cData_Tactics kTactics;
     kTactics.Init();
     kTactics.SetRecord(1, PartnerRecord(100, 31001, 9));
-    kHooks.kFrames.clear();
+    kHooks.kTactics.clear();
 
     kTactics.SwapWithPartner(&kPartner, 1);
     EXPECT_EQ(kCurrent.kType.GetTypeID(), 100u);
@@ -187,26 +187,29 @@ TEST(cData_TacticsPartner, SwapWithPartnerExchangesTheCurrentPartnerAndTheMercen
     EXPECT_EQ(kStored.nExp, 123456789012ull);
     EXPECT_EQ(kStored.nPartnerValue, 777);
     EXPECT_TRUE(kStored.aEvoSlot[3].IsOpened());
-    EXPECT_EQ(kSeam.kRefreshed, std::vector<int32_t>{ 1 });
-    EXPECT_EQ(kHooks.kFrames, (std::vector<std::pair<int32_t, uint32_t>>{ { 1, 32001u } }));
+    EXPECT_EQ(kSeam.Calls("RefreshTacticsRecord"),
+              std::vector<std::string>{ kSeam.Line("RefreshTacticsRecord", &kPartner, 1) });
+    EXPECT_EQ(kHooks.kTactics, (std::vector<std::pair<int32_t, uint32_t>>{ { 1, 32001u } }));
 }
 
 TEST(cData_TacticsPartner, SwapWithPartnerNeedsTheStartRecordAndARecordIndex)
 {
     world_test::TestCharacter kPartner{ 11, 1, 1 };
-    PlayerDataSeam kSeam{ nullptr, &kPartner };
-    PlayerDataHooks kHooks;
+    test::FakeCharacters kSeam;
+    SetPlayerCharacters(kSeam, nullptr, &kPartner);
+    test::FakeWorldHost kHooks;
+    kHooks.bInventoryShown = true;
     cData_Tactics kTactics;
     kTactics.Init();
     kTactics.SetRecord(1, PartnerRecord(100, 31001, 9));
-    kHooks.kFrames.clear();
+    kHooks.kTactics.clear();
     kTactics.SwapWithPartner(&kPartner, 1);
     EXPECT_EQ(kTactics.GetRecord(1)->kType.GetTypeID(), 100u);
     sCHAR_INFO kCurrent = PartnerRecord(200, 32001, 20);
-    kSeam.pStartRecord = &kCurrent;
+    kSeam.pStartPartnerRecord = &kCurrent;
     kTactics.SwapWithPartner(&kPartner, 6);
     EXPECT_EQ(kCurrent.kType.GetTypeID(), 200u);
-    EXPECT_TRUE(kHooks.kFrames.empty());
+    EXPECT_TRUE(kHooks.kTactics.empty());
 }
 
 // ---- fusion evolutions: the tree of 31001 has the fusion entry 31004 in slot 4 ----
@@ -228,7 +231,7 @@ protected:
 
     pelko_test::PelkoTables m_kTables;
     cData_Tactics m_kTactics;
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 constexpr uint32_t kFusion = pelko_test::kJointByKind;

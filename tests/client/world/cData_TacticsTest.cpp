@@ -10,7 +10,6 @@
 #include <cstring>
 
 using world_test::PartnerRecord;
-using world_test::PlayerDataHooks;
 using world_test::TraceRecorder;
 
 namespace {
@@ -75,7 +74,8 @@ TEST(cData_Tactics, FindFreeRecordLooksOnlyAtTheOpenedSlots)
 
 TEST(cData_Tactics, TheServersRecordIsKeptWholeAndItsFrameShowsIt)
 {
-    PlayerDataHooks kHooks;
+    test::FakeWorldHost kHooks;
+    kHooks.bInventoryShown = true;
     cData_Tactics kTactics;
     kTactics.Init();
     sCHAR_INFO kSource = PartnerRecord(100, 31001, 30);
@@ -84,23 +84,24 @@ TEST(cData_Tactics, TheServersRecordIsKeptWholeAndItsFrameShowsIt)
     kTactics.SetRecord(4, kSource);
     EXPECT_EQ(std::memcmp(kTactics.GetRecord(4), &kSource, sizeof(sCHAR_INFO)), 0);
     EXPECT_TRUE(kTactics.IsSlotUsed(4));
-    EXPECT_EQ(kHooks.kFrames, (Frames{ { 4, 31001u } }));
+    EXPECT_EQ(kHooks.kTactics, (Frames{ { 4, 31001u } }));
 
     kTactics.ClearRecord(4);
     EXPECT_FALSE(kTactics.IsSlotUsed(4));
-    EXPECT_EQ(kHooks.kFrames.back(), (std::pair<int32_t, uint32_t>{ 4, 0u }));
+    EXPECT_EQ(kHooks.kTactics.back(), (std::pair<int32_t, uint32_t>{ 4, 0u }));
 }
 
 TEST(cData_Tactics, ARecordIndexOutsideTheSixIsDroppedWithALogLine)
 {
-    PlayerDataHooks kHooks;
+    test::FakeWorldHost kHooks;
+    kHooks.bInventoryShown = true;
     TraceRecorder kTraces;
     cData_Tactics kTactics;
     kTactics.Init();
     kTactics.SetRecord(6, PartnerRecord(100, 31001));
     kTactics.SetRecord(-1, PartnerRecord(100, 31001));
     kTactics.ClearRecord(6);
-    EXPECT_TRUE(kHooks.kFrames.empty());
+    EXPECT_TRUE(kHooks.kTactics.empty());
     ASSERT_EQ(kTraces.Traces().size(), 2u);
     EXPECT_EQ(kTraces.Traces()[0].first, "cData_Tactics::SetRecord");
     for (int32_t i = 0; i < cData_Tactics::kRecordCount; ++i)
@@ -115,9 +116,10 @@ TEST(cData_Tactics, RefreshFramesTellsEachFrameItsRecord)
     kTactics.Init();
     *kTactics.GetRecord(1) = PartnerRecord(100, 31001);
     *kTactics.GetRecord(4) = PartnerRecord(101, 31004);
-    PlayerDataHooks kHooks;
+    test::FakeWorldHost kHooks;
+    kHooks.bInventoryShown = true;
     kTactics.RefreshFrames();
-    EXPECT_EQ(kHooks.kFrames, (Frames{ { 0, 0u }, { 1, 31001u }, { 2, 0u } }));
+    EXPECT_EQ(kHooks.kTactics, (Frames{ { 0, 0u }, { 1, 31001u }, { 2, 0u } }));
 }
 
 TEST(cData_Tactics, TheFrameCountIsKeptWithinTheSixRecords)

@@ -66,12 +66,12 @@ TEST_F(SkillDrawTest, AnEntryThatIsNotCoolingDownDrawsNoPie)
 TEST(OwnSkillLists, TheTamerIsOwnerMinusOneAndPartnersGoBySlot)
 {
     ScopedCharMng kManager;
-    FakeCharacterSeam kSeam; // installed after the manager's own
-    FakeCharacter kTamer(kTamerRTTI, 2, 5, L"Tamer", kSeam.kLog);
-    FakeCharacter kPartner(kPartnerRTTI, 1, 6, L"Partner", kSeam.kLog);
+    test::FakeCharacters kSeam; // installed after the manager's own
+    FakeCharacter kTamer(kTamerRTTI, 2, 5, L"Tamer", kSeam.kCalls);
+    FakeCharacter kPartner(kPartnerRTTI, 1, 6, L"Partner", kSeam.kCalls);
     cSkillList kTamerSkills;
     cSkillList kPartnerSkills;
-    kSeam.kSkillLists = { { &kTamer, &kTamerSkills }, { &kPartner, &kPartnerSkills } };
+    kSeam.kSkillList.kOf = { { &kTamer, &kTamerSkills }, { &kPartner, &kPartnerSkills } };
     kManager.kManager.SetMyTamer(&kTamer);
     kManager.kManager.SetMyPelko(1, &kPartner);
 

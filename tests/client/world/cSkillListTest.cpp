@@ -47,9 +47,10 @@ protected:
                     { TamerSkill(1, kLearnedA), TamerSkill(2, kLearnedB), TamerSkill(3, kLearnedC),
                       TamerSkill(4, kLearnedD), TamerSkill(5, kLearnedE), TamerSkill(9, 9999) },
                     {}, { Creature(31001, { 3001, 3002, 3003, 3004 }) }),
-          m_kTamer(kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kLog), m_kPartner(kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kLog),
+          m_kTamer(kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kCalls), m_kPartner(kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kCalls),
           m_dSavedGameTime(g_dGameTime)
     {
+        m_kSeam.pEvolutionSkills = m_aEvolutionSkills;
     }
     ~SkillListTest() override { g_dGameTime = m_dSavedGameTime; }
 
@@ -73,7 +74,8 @@ protected:
         return kPage;
     }
 
-    FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
+    sEVOLUTION_SKILL_SLOT m_aEvolutionSkills[sEVOLUTION_SKILL_SLOT::kCount] = {}; // the start data's records
     test::FixedServerClock m_kClock{0};
     GameTables m_kTables;
     FakeCharacter m_kTamer;
@@ -214,7 +216,7 @@ TEST_F(SkillListTest, AKeyedSkillIsFoundUnderItsKindUntilRemovedAndOtherKindsSta
 
 TEST_F(SkillListTest, RemovingAPartnerSkillClearsTheSlotsOfItsIndexAndMovesEveryLaterSkillDown)
 {
-    m_kSeam.nEvolutionSlot = 3;
+    m_kSeam.kEvolutionSlot.kOther = 3;
     sQUICKSLOT& kPage = QuickSlots(L"Partner", 3, { 2, 3, -3, 3, 1, 2 });
     cSkillList kList;
     kList.BuildPartnerList(&m_kPartner, FindRecord(g_pPelkoMng->GetPelkoMap(), 31001));
@@ -287,8 +289,8 @@ TEST_F(SkillListTest, RemovingTheSkillAtIndexEightMovesTheEntriesOfNineAndTenDow
 
 TEST_F(SkillListTest, AnEvolutionSkillFillsItsFormsRecordOrTheFirstFreeRecordAndNothingWhenAllAreTaken)
 {
-    m_kSeam.nFormKey = 5;
-    sEVOLUTION_SKILL_SLOT* aRecords = m_kSeam.aEvolutionSkills;
+    m_kSeam.kFormKey.kOther = 5;
+    sEVOLUTION_SKILL_SLOT* aRecords = m_aEvolutionSkills;
     aRecords[0] = { 4, { 100, 101 }, { 1, 1 } };
     aRecords[1] = { 5, { 200, 0 }, { 1, 1 } };
 
@@ -297,33 +299,33 @@ TEST_F(SkillListTest, AnEvolutionSkillFillsItsFormsRecordOrTheFirstFreeRecordAnd
     EXPECT_EQ(aRecords[1].anSkill[0], 200u);
     EXPECT_EQ(aRecords[1].anSkill[1], 201u);
 
-    m_kSeam.nFormKey = 6;
+    m_kSeam.kFormKey.kOther = 6;
     AssignEvolutionSkill(300);
     EXPECT_EQ(aRecords[2].nKey, 6);
     EXPECT_EQ(aRecords[2].anSkill[0], 300u);
     EXPECT_EQ(aRecords[2].anExtra[0], 0u);
 
-    for (sEVOLUTION_SKILL_SLOT& kRecord : m_kSeam.aEvolutionSkills)
+    for (sEVOLUTION_SKILL_SLOT& kRecord : m_aEvolutionSkills)
         kRecord = { 4, { 100, 0 }, { 0, 0 } };
     AssignEvolutionSkill(400);
-    for (const sEVOLUTION_SKILL_SLOT& kRecord : m_kSeam.aEvolutionSkills)
+    for (const sEVOLUTION_SKILL_SLOT& kRecord : m_aEvolutionSkills)
         EXPECT_TRUE(kRecord.nKey == 4 && kRecord.anSkill[1] == 0);
 }
 
 TEST_F(SkillListTest, RemovingAPartnerSkillFreesItsEvolutionRecordOnceBothSlotsAreFree)
 {
-    m_kSeam.nFormKey = 5;
-    m_kSeam.aEvolutionSkills[0] = { 5, { 3001, 3002 }, { 0, 0 } };
+    m_kSeam.kFormKey.kOther = 5;
+    m_aEvolutionSkills[0] = { 5, { 3001, 3002 }, { 0, 0 } };
     cSkillList kList;
     kList.BuildPartnerList(&m_kPartner, FindRecord(g_pPelkoMng->GetPelkoMap(), 31001));
 
     kList.RemovePartnerSkill(3001);
-    EXPECT_EQ(m_kSeam.aEvolutionSkills[0].nKey, 5);
-    EXPECT_EQ(m_kSeam.aEvolutionSkills[0].anSkill[0], 0u);
+    EXPECT_EQ(m_aEvolutionSkills[0].nKey, 5);
+    EXPECT_EQ(m_aEvolutionSkills[0].anSkill[0], 0u);
 
     kList.RemovePartnerSkill(3002);
-    EXPECT_EQ(m_kSeam.aEvolutionSkills[0].nKey, 0);
-    EXPECT_EQ(m_kSeam.aEvolutionSkills[0].anSkill[1], 0u);
+    EXPECT_EQ(m_aEvolutionSkills[0].nKey, 0);
+    EXPECT_EQ(m_aEvolutionSkills[0].anSkill[1], 0u);
 }
 
 } // namespace

@@ -131,9 +131,11 @@ protected:
         m_dSavedTime = g_dGameTime;
         g_dGameTime = 1000.0;
         m_kWorld.nMapID = kHereMap;
+        SetSkillUseAnswers(m_kSeam);
+        m_kSeam.kOnCall = [this](const std::string& kCall) { m_kLog.push_back(kCall); };
         m_kSeam.pTamer = &m_kTamer;
-        m_kSeam.apPartners[0] = &m_kPartner;
-        m_kSeam.pFlags = &m_kFlags;
+        m_kSeam.pPartner = &m_kPartner;
+        m_kSeam.kStateFlags[&m_kTamer] = &m_kFlags;
         m_kTamer.SetLevel(10);
         m_kPartner.SetLevel(10);
         m_kTamerList.BuildTamerList(&m_kTamer, nullptr, 3);
@@ -166,7 +168,7 @@ protected:
     {
         ExpectNext(kTypePartnerAction, PayloadBuilder()
                                            .U16(static_cast<uint16_t>(m_kPartner.GetID()))
-                                           .U8(m_kSeam.nFormKey)
+                                           .U8(m_kSeam.kFormKey(&m_kPartner))
                                            .I32(nCode)
                                            .U16(nTarget)
                                            .Data());
@@ -177,9 +179,9 @@ protected:
     OneModelTable m_kModels{ 0, 150.0f };
     CDataMng m_kData;
     test::FakeWorld m_kWorld;
-    test::FakeGameInterfaceHooks m_kInterface;
-    UseSeam m_kSeam{ m_kLog };
-    UseHooks m_kHooks;
+    test::FakeInterfaceHost m_kInterface;
+    test::FakeCharacters m_kSeam; // its lines go into m_kLog too
+    test::FakeWorldHost m_kHooks;
     Character m_kTamer{ kTamerUserRTTI, 2, 5, L"Tamer", m_kLog };
     Character m_kPartner{ kPartnerUserRTTI, 1, 6, L"Partner", m_kLog };
     Character m_kSecond{ kPartnerUserRTTI, 1, 7, L"Second", m_kLog };
@@ -264,7 +266,7 @@ TEST_F(SkillUseTest, ACooldownRefusesWithAClientButNotWithout)
     const uint8_t nOffline = m_kTamerList.UseSkill(nStay);
     net::g_pGame = pGame;
     EXPECT_EQ(nOffline, 1) << "offline the cooldown is not checked";
-    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "Partner timer -100000000", "Partner order 1 none" }));
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "SetOrderTimer Partner -100000000", "SetPartnerOrder Partner 1 none" }));
     EXPECT_TRUE(printed->kPrinted.empty());
 }
 
@@ -283,7 +285,7 @@ TEST_F(SkillUseTest, APartySkillReachesExactlyItsRange)
     EXPECT_EQ(UsePartner(kParty), 0);
     EXPECT_EQ(printed->kPrinted, std::vector<int>{ 16001 }) << "no target in the target window";
 
-    m_kHooks.pWindowTarget = &m_kRival;
+    m_kHooks.pTargetWindowObject = &m_kRival;
     m_kRival.SetPos(500.0f, 0.0f, 0.0f);
     printed->kPrinted.clear();
     EXPECT_EQ(UsePartner(kParty), 0);
@@ -324,13 +326,12 @@ TEST_F(SkillUseTest, WithoutATargetAnAttackSkillShows16001)
 TEST_F(SkillUseTest, ARidingTamerDismountsAndAttacksWithItsSkillIndex)
 {
     m_kHooks.pTarget = &m_kMonster;
-    m_kSeam.bRiding = true;
+    m_kSeam.kRiding.kOther = true;
     const int32_t nIndex = m_kTamerList.FindSkillCode(kAttack);
     EXPECT_EQ(m_kTamerList.UseSkill(nIndex), 1);
-    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "Tamer ride end", "Tamer move target none",
-                                                 "Tamer skill attack Monster 300 " + std::to_string(nIndex - 7) +
-                                                     " absolute",
-                                                 "Tamer tamer skill 21", "Tamer action 1" }));
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "EndRide Tamer", "SetMoveTarget Tamer none",
+                                                 "SetSkillAttack Tamer Monster 300 " + std::to_string(nIndex - 7) + " 1",
+                                                 "SetCurrentTamerSkill Tamer 21", "StartTamerAction Tamer 1" }));
     EXPECT_TRUE(m_kData.GetServerSync().IsPending(cData_ServerSync::RIDE_OFF));
     ExpectNext(kTypeRideOff, {});
 }
@@ -341,8 +342,9 @@ TEST_F(SkillUseTest, APartnerAttackSkillOrdersThePartnerAndWalksTheTamer)
     const int32_t nIndex = m_kPartnerList.FindSkillCode(kPartnerAttack);
     EXPECT_EQ(m_kPartnerList.UseSkill(nIndex), 1);
     EXPECT_EQ(m_kLog, (std::vector<std::string>{
-                          "Partner skill attack Monster 300 " + std::to_string(nIndex) + " scaled",
-                          "Partner order 3 Monster", "Tamer move target none", "Tamer walk Monster 1500" }))
+                          "SetSkillAttack Partner Monster 300 " + std::to_string(nIndex) + " 0",
+                          "SetPartnerOrder Partner 3 Monster", "SetMoveTarget Tamer none",
+                          "TamerWalkToward Tamer Monster 1500" }))
         << "the range is two body radii of 150; the tamer walks within at least 1500";
     ExpectNothingBeforeMarker();
 }
@@ -350,24 +352,24 @@ TEST_F(SkillUseTest, APartnerAttackSkillOrdersThePartnerAndWalksTheTamer)
 TEST_F(SkillUseTest, InPlayModeTwoOwnTeamPartnersAreNotAttackable)
 {
     g_nPlayMode = 2;
-    m_kSeam.kTeams[&m_kPartner] = 1;
-    m_kSeam.kTeams[&m_kRival] = 1;
+    m_kSeam.kTeam[&m_kPartner] = 1;
+    m_kSeam.kTeam[&m_kRival] = 1;
     EXPECT_FALSE(IsAttackableTarget(&m_kRival));
     EXPECT_TRUE(IsAttackableTarget(&m_kMonster));
-    m_kSeam.kTeams[&m_kRival] = 2;
+    m_kSeam.kTeam[&m_kRival] = 2;
     EXPECT_TRUE(IsAttackableTarget(&m_kRival));
     g_nPlayMode = 4;
     EXPECT_FALSE(IsAttackableTarget(&m_kMonster));
 
     g_nPlayMode = 2;
-    m_kSeam.kTeams[&m_kRival] = 1;
+    m_kSeam.kTeam[&m_kRival] = 1;
     m_kHooks.pTarget = &m_kRival;
     EXPECT_EQ(UseTamer(kAttack), 0);
     EXPECT_TRUE(printed->kPrinted.empty());
     EXPECT_TRUE(m_kLog.empty());
     m_kHooks.pTarget = &m_kMonster;
     EXPECT_EQ(UseTamer(kAttack), 1);
-    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "Tamer attack target Monster", "Tamer order 3 Monster" }));
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "SetAttackTarget Tamer Monster", "SetPartnerOrder Tamer 3 Monster" }));
 }
 
 TEST_F(SkillUseTest, InPlayModeTwoTheAreaRuleRefusesWithTheSkillName)
@@ -428,7 +430,7 @@ TEST_F(SkillUseTest, SkillAnimationsPlayOnTheTamerAndItsPartner)
     };
     for (const sCASE& kCase : kCases) {
         m_kLog.clear();
-        m_kSeam.apPartners[0] = kCase.bPartner ? &m_kPartner : nullptr;
+        m_kSeam.pPartner = kCase.bPartner ? &m_kPartner : nullptr;
         PlaySkillAnis(kCase.nTamerAni, kCase.nPartnerAni);
         EXPECT_EQ(m_kLog, kCase.kPlayed) << kCase.nTamerAni << " " << kCase.nPartnerAni << " " << kCase.bPartner;
     }
@@ -447,7 +449,7 @@ TEST_F(SkillUseTest, TheJumpBoosterSkillOpensItsWindow)
     ExpectNothingBeforeMarker();
 
     // Closing the list tells the server the skill's tamer-skill index and forgets the kind.
-    m_kSeam.pTamerList = &m_kTamerList;
+    m_kSeam.kSkillList[&m_kTamer] = &m_kTamerList;
     SendKeyedTamerSkill(kKeyedSkillTeleport);
     ExpectNext(kTypeJump, PayloadBuilder().U32(32).Data());
     EXPECT_FALSE(m_kTamerList.FindKeyedSkill(kKeyedSkillTeleport, nKept));
@@ -487,7 +489,7 @@ TEST_F(SkillUseTest, TheSummonSkillClosesTheNamingDialogAndOpensTheSummonWindow)
     EXPECT_EQ(m_kInterface.kCalls, std::vector<std::string>{ "delete dialog 2" });
     ASSERT_NE(kWindows.Window(131), nullptr);
     EXPECT_TRUE(kWindows.Window(131)->IsShowWindow());
-    EXPECT_EQ(m_kHooks.pSummon, kWindows.Window(131)) << "kept as the current summon window";
+    EXPECT_EQ(m_kHooks.pSummonWindow, kWindows.Window(131)) << "kept as the current summon window";
     EXPECT_EQ(m_kTamerList.GetLastOpened(), nIndex) << "the entry index";
     ExpectNothingBeforeMarker();
 }
@@ -506,11 +508,11 @@ TEST_F(SkillUseTest, TheThirdMercenaryChangeIsListedWithThreeOpenSlots)
 
 TEST_F(SkillUseTest, CallingThePartnersLetsTheNearOnesFollow)
 {
-    m_kSeam.apPartners[1] = &m_kSecond;
+    m_kSeam.apMorePartners[0] = &m_kSecond;
     m_kPartner.SetPos(2599.0f, 0.0f, 0.0f);
     m_kSecond.SetPos(0.0f, 2601.0f, 0.0f);
     EXPECT_EQ(UseTamer(1000001), 1);
-    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "Partner order 0 none", "Second order 1 none" }));
+    EXPECT_EQ(m_kLog, (std::vector<std::string>{ "SetPartnerOrder Partner 0 none", "SetPartnerOrder Second 1 none" }));
     EXPECT_EQ(m_kTamerList.GetSkill(m_kTamerList.FindSkillCode(1000001))->dCoolStart, g_dGameTime);
 }
 
@@ -523,7 +525,7 @@ TEST_F(SkillUseTest, AttackingWithoutATargetShows16001)
 
 TEST_F(SkillUseTest, PickingUpIsRefusedWhileRiding)
 {
-    m_kSeam.bRiding = true;
+    m_kSeam.kRiding.kOther = true;
     EXPECT_EQ(UseTamer(1000004), 0);
     EXPECT_EQ(printed->kPrinted, std::vector<int>{ 30014 });
     EXPECT_EQ(m_kTamerList.GetSkill(m_kTamerList.FindSkillCode(1000004))->dCoolStart, cSkillList::kNeverUsed);
@@ -547,7 +549,7 @@ TEST_F(SkillUseTest, PickingUpMakesTheNearestItemTheMoveTarget)
     kTable.Insert(4, pFar);
 
     EXPECT_EQ(UseTamer(1000004), 1);
-    EXPECT_EQ(m_kSeam.pMoveTarget, pNear) << "the one within 1500";
+    EXPECT_EQ(m_kSeam.kMoveTarget(&m_kTamer), pNear) << "the one within 1500";
     EXPECT_EQ(m_kLog.size(), 2u) << "the move target and the walk";
     cSkillList::sSKILL* pEntry = m_kTamerList.GetSkill(m_kTamerList.FindSkillCode(1000004));
     EXPECT_EQ(pEntry->dCoolStart, g_dGameTime);
@@ -566,9 +568,9 @@ TEST_F(SkillUseTest, ChangingToAMercenaryPassesItsChecksInOrder)
     kRecord.kType.SetTypeID(31001);
     cSkillList::sSKILL* pEntry = m_kTamerList.GetSkill(m_kTamerList.FindSkillCode(1000005));
 
-    m_kSeam.bFormFlagged = true;
+    m_kSeam.kFormFlagged.kOther = true;
     EXPECT_EQ(UseTamer(1000005), 0);
-    m_kSeam.bFormFlagged = false;
+    m_kSeam.kFormFlagged.kOther = false;
     m_kFlags.Set(cStateFlags::SHOP_PREPARE);
     EXPECT_EQ(UseTamer(1000005), 0);
     m_kFlags.Set(0);
@@ -600,12 +602,12 @@ TEST_F(SkillUseTest, RestingStopsBothAndSendsTheRequest)
     EXPECT_EQ(SkillUse::RunBasicAction(kUse), 0);
     EXPECT_EQ(m_kTamerList.UseSkill(nIndex), 0) << "through the list a dead owner gets nothing";
     m_kTamer.m_bDie = 0;
-    m_kSeam.bInBattle = true;
+    m_kSeam.kInBattle.kOther = true;
     EXPECT_EQ(UseTamer(1000007), 0);
-    m_kSeam.bInBattle = false;
-    m_kSeam.pWalking = &m_kPartner;
+    m_kSeam.kInBattle.kOther = false;
+    m_kSeam.kWalkingPath[&m_kPartner] = true;
     EXPECT_EQ(UseTamer(1000007), 0);
-    m_kSeam.pWalking = nullptr;
+    m_kSeam.kWalkingPath.kOf.clear();
     EXPECT_EQ(printed->kPrinted, (std::vector<int>{ 20050, 16002, 20068 }));
     ExpectNothingBeforeMarker();
 

@@ -10,7 +10,7 @@
 #include "client/world/cBuffList.h"
 #include "client/world/cStateFlags.h"
 
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeWorldView.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +33,14 @@ class StateFlagsTest : public testing::Test
 protected:
     StateFlagsTest()
         : m_kTables({}, {}, { Buff(50106, 1), Buff(50107, 1) }),
-          m_kTamer(kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kLog), m_kPartner(kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kLog),
-          m_kMonster(kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kLog), m_nSavedPlayMode(g_nPlayMode)
+          m_kTamer(kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kCalls), m_kPartner(kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kCalls),
+          m_kMonster(kMonsterRTTI, 4, 7, L"Monster", m_kSeam.kCalls), m_nSavedPlayMode(g_nPlayMode)
     {
-        m_kSeam.Add(2, m_kTamer);
-        m_kSeam.Add(1, m_kPartner);
+        m_kSeam.Place(2, m_kTamer);
+        m_kSeam.Place(1, m_kPartner);
         m_kSeam.Pair(m_kTamer, m_kPartner);
         m_kBuffs.Init(&m_kTamer);
-        m_kSeam.kBuffLists[&m_kTamer] = &m_kBuffs;
+        m_kSeam.kBuffList[&m_kTamer] = &m_kBuffs;
         m_kFlags.SetOwner(&m_kTamer);
         g_nPlayMode = 1;
     }
@@ -50,9 +50,9 @@ protected:
     std::vector<std::string> Apply(uint32_t nPrevious, uint32_t nNew)
     {
         m_kFlags.Set(nPrevious);
-        m_kSeam.kLog.clear();
+        m_kSeam.kCalls.clear();
         m_kFlags.Set(nNew);
-        return m_kSeam.kLog;
+        return m_kSeam.kCalls;
     }
     std::set<uint32_t> Buffs() const
     {
@@ -62,7 +62,7 @@ protected:
         return kIds;
     }
 
-    FakeCharacterSeam m_kSeam;
+    test::FakeCharacters m_kSeam;
     GameTables m_kTables;
     FakeCharacter m_kTamer;
     FakeCharacter m_kPartner;
@@ -83,24 +83,24 @@ TEST_F(StateFlagsTest, EachChangedBitRunsItsActionsInTheFixedOrder)
     };
     const sCASE kCases[] = {
         { 0x2, 0x2, {}, {} },
-        { 0, 0x600, { "Tamer part 12 value 1 flag 0", "Tamer base ani" }, { 50106 } },
-        { 0, 0xE00, { "Tamer part 12 value 2 flag 0", "Tamer base ani" }, { 50107 } },
+        { 0, 0x600, { "ChangeCostumePart Tamer 1 12 0", "Tamer base ani" }, { 50106 } },
+        { 0, 0xE00, { "ChangeCostumePart Tamer 2 12 0", "Tamer base ani" }, { 50107 } },
         { 0, 0x400, { "Tamer base ani" }, { 50106 } },
         { 0, 0xC00, { "Tamer base ani" }, { 50107 } },
-        { 0x600, 0, { "Tamer part 12 off", "Tamer base ani" }, {} },
+        { 0x600, 0, { "RemoveCostumePart Tamer 12", "Tamer base ani" }, {} },
         { 0x400, 0, { "Tamer base ani" }, {} },
-        { 0x400, 0x200, { "Tamer part 12 value 1 flag 0", "Tamer base ani" }, { 50106 } },
+        { 0x400, 0x200, { "ChangeCostumePart Tamer 1 12 0", "Tamer base ani" }, { 50106 } },
         { 0x40000000, 0, { "Tamer base ani" }, {} },
         { 0, 0x40000000, { "Tamer die", "Tamer base ani" }, {} },
         { 0, 0x80000000, { "Tamer battle", "Tamer base ani" }, {} },
         { 0x80000000, 0, { "Tamer battle end", "Tamer base ani" }, {} },
-        { 0, 0x1, { "Partner ride start", "Tamer ride start", "Tamer base ani" }, {} },
-        { 0x1, 0, { "Partner ride end", "Tamer ride end", "Tamer base ani" }, {} },
-        { 0, 0x2, { "Tamer away on", "Tamer base ani" }, {} },
-        { 0x2, 0, { "Tamer away off", "Tamer base ani" }, {} },
-        { 0, 0x10, { "Tamer label", "Tamer base ani" }, {} },
+        { 0, 0x1, { "StartRide Partner", "StartRide Tamer", "Tamer base ani" }, {} },
+        { 0x1, 0, { "EndRide Partner", "EndRide Tamer", "Tamer base ani" }, {} },
+        { 0, 0x2, { "SetLabelAway Tamer 1", "Tamer base ani" }, {} },
+        { 0x2, 0, { "SetLabelAway Tamer 0", "Tamer base ani" }, {} },
+        { 0, 0x10, { "RefreshLabelName Tamer", "Tamer base ani" }, {} },
         { 0, 0x20, { "Tamer base ani" }, {} },
-        { 0, 0x80000003, { "Tamer battle", "Partner ride start", "Tamer ride start", "Tamer away on", "Tamer base ani" },
+        { 0, 0x80000003, { "Tamer battle", "StartRide Partner", "StartRide Tamer", "SetLabelAway Tamer 1", "Tamer base ani" },
           {} },
     };
     for (const sCASE& kCase : kCases) {
@@ -126,28 +126,28 @@ TEST_F(StateFlagsTest, AWordArrivingWhileTheOwnerIsDeadIsStoredSilentlyAndTheNex
 {
     m_kTamer.m_bDie = 1;
     m_kFlags.Set(0x80000000);
-    EXPECT_TRUE(m_kSeam.kLog.empty());
+    EXPECT_TRUE(m_kSeam.kCalls.empty());
     EXPECT_EQ(m_kFlags.GetFlags(), 0x80000000u);
 
     m_kTamer.m_bDie = 0;
     m_kFlags.Set(0x80000002);
-    EXPECT_EQ(m_kSeam.kLog, (std::vector<std::string>{ "Tamer away on", "Tamer base ani" }))
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "SetLabelAway Tamer 1", "Tamer base ani" }))
         << "battle came on while dead and shows nothing";
 }
 
 TEST_F(StateFlagsTest, RidingOnAPartnerWhoseTamerIsAbsentDoesNothingForThatWord)
 {
-    FakeCharacter kAlone(kPartnerRTTI, 1, 9, L"Alone", m_kSeam.kLog);
+    FakeCharacter kAlone(kPartnerRTTI, 1, 9, L"Alone", m_kSeam.kCalls);
     cStateFlags kFlags;
     kFlags.SetOwner(&kAlone);
     kFlags.Set(0x1);
-    EXPECT_EQ(m_kSeam.kLog, (std::vector<std::string>{ "Alone base ani" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "Alone base ani" }));
 
-    m_kSeam.kLog.clear();
+    m_kSeam.kCalls.clear();
     cStateFlags kPaired;
     kPaired.SetOwner(&m_kPartner);
     kPaired.Set(0x1);
-    EXPECT_EQ(m_kSeam.kLog, (std::vector<std::string>{ "Partner ride start", "Tamer ride start", "Partner base ani" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "StartRide Partner", "StartRide Tamer", "Partner base ani" }));
 }
 
 TEST_F(StateFlagsTest, AMonsterLeavingBattleClearsThePartnersKeyedMarksOnlyInPlayModeThree)
@@ -160,9 +160,9 @@ TEST_F(StateFlagsTest, AMonsterLeavingBattleClearsThePartnersKeyedMarksOnlyInPla
     pMarks->AddKeyedEffect("system\\Raid_Skill\\Damage_Mark.nif", 1, 0, false, 1.0f, 0.0f);
     pMarks->AddKeyedEffect("system\\Raid_Skill\\Damage_Mark.nif", 2, 0, false, 1.0f, 0.0f);
 
-    m_kSeam.kLog.clear();
+    m_kSeam.kCalls.clear();
     kFlags.Set(0);
-    EXPECT_EQ(m_kSeam.kLog, (std::vector<std::string>{ "Monster battle end", "Monster base ani" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "Monster battle end", "Monster base ani" }));
     EXPECT_EQ(pMarks->GetKeyedEffectCount(), 2);
 
     g_nPlayMode = 3;
@@ -176,7 +176,7 @@ TEST_F(StateFlagsTest, ShopBitsOfOtherOwnersAreSkipped)
     cStateFlags kFlags;
     kFlags.SetOwner(&m_kPartner);
     kFlags.Set(kShop | cStateFlags::COSTUME | cStateFlags::AWAY);
-    EXPECT_EQ(m_kSeam.kLog, (std::vector<std::string>{ "Partner base ani" }));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{ "Partner base ani" }));
 }
 
 // --- the shop signs, with a real balloon manager ---
@@ -199,8 +199,8 @@ protected:
             kObject.fHeight = 100.0f;
             kObject.bLoaded = kObject.bRender = true;
         }
-        m_kSeam.Add(2, m_kTamer);
-        m_kSeam.Add(1, m_kPartner);
+        m_kSeam.Place(2, m_kTamer);
+        m_kSeam.Place(1, m_kPartner);
         m_kSeam.Pair(m_kTamer, m_kPartner);
         m_kFlags.SetOwner(&m_kTamer);
         CreateTalkBalloon();
@@ -228,10 +228,10 @@ protected:
     bool TamerLocked() const { return m_kTamer.IsControlLocked(0) && m_kTamer.IsControlLocked(1); }
     bool PartnerHidden() const { return m_kPartner.m_bEnableRender == 0 && m_kPartner.IsControlLocked(0); }
 
-    test::FakeWorldViewHooks m_kWorld;
-    FakeCharacterSeam m_kSeam;
-    FakeCharacter m_kTamer{ kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kLog };
-    FakeCharacter m_kPartner{ kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kLog };
+    test::FakeWorldView m_kWorld;
+    test::FakeCharacters m_kSeam;
+    FakeCharacter m_kTamer{ kTamerRTTI, 2, 5, L"Tamer", m_kSeam.kCalls };
+    FakeCharacter m_kPartner{ kPartnerRTTI, 1, 6, L"Partner", m_kSeam.kCalls };
     cStateFlags m_kFlags;
     int32_t m_nSavedPlayMode = 1;
 };
@@ -262,7 +262,7 @@ TEST_F(ShopSignTest, OpeningSeatsTheTamerUnderAShopSign)
     EXPECT_EQ(SignType(), 3);
     EXPECT_TRUE(TamerLocked());
     EXPECT_TRUE(PartnerHidden());
-    EXPECT_EQ(m_kSeam.kLog.front(), "Tamer play 901108");
+    EXPECT_EQ(m_kSeam.kCalls.front(), "Tamer play 901108");
 }
 
 TEST_F(ShopSignTest, ClosingTheShopWhilePreparingAgainSwapsTheSignAndKeepsBothHeld)
@@ -279,12 +279,12 @@ TEST_F(ShopSignTest, ClosingTheShopWhilePreparingAgainSwapsTheSignAndKeepsBothHe
 TEST_F(ShopSignTest, BothShopBitsGoingOffRunOnePreparingSwitchOffAndReleaseThePartner)
 {
     m_kFlags.Set(kShop | kPrepare);
-    m_kSeam.kLog.clear();
+    m_kSeam.kCalls.clear();
 
     m_kFlags.Set(0);
 
     EXPECT_EQ(Sign(), nullptr);
-    EXPECT_EQ(m_kSeam.kLog,
+    EXPECT_EQ(m_kSeam.kCalls,
               (std::vector<std::string>{ "Tamer base ani", "Partner base ani", "Tamer base ani" }))
         << "one unlock of the tamer, one release of the partner, then the final base animation";
     EXPECT_EQ(m_kPartner.m_bEnableRender, 1);

@@ -16,6 +16,7 @@
 #include "client/world/cTacticsObject.h"
 
 #include "support/TableFileWriter.h"
+#include "support/client/FakeCameraView.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -102,8 +103,8 @@ std::string TacticsFile()
     return kFile.Str();
 }
 
-// The world's cameras as the reveal moves them, recorded by name.
-class CameraWorld : public test::FakeWorld
+// The cameras as the reveal moves them, recorded by name.
+class SceneCamera : public test::FakeCameraView
 {
 public:
     void SetSlotCameraHeightOffset(int32_t nSlot, float fOffset) override
@@ -135,21 +136,21 @@ public:
     int Count(const std::string& kName) const
     {
         int n = 0;
-        for (const auto& kCall : kCalls)
-            n += kCall.first == kName ? 1 : 0;
+        for (const auto& kMove : kMoves)
+            n += kMove.first == kName ? 1 : 0;
         return n;
     }
     float Last(const std::string& kName) const
     {
-        for (auto it = kCalls.rbegin(); it != kCalls.rend(); ++it)
+        for (auto it = kMoves.rbegin(); it != kMoves.rend(); ++it)
             if (it->first == kName)
                 return it->second;
         return NAN;
     }
-    std::vector<std::pair<std::string, float>> kCalls;
+    std::vector<std::pair<std::string, float>> kMoves;
 
 private:
-    void Note(const std::string& kName, float fValue) { kCalls.emplace_back(kName, fValue); }
+    void Note(const std::string& kName, float fValue) { kMoves.emplace_back(kName, fValue); }
 };
 
 class TacticsAniTest : public test::FontTest
@@ -158,6 +159,8 @@ protected:
     void SetUp() override
     {
         test::FontTest::SetUp();
+        SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+        m_kReleases.KeepDeleted();
         if (HasFatalFailure() || IsSkipped())
             return;
         cString::CreateElementPools();
@@ -178,7 +181,7 @@ protected:
         if (m_pTables != nullptr) {
             m_kAni.Clear();
             // The forms are destroyed as the loader's delete thread does it.
-            for (CsC_AvObject* pObject : m_kReleases.kReleased)
+            for (CsC_AvObject* pObject : m_kReleases.kDeleted)
                 QueueObjectDelete(pObject);
             g_pGameIF = m_pSavedManager;
             g_nSceneMode = 0;
@@ -222,12 +225,13 @@ protected:
         Frames(4, 0.1f);
     }
 
-    CameraWorld m_kWorld;
+    test::FakeWorld m_kWorld;
+    SceneCamera m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(100.0f, 200.0f, 5.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(120.0f, 200.0f, 5.0f)};
     StandingCharacter m_kTarget{L"Egg", 99, NiPoint3(40.0f, 50.0f, 0.0f)};
-    SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
-    ReleaseRecorder m_kReleases;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;
@@ -241,10 +245,10 @@ TEST_F(TacticsAniTest, InitTurnsSlotCameraTenAndLeavesTheRevealIdle)
 {
     EXPECT_EQ(m_kAni.GetState(), cTacticsAni::STATE_IDLE);
     EXPECT_EQ(m_kAni.m_bSkipCamera, 0);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("slot height 10"), 200.0f);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("slot limit 10"), 0.0f);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("slot turn 10"), 0.0f);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("slot place 10"), 30.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("slot height 10"), 200.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("slot limit 10"), 0.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("slot turn 10"), 0.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("slot place 10"), 30.0f);
 }
 
 TEST_F(TacticsAniTest, TheSkipCameraFlagStartsAtTheBars)
@@ -254,10 +258,11 @@ TEST_F(TacticsAniTest, TheSkipCameraFlagStartsAtTheBars)
     EXPECT_EQ(m_kAni.GetState(), cTacticsAni::STATE_BARS);
     EXPECT_EQ(g_nSceneMode, cTacticsAni::kSceneMode);
     EXPECT_FALSE(m_kManager.IsInterfaceShown());
-    EXPECT_FLOAT_EQ(m_kWorld.Last("level"), 4.0f);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("target"), 40.0f) << "the camera looks at the target";
+    EXPECT_FLOAT_EQ(m_kCamera.Last("level"), 4.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("target"), 40.0f) << "the camera looks at the target";
     EXPECT_EQ(m_kTarget.kAnimations, (std::vector<std::pair<int32_t, float>>{{cTacticsAni::kTargetAni, 1.0f}}));
-    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"clear attack target", "stop tamer", "stop partner"}));
+    EXPECT_EQ(m_kSeam.kCalls, (std::vector<std::string>{"ClearTamerAttackTarget", m_kSeam.Line("StopCharacter", &m_kTamer),
+                                                   m_kSeam.Line("StopCharacter", &m_kPartner)}));
     EXPECT_NE(m_kAni.GetMovieSound(), nullptr) << "the movie sound plays";
 }
 
@@ -266,15 +271,15 @@ TEST_F(TacticsAniTest, ThePlainStartHoldsTheCameraZoomsThenFlashesIntoTheBars)
     m_kAni.Start(kTacticsID, &m_kTarget);
     ASSERT_EQ(m_kAni.GetState(), cTacticsAni::STATE_CAMERA);
     Frames(3, 0.5f); // 1.5 s
-    EXPECT_EQ(m_kWorld.Count("distance"), 3);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("distance"), 450.0f);
-    EXPECT_EQ(m_kWorld.Count("zoom"), 0);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("height"), 200.0f);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("zoom speed"), 0.0f);
+    EXPECT_EQ(m_kCamera.Count("distance"), 3);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("distance"), 450.0f);
+    EXPECT_EQ(m_kCamera.Count("zoom"), 0);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("height"), 200.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("zoom speed"), 0.0f);
 
     Frames(4, 0.5f); // 3.5 s
-    EXPECT_EQ(m_kWorld.Count("zoom"), 4);
-    EXPECT_FLOAT_EQ(m_kWorld.Last("zoom"), -2.5f);
+    EXPECT_EQ(m_kCamera.Count("zoom"), 4);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("zoom"), -2.5f);
     EXPECT_FLOAT_EQ(m_kAni.GetFlashAlpha(), 0.0f);
 
     Frames(1, 0.5f); // 4 s
@@ -353,10 +358,10 @@ TEST_F(TacticsAniTest, TheEndPutsTheWorldBack)
     EXPECT_EQ(m_kAni.GetState(), cTacticsAni::STATE_IDLE);
     EXPECT_EQ(g_nSceneMode, 0);
     EXPECT_TRUE(m_kManager.IsInterfaceShown());
-    EXPECT_FLOAT_EQ(m_kWorld.Last("height"), 0.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.Last("height"), 0.0f);
     EXPECT_EQ(m_pSound->Music(), "Region.mp3");
     EXPECT_EQ(m_kAni.GetMovieSound(), nullptr);
-    EXPECT_EQ(m_kReleases.kReleased.size(), 4u) << "the forms go to the loader";
+    EXPECT_EQ(m_kReleases.kDeleted.size(), 4u) << "the forms go to the loader";
     EXPECT_EQ(m_kAni.GetItemCount(), 0);
 }
 

@@ -10,7 +10,8 @@
 #include "client/world/cTalkScene.h"
 
 #include "support/client/FakeWorld.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 #include "support/d3d9/RendererTestSupport.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -30,6 +31,8 @@ protected:
     void SetUp() override
     {
         test::DeviceTest<test::FontTest, 1024, 768>::SetUp();
+        SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+        m_kReleases.KeepDeleted();
         if (HasFatalFailure() || IsSkipped())
             return;
         WriteTga("Scene\\Win.tga", 8, 8); // white
@@ -69,15 +72,16 @@ protected:
     }
 
     test::FakeWorld m_kWorld;
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
+    test::FakeCameraView m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
+    test::FakeCharacters m_kSeam;
     TestEventTamer m_kTamerActor;
     std::unique_ptr<FreeListHold<CsC_EventTamerObject>> m_pTamerList;
     std::unique_ptr<FreeListHold<CsC_EventObject>> m_pModelList;
     TestEventObject m_kPartnerActor;
-    ReleaseRecorder m_kReleases;
+    test::FakeWorldHost m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;
@@ -125,12 +129,12 @@ TEST_F(TalkSceneDeviceTest, ThePortraitsAreDrawnThroughSlotCameraElevenInTheirOr
     m_kView.kObject.bLoaded = true;
     DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [&] { m_pScene->Render(); });
     // Slot 4 (the partner, turned 0.2) before slot 1 (the tamer, turned 0.4), each at its distance.
-    ASSERT_EQ(m_kView.kPlacements.size(), 2u);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[0].kPlacement.fYaw, 0.2f);
-    EXPECT_NEAR(m_kView.kPlacements[0].kPlacement.fDistance, 122.47f, 0.01f);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fYaw, 0.4f);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fDistance, 300.0f);
-    EXPECT_FLOAT_EQ(m_kView.kPlacements[1].kPlacement.fPitch, -0.3f);
+    ASSERT_EQ(m_kCamera.kPlacements.size(), 2u);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlacements[0].kPlacement.fYaw, 0.2f);
+    EXPECT_NEAR(m_kCamera.kPlacements[0].kPlacement.fDistance, 122.47f, 0.01f);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlacements[1].kPlacement.fYaw, 0.4f);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlacements[1].kPlacement.fDistance, 300.0f);
+    EXPECT_FLOAT_EQ(m_kCamera.kPlacements[1].kPlacement.fPitch, -0.3f);
     m_pScene->End();
 }
 

@@ -19,7 +19,8 @@
 #include "client/world/cTalkScene.h"
 
 #include "support/client/FakeWorld.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -78,6 +79,8 @@ protected:
     void SetUp() override
     {
         test::FontTest::SetUp();
+        SetSceneCharacters(m_kSeam, &m_kTamer, &m_kPartner);
+        m_kReleases.KeepDeleted();
         if (HasFatalFailure() || IsSkipped())
             return;
         cString::CreateElementPools();
@@ -156,11 +159,12 @@ protected:
     }
 
     test::FakeWorld m_kWorld;
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
+    test::FakeCameraView m_kCamera;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(100.0f, 200.0f, 5.0f)};
     StandingCharacter m_kPartner{L"Agu", 31001, NiPoint3(120.0f, 200.0f, 5.0f)};
-    SceneCharacterSeam m_kSeam{&m_kTamer, &m_kPartner};
-    ReleaseRecorder m_kReleases;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kReleases;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
     std::unique_ptr<SceneTables> m_pTables;
@@ -182,7 +186,8 @@ TEST_F(TalkSceneTest, AMissingSceneOnlyStopsTheCharacters)
     EXPECT_FALSE(m_kScene.IsReady());
     EXPECT_FALSE(m_kScene.IsPlaying());
     EXPECT_EQ(m_kSeam.kCalls,
-              (std::vector<std::string>{"clear attack target", "stop tamer", "stop partner", "stop click move"}));
+              (std::vector<std::string>{"ClearTamerAttackTarget", m_kSeam.Line("StopCharacter", &m_kTamer),
+                                        m_kSeam.Line("StopCharacter", &m_kPartner), "StopClickMove"}));
     EXPECT_EQ(m_pChat->kCodes, (std::vector<int32_t>{cTalkScene::kStartChatCode}));
     EXPECT_EQ(g_nSceneMode, 0);
     EXPECT_TRUE(m_kScene.GetActors().empty());
@@ -297,7 +302,7 @@ TEST_F(TalkSceneTest, PortraitsTakeTheActorRecordsAndThePartnerItsOwnDistance)
     for (int i = 0; i < cTalkScene::kPortraitCount; ++i)
         EXPECT_EQ(m_kScene.GetPortraitTarget(i), nullptr);
     m_kScene.Render();
-    EXPECT_TRUE(m_kView.kPlacements.empty());
+    EXPECT_TRUE(m_kCamera.kPlacements.empty());
 }
 
 TEST_F(TalkSceneTest, APrimaryPressAdvancesAndThePassedLastStepEndsTheScene)
@@ -324,7 +329,7 @@ TEST_F(TalkSceneTest, APrimaryPressAdvancesAndThePassedLastStepEndsTheScene)
     g_pCursor->SetButtonState(CCursor::NONE);
     m_kScene.NextStep();
     EXPECT_FALSE(m_kScene.IsPlaying());
-    EXPECT_EQ(m_kReleases.kReleased.size(), kActors.size()) << "every actor goes to the loader";
+    EXPECT_EQ(m_kReleases.kDeleted.size(), kActors.size()) << "every actor goes to the loader";
     EXPECT_TRUE(m_kScene.GetActors().empty());
     EXPECT_TRUE(m_kManager.IsInterfaceShown());
     EXPECT_EQ(m_pTables->Settings().m_Global.bAmbient, 1);
@@ -426,6 +431,8 @@ protected:
     void SetUp() override
     {
         test::ReadyGameConnectionTest::SetUp();
+        SetSceneCharacters(m_kSeam, &m_kTamer, nullptr);
+        m_kReleases.KeepDeleted();
         if (HasFatalFailure())
             return;
         m_pTables = std::make_unique<SceneTables>(Scenes(), Actors(), std::string(), std::string(), std::string(),
@@ -436,7 +443,7 @@ protected:
     {
         m_kScene.Release();
         // The actors (new ones: no test's on the free lists) go back as the loader's delete thread does it.
-        for (CsC_AvObject* pActor : m_kReleases.kReleased)
+        for (CsC_AvObject* pActor : m_kReleases.kDeleted)
             QueueObjectDelete(pActor);
         m_pTables.reset();
         g_nSceneMode = 0;
@@ -446,8 +453,8 @@ protected:
 
     test::FakeWorld m_kWorld;
     StandingCharacter m_kTamer{L"Hero", 80001, NiPoint3(0.0f, 0.0f, 0.0f)};
-    SceneCharacterSeam m_kSeam{&m_kTamer, nullptr};
-    ReleaseRecorder m_kReleases;
+    test::FakeCharacters m_kSeam;
+    test::FakeWorldHost m_kReleases;
     std::unique_ptr<SceneTables> m_pTables;
     cTalkScene m_kScene;
 };

@@ -4,8 +4,6 @@
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/object/NiFloatExtraData.h"
 #include "engine/system/EngineStartup.h"
-#include "engine/system/NiMemObject.h"
-#include "engine/system/NiTrackingAllocator.h"
 
 namespace test {
 
@@ -279,11 +277,6 @@ std::vector<std::string> DebugLines(const NiObject* object)
     NiDebugStringList list;
     object->CollectDebugStrings(list);
     return TakeDebugLines(list);
-}
-
-uint64_t LiveEngineBlocks()
-{
-    return static_cast<NiTrackingAllocator*>(g_pNiAllocatorHolder->m_pkAllocator)->GetStatistics().liveBlocks;
 }
 
 } // namespace test

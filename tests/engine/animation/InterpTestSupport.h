@@ -14,6 +14,7 @@
 #include "engine/animation/BoolKey.h"
 #include "engine/animation/ColorKey.h"
 #include "engine/main/object/NifStream.h"
+#include "support/engine/EngineMemory.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -127,7 +128,4 @@ NiObjectPtr RoundTrip(NiObject* object);
 std::vector<std::string> DebugLines(const NiObject* object);
 // The texts of a debug-string list, which is emptied (its texts freed).
 std::vector<std::string> TakeDebugLines(NiDebugStringList& list);
-// Engine allocations alive now (the test environment runs the engine on the tracking allocator).
-uint64_t LiveEngineBlocks();
-
 } // namespace test

@@ -9,7 +9,7 @@
 
 namespace test {
 
-class FakeClientClock final : public ClientClock
+class FakeClientClock final : public IClientClock
 {
 public:
     explicit FakeClientClock(uint32_t uStart = 0) : uNow(uStart), m_pReplaced(SetClientClock(this)) {}
@@ -22,7 +22,7 @@ public:
     std::atomic<uint32_t> uNow;
 
 private:
-    ClientClock* m_pReplaced;
+    IClientClock* m_pReplaced;
 };
 
 } // namespace test

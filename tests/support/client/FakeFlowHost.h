@@ -1,9 +1,9 @@
 #pragma once
-// The one fake of Flow::IFlowHost: a host whose every service is there. It records each call by the
-// operation's name ("UpdateEngine", "SetStencilClear 5", "BeginTarget 1", "CursorMessage 512", ...) in
-// kCalls and hands it to kOnCall when set, and answers the frame-rate, scene and target questions as the
-// test sets them (yes by default). The test installs it (Flow::SetFlowHost), since a flow's leaving may
-// still reach the host after the test body.
+// The one fake of Flow::IFlowHost: a host whose every service is there, installed for its lifetime (the
+// host it replaced is put back when it goes). It records each call by the operation's name ("UpdateEngine",
+// "SetStencilClear 5", "BeginTarget 1", "CursorMessage 512", ...) in kCalls and hands it to kOnCall when
+// set, and answers the frame-rate, scene and target questions as the test sets them (yes by default). A
+// flow's leaving still reaches the host: a test keeps it until its flows are released.
 
 #include "client/shell/AppMessage.h"
 #include "client/shell/flow/IFlowHost.h"
@@ -15,9 +15,14 @@
 
 namespace test {
 
-class FakeFlowHost : public Flow::IFlowHost
+class FakeFlowHost final : public Flow::IFlowHost
 {
 public:
+    FakeFlowHost() : m_pReplaced(Flow::SetFlowHost(this)) {}
+    ~FakeFlowHost() override { Flow::SetFlowHost(m_pReplaced); }
+    FakeFlowHost(const FakeFlowHost&) = delete;
+    FakeFlowHost& operator=(const FakeFlowHost&) = delete;
+
     void SetStencilClear(uint32_t uValue) override { Note("SetStencilClear " + std::to_string(uValue)); }
     void UpdateEngine() override { Note("UpdateEngine"); }
     bool UpdateFrameRate() override
@@ -59,6 +64,8 @@ public:
     std::vector<std::string> kCalls;
 
 private:
+    Flow::IFlowHost* m_pReplaced;
+
     void Note(const std::string& kCall)
     {
         kCalls.push_back(kCall);

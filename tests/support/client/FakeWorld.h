@@ -1,8 +1,8 @@
 #pragma once
 // The one fake of the object layer's CsC_World: installed for its lifetime (the world it replaced is put
-// back when it goes), it answers a sloped terrain, a settable visibility and map objects the test places (recording their
-// sequences), and makes node holders that
-// record every call into one shared log.
+// back when it goes), it answers a sloped terrain and map objects the test places (recording their
+// sequences), and makes node holders that record every call into one shared log. The camera, the
+// visibility and camera effects are FakeCameraView's.
 
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
@@ -65,8 +65,6 @@ public:
         kBounds = kTerrain;
         return bTerrain;
     }
-    void PlayCameraEffect(const char* szFile) override { kCameraEffects.emplace_back(szFile); }
-    bool IsVisible(NiAVObject*) override { ++nVisibleTests; return bVisible; }
     std::unique_ptr<CsC_NodeHolder> CreateNodeHolder() override { return std::make_unique<RecordingNodeHolder>(pLog); }
     bool GetMapObjectPlacement(int32_t nObjectID, float& fX, float& fY, float& fSize) override
     {
@@ -87,9 +85,6 @@ public:
     uint32_t nMapID = 0; // no map loaded
     bool bTerrain = false; // no terrain loaded
     sTERRAIN_BOUNDS kTerrain;
-    bool bVisible = true;
-    int32_t nVisibleTests = 0;
-    std::vector<std::string> kCameraEffects;
     std::map<int32_t, std::array<float, 3>> kMapObjects; // id -> x, y, size
     std::vector<std::pair<int32_t, int32_t>> kObjectAnimations; // object id, sequence
 

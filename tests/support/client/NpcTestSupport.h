@@ -1,8 +1,8 @@
 #pragma once
-// Doubles of the NPC and dropped-item tests: world hooks that record marks, removals and window notices
-// (NPCs and items they are handed go back to their free lists), a character seam with a tamer position
-// and quest answers, the NPC table (with its model cameras and events) written as "Npc.bin" and loaded,
-// and a recorder of the map-load progress values.
+// Doubles of the NPC and dropped-item tests: which deleted objects the world hooks' fake passes on (NPCs
+// and items go back to their free lists), the NPC table (with its model cameras and events) written as
+// "Npc.bin" and loaded, and a recorder of the map-load progress values. (The world hooks' and the
+// character seam's fakes are included for these tests.)
 
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
@@ -11,12 +11,12 @@
 #include "client/table/CsNpcMng_records.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -27,78 +27,12 @@
 
 namespace npc_test {
 
-class NpcWorldHooks : public sWORLD_HOOKS
+// Which objects that leave the world go on to the loader's delete in the NPC tests (the world hooks'
+// fake is made with it): NPCs and items go back to their free lists; other objects are the test's own.
+inline bool QueuesNpcsAndItems(CsC_AvObject* pObject)
 {
-public:
-    struct sMARK
-    {
-        uint32_t nKind;
-        NiPoint3 kPos;
-        uint16_t nUID;
-    };
-
-    NpcWorldHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~NpcWorldHooks() override { SetWorldHooks(m_pReplaced); }
-    NpcWorldHooks(const NpcWorldHooks&) = delete;
-    NpcWorldHooks& operator=(const NpcWorldHooks&) = delete;
-
-    void DeleteObject(CsC_AvObject* pObject) override
-    {
-        kDeleted.push_back(pObject);
-        // NPCs and items go back to their free lists; other objects are the test's own.
-        if (pObject->GetClassID() == CHAR_CLASS_NPC || pObject->GetClassID() == CHAR_CLASS_ITEM)
-            sWORLD_HOOKS::DeleteObject(pObject);
-    }
-    void ReleaseObject(CsC_AvObject* pObject) override { kReleased.push_back(pObject); }
-    void AddNpcMark(uint32_t nUID, const NiPoint3& kPos, uint32_t nKind) override
-    {
-        kMarks.push_back({ nKind, kPos, static_cast<uint16_t>(nUID) });
-    }
-    void OnHatchAniEnd() override { ++nHatchNotices; }
-    void SetGotchaState(int32_t nState) override { kGotchaStates.push_back(nState); }
-
-    std::vector<CsC_AvObject*> kDeleted;
-    std::vector<CsC_AvObject*> kReleased;
-    std::vector<sMARK> kMarks;
-    int32_t nHatchNotices = 0;
-    std::vector<int32_t> kGotchaStates;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
-class NpcCharacterSeam : public cCharacterSeam
-{
-public:
-    NpcCharacterSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~NpcCharacterSeam() override { SetCharacterSeam(m_pReplaced); }
-    NpcCharacterSeam(const NpcCharacterSeam&) = delete;
-    NpcCharacterSeam& operator=(const NpcCharacterSeam&) = delete;
-
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        if (!bTamer)
-            return false;
-        kPos = kTamerPos;
-        return true;
-    }
-    uint32_t GetMyTamerTypeID() override { return nTamerType; }
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    int32_t GetCurrentAnimation(CsC_AvObject* pObject) override { return pObject == pTamer ? nTamerAni : 0; }
-    bool IsQuestCompleted(int32_t nQuestID) override { return kCompleted.count(nQuestID) != 0; }
-    bool IsQuestGoalsReached(int32_t nQuestID) override { return kReady.count(nQuestID) != 0; }
-
-    bool bTamer = false;
-    NiPoint3 kTamerPos{ 0.0f, 0.0f, 0.0f };
-    std::set<int32_t> kCompleted;
-    std::set<int32_t> kReady;
-    uint32_t nTamerType = 0;
-    CsC_AvObject* pTamer = nullptr;
-    int32_t nTamerAni = 0;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
+    return pObject->GetClassID() == CHAR_CLASS_NPC || pObject->GetClassID() == CHAR_CLASS_ITEM;
+}
 
 // One NPC of the table: its record, its type's payload bytes and its extras' bytes.
 struct sNPC_ROW

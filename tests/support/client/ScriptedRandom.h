@@ -2,7 +2,7 @@
 // A scripted random source: installed for its lifetime (the generator it replaced is put back when it
 // goes), it answers the draws it holds in order, then starts over.
 
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 
 #include <cstddef>
 #include <utility>
@@ -10,7 +10,7 @@
 
 namespace test {
 
-class ScriptedRandom final : public RandomGenerator
+class ScriptedRandom final : public IRandomGenerator
 {
 public:
     explicit ScriptedRandom(std::vector<int> draws) : m_draws(std::move(draws)), m_pReplaced(SetRandomGenerator(this)) {}
@@ -39,7 +39,7 @@ public:
 private:
     std::vector<int> m_draws;
     std::size_t m_next = 0;
-    RandomGenerator* m_pReplaced;
+    IRandomGenerator* m_pReplaced;
 };
 
 } // namespace test

@@ -5,7 +5,7 @@
 // start-up code run by a test (InitInterfaceResources, cButton::InitSharedTextInfo) points it at the
 // test's first font, which dies with the test, and a later test's labels would be measured with it.
 
-#include "support/client/FakeHostHooks.h"
+#include "support/client/FakeUiHost.h"
 #include "support/TempDir.h"
 #include "support/engine/TestRenderer.h"
 
@@ -38,7 +38,7 @@ protected:
 
     NiPointer<TestRenderer> m_spRenderer;
     TempDir m_kFolder;
-    FakeHostHooks m_kHost;  // the engine and sound services, recorded
+    FakeUiHost m_kHost;  // the engine and sound services, recorded
 
 private:
     void* m_pSavedAppWindow = nullptr;

@@ -1,6 +1,6 @@
 #include "support/windows/DialogManager.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/system/SystemWindows.h"
 
@@ -9,14 +9,14 @@ namespace test {
 DialogManager::DialogManager()
 {
     RegisterSystemWindows();
-    m_pReplaced = UI::SetGameInterfaceHooks(&m_kHooks);
+    m_pReplaced = UI::SetInterfaceHost(&m_kHooks);
     cGameInterface::Create();
 }
 
 DialogManager::~DialogManager()
 {
     cGameInterface::DestroyGameIF();
-    UI::SetGameInterfaceHooks(m_pReplaced);
+    UI::SetInterfaceHost(m_pReplaced);
 }
 
 } // namespace test

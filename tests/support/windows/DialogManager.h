@@ -7,7 +7,7 @@
 #include "client/windows/system/InterfaceDialogs.h"
 
 namespace UI {
-class GameInterfaceHooks;
+class IInterfaceHost;
 }
 
 namespace test {
@@ -22,7 +22,7 @@ public:
 
 private:
     cInterfaceDialogHooks m_kHooks;
-    UI::GameInterfaceHooks* m_pReplaced = nullptr;
+    UI::IInterfaceHost* m_pReplaced = nullptr;
 };
 
 } // namespace test

@@ -1,10 +1,9 @@
 #pragma once
-// The common set-up of the game windows' tests: the windows' seam and the UI host replaced by their
-// recording fakes (sounds played are in m_kHost.kPlayed), a message table the test fills (installed as
-// g_pTalkMng) and a recorder of the game events the windows fire.
+// The common set-up of the game windows' tests: the UI host replaced by its recording fake (sounds played
+// are in m_kHost.kPlayed), a message table the test fills (installed as g_pTalkMng) and a recorder of the
+// game events the windows fire.
 
-#include "support/client/FakeHostHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeUiHost.h"
 #include "support/TempDir.h"
 
 #include "client/shell/event/GameEventMng.h"
@@ -95,8 +94,7 @@ private:
 
 class WindowsTest : public testing::Test {
 protected:
-    FakeHostHooks m_kHost;
-    FakeWindowsHooks m_kWindows;
+    FakeUiHost m_kHost;
 };
 
 } // namespace test

@@ -1,7 +1,7 @@
 #include "client/app/flow/CSideScreenFlows.h"
 
-#include "client/app/GameServices.h"
 #include "client/app/flow/FlowSteps.h"
+#include "client/app/flow/WorldFlowSteps.h"
 
 #include "client/shell/flow/eFlowID.h"
 
@@ -15,7 +15,7 @@ CBattleScreenFlow::CBattleScreenFlow(int nFlowID, bool bScreenMessages, bool bWi
 bool CBattleScreenFlow::Initialize()
 {
     ResetCursor();
-    GetGameServices().SaveCameraState();
+    SaveCameraState();
     PlayOpeningMusic();
     if (m_bWindowChange)
         EnterSpecialScreen();
@@ -32,7 +32,7 @@ void CBattleScreenFlow::Uninitialize()
     DeleteFade();
     if (m_bWindowChange)
         LeaveSpecialScreen();
-    GetGameServices().RestoreCameraState();
+    RestoreCameraState();
 }
 
 intptr_t CBattleScreenFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
@@ -65,7 +65,7 @@ void CBattleScreenFlow::PreRender()
 {
     UpdateScreenFrame();
     StoreFrameServerTime();
-    GetGameServices().UpdateCamera(FrameTime());
+    UpdateCamera(FrameTime());
 }
 
 void CBattleScreenFlow::Render3D()

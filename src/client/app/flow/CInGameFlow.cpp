@@ -1,8 +1,10 @@
 #include "client/app/flow/CInGameFlow.h"
 
 #include "client/app/CInGameMng.h"
-#include "client/app/GameServices.h"
+#include "client/app/GameManagers.h"
+#include "client/app/GameTerrain.h"
 #include "client/app/flow/FlowSteps.h"
+#include "client/app/flow/WorldFlowSteps.h"
 
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
@@ -27,36 +29,34 @@ CInGameFlow::CInGameFlow() : CWorldFlow(FLOW_INGAME)
 bool CInGameFlow::Initialize()
 {
     ResetCursor();
-    GetGameServices().RefreshPlayerMapData();
+    RefreshPlayerMapData();
     CreateFade();
     return true;
 }
 
 void CInGameFlow::Uninitialize()
 {
-    CGameServices& kServices = GetGameServices();
     g_bWorldLeft = true;
     ResetCursor();
     DeleteFade();
 
-    kServices.DropPlayerWorldState();
+    DropPlayerWorldState();
 
     CInGameMng::SetSceneMode(0);
-    if (kServices.IsPresent(CGameServices::KEST_CENTER))
-        kServices.Release(CGameServices::KEST_CENTER);
+    ReleaseKestCenter();
     if (g_pInGameMng != nullptr)
         g_pInGameMng->ClearMap();
 
     cGameInterface::DestroyGameIF();
 
-    kServices.StopQuestArrow();
-    kServices.ClearLoaderQueues();
-    kServices.ReleaseTerrain();
-    kServices.ClearNpcTarget();
+    StopQuestArrow();
+    ClearLoaderQueues();
+    ReleaseTerrainMap();
+    ClearNpcTarget();
 
     net::release();
     net::g_bFirstEntry = 1;
-    kServices.ClearPlayerCharacter();
+    ClearPlayerCharacter();
 
     if (g_pResist != nullptr)
         g_pResist->SaveCharacter();
@@ -83,7 +83,7 @@ void CInGameFlow::Leave(int nNextFlowID)
         g_pContentsSystem->OnGameLeave();
         g_pContentsSystem->OnGameHide();
     }
-    GetGameServices().ClearCameraOcclusion();
+    ClearCameraOcclusion();
 }
 
 void CInGameFlow::OnCovered(int nNewFlowID)
@@ -100,7 +100,7 @@ void CInGameFlow::OnUncovered(int nTargetFlowID)
 {
     CWorldFlow::OnUncovered(nTargetFlowID); // the cursor's default shape
     if (nTargetFlowID == FLOW_LOADING)
-        GetGameServices().RefreshPlayerMapData();
+        RefreshPlayerMapData();
     SetFrameSkip(false);
     // Back from the battle result the world's windows stay as the battle left them.
     if (nTargetFlowID != FLOW_BATTLE_RESULT)

@@ -1,6 +1,5 @@
 #include "client/app/flow/CLoadingFlow.h"
 
-#include "client/app/GameServices.h"
 #include "client/app/flow/FlowSteps.h"
 
 #include "client/shell/contents/eContentsID.h"
@@ -75,7 +74,7 @@ void CLoadingFlow::RenderOverlay()
     SetScreenSpaceCamera();
     if (GetScreen() != nullptr)
         GetScreen()->RenderScreenUI();
-    GetGameServices().RenderMessageBoxes();
+    RenderMessageBoxes();
     RenderFade(GetFade());
 }
 

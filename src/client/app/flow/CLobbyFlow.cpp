@@ -1,6 +1,5 @@
 #include "client/app/flow/CLobbyFlow.h"
 
-#include "client/app/GameServices.h"
 #include "client/app/flow/FlowSteps.h"
 
 #include "client/shell/CServiceConfig.h"
@@ -120,22 +119,21 @@ CServerSelectFlow::CServerSelectFlow() : CLobbyFlow(FLOW_SERVER_SELECT, CONTENTS
 
 void CServerSelectFlow::Render3D()
 {
-    GetGameServices().SetCameraOnRenderer();
+    SetCameraOnRenderer();
     if (GetScreen() != nullptr)
         GetScreen()->Render3D();
-    GetGameServices().RenderTooltips();
+    RenderTooltips();
     RenderPostEffect();
 }
 
 void CServerSelectFlow::RenderOverlay()
 {
-    CGameServices& kServices = GetGameServices();
     SetScreenSpaceCamera();
     if (GetScreen() != nullptr)
         GetScreen()->RenderScreenUI();
     RenderFade(GetFade());
-    kServices.RenderNoticePanel(0);
-    kServices.RenderMessageBoxes();
+    RenderNoticePanel(0);
+    RenderMessageBoxes();
 }
 
 // --- second password ---

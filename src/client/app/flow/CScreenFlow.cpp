@@ -1,6 +1,5 @@
 #include "client/app/flow/CScreenFlow.h"
 
-#include "client/app/GameServices.h"
 #include "client/app/flow/FlowSteps.h"
 
 namespace Flow {
@@ -39,9 +38,8 @@ void CScreenFlow::CreateFade()
 
 void CScreenFlow::UpdateScreenOrBoxes()
 {
-    CGameServices& kServices = GetGameServices();
-    if (kServices.IsMessageBoxOpen()) {
-        kServices.UpdateMessageBoxes();
+    if (IsAnyMessageBoxOpen()) {
+        UpdateMessageBoxes();
         return;
     }
     if (m_pScreen != nullptr)
@@ -50,24 +48,23 @@ void CScreenFlow::UpdateScreenOrBoxes()
 
 void CScreenFlow::PassMessageToScreen(const App::sAPP_MESSAGE& kMessage)
 {
-    if (!GetGameServices().IsMessageBoxOpen() && m_pScreen != nullptr)
+    if (!IsAnyMessageBoxOpen() && m_pScreen != nullptr)
         m_pScreen->MsgProc(kMessage);
 }
 
 void CScreenFlow::UpdateScreenFrame()
 {
-    CGameServices& kServices = GetGameServices();
     UpdateContents();
-    kServices.UpdateNoticePanel(0);
+    UpdateNoticePanel(0);
     UpdateFade(m_pFade.get());
     if (m_pScreen != nullptr)
         m_pScreen->UpdateFrame(FrameTime(), CurrentTime());
-    kServices.UpdateTooltips();
+    UpdateTooltips();
 }
 
 void CScreenFlow::RenderScreen3D()
 {
-    GetGameServices().SetCameraOnRenderer();
+    SetCameraOnRenderer();
     if (m_pScreen != nullptr)
         m_pScreen->Render3D();
     RenderPostEffect();
@@ -75,13 +72,12 @@ void CScreenFlow::RenderScreen3D()
 
 void CScreenFlow::RenderScreenOverlay()
 {
-    CGameServices& kServices = GetGameServices();
     SetScreenSpaceCamera();
     if (m_pScreen != nullptr)
         m_pScreen->RenderScreenUI();
-    kServices.RenderTooltips();
-    kServices.RenderNoticePanel(0);
-    kServices.RenderMessageBoxes();
+    RenderTooltips();
+    RenderNoticePanel(0);
+    RenderMessageBoxes();
     RenderFade(m_pFade.get());
 }
 

@@ -1,7 +1,8 @@
 #include "client/app/flow/CSideScreenFlows.h"
 
-#include "client/app/GameServices.h"
+#include "client/app/GameManagers.h"
 #include "client/app/flow/FlowSteps.h"
+#include "client/app/flow/WorldFlowSteps.h"
 
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
@@ -31,7 +32,7 @@ CKestCenterFlow::CKestCenterFlow() : CWorldFlow(FLOW_KEST_CENTER)
 bool CKestCenterFlow::Initialize()
 {
     ResetCursor();
-    GetGameServices().Create(CGameServices::KEST_CENTER);
+    CreateKestCenter();
     CreateFade();
     return true;
 }
@@ -39,9 +40,7 @@ bool CKestCenterFlow::Initialize()
 void CKestCenterFlow::Uninitialize()
 {
     DeleteFade();
-    CGameServices& kServices = GetGameServices();
-    if (kServices.IsPresent(CGameServices::KEST_CENTER))
-        kServices.Release(CGameServices::KEST_CENTER);
+    ReleaseKestCenter();
 }
 
 void CKestCenterFlow::Enter()
@@ -90,7 +89,7 @@ CDataTradeCenterFlow::CDataTradeCenterFlow() : CWorldFlow(FLOW_DATA_TRADE_CENTER
 bool CDataTradeCenterFlow::Initialize()
 {
     ResetCursor();
-    GetGameServices().SaveCameraState();
+    SaveCameraState();
     EnterSpecialScreen();
     CreateScreen();
     LoadScreen();
@@ -109,7 +108,7 @@ void CDataTradeCenterFlow::Uninitialize()
             g_pGameIF->CloseWindow(nType);
     }
     LeaveSpecialScreen();
-    GetGameServices().RestoreCameraState();
+    RestoreCameraState();
 }
 
 void CDataTradeCenterFlow::Enter()
@@ -168,7 +167,7 @@ CBattleFlow::CBattleFlow() : CWorldFlow(FLOW_BATTLE)
 
 bool CBattleFlow::Initialize()
 {
-    GetGameServices().RefreshPlayerMapData();
+    RefreshPlayerMapData();
     CreateFade();
     return true;
 }
@@ -187,7 +186,7 @@ void CBattleFlow::Enter()
                 pWindow->SetShowWindow(false);
         }
     }
-    GetGameServices().StopQuestArrow();
+    StopQuestArrow();
 }
 
 void CBattleFlow::OnCovered(int nNewFlowID)

@@ -1,8 +1,8 @@
 #include "client/app/flow/CWorldFlow.h"
 
 #include "client/app/CInGameMng.h"
-#include "client/app/GameServices.h"
 #include "client/app/flow/FlowSteps.h"
+#include "client/app/flow/WorldFlowSteps.h"
 #include "client/map/MapGlobals.h"
 
 #include "client/shell/AppMessage.h"
@@ -48,13 +48,12 @@ intptr_t CWorldFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
 
 void CWorldFlow::UpdateWorld(eDRIVE eDrive)
 {
-    CGameServices& kServices = GetGameServices();
     const float fFrameTime = FrameTime();
     UpdateContents();
-    kServices.UpdateNoticePanel(0);
-    kServices.UpdateNoticePanel(1);
+    UpdateNoticePanel(0);
+    UpdateNoticePanel(1);
     if (eDrive != DRIVE_KEST)
-        kServices.UpdateTooltips();
+        UpdateTooltips();
     UpdateFade(GetFade());
     StoreFrameServerTime();
     if (g_pGameIF != nullptr) {
@@ -71,11 +70,11 @@ void CWorldFlow::UpdateWorld(eDRIVE eDrive)
         }
     }
     if (eDrive == DRIVE_KEST)
-        kServices.UpdateTooltips();
+        UpdateTooltips();
     if (eDrive == DRIVE_WORLD)
-        kServices.UpdateSharedElements();
-    kServices.UpdateCamera(fFrameTime);
-    kServices.UpdateSkyAndWeather(fFrameTime);
+        UpdateSharedElements();
+    UpdateCamera(fFrameTime);
+    UpdateSkyAndWeather(fFrameTime);
 }
 
 void CWorldFlow::RenderWorld3D()
@@ -93,33 +92,31 @@ void CWorldFlow::RenderWorld3D()
 
 void CWorldFlow::RenderWorldOverlay()
 {
-    CGameServices& kServices = GetGameServices();
     SetScreenSpaceCamera();
     if (g_pInGameMng != nullptr)
         g_pInGameMng->RenderPost();
     if (g_pGameIF != nullptr)
         g_pGameIF->Render();
-    kServices.RenderNoticePanel(0);
-    kServices.RenderNoticePanel(1);
+    RenderNoticePanel(0);
+    RenderNoticePanel(1);
     RenderNoticeBanner();
-    kServices.RenderTooltips();
-    kServices.RenderMessageBoxes();
+    RenderTooltips();
+    RenderMessageBoxes();
     RenderFade(GetFade());
 }
 
 void CWorldFlow::RenderSpecialOverlay(bool bPost, bool bBanner)
 {
-    CGameServices& kServices = GetGameServices();
     SetScreenSpaceCamera();
     if (g_pGameIF != nullptr)
         g_pGameIF->Render();
-    kServices.RenderTooltips();
+    RenderTooltips();
     if (bPost && g_pInGameMng != nullptr)
         g_pInGameMng->RenderPost();
-    kServices.RenderNoticePanel(0);
+    RenderNoticePanel(0);
     if (bBanner)
         RenderNoticeBanner();
-    kServices.RenderMessageBoxes();
+    RenderMessageBoxes();
     RenderFade(GetFade());
 }
 

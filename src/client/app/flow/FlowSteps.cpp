@@ -1,7 +1,9 @@
 #include "client/app/flow/FlowSteps.h"
 
 #include "client/app/CEngine.h"
-#include "client/app/GameServices.h"
+
+#include "client/map/CsGBCamera.h"
+#include "client/map/nsCSGBFUNC.h"
 
 #include "client/network/GameRules.h"
 #include "client/network/cNetwork.h"
@@ -10,6 +12,13 @@
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CFade.h"
+#include "client/ui/cIcon.h"
+#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/hud/cTooltipMng.h"
+
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
 
 namespace Flow {
 
@@ -75,11 +84,71 @@ void FadeOutMusic()
         g_pSoundMgr->StopMusic(/*bImmediately=*/false);
 }
 
+bool IsAnyMessageBoxOpen()
+{
+    return g_MessageBoxList.GetCount() > 0;
+}
+
+void UpdateMessageBoxes()
+{
+    g_MessageBoxList.CloseLastBox(g_fDeltaTime);
+}
+
+void RenderMessageBoxes()
+{
+    g_MessageBoxList.RenderAll();
+}
+
 void UpdateOpenMessageBoxes()
 {
-    CGameServices& kServices = GetGameServices();
-    if (kServices.IsMessageBoxOpen())
-        kServices.UpdateMessageBoxes();
+    if (IsAnyMessageBoxOpen())
+        UpdateMessageBoxes();
+}
+
+namespace {
+
+cNoticeLines* NoticePanel(int nPanel)
+{
+    return nPanel == 0 || nPanel == 1 ? g_pNoticeLines[nPanel] : nullptr;
+}
+
+} // namespace
+
+void UpdateNoticePanel(int nPanel)
+{
+    if (cNoticeLines* const pPanel = NoticePanel(nPanel))
+        pPanel->Update(g_fDeltaTime);
+}
+
+void RenderNoticePanel(int nPanel)
+{
+    if (cNoticeLines* const pPanel = NoticePanel(nPanel))
+        pPanel->Render();
+}
+
+void UpdateTooltips()
+{
+    if (g_pTooltipMng != nullptr)
+        g_pTooltipMng->Update(g_fDeltaTime);
+}
+
+void RenderTooltips()
+{
+    if (g_pTooltipMng != nullptr)
+        g_pTooltipMng->Render();
+}
+
+void UpdateSharedElements()
+{
+    UpdateIcon();
+}
+
+void SetCameraOnRenderer()
+{
+    NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr;
+    NiRenderer* pRenderer = NiRenderer::GetCurrent();
+    if (pCamera != nullptr && pRenderer != nullptr)
+        nsCSGBFUNC::HandCameraToRenderer(*pRenderer, *pCamera);
 }
 
 void TellContent(int nContentsID)

@@ -1,6 +1,7 @@
 #pragma once
-// The small steps every game flow takes of the engine facade, the sound manager, the cursor and the
-// contents registry, each skipped while its object does not exist.
+// The small steps every game flow takes of the engine facade, the sound manager, the cursor, the contents
+// registry, the message boxes, the notice panels, the tooltip set and the world camera, each skipped
+// while its object does not exist.
 
 #include <memory>
 
@@ -27,9 +28,22 @@ void ResetCursor(); // a held icon is let go and the default shape set
 void PlayOpeningMusic();
 void FadeOutMusic(); // without the immediate flag: the sound manager fades it out over 0.8 s
 
+// The message boxes: whether one is open; the newest one's step with the frame's length; every one drawn.
+bool IsAnyMessageBoxOpen();
+void UpdateMessageBoxes();
+void RenderMessageBoxes();
 // The newest message box's step while one is open (the loading screen and the battle result pass their
 // messages on only to it).
 void UpdateOpenMessageBoxes();
+// The notice panels: 0 the first (lines), 1 the second; a panel number outside them does nothing.
+void UpdateNoticePanel(int nPanel);
+void RenderNoticePanel(int nPanel);
+// The tooltip set (made at start-up), after the flows' windows.
+void UpdateTooltips();
+void RenderTooltips();
+void UpdateSharedElements(); // the user interface's shared elements: the icon renderer's blink
+// The world camera's active camera handed to the current renderer, when both exist.
+void SetCameraOnRenderer();
 
 void TellContent(int nContentsID); // the content's Initialize
 void UpdateContents();             // every content, with the frame time

@@ -9,14 +9,6 @@ void IGameWindows::NotifyCapsuleEvolution(bool) {}
 void IGameWindows::SetTacticsAniMode(int32_t) {}
 void IGameWindows::StartTacticsAni(uint32_t) {}
 
-bool IGameWindows::IsShowWindow(int32_t) { return false; }
-void IGameWindows::CloseWindow(int32_t) {}
-void IGameWindows::RefreshWindow(int32_t, int32_t, int32_t) {}
-void IGameWindows::OpenWindow(int32_t) {}
-void IGameWindows::ReopenWindow(int32_t, int32_t) {}
-void IGameWindows::ClearWindow(int32_t) {}
-void IGameWindows::EndWindowWait(int32_t) {}
-void IGameWindows::OpenWindowAt(int32_t, float, float) {}
 void IGameWindows::UnbindHatchWindow() {}
 bool IGameWindows::ShowPelkoTalk(int32_t, const sPELKO_TALK_CONTEXT*) { return false; }
 uint32_t IGameWindows::GetTalkNpcID() { return 0; }
@@ -62,20 +54,12 @@ void IGameWindows::AddMark(uint32_t, uint32_t) {}
 void IGameWindows::RemoveMark(uint32_t) {}
 void IGameWindows::ClearRaidRank() {}
 void IGameWindows::AddRaidRankRow(const sRAID_RANK_ROW&) {}
-void IGameWindows::ShowMessageBox(int32_t, const wchar_t*, const wchar_t*) {}
 void IGameWindows::SetLabelMark(uint8_t) {}
 void IGameWindows::ClearPopUpTarget() {}
-bool IGameWindows::HasMessageBox() { return false; }
-void IGameWindows::KeepInLastBox(uint32_t, const wchar_t*) {}
-void IGameWindows::CloseMessageBox(int32_t) {}
 void IGameWindows::ClosePersonStore() {}
 std::wstring IGameWindows::GetNameWindowText() { return {}; }
-void IGameWindows::KeepValuesInLastBox(const uint32_t*, int32_t) {}
 bool IGameWindows::IsOpenNpcWindow(int32_t) { return false; }
 bool IGameWindows::HasParty() { return false; }
-void IGameWindows::OpenWindowValue(int32_t, int32_t) {}
-void IGameWindows::OpenWindowSub(int32_t, int32_t, int32_t) {}
-void IGameWindows::SetEnableWindow(int32_t, bool) {}
 void IGameWindows::RefreshCaption() {}
 void IGameWindows::RefreshMainButton() {}
 void IGameWindows::SetTitleEditable(bool) {}
@@ -103,7 +87,6 @@ IGameWindows* SetGameWindows(IGameWindows* pWindows)
 }
 
 IGameCharacter* IGameWindows::GetTargetWindowObject() { return nullptr; }
-bool IGameWindows::HasWindow(int32_t) { return false; }
 void IGameWindows::StartWarning(float) {}
 void IGameWindows::RebuildQuestWindows() {}
 void IGameWindows::ShowDamageNumber(int32_t, float, float, float, float, int32_t, int32_t) {}

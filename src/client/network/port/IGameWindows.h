@@ -1,8 +1,10 @@
 #pragma once
-// What the game protocol's handlers need of the game's windows above them: windows by type, the in-game
-// message boxes, the label mark, the pop-up menu and the boss-gate warning scene. Start-up installs the
-// implementation (SetGameWindows); tests install fakes. Every operation of this base answers as if no
-// window manager existed: no window is shown and nothing changes. Main thread only.
+// What the game protocol's handlers need of particular game windows above them (the hatching, enchant,
+// capsule, shop, quiz and team-match windows, the label mark, the pop-up menu, the banners and the
+// boss-gate warning scene). Windows by type id are the shell's window service (IWindows), the message
+// boxes its message-box service (IMessageBoxes). Start-up installs the implementation (SetGameWindows);
+// tests install fakes. Every operation of this base answers as if no window manager existed: no window
+// is shown and nothing changes. Main thread only.
 //
 // An operation is added here by the first handler that needs it.
 
@@ -48,17 +50,7 @@ class IGameWindows
 public:
     virtual ~IGameWindows() = default;
 
-    // --- windows by type ---
-    virtual bool IsShowWindow(int32_t nType);
-    virtual void CloseWindow(int32_t nType);
-    // The refresh of a shown window, with its two arguments.
-    virtual void RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2);
-    virtual void OpenWindow(int32_t nType);
-    // The window is opened again with a sub id (the inventory's bag pages).
-    virtual void ReopenWindow(int32_t nType, int32_t nSubID);
-    virtual void ClearWindow(int32_t nType); // the window's contents are emptied; it stays as it is
-    virtual void EndWindowWait(int32_t nType); // the window stops waiting for the server
-    virtual void OpenWindowAt(int32_t nType, float fX, float fY); // opened for a place in the world
+    // --- windows of a particular type ---
     virtual void UnbindHatchWindow(); // the hatching window (64) serves no NPC (cMakeTactics::SetTarget)
     // The own partner says a talk-table line (the one way every library makes it speak); the context (null:
     // none) names what the line's tokens stand for. True when the line was shown.
@@ -119,8 +111,6 @@ public:
 
     // The object the target window (type 5) shows, or null.
     virtual IGameCharacter* GetTargetWindowObject();
-    // A window of the type exists (shown or not).
-    virtual bool HasWindow(int32_t nType);
     // A floating number at a world position, turned by an angle in radians, in a style (0 plain, 1 a
     // monster's, 2 a change of the own characters) with a flag.
     virtual void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
@@ -134,31 +124,18 @@ public:
     // cBossScene::StartWarning: the boss warning counts down from the time in milliseconds.
     virtual void StartWarning(float fMilliseconds);
 
-    // --- boxes, marks and menus ---
-    // An in-game message box (cMessageBox) of a kind with its title and text; never a modal box.
-    virtual void ShowMessageBox(int32_t nKind, const wchar_t* szTitle, const wchar_t* szText);
+    // --- marks and menus ---
     // The label mark value each own tamer created later shows on its overhead label.
     virtual void SetLabelMark(uint8_t nMark);
     virtual void ClearPopUpTarget(); // cPopUpWindow's target
-    virtual bool HasMessageBox();   // g_MessageBoxList is not empty
-    // The message box opened last keeps a value and a text for its answers (cMessageBox::GetLastBox).
-    virtual void KeepInLastBox(uint32_t nValue, const wchar_t* szText);
-    virtual void CloseMessageBox(int32_t nCode); // cMessageBox::CloseBox: the open box of the code closes
-    virtual void ClosePersonStore();             // the open personal shop window closes and is forgotten
-    virtual std::wstring GetNameWindowText();    // window type 13's name text; empty when absent
-    // The message box opened last keeps up to four values, in order, for its answers.
-    virtual void KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount);
+    virtual void ClosePersonStore();          // the open personal shop window closes and is forgotten
+    virtual std::wstring GetNameWindowText(); // window type 13's name text; empty when absent
 
     // --- community ---
     virtual bool IsOpenNpcWindow(int32_t nArg); // cGameInterface::IsOpenNpcWindow
     virtual bool HasParty();                    // the party content holds a party
 
     // --- the shops: the personal shop window (56, cPersonStore) and the consignment window (76) ---
-    // cGameInterface::OpenWindow with sub id 0 and an open value, with sound.
-    virtual void OpenWindowValue(int32_t nType, int32_t nValue);
-    // cGameInterface::OpenWindow with a sub id and an open value.
-    virtual void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue);
-    virtual void SetEnableWindow(int32_t nType, bool bEnable); // cScriptUI::SetEnableWindow
     virtual void RefreshCaption();                 // cPersonStore::RefreshCaption
     virtual void RefreshMainButton();              // cPersonStore::RefreshMainButton
     virtual void SetTitleEditable(bool bEditable); // cPersonStore::SetTitleEditable

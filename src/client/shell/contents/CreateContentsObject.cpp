@@ -2,23 +2,16 @@
 
 #include "client/shell/contents/eContentsID.h"
 
-namespace {
-
-ContentsObjectFactoryFn g_pfnContentsFactory = nullptr;
-
-} // namespace
-
 IUIContentBase* CreateContentsObject(int nContentsID)
 {
-    if (g_pfnContentsFactory == nullptr || nContentsID < 0 || nContentsID > CONTENTS_LAST ||
-        nContentsID == CONTENTS_WITHOUT_CLASS)
+    if (nContentsID < 0 || nContentsID > CONTENTS_LAST || nContentsID == CONTENTS_WITHOUT_CLASS)
         return nullptr;
-    return g_pfnContentsFactory(nContentsID);
+    const ContentsCreator* pCreator = ContentsCreators().Find(nContentsID);
+    return pCreator != nullptr && *pCreator ? (*pCreator)() : nullptr;
 }
 
-ContentsObjectFactoryFn SetContentsObjectFactory(ContentsObjectFactoryFn pfnFactory)
+Registry<ContentsCreator>& ContentsCreators()
 {
-    const ContentsObjectFactoryFn pfnPrevious = g_pfnContentsFactory;
-    g_pfnContentsFactory = pfnFactory;
-    return pfnPrevious;
+    static Registry<ContentsCreator> s_kCreators;
+    return s_kCreators;
 }

@@ -1,14 +1,27 @@
 #pragma once
-// The contents factory. The contents are built above the shell, so the top of the client installs the
-// function that makes them; until it does (and for every id outside 0 to 43, and for 34) there is no
-// object, and the registry keeps no entry for the id.
+// The contents factory: a registry of creators by content id. The contents are built in the libraries
+// above the shell (and one in it); each library registers the creators of its own contents from its
+// install file. An id without a creator (and every id outside 0 to 43, and 34) makes no object, and the
+// contents system keeps no entry for it.
+
+#include "base/Registry.h"
+
+#include <functional>
 
 class IUIContentBase;
 
-using ContentsObjectFactoryFn = IUIContentBase* (*)(int nContentsID);
+// Makes a new content, owned by the caller.
+using ContentsCreator = std::function<IUIContentBase*()>;
 
-// A new content of the id (eContentsID), owned by the caller; null for an id without a class.
+// A new content of the id (eContentsID), owned by the caller; null for an id without a creator.
 IUIContentBase* CreateContentsObject(int nContentsID);
 
-// Installs the factory (null: none) and returns the previous one.
-ContentsObjectFactoryFn SetContentsObjectFactory(ContentsObjectFactoryFn pfnFactory);
+// The creators by content id.
+Registry<ContentsCreator>& ContentsCreators();
+
+// Registers the creator of one content class under its id: RegisterContents<LogoContents>(CONTENTS_LOGO).
+template <class T>
+void RegisterContents(int nContentsID)
+{
+    ContentsCreators().Register(nContentsID, []() -> IUIContentBase* { return new T; });
+}

@@ -2,22 +2,16 @@
 
 #include "client/shell/flow/eFlowID.h"
 
-namespace {
-
-FlowObjectFactoryFn g_pfnFlowFactory = nullptr;
-
-} // namespace
-
 Flow::CFlow* CreateFlowObject(int nFlowID)
 {
-    if (g_pfnFlowFactory == nullptr || nFlowID < 0 || nFlowID >= FLOW_COUNT)
+    if (nFlowID < 0 || nFlowID >= FLOW_COUNT)
         return nullptr;
-    return g_pfnFlowFactory(nFlowID);
+    const FlowCreator* pCreator = FlowCreators().Find(nFlowID);
+    return pCreator != nullptr && *pCreator ? (*pCreator)() : nullptr;
 }
 
-FlowObjectFactoryFn SetFlowObjectFactory(FlowObjectFactoryFn pfnFactory)
+Registry<FlowCreator>& FlowCreators()
 {
-    const FlowObjectFactoryFn pfnPrevious = g_pfnFlowFactory;
-    g_pfnFlowFactory = pfnFactory;
-    return pfnPrevious;
+    static Registry<FlowCreator> s_kCreators;
+    return s_kCreators;
 }

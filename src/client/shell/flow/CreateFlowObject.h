@@ -1,16 +1,22 @@
 #pragma once
-// The flow factory. The flows are built above the shell, so the top of the client installs the
-// function that makes them; until it does (and for every id outside 0 to 15) there is no object, which
-// the flow manager handles (the id stays on the stack without an object).
+// The flow factory: a registry of creators by flow id. The flows are built above the shell, so the
+// library that builds them registers each id's creator from its install file; an id without a creator
+// (and every id outside 0 to 15) makes no object, which the flow manager handles (the id stays on the
+// stack without an object).
+
+#include "base/Registry.h"
+
+#include <functional>
 
 namespace Flow {
 class CFlow;
 }
 
-using FlowObjectFactoryFn = Flow::CFlow* (*)(int nFlowID);
+// Makes a new flow, owned by the caller.
+using FlowCreator = std::function<Flow::CFlow*()>;
 
-// A new flow of the id (eFlowID), owned by the caller; null for an id without a class.
+// A new flow of the id (eFlowID), owned by the caller; null for an id without a creator.
 Flow::CFlow* CreateFlowObject(int nFlowID);
 
-// Installs the factory (null: none) and returns the previous one.
-FlowObjectFactoryFn SetFlowObjectFactory(FlowObjectFactoryFn pfnFactory);
+// The creators by flow id. Only ids 0 to 15 are ever asked for.
+Registry<FlowCreator>& FlowCreators();

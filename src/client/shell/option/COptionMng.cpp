@@ -7,7 +7,7 @@
 #include "client/shell/option/CFileUIChatting.h"
 #include "client/shell/option/CFileUIContents.h"
 #include "client/shell/option/CFileUISystem.h"
-#include "client/shell/option/OptionHooks.h"
+#include "client/shell/option/IOptionHost.h"
 
 #include "base/PathUtil.h"
 
@@ -35,7 +35,7 @@ void CopyChatFilter(CFileUIContents& kFilter)
         return;
     for (int i = 0; i < CFileUIContents::CHANNEL_COUNT; ++i) {
         bool bOn = false;
-        if (GetOptionHooks().GetChatChannelFilter(pChat, i, bOn))
+        if (GetOptionHost().GetChatChannelFilter(pChat, i, bOn))
             kFilter.SetChannelFilter(i, bOn);
     }
 }

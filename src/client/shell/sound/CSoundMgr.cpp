@@ -3,7 +3,7 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
-#include "client/shell/sound/SoundHooks.h"
+#include "client/shell/sound/ISoundListener.h"
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/audio/NiMilesAudioSystem.h"
 #include "engine/main/math/NiMat3.h"
@@ -107,7 +107,7 @@ void CSoundMgr::PlaceListener()
 {
     NiAudioSystem* pSystem = NiAudioSystem::GetAudioSystem();
     sSOUND_LISTENER_PLACE kPlace;
-    if (pSystem == nullptr || pSystem->GetListener() == nullptr || !GetSoundHooks().GetListenerPlace(kPlace))
+    if (pSystem == nullptr || pSystem->GetListener() == nullptr || !GetSoundListener().GetListenerPlace(kPlace))
         return;
     NiAudioListener* pListener = pSystem->GetListener();
     pListener->SetTranslate(kPlace.kPosition);

@@ -4,7 +4,7 @@
 #include "base/StringFormat.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/ContentsSystem.h"

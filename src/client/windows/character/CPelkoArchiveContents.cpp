@@ -2,7 +2,7 @@
 #include "client/windows/character/CPelkoArchiveContents.h"
 
 #include "client/network/CarePayloads.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsBaseMng.h"
@@ -11,7 +11,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/StartRecord.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "net/NetLog.h"
 
@@ -277,7 +277,7 @@ int CPelkoArchiveContents::GetStoragePelkoModelKey(int nIndex) const
 
 int CPelkoArchiveContents::GetMainPelkoBaseID()
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pPartner == nullptr || g_pPelkoMng == nullptr)
         return 0;

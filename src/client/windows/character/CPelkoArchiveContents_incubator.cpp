@@ -8,9 +8,10 @@
 #include "client/network/GameRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/world/CDataMng.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include "net/NetLog.h"
 

@@ -11,7 +11,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "base/StringFormat.h"
 
@@ -56,7 +56,7 @@ void ShowRecord(const sCHAR_INFO* pInfo)
 
 void CPelkoArchiveContents::ShowMainPelkoInfo()
 {
-    CsC_AvObject* pPartner = GetCharacterSeam().GetPlayerPartner();
+    CsC_AvObject* pPartner = GetCharacters().GetPlayerPartner();
     if (pPartner == nullptr || g_pDataMng == nullptr)
         return;
     sCHAR_INFO& kMain = g_pDataMng->GetPostLoad().GetPartnerRecord();

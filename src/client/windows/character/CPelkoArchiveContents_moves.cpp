@@ -5,13 +5,14 @@
 #include "client/network/CarePayloads.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/sMONEY.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include "net/NetLog.h"
 
@@ -116,7 +117,7 @@ bool CPelkoArchiveContents::RequestPartyStorageMove(int nPartyIndex, int nStorag
     kFee.Set(static_cast<uint64_t>(nFee));
     PrintMessageByCode(kMsgMoveFee, &kFee);
     const int32_t aValues[3] = {nPartyIndex, nStorageIndex, static_cast<int32_t>(nFee)};
-    GetMessageHooks().SetMessageBoxValues(aValues, 3);
+    GetMessageBoxes().KeepValuesInLastBox(aValues, 3);
     return true;
 }
 
@@ -280,7 +281,7 @@ void CPelkoArchiveContents::UseSlotExpansionItem(int)
         if (nCode == 0)
             return;
         PrintMessageByCode(nCode, const_cast<wchar_t*>(pItem->szName));
-        GetMessageHooks().SetMessageBoxValues(&nPos, 1);
+        GetMessageBoxes().KeepValuesInLastBox(&nPos, 1);
         return;
     }
     g_pDataMng->UseItemByPos(nPos);

@@ -18,7 +18,7 @@
 #include "client/windows/character/CPelkoInfoViewer.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "base/StringReplace.h"
 
@@ -337,7 +337,7 @@ bool CPelkoArchiveViewer::CheckRange()
         bInRange = m_pBindNpc->IsInRange(kNpcRange);
     } else if (m_fBindX != 0.0f || m_fBindY != 0.0f) {
         NiPoint3 kTamer;
-        bInRange = GetCharacterSeam().GetMyTamerPos(kTamer) && std::fabs(kTamer.x - m_fBindX) <= kItemRange &&
+        bInRange = GetCharacters().GetMyTamerPos(kTamer) && std::fabs(kTamer.x - m_fBindX) <= kItemRange &&
                    std::fabs(kTamer.y - m_fBindY) <= kItemRange;
     }
     if (bInRange)

@@ -1,7 +1,6 @@
 // The incubator view's life, its mouse pass and the events of its rows.
 #include "client/windows/character/CPelkoIncubatorViewer.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsUITextMng.h"
@@ -12,6 +11,8 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/PelkoArchiveCell.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include "base/StringReplace.h"
 

@@ -6,7 +6,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cImage.h"
 #include "client/ui/cRenderTex.h"
@@ -187,7 +187,7 @@ void CPelkoInfoViewer::RenderView()
         return;
     const CsPoint kOrigin = GetRoot() != nullptr ? GetRoot()->GetClient() : GetTotalRootClient();
     if (m_pModel != nullptr && m_pPreview != nullptr) {
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kPreviewCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kPreviewCamera);
         m_pPreview->BeginRender();
         m_pPreview->RenderCharacter(pCamera, m_pModel, false);
         m_pPreview->EndRender(pCamera, kOrigin.x + m_ptPreview.x, kOrigin.y + m_ptPreview.y);

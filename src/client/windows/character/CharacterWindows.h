@@ -1,7 +1,8 @@
 #pragma once
 // The character group's registration: the window creators of its windows (the tamer status window, 52;
-// the partner status window, 53; the encyclopedia, 141; the seal master window, 138) with the window factory. The application calls it
-// once at start-up; tests call it too. Calling it again changes nothing.
+// the partner status window, 53; the encyclopedia, 141; the seal master window, 138) with the window
+// factory. The library's install file (InstallWindows) calls it; tests call it too. Calling it again
+// changes nothing.
 //
 // Beside it, what the application hands the group's windows from the seams it answers.
 

@@ -4,7 +4,7 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/GamePayloads.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"

@@ -2,7 +2,7 @@
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 CPelkoArchiveContents* PelkoArchiveSubViewer::FindArchiveContents()
 {
@@ -24,7 +24,7 @@ bool ArmArchiveDrag(CPelkoArchiveContents& kContents)
 void HoldArchivePelko(CPelkoArchiveContents& kContents, uint32_t nModelID, int nIconId, int nSelectKind,
                       int nSelectValue)
 {
-    sWORLD_HOOKS& kHooks = GetWorldHooks();
+    IWorldHost& kHooks = GetWorldHost();
     cCharImage* pPortrait = kHooks.GetPortrait(nModelID);
     if (pPortrait == nullptr || g_pCursor == nullptr)
         return;

@@ -2,11 +2,11 @@
 #include "client/windows/character/cAccessory.h"
 
 #include "client/object/CsC_EffectObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cProgressBar.h"
@@ -259,7 +259,7 @@ void cAccessory::RenderEnchant()
     const CsPoint kRoot = GetRootClient();
     CsC_EffectObject* pEffect = m_bRunning != 0 && m_pPreview != nullptr ? LiveEffect() : nullptr;
     if (pEffect != nullptr) {
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kPreviewCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kPreviewCamera);
         m_pPreview->BeginRender();
         m_pPreview->RenderObjectCentre(pCamera, pEffect, kPreviewDistance);
         m_pPreview->EndRender(pCamera, kRoot.x - kPreviewOffset.x, kRoot.y - kPreviewOffset.y);

@@ -3,11 +3,11 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/cText.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "base/StringFormat.h"
 
@@ -158,7 +158,7 @@ void cAccessory::ApplyResult()
 
 CsC_EffectObject* cAccessory::LiveEffect() const
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     CsC_EffectProp* pEffects = pTamer != nullptr ? pTamer->GetEffectProp() : nullptr;
     if (pEffects == nullptr || m_pEffect == nullptr || m_nEffectIndex < 0 ||
         m_nEffectIndex >= pEffects->GetFreeEffectCount() || pEffects->GetFreeEffect(m_nEffectIndex) != m_pEffect)

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/formula/FormulaRecords.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
@@ -17,7 +17,7 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ItemUseFields.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ void cAccessory::StartEnchant()
         return;
     m_bRunning = 1;
     m_fTimer = 0.0f;
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const uint16_t nType = AccessoryType();
     m_pcEffectFile = nType == kTypeNecklace ? "system\\Accessory\\Necklace.nif"
                      : nType == kTypeRing   ? "system\\Accessory\\Ring.nif"

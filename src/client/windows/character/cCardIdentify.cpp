@@ -2,7 +2,7 @@
 // confirmation's request and its completion.
 #include "client/windows/character/cCardIdentify.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"

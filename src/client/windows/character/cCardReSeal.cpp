@@ -1,7 +1,7 @@
 // The seal resealing popup: its setup from the picker, OK, the confirmation's request and its completion.
 #include "client/windows/character/cCardReSeal.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng_records.h"

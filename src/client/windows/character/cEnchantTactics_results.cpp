@@ -3,7 +3,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/windows/character/CharacterRecords.h"

@@ -2,8 +2,8 @@
 // registering items, the find button and the start button.
 #include "client/windows/character/cEnchantTactics.h"
 
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/MessageHooks.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/ui/CCursor.h"

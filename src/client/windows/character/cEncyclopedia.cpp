@@ -2,7 +2,7 @@
 #include "client/windows/character/cEncyclopedia.h"
 
 #include "client/lobby/BindContents.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"

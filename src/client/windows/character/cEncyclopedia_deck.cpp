@@ -3,7 +3,6 @@
 // to switch a deck on or off.
 #include "client/windows/character/cEncyclopedia.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsTacticsMng.h"
@@ -14,6 +13,8 @@
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <string>

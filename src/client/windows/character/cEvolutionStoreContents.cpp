@@ -4,12 +4,12 @@
 #include "client/lobby/LobbyText.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsUITextMng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/system/cCreateName.h"
@@ -29,7 +29,7 @@ constexpr int32_t kBoxPartnerChosen = 3; // event 411 with the stored index
 
 void SetBoxValues(std::initializer_list<int32_t> kValues)
 {
-    GetMessageHooks().SetMessageBoxValues(kValues.begin(), static_cast<int>(kValues.size()));
+    GetMessageBoxes().KeepValuesInLastBox(kValues.begin(), static_cast<int>(kValues.size()));
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void cEvolutionStoreContents::CloseStore()
         g_pGameEventMng->DeleteEventHandler(cData_Inven::kEventItemChanged, this);
     if (g_pGameIF != nullptr) {
         // The bags that were shown beside the store come back to the front and take input again.
-        const int nBags = UI::GetGameInterfaceHooks().GetBagCount();
+        const int nBags = UI::GetInterfaceHost().GetBagCount();
         for (int i = 0; i < nBags; ++i) {
             if (!g_pGameIF->IsShowWindow(kBagWindow, i))
                 continue;

@@ -5,12 +5,13 @@
 
 #include "client/lobby/ItemNameText.h"
 #include "client/object/CsC_ModelTable.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/windows/hud/BannerRecords.h"
 #include "client/world/CDataMng.h"
 #include "client/world/sCHAR_INFO.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 
 #include "client/lobby/BindContents.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
@@ -23,7 +23,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "engine/main/scene/NiAlphaProperty.h"
 
@@ -103,7 +103,7 @@ void cMakeTactics::SetTarget(CsC_AvObject* pNpc, bool bPortable)
         m_pNpc = pNpc;
         return;
     }
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     if (m_pPortableModel != nullptr || pTamer == nullptr || g_pNpcObjMng == nullptr)
         return;
     const CNpc* pHeld = g_pNpcObjMng->GetNpc(kPortableSlot);
@@ -115,7 +115,7 @@ void cMakeTactics::SetTarget(CsC_AvObject* pNpc, bool bPortable)
     m_pPortableModel = pModel;
     // At the tamer's feet, facing the camera.
     const NiPoint3 kTamer = pTamer->GetPos();
-    const NiPoint3 kCamera = UI::GetWorldViewHooks().GetCameraPos();
+    const NiPoint3 kCamera = UI::GetCameraView().GetActiveCameraPos();
     pModel->SetPos(kTamer);
     pModel->SetRotationToward(kCamera.x, kCamera.y, kCamera.z, true);
 }
@@ -355,7 +355,7 @@ void cMakeTactics::Render()
         m_pPreview->m_fHeightScale = kPreviewHeightScale;
         m_pPreview->m_fZoom = kPreviewZoom;
         m_pPreview->BeginRender();
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kPreviewCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kPreviewCamera);
         m_pPreview->RenderCharacter(pCamera, pModel, false);
         m_pPreview->EndRender(pCamera, kRoot.x + kPreviewAt.x, kRoot.y + kPreviewAt.y);
     }

@@ -3,7 +3,7 @@
 #include "client/windows/character/cMakeTactics.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CFont.h"
 #include "client/ui/cButton.h"
@@ -13,7 +13,7 @@
 #include "client/windows/hud/HudRecords.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/sMONEY.h"
 
 #include "base/CsMessage.h"
@@ -295,7 +295,7 @@ void cMakeTactics::OnChanceButton()
         return;
     }
     // The player stands still while the box asks.
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (CsC_AvObject* pTamer = kSeam.GetPlayerTamer())
         pTamer->DeletePath();
     if (CsC_AvObject* pPartner = g_pCharMng != nullptr ? g_pCharMng->GetMyPelko(0) : nullptr)

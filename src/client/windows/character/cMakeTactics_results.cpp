@@ -3,12 +3,13 @@
 #include "client/windows/character/cMakeTactics.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/windows/character/MakeTacticsContents.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cTacticsAni.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int32_t kSoundLevelFirst = 3;  // levels 3-5 sound the success and the
 
 void PlayTamerAnim(int32_t nAniID)
 {
-    if (CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer())
+    if (CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer())
         pTamer->SetAnimation(nAniID, 1.0f);
 }
 

@@ -5,8 +5,8 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cImage.h"
@@ -301,7 +301,7 @@ void cPelkoStatus::Render()
     cRenderTex* pView = pCreature != nullptr && pCreature->IsSpecialEvoType() ? m_pSpecialView.get() : m_pView.get();
     if (pView != nullptr && m_pPartner != nullptr) {
         const CsPoint kRoot = GetRootClient();
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kPartnerCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kPartnerCamera);
         pView->BeginRender();
         pView->RenderCharacter(pCamera, m_pPartner, false);
         pView->EndRender(pCamera, kRoot.x + kViewAt.x, kRoot.y + kViewAt.y);

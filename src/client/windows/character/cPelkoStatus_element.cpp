@@ -3,7 +3,6 @@
 #include "client/windows/character/cPelkoStatus.h"
 
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsPelkoMng.h"
@@ -19,6 +18,8 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelkoUser.h"
 #include "engine/main/scene/NiStencilProperty.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <string>
 
@@ -385,7 +386,7 @@ void cPelkoStatus::TakeOutChip(int nKind, int nIndex)
     PrintMessageByCode(kMsgTakeOutChip, strName.data());
     // The box's OK sends both words as the two bytes of 1603.
     const int32_t anValues[2] = {nKind, nIndex};
-    GetMessageHooks().SetMessageBoxValues(anValues, 2);
+    GetMessageBoxes().KeepValuesInLastBox(anValues, 2);
 }
 
 cButton* cPelkoStatus::GetAttributeButton(int nType) const

@@ -3,7 +3,7 @@
 #include "client/windows/character/cPelkoStatus.h"
 
 #include "client/network/cCliGame.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/formula/GameFormula.h"
@@ -303,5 +303,5 @@ void cPelkoStatus::DeleteSkill(int nIndex)
     std::wstring strSkill = HudRecords::FieldText(pSkill->szName);
     PrintMessageByCode(kMsgDeleteSkill, strSkill.data());
     const int32_t nCode = pSkill->nCode;
-    GetMessageHooks().SetMessageBoxValues(&nCode, 1);
+    GetMessageBoxes().KeepValuesInLastBox(&nCode, 1);
 }

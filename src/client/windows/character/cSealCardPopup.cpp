@@ -2,7 +2,7 @@
 // labels, the placeholder item and the inventory locks.
 #include "client/windows/character/cSealCardPopup.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsItemMng_records.h"

@@ -1,7 +1,7 @@
 // The skill tab: basic, active and passive tamer skills, their use, drag and deletion.
 #include "client/windows/character/cTamerStatus.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsSkillMng.h"
@@ -227,5 +227,5 @@ void cTamerStatus::DeleteSkill(int nActive)
     std::wstring strName = pSkill->pSkill->szName;
     PrintMessageByCode(kMsgDeleteSkill, strName.data());
     const int32_t nRecord = pTamerSkill->nIndex;
-    GetMessageHooks().SetMessageBoxValues(&nRecord, 1);
+    GetMessageBoxes().KeepValuesInLastBox(&nRecord, 1);
 }

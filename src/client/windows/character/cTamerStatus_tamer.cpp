@@ -1,14 +1,14 @@
 // The tamer tab: model, name, guild, equipment and device slots, the four stats and the friendship.
 #include "client/windows/character/cTamerStatus.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cRenderTex.h"
@@ -224,7 +224,7 @@ void cTamerStatus::RenderTamerTab()
     }
     CTamerUser* pTamer = GetPlayerTamerUser();
     if (m_pTamerView != nullptr && pTamer != nullptr) {
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kTamerCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kTamerCamera);
         m_pTamerView->BeginRender();
         m_pTamerView->RenderCharacter(pCamera, pTamer, false);
         m_pTamerView->EndRender(pCamera, kRoot.x + kViewAt.x, kRoot.y + kViewAt.y);

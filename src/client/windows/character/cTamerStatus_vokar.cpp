@@ -2,10 +2,10 @@
 #include "client/windows/character/cTamerStatus.h"
 
 #include "client/object/CsC_AlphaProp.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cSprite.h"
@@ -16,7 +16,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
 
 namespace {
@@ -106,8 +106,8 @@ void cTamerStatus::RefreshPortrait(int i, uint32_t nModel)
     if (m_anPortraitModel[n] == nModel && (nModel == 0 || m_apPortrait[n] != nullptr))
         return;
     if (m_apPortrait[n] != nullptr)
-        GetWorldHooks().ReleasePortrait(m_apPortrait[n]);
-    m_apPortrait[n] = nModel != 0 ? GetWorldHooks().GetPortrait(nModel) : nullptr;
+        GetWorldHost().ReleasePortrait(m_apPortrait[n]);
+    m_apPortrait[n] = nModel != 0 ? GetWorldHost().GetPortrait(nModel) : nullptr;
     m_anPortraitModel[n] = nModel;
 }
 
@@ -115,7 +115,7 @@ void cTamerStatus::ReleasePortraits()
 {
     for (size_t n = 0; n < m_apPortrait.size(); ++n) {
         if (m_apPortrait[n] != nullptr)
-            GetWorldHooks().ReleasePortrait(m_apPortrait[n]);
+            GetWorldHost().ReleasePortrait(m_apPortrait[n]);
         m_apPortrait[n] = nullptr;
         m_anPortraitModel[n] = 0;
     }
@@ -129,7 +129,7 @@ void cTamerStatus::RenderVokarTab()
     const cItemData* pDevice = EquipItem(kEquipCount);
     CsC_AvObject* pNpc = g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetEventNpc() : nullptr;
     if (pDevice != nullptr && m_pDeviceView != nullptr && pNpc != nullptr) {
-        CsGBSubCamera* pCamera = UI::GetWorldViewHooks().GetSubCamera(kDeviceCamera);
+        CsGBSubCamera* pCamera = UI::GetCameraView().GetSubCamera(kDeviceCamera);
         m_pDeviceView->m_fHeightScale = kViewHeightFactor;
         m_pDeviceView->m_fZoom = kViewZoom;
         // The event NPC stands in the view fully drawn and moving, wherever it stands in the world.

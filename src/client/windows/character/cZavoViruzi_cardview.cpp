@@ -6,8 +6,8 @@
 #include "client/map/CsNodeObj.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cRenderTex.h"
 #include "client/world/CNpcMng.h"
 
@@ -124,8 +124,8 @@ void cZavoViruzi::RenderCardView()
     // The renderer keeps the frame the view opens when none is open.
     if (pRenderer->GetFrameState() == NiRenderer::FRAMESTATE_OUTSIDE_FRAME)
         pRenderer->BeginFrame();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
-    CsGBSubCamera* pCamera = kView.GetSubCamera(kCardCamera);
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    CsGBSubCamera* pCamera = kCamera.GetSubCamera(kCardCamera);
     m_pCardTarget->BeginRender();
     // Slot camera 9 looks at the origin, where the card model stands.
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
@@ -134,7 +134,7 @@ void cZavoViruzi::RenderCardView()
     kPlacement.fDistance = kCardDistance;
     kPlacement.fAspectWidth = static_cast<float>(g_nScreenWidth);
     kPlacement.fAspectHeight = static_cast<float>(g_nScreenHeight);
-    if (NiCamera* pPlaced = kView.PlaceSubCamera(pCamera, kPlacement)) {
+    if (NiCamera* pPlaced = kCamera.PlaceSubCamera(pCamera, kPlacement)) {
         pRenderer->SetCameraData(pPlaced->GetWorldLocation(), pPlaced->GetWorldDirection(),
                                  pPlaced->GetWorldUpVector(), pPlaced->GetWorldRightVector(),
                                  pPlaced->GetViewFrustum(), pPlaced->GetViewPort());

@@ -5,13 +5,14 @@
 #include "client/network/ItemPayloads.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CommerceRecords.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/world/CDataMng.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <map>
@@ -307,7 +308,7 @@ void CStoreContents::ConfirmSale(int nInvenIndex, uint32_t nCount) const
     net::MoneyParts aMoney = net::SplitMoney(static_cast<uint64_t>(CommerceRecords::SalePrice(*pItem)) * nCount);
     PrintMessageByCode(MSG_CONFIRM_SALE, kName.data(), aMoney.data());
     const int32_t aValues[2] = {nInvenIndex, static_cast<int32_t>(nCount)};
-    GetMessageHooks().SetMessageBoxValues(aValues, 2);
+    GetMessageBoxes().KeepValuesInLastBox(aValues, 2);
 }
 
 void CStoreContents::OnSellStack(void* pPayload)

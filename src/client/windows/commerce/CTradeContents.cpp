@@ -3,7 +3,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
@@ -12,7 +12,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 
@@ -66,7 +66,7 @@ const CTradeContents::sITEM* CTradeContents::ItemOf(const sSIDE& kSide, int nSlo
 
 CsC_AvObject* CTradeContents::OwnTamer()
 {
-    return GetCharacterSeam().GetPlayerTamer();
+    return GetCharacters().GetPlayerTamer();
 }
 
 uint16_t CTradeContents::OwnUID()
@@ -145,7 +145,7 @@ void CTradeContents::DropItem(int nIconKind, int32_t nPos, int32_t nCount)
         PrintMessageByCode(MSG_NO_FREE_SLOT);
         return;
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (pPartner != nullptr && kSeam.IsRiding(pPartner)) {
         PrintMessageByCode(MSG_RIDING);

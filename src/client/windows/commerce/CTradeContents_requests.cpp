@@ -7,7 +7,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/event/GameEventMng.h"
@@ -20,7 +20,7 @@
 #include "client/world/CharacterPools.h"
 #include "client/world/FindCharacterByName.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ cCliGame* Game() { return net::g_pGame; }
 bool IsSorting() { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
 
 // The newest box (the one just printed) keeps the object id for its answers.
-void KeepInBox(int32_t nUID) { GetMessageHooks().SetMessageBoxValues(&nUID, 1); }
+void KeepInBox(int32_t nUID) { GetMessageBoxes().KeepValuesInLastBox(&nUID, 1); }
 
 } // namespace
 

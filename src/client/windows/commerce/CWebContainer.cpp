@@ -3,7 +3,7 @@
 #include "client/windows/commerce/CWebContainer.h"
 
 #include "client/windows/commerce/CWebEventSink.h"
-#include "client/windows/commerce/WebBrowserFactory.h"
+#include "client/windows/commerce/IWebBrowserFactory.h"
 #include "net/NetLog.h"
 
 #include <exdisp.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The OLE container of one web control window ("WebCtrl32"): the client site, in-place site, frame,
 // control site and dispatch parts the embedded browser object talks to, the browser object itself (made
-// through WebBrowserFactory as "Shell.Explorer") and the event sink connected to its DWebBrowserEvents2
+// through IWebBrowserFactory as "Shell.Explorer") and the event sink connected to its DWebBrowserEvents2
 // point.
 //
 // Embed runs the embedding steps and checks each one: at the first failure it undoes what it set up,

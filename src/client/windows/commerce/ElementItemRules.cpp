@@ -4,7 +4,7 @@
 #include "client/windows/hud/HudRecords.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ItemUseFields.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace ElementItem {
 
@@ -33,7 +33,7 @@ bool IsShort(uint64_t nCost)
 
 void Celebrate(const char* pcSound, const char* pcEffect)
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     if (pTamer == nullptr)
         return;
     pTamer->SetAnimation(kSuccessAnimation, 1.0f);

@@ -1,6 +1,6 @@
 #include "client/windows/commerce/InventoryItemRoute.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cAccessory.h"
@@ -8,18 +8,11 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 
 namespace InventoryItemRoute {
 namespace {
 
 constexpr int kMsgPositionBusy = 10004;
-
-std::map<int, cInventoryItemTaker*>& Takers()
-{
-    static std::map<int, cInventoryItemTaker*> s_kTakers;
-    return s_kTakers;
-}
 
 bool IsShown(int nType) { return cGameInterface::IsShowWindowSafe(nType); }
 
@@ -36,21 +29,21 @@ int InteractionKind() { return g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetWindow
 
 cInventoryItemTaker* RegisterTaker(int nWindowType, cInventoryItemTaker* pTaker)
 {
-    auto& kTakers = Takers();
-    const auto it = kTakers.find(nWindowType);
-    cInventoryItemTaker* pReplaced = it != kTakers.end() ? it->second : nullptr;
-    if (pTaker != nullptr)
-        kTakers[nWindowType] = pTaker;
-    else if (it != kTakers.end())
-        kTakers.erase(it);
-    return pReplaced;
+    if (pTaker == nullptr)
+        return Takers().Unregister(nWindowType);
+    return Takers().Register(nWindowType, pTaker);
 }
 
 cInventoryItemTaker* FindTaker(int nWindowType)
 {
-    const auto& kTakers = Takers();
-    const auto it = kTakers.find(nWindowType);
-    return it != kTakers.end() ? it->second : nullptr;
+    cInventoryItemTaker* const* ppTaker = Takers().Find(nWindowType);
+    return ppTaker != nullptr ? *ppTaker : nullptr;
+}
+
+Registry<cInventoryItemTaker*>& Takers()
+{
+    static Registry<cInventoryItemTaker*> s_kTakers;
+    return s_kTakers;
 }
 
 eSTEP Route(int32_t nIndex, uint16_t nItemType)

@@ -13,6 +13,8 @@
 // window of those steps ends the route whether it takes the item or not; one without a taker takes
 // nothing.
 
+#include "base/Registry.h"
+
 #include <cstdint>
 
 class cInventoryItemTaker
@@ -49,6 +51,8 @@ constexpr int kEventOfferToTrade = 105;
 // outlive its registration.
 cInventoryItemTaker* RegisterTaker(int nWindowType, cInventoryItemTaker* pTaker);
 cInventoryItemTaker* FindTaker(int nWindowType);
+// The registered takers by window type (what an installation keeps to put back).
+Registry<cInventoryItemTaker*>& Takers();
 
 // What the route does with the item; the bag window runs the item use itself for USE.
 enum eSTEP : int { DONE = 0, USE = 1 };

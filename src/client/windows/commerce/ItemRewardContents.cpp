@@ -3,7 +3,7 @@
 
 #include "client/network/AchievePayloads.h"
 #include "client/network/CarePayloads.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/ContentsSystem.h"

@@ -3,11 +3,12 @@
 #include "client/windows/commerce/ItemRewardContents.h"
 
 #include "client/network/GameProtocol.h"
-#include "client/shell/MessageHooks.h"
 #include "client/windows/commerce/CommerceRecords.h"
 #include "client/windows/commerce/SendingGameClient.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_ServerSync.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "client/network/GameRules.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/table/CsUITextMng.h"
 #include "client/windows/commerce/CashShopRecords.h"
 

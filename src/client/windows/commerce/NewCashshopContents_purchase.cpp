@@ -6,7 +6,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/windows/commerce/CashShopRecords.h"
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/windows/hud/cMessageBox.h"

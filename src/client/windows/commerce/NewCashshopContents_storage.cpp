@@ -6,7 +6,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/world/CDataMng.h"
@@ -72,7 +72,7 @@ void NewCashshopContents::ConfirmTakeOut(int nStorageIndex, uint32_t nItemID)
     const int nCode = pRecord != nullptr && ItemHasTimeLimit(*pRecord) ? MSG_TAKE_OUT_TIMED : MSG_TAKE_OUT;
     PrintMessageByCode(nCode);
     const int32_t nIndex = nStorageIndex;
-    GetMessageHooks().SetMessageBoxValues(&nIndex, 1);
+    GetMessageBoxes().KeepValuesInLastBox(&nIndex, 1);
 }
 
 void NewCashshopContents::OnTakeOut(void* pPayload)

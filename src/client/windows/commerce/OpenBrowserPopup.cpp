@@ -1,6 +1,6 @@
 #include "client/windows/commerce/OpenBrowserPopup.h"
 
-#include "client/windows/commerce/WebBrowserFactory.h"
+#include "client/windows/commerce/IWebBrowserFactory.h"
 #include "net/NetLog.h"
 #include "net/NetText.h"
 
@@ -26,7 +26,7 @@ struct sBROWSER_POPUP_REQUEST
     char szAddress[kBrowserPopupAddressSize] = {};
     int nWidth = 0;
     int nHeight = 0;
-    WebBrowserFactory* pFactory = nullptr;
+    IWebBrowserFactory* pFactory = nullptr;
 };
 
 void ShowPage(IWebBrowser2& kBrowser, const sBROWSER_POPUP_REQUEST& kRequest)

@@ -1,5 +1,5 @@
 #pragma once
-// The external browser request: a browser of its own (made through WebBrowserFactory as
+// The external browser request: a browser of its own (made through IWebBrowserFactory as
 // "InternetExplorer.Application") shows a page without tool bar, address bar, menu bar or status bar, at
 // a fixed size and not resizable. A short-lived worker thread with its own OLE start makes, sizes,
 // navigates and shows it (or quits it when the navigation fails) and ends; the browser window outlives it.

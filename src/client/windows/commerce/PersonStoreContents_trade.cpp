@@ -5,7 +5,7 @@
 #include "client/network/ShopPayloads.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/sPERSON_STORE_ADD_ITEM.h"
 #include "client/world/CDataMng.h"
 

@@ -3,11 +3,12 @@
 #include "client/windows/commerce/WareHouseContents.h"
 
 #include "base/CsLogFile.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/CDataMng.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 #include <vector>

@@ -17,7 +17,6 @@ public:
 };
 
 LaunchPageOpener s_kOpener;
-IBrowserPageOpener* s_pReplaced = nullptr;
 
 } // namespace
 
@@ -27,13 +26,7 @@ void RegisterWebWindows()
     UI::RegisterWindowCreator(cWebWin::kWindowType, []() -> cBaseWindow* { return new cWebWin; });
 }
 
-void InstallWebPageOpener()
+IBrowserPageOpener& GetLaunchPageOpener()
 {
-    s_pReplaced = SetBrowserPageOpener(&s_kOpener);
-}
-
-void RemoveWebPageOpener()
-{
-    SetBrowserPageOpener(s_pReplaced);
-    s_pReplaced = nullptr;
+    return s_kOpener;
 }

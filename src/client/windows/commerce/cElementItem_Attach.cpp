@@ -1,7 +1,7 @@
 // The element attach window: building, the frame, the mouse and the drawing.
 #include "client/windows/commerce/cElementItem_Attach.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"

@@ -4,7 +4,6 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cText.h"
@@ -14,6 +13,8 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/ItemUseFields.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "client/windows/commerce/cElementItem_Check.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"

@@ -1,7 +1,6 @@
 // The bag window's item handling: drops of held icons onto its slots and right clicks on its items.
 #include "client/windows/commerce/cInventory.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
@@ -9,6 +8,8 @@
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ItemUseFields.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void cInventory::UseOrConfirm(int nIndex)
         return;
     PrintMessageByCode(nCode, const_cast<wchar_t*>(pInfo->szName));
     const int32_t nValue = nIndex;
-    GetMessageHooks().SetMessageBoxValues(&nValue, 1);
+    GetMessageBoxes().KeepValuesInLastBox(&nValue, 1);
 }
 
 // --- drops ---

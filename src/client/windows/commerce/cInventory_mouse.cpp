@@ -2,7 +2,7 @@
 // tooltips, the drags, the title strip; and the sort button's rule.
 #include "client/windows/commerce/cInventory.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"

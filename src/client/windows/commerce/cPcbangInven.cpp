@@ -2,7 +2,7 @@
 // and the drawing.
 #include "client/windows/commerce/cPcbangInven.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"

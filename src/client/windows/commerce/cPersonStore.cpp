@@ -3,7 +3,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -23,7 +23,7 @@
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <iterator>
 #include <string>
@@ -74,7 +74,7 @@ std::wstring ReplaceFirst(std::wstring kText, std::wstring_view kPlaceholder, co
 
 std::wstring OwnTamerName()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const wchar_t* szName = pTamer != nullptr ? pTamer->GetName() : nullptr;
     return szName != nullptr ? szName : L"";
 }
@@ -142,7 +142,7 @@ void cPersonStore::Create(int nValue)
     BuildRows();
 
     if (IsSetUpMode(nValue)) {
-        m_pOwner = GetCharacterSeam().GetPlayerTamer();
+        m_pOwner = GetCharacters().GetPlayerTamer();
         if (m_pOwner != nullptr) {
             m_nOwnerClass = static_cast<uint32_t>(m_pOwner->GetKind());
             m_nOwnerIndex = m_pOwner->m_nIDX & 0x0FFFu;
@@ -338,7 +338,7 @@ void cPersonStore::OnSellingStopped()
         m_pModel->SetMode(PersonStoreContents::MODE_UNION_SETUP);
         PrintMessageByCode(MSG_UNION_RETRIEVED);
     }
-    m_pOwner = GetCharacterSeam().GetPlayerTamer();
+    m_pOwner = GetCharacters().GetPlayerTamer();
     if (m_pOwner != nullptr) {
         m_nOwnerClass = static_cast<uint32_t>(m_pOwner->GetKind());
         m_nOwnerIndex = m_pOwner->m_nIDX & 0x0FFFu;

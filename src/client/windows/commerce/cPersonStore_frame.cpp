@@ -4,15 +4,16 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/world/CObjSlotTable.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cStateFlags.h"
 #include "client/world/cType.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ bool cPersonStore::OwnerStillThere() const
 {
     if (m_pOwner == nullptr)
         return false;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     if (m_pOwner == kSeam.GetPlayerTamer())
         return true;
     return kSeam.FindCharacter(m_nOwnerClass, m_nOwnerIndex) == m_pOwner;
@@ -63,7 +64,7 @@ bool cPersonStore::OwnerStillThere() const
 bool cPersonStore::OwnerOutOfRange() const
 {
     NiPoint3 kOwn;
-    if (!OwnerStillThere() || !GetCharacterSeam().GetMyTamerPos(kOwn))
+    if (!OwnerStillThere() || !GetCharacters().GetMyTamerPos(kOwn))
         return false;
     const NiPoint3& kOwner = m_pOwner->GetPos();
     const float fDx = kOwn.x - kOwner.x;
@@ -73,7 +74,7 @@ bool cPersonStore::OwnerOutOfRange() const
 
 bool cPersonStore::BrowsedShopGone() const
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     const int nMode = m_pModel->GetMode();
     if (IsAtKeeper(nMode))
         return kSeam.FindCharacter(cType::EMPLOYMENT, m_nOwnerIndex) == nullptr;
@@ -109,7 +110,7 @@ void cPersonStore::Update(float*)
         return;
     }
     if (IsBrowsing(m_pModel->GetMode())) {
-        cCharacterSeam& kSeam = GetCharacterSeam();
+        ICharacters& kSeam = GetCharacters();
         CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
         if (pTamer != nullptr && kSeam.IsInBattle(pTamer)) {
             SetEnableWindow(true);

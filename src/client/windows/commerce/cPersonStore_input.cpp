@@ -5,7 +5,7 @@
 #include "client/network/TextRules.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/table/CsCuidMng.h"
 #include "client/ui/CCursor.h"

@@ -3,7 +3,6 @@
 
 #include "client/lobby/BindContents.h"
 #include "client/network/GameRules.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/WindowFactory.h"
@@ -17,6 +16,8 @@
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_ServerSync.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include "net/NetClock.h"
 

@@ -4,7 +4,6 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
@@ -14,6 +13,8 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <cstdint>
 
@@ -137,7 +138,7 @@ void cServer_Reward::ReceiveAll()
             return;
         PrintMessageByCode(kMsgConfirm);
         const int32_t aValues[] = {0, kAllGifts};
-        GetMessageHooks().SetMessageBoxValues(aValues, 2);
+        GetMessageBoxes().KeepValuesInLastBox(aValues, 2);
         return;
     }
     // The compensations are received without a confirmation; the game client fires the request.
@@ -170,5 +171,5 @@ void cServer_Reward::ReceiveRow(int nRow)
     const bool bWarn = pInfo != nullptr && CommerceRecords::ReceiptWarning(*pInfo) != 0;
     PrintMessageByCode(bWarn ? kMsgConfirmWarning : kMsgConfirm);
     const int32_t aValues[] = {nKey, kOneGift};
-    GetMessageHooks().SetMessageBoxValues(aValues, 2);
+    GetMessageBoxes().KeepValuesInLastBox(aValues, 2);
 }

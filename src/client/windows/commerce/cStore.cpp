@@ -1,6 +1,6 @@
 #include "client/windows/commerce/cStore.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/ContentsSystem.h"

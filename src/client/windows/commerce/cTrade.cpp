@@ -1,7 +1,7 @@
 #include "client/windows/commerce/cTrade.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
@@ -20,7 +20,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <bit>
 #include <vector>
@@ -296,7 +296,7 @@ bool cTrade::CheckPartner()
 {
     if (m_pModel == nullptr)
         return true;
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pOwn = kSeam.GetPlayerTamer();
     CsC_AvObject* pPartner = FindObjectByUID16(static_cast<uint16_t>(m_pModel->GetPartnerUID()));
     const bool bTooFar = pPartner != nullptr && pOwn != nullptr &&

@@ -3,7 +3,7 @@
 #include "client/windows/commerce/cUnionStore.h"
 
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"

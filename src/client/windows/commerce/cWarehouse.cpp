@@ -19,7 +19,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <cmath>
 
@@ -155,7 +155,7 @@ bool cWarehouse::CheckDistance()
         return true;
     }
     NiPoint3 kTamer(0.0f, 0.0f, 0.0f);
-    const bool bAway = GetCharacterSeam().GetMyTamerPos(kTamer) &&
+    const bool bAway = GetCharacters().GetMyTamerPos(kTamer) &&
                        std::hypot(kTamer.x - m_fOpenX, kTamer.y - m_fOpenY) > kItemRange;
     if (!bAway && !IsPlayerPartnerInBattle())
         return false;

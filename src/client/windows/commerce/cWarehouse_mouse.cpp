@@ -2,7 +2,7 @@
 // states of both grids with the tooltips, the drags, the pick-up and the take-out.
 #include "client/windows/commerce/cWarehouse.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"

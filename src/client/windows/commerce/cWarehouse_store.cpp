@@ -2,12 +2,13 @@
 // into at most one move request by the store rules.
 #include "client/windows/commerce/cWarehouse.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/world/CDataMng.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 namespace {
 

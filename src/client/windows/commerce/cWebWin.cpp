@@ -1,7 +1,7 @@
 #include "client/windows/commerce/cWebWin.h"
 
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ServiceEditions.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/InterfaceResources.h"

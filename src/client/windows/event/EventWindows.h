@@ -1,6 +1,6 @@
 #pragma once
 // The event group's registration: the window creators of the exp event icon (158), the play-time
-// gauge (159) and the event reward board (160) with the window factory. The application calls it once
-// at start-up; tests call it too. Calling it again changes nothing.
+// gauge (159) and the event reward board (160) with the window factory. The library's install file
+// (InstallWindows) calls it; tests call it too. Calling it again changes nothing.
 
 void RegisterEventWindows();

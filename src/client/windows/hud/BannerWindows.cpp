@@ -7,7 +7,7 @@
 #include "client/windows/hud/cPublicity.h"
 #include "client/windows/hud/cRegionBanner.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 
 #include <utility>

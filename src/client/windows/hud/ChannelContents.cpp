@@ -3,7 +3,7 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/UIContentsEventRounter.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD group's registration: the window creators of its windows with the window factory and its
 // screen-wide parts (the right-click menu among them) with the window manager's part table. The
-// application calls it once at start-up; tests call it too. Calling it again changes nothing.
+// library's install file (InstallWindows) calls it; tests call it too. Calling it again changes nothing.
 
 void RegisterHudWindows();

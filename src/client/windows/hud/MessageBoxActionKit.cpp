@@ -3,14 +3,15 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/CServiceConfig.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellLaunch.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/object/CsC_AvObject.h"
+
+#include <windows.h>
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ const sROW* FindRow(std::span<const sROW> kRows, int nCode)
 
 void Quit()
 {
-    GetWindowsHooks().PostQuit();
+    PostQuitMessage(0);
 }
 
 cMessageBox* Print(int nCode, void* pArgument)
@@ -81,12 +82,12 @@ void CloseWindow(int nWindowType)
 
 CsC_AvObject* PlayerTamer()
 {
-    return GetCharacterSeam().GetPlayerTamer();
+    return GetCharacters().GetPlayerTamer();
 }
 
 CsC_AvObject* PlayerPartner()
 {
-    return GetCharacterSeam().GetPlayerPartner();
+    return GetCharacters().GetPlayerPartner();
 }
 
 int PlayerTamerID()

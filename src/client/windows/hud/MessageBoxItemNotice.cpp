@@ -4,7 +4,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 namespace MessageBoxActions {
 namespace {
@@ -69,9 +69,9 @@ void RemoveOrMarkItem(cMessageBox& kBox)
     if (nContainer != EQUIPMENT || pTamer == nullptr)
         return;
     if (nWhat == MARK)
-        GetCharacterSeam().ChangeEquipPart(pTamer, 0, nIndex, 0);
+        GetCharacters().ChangeEquipPart(pTamer, 0, nIndex, 0);
     else
-        GetCharacterSeam().RefreshEquipEffects(pTamer);
+        GetCharacters().RefreshEquipEffects(pTamer);
 }
 
 } // namespace MessageBoxActions

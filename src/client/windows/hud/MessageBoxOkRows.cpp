@@ -3,7 +3,7 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/cCliGame.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/object/CsC_AvObject.h"
@@ -28,10 +28,10 @@
 #include "client/world/ItemUseFields.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "base/CsMessage.h"
 
@@ -405,7 +405,7 @@ void CancelBuff(cMessageBox& kBox)
         pOwner = PlayerTamer();
         nWho = 1;
     }
-    cBuffList* pBuffs = pOwner != nullptr ? GetCharacterSeam().GetBuffList(pOwner) : nullptr;
+    cBuffList* pBuffs = pOwner != nullptr ? GetCharacters().GetBuffList(pOwner) : nullptr;
     if (pBuffs != nullptr && pBuffs->HasBuff(nBuff))
         pGame->SendMsgBoxAnswer_4005(nWho, static_cast<int16_t>(kBox.m_nValue2));
 }
@@ -435,7 +435,7 @@ void StartHatchGame(cMessageBox&)
 int32_t SelectedTamerSkill(cSkillList*& pList)
 {
     CsC_AvObject* pTamer = PlayerTamer();
-    pList = pTamer != nullptr ? GetCharacterSeam().GetSkillList(pTamer) : nullptr;
+    pList = pTamer != nullptr ? GetCharacters().GetSkillList(pTamer) : nullptr;
     return pList != nullptr ? pList->GetLastOpened() : -1;
 }
 
@@ -507,7 +507,7 @@ void OpenNpcEventBags(cMessageBox& kBox)
             g_pGameIF->OpenWindow(kInventoryWindow, nPage, nPage, false);
     }
     uint32_t nNpc = 0;
-    GetWorldHooks().GetTalkNpc(nNpc);
+    GetWorldHost().GetTalkNpc(nNpc);
     if (cCliGame* pGame = Game())
         pGame->SendNpcEvent_3124(static_cast<uint32_t>(PlayerTamerID()), nNpc);
     Print(kMsgWaiting);
@@ -549,7 +549,7 @@ void SellItem(cMessageBox& kBox)
 void GiveUpShownQuest(cMessageBox&)
 {
     if (g_pDataMng != nullptr && IsShown(62))
-        g_pDataMng->GetQuest().DropSelectedQuest(GetWorldHooks().GetSelectedQuestID());
+        g_pDataMng->GetQuest().DropSelectedQuest(GetWorldHost().GetSelectedQuestID());
 }
 
 void MoveToFoundNpc(cMessageBox&)

@@ -1,7 +1,7 @@
 #pragma once
 // The values a confirmation box's answer uses (V1, V2, V3) are given right after the box is shown: the
 // newest box keeps them. The item use, the item moves and the server's item messages give them, through
-// the message-box seam and the network's windows port.
+// the message-box service (IMessageBoxes::KeepValuesInLastBox).
 
 #include <cstdint>
 

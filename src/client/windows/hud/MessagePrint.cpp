@@ -1,11 +1,12 @@
 #include "client/windows/hud/MessagePrint.h"
 
+#include "client/shell/IMessageBoxes.h"
+#include "client/shell/IWindows.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsTalkMng.h"
-#include "client/shell/MessageHooks.h"
 #include "client/windows/hud/MessageFormat.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"

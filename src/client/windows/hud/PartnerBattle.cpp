@@ -3,11 +3,11 @@
 #include "client/world/CPelko.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/cData_Inven.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 bool IsPlayerPartnerInBattle()
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     return pPartner != nullptr && kSeam.GetBattleState(pPartner) == CPelko::BS_BATTLE;
 }

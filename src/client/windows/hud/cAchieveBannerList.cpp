@@ -1,9 +1,23 @@
 #include "client/windows/hud/cAchieveBannerList.h"
 
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EffectProp.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/world/ICharacters.h"
 
 cAchieveBannerList* g_pAchieveBannerList = nullptr;
+
+namespace {
+
+// The achievement effect on the player's tamer, when it exists and has its effects.
+void AddTamerEffect()
+{
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
+    if (CsC_EffectProp* pEffects = pTamer != nullptr ? pTamer->GetEffectProp() : nullptr)
+        pEffects->AddTableEffect(cAchieveBannerList::kEffect);
+}
+
+} // namespace
 
 void cAchieveBannerList::AddBanner(const std::wstring& kText)
 {
@@ -20,7 +34,7 @@ void cAchieveBannerList::Update(float fElapsed)
         sBANNER_RECORD& kBanner = **it;
         bool bEnded = false;
         if (kBanner.Update(fElapsed, kHoldTime, bEnded))
-            GetWindowsHooks().AddTamerTableEffect(kEffect);
+            AddTamerEffect();
         if (bEnded)
             kBanner.nState = sBANNER_RECORD::STATE_DONE;
         if (kBanner.nState == sBANNER_RECORD::STATE_DONE) {

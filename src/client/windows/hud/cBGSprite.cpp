@@ -1,7 +1,7 @@
 // The event sprite pop-ups: building each mode, the openers' setters and the window's life.
 #include "client/windows/hud/cBGSprite.h"
 
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/ClientTick.h"
 #include "client/shell/TranslateKorToEng.h"

@@ -5,7 +5,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ClientTick.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/sSUNEUNG_EVENT_INFO.h"
 #include "client/table/CsEventTableMng.h"
@@ -23,7 +23,7 @@
 #include "client/world/CNpcMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <algorithm>
 
@@ -194,10 +194,10 @@ void cBGSprite::Finish()
     // The talk window turns to the NPC manager's target when it shows another NPC.
     CsC_AvObject* pTarget = g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetTarget() : nullptr;
     uint32_t nTalkNpc = 0;
-    if (pTarget == nullptr || pTarget->GetClassID() != CHAR_CLASS_NPC || !GetWorldHooks().GetTalkNpc(nTalkNpc))
+    if (pTarget == nullptr || pTarget->GetClassID() != CHAR_CLASS_NPC || !GetWorldHost().GetTalkNpc(nTalkNpc))
         return;
     if (nTalkNpc != static_cast<CNpc*>(pTarget)->GetNpcID())
-        GetWorldHooks().OpenNpcWindow(pTarget);
+        GetWorldHost().OpenNpcWindow(pTarget);
 }
 
 int cBGSprite::Update_ForMouse()

@@ -11,9 +11,9 @@
 #include "client/shell/cResist.h"
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/world/CharacterLoad.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 #include <string>
@@ -102,7 +102,7 @@ cBossScene::sENTRY* cBossScene::AddBossEntry(uint32_t nMonsterID, uint32_t nValu
     banner::sMONSTER kMonster;
     const bool bFound = banner::FindMonster(nMonsterID, kMonster);
     sENTRY& kEntry = m_kEntries[nMonsterID];
-    kEntry.pPortrait = GetWorldHooks().GetPortrait(kMonster.nModelID);
+    kEntry.pPortrait = GetWorldHost().GetPortrait(kMonster.nModelID);
     kEntry.nValue = nValue;
     kEntry.bBoss = bFound && banner::IsBossGrade(kMonster.nGrade);
     SetCountText(kEntry);
@@ -112,7 +112,7 @@ cBossScene::sENTRY* cBossScene::AddBossEntry(uint32_t nMonsterID, uint32_t nValu
 void cBossScene::ReleaseEntry(sENTRY& kEntry)
 {
     if (kEntry.pPortrait != nullptr)
-        GetWorldHooks().ReleasePortrait(kEntry.pPortrait);
+        GetWorldHost().ReleasePortrait(kEntry.pPortrait);
     kEntry.pPortrait = nullptr;
     kEntry.pCount.reset();
 }
@@ -132,7 +132,7 @@ void cBossScene::RemoveBossEntry(uint32_t nMonsterID)
         ReleaseEntry(it->second);
         m_kEntries.erase(it);
     }
-    FadeToMusic(GetCharacterSeam().GetRegionMusic());
+    FadeToMusic(GetCharacters().GetRegionMusic());
 }
 
 bool cBossScene::HasAppearedBoss() const
@@ -207,7 +207,7 @@ void cBossScene::MakeBossModel(uint32_t nMonsterID)
     pUnit->dwLoadOption = kCreate.dwLoadOption;
     pUnit->dwNodeOption = kCreate.dwNodeOption;
     pUnit->SetPath(CharacterModelPath(kMonster.nModelID));
-    GetWorldHooks().QueueLoaderUnit(pUnit);
+    GetWorldHost().QueueLoaderUnit(pUnit);
     if (CsC_EffectProp* pEffects = pModel->GetEffectProp()) {
         pEffects->AddEffect(kGateEffect, kGateEffectScale * pModel->GetScale(), 0, false);
         pEffects->AddEffect(kFinalityEffect, pModel->GetScale(), 0, false);
@@ -219,7 +219,7 @@ void cBossScene::ReleaseBossModel()
 {
     if (m_pBossModel == nullptr)
         return;
-    GetWorldHooks().DeleteObject(m_pBossModel);
+    GetWorldHost().DeleteObject(m_pBossModel);
     m_pBossModel = nullptr;
 }
 

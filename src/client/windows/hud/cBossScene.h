@@ -13,8 +13,8 @@
 //
 // Files: cBossScene.cpp (entries, warnings, the gate), cBossScene_render.cpp (update and drawing).
 
+#include "client/ui/ICameraView.h"
 #include "client/ui/UITypes.h"
-#include "client/ui/WorldViewHooks.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/ui/cText.h"

@@ -6,6 +6,8 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/ui/ICameraView.h"
+#include "client/ui/IWorldView.h"
 #include "client/world/CloseUpView.h"
 #include "client/world/cCharImage.h"
 
@@ -132,16 +134,17 @@ UI::sSUB_CAMERA_PLACEMENT cBossScene::GetCloseUpPlacement(const sCLOSE_UP_MODEL&
 void cBossScene::DrawCloseUp()
 {
     NiRenderer* pRenderer = NiRenderer::GetCurrent();
-    UI::WorldViewHooks& kView = UI::GetWorldViewHooks();
-    CsGBSubCamera* pSlot = kView.GetSubCamera(kCloseUpCamera);
+    UI::IWorldView& kView = UI::GetWorldView();
+    UI::ICameraView& kCamera = UI::GetCameraView();
+    CsGBSubCamera* pSlot = kCamera.GetSubCamera(kCloseUpCamera);
     if (pRenderer == nullptr || pSlot == nullptr)
         return;
     const sCLOSE_UP_MODEL kModel = DescribeCloseUpModel(*m_pBossModel);
     // The shift runs along the camera's viewing direction after the turn: turn it first to learn it.
-    const NiCamera* pTurned = kView.PlaceSubCamera(pSlot, GetCloseUpPlacement(kModel, NiPoint3(0.0f, 0.0f, 0.0f)));
+    const NiCamera* pTurned = kCamera.PlaceSubCamera(pSlot, GetCloseUpPlacement(kModel, NiPoint3(0.0f, 0.0f, 0.0f)));
     if (pTurned == nullptr)
         return;
-    const NiCamera* pCamera = kView.PlaceSubCamera(pSlot, GetCloseUpPlacement(kModel, pTurned->GetWorldDirection()));
+    const NiCamera* pCamera = kCamera.PlaceSubCamera(pSlot, GetCloseUpPlacement(kModel, pTurned->GetWorldDirection()));
     if (pCamera == nullptr)
         return;
 

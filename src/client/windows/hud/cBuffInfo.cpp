@@ -1,7 +1,7 @@
 #include "client/windows/hud/cBuffInfo.h"
 
 #include "client/network/GameRules.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"

@@ -1,7 +1,7 @@
 // The centre bar's pads: layout, mouse, use, drag and drop, drawing.
 #include "client/windows/hud/cCenterbar.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"

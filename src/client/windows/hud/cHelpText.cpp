@@ -1,10 +1,10 @@
 #include "client/windows/hud/cHelpText.h"
 
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
-#include "client/windows/WindowsHooks.h"
 
 namespace {
 
@@ -66,7 +66,9 @@ void cHelpText::ShowSelected(const CsHelp::sHELP* pRecord)
 
 void cHelpText::Update(float*)
 {
-    GetWindowsHooks().PumpMediaEvents();
+    // The help videos play through the sound manager's media player; its events are pumped each frame.
+    if (g_pSoundMgr != nullptr)
+        g_pSoundMgr->PollMovie();
     m_kBody.UpdateScroll();
     UpdateMoveWindow();
 }

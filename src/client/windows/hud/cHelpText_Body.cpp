@@ -1,11 +1,11 @@
 #include "client/windows/hud/cHelpText_Body.h"
 
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/WindowsHooks.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -131,7 +131,9 @@ void cHelpText_Body::Clear()
     }
     m_nCount = 0;
     m_pPage = nullptr;
-    GetWindowsHooks().StopMediaPlayback();
+    // A video of the old page stops (the sound volumes come back with it).
+    if (g_pSoundMgr != nullptr && g_pSoundMgr->IsMoviePlaying())
+        g_pSoundMgr->StopMovie();
 }
 
 bool cHelpText_Body::SetBody(const CsHelp::sPAGE* pPage)

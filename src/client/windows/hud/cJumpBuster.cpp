@@ -12,7 +12,7 @@
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/KeyedTamerSkill.h"
 #include "client/world/cSkillList.h"
 

@@ -2,7 +2,6 @@
 #include "client/windows/hud/cJumpBuster.h"
 
 #include "client/object/CsC_World.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsMapListMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
@@ -10,6 +9,8 @@
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/windows/hud/cMessageBox.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 int cJumpBuster::Update_ForMouse()
 {

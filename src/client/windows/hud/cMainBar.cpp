@@ -2,7 +2,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cButton.h"

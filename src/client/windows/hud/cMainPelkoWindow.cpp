@@ -10,7 +10,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <cwchar>
 
@@ -169,7 +169,7 @@ bool cMainPelkoWindow::OnLButtonUp(CsPoint kPos)
 {
     if (!IsShowWindow() || !IsInWindow(kPos) || m_pPelko == nullptr)
         return false;
-    GetWorldHooks().SetTarget(m_pPelko, true);
+    GetWorldHost().SetTarget(m_pPelko, true);
     return true;
 }
 

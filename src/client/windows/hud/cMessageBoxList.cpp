@@ -2,7 +2,7 @@
 
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cButton.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/MessageBoxLayout.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ cMessageBox* cMessageBoxList::ShowBox(const wchar_t* szTitle, const wchar_t* szT
         return nullptr;
     if (MessageBoxLayout::ReplacesOpenBoxes(nCode)) {
         CloseAll(true);
-        GetWindowsHooks().ClosePartnerDeletePrompt();
+        CloseTamerDeleteDialog();
     }
     if (nCode == ANNOUNCED_CODE)
         FireGameEvent(ANNOUNCE_EVENT, nullptr);

@@ -1,11 +1,12 @@
 #include "client/windows/hud/cMessageBox.h"
 
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cProgressBar.h"
-#include "client/windows/WindowsHooks.h"
 #include "client/windows/hud/MessageBoxLayout.h"
+#include "client/windows/hud/PlayerChecks.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <string>
 
@@ -34,14 +35,14 @@ void ReplaceAll(std::wstring& kText, const wchar_t* szTag, const std::wstring& k
 void cMessageBox::Update(float* pfElapsed)
 {
     const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
-    if (MessageBoxLayout::CancelsWhenBusy(m_nCode) && GetWindowsHooks().IsPlayerBusy()) {
+    if (MessageBoxLayout::CancelsWhenBusy(m_nCode) && IsPlayerDataBusy()) {
         m_nResult = RESULT_CANCEL;
         PrintMessageByCode(BUSY_MESSAGE_CODE);
         return;
     }
     if (m_nCode == NEARBY_CODE) {
         float fDistance = 0.0f;
-        const bool bNear = GetWindowsHooks().GetTamerDistanceTo(m_nValue1, fDistance) && fDistance <= NEARBY_DISTANCE;
+        const bool bNear = GetTamerDistanceTo(m_nValue1, fDistance) && fDistance <= NEARBY_DISTANCE;
         if (!bNear) {
             m_nResult = RESULT_CANCEL;
             return;

@@ -1,7 +1,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
@@ -171,7 +171,7 @@ void cNoticeLines::Render()
 
     int nDesignWidth = 0;
     int nDesignHeight = 0;
-    UI::GetHostHooks().GetReferenceSize(nDesignWidth, nDesignHeight);
+    UI::GetUiHost().GetReferenceSize(nDesignWidth, nDesignHeight);
     if (m_pStrip != nullptr) {
         m_pStrip->SetAlpha(GetStripAlpha());
         m_pStrip->RenderSize((nDesignWidth - STRIP_WIDTH) / 2, STRIP_TOP, STRIP_WIDTH, GetStripHeight());

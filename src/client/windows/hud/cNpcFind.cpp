@@ -9,7 +9,7 @@
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cCharImage.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ constexpr int kNameElement = 1;  // after the portrait or its blank
 
 int32_t PlayerTamerLevel()
 {
-    const CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    const CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     return pTamer != nullptr && pTamer->GetBaseStat() != nullptr ? pTamer->GetBaseStat()->m_nLevel : 0;
 }
 
@@ -43,7 +43,7 @@ bool IsInRange(const CNpc& kNpc, const NiPoint3& kFrom)
 NiPoint3 PlayerTamerPos()
 {
     NiPoint3 kPos(0.0f, 0.0f, 0.0f);
-    GetCharacterSeam().GetMyTamerPos(kPos);
+    GetCharacters().GetMyTamerPos(kPos);
     return kPos;
 }
 

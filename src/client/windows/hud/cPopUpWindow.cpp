@@ -1,6 +1,5 @@
 #include "client/windows/hud/cPopUpWindow.h"
 
-#include "base/InstalledSeam.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
@@ -262,37 +261,6 @@ void cPopUpWindow::AddTitleLine(int nValue, const wchar_t* szText, int nPointSiz
 }
 
 // --- the window manager's part ---
-
-namespace {
-InstalledSeam<cPopUpLinks> s_kLinks;
-}
-
-cPopUpLinks& GetPopUpLinks()
-{
-    return s_kLinks.Get();
-}
-
-cPopUpLinks* SetPopUpLinks(cPopUpLinks* pLinks)
-{
-    return s_kLinks.Set(pLinks);
-}
-
-bool cPopUpLinks::GetAccessoryOptions(std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& /*kTypes*/,
-                                      std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& /*kValues*/)
-{
-    return false;
-}
-
-void cPopUpLinks::ShowAccessoryOption(int /*nLine*/) {}
-
-void cPopUpLinks::SelectCommunityTab() {}
-
-bool cPopUpLinks::GetSelectedGuildMember(int& /*nIndex*/)
-{
-    return false;
-}
-
-void cPopUpLinks::OpenNamingDialog(int /*nOwnerType*/, int /*nOwnerSubId*/, int /*nValue1*/, int /*nValue2*/) {}
 
 void RegisterPopUpMenuPart()
 {

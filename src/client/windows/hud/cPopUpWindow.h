@@ -7,8 +7,8 @@
 // the manager gives it the mouse before the windows and draws it after them. While a menu is open the
 // main tooltip shows nothing (it asks IsShown).
 //
-// Windows of other groups that a menu calls implement the links (cPopUpLinks, SetPopUpLinks) when they
-// land; until then the links answer as if the window were absent.
+// A menu calls the windows of other groups directly (the accessory window, the naming dialog, the guild
+// window's answers in social/GuildWindowAnswers.h).
 //
 // Files: cPopUpWindow.cpp (the window: frame, placement, hit test, closing, the kind table),
 // cPopUpWindow_character.cpp (kinds 1, 2, 4, 5, 6), cPopUpWindow_social.cpp (kinds 7, 9, 10),
@@ -185,32 +185,6 @@ private:
     std::array<cImage*, 2> m_apChannelImage{};          // owned
     std::array<cSprite*, MENU_ICON_COUNT> m_apMenuIcon{};  // owned
 };
-
-// The operations of windows in other groups that the menus call, implemented by those windows when they
-// land and installed with SetPopUpLinks. The base answers as if the windows were absent.
-class cPopUpLinks
-{
-public:
-    virtual ~cPopUpLinks() = default;
-
-    // The accessory window's current option record: eight option types, then eight values; false (the
-    // default) when there is none.
-    virtual bool GetAccessoryOptions(std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kTypes,
-                                     std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kValues);
-    // The accessory window shows the chosen option line.
-    virtual void ShowAccessoryOption(int nLine);
-    // The guild window, just opened, shows its current tab again.
-    virtual void SelectCommunityTab();
-    // The guild window's selected member (its index in the member list); false (the default) when none is.
-    virtual bool GetSelectedGuildMember(int& nIndex);
-    // Opens the naming dialog for an owner window (after deleting any open one).
-    virtual void OpenNamingDialog(int nOwnerType, int nOwnerSubId, int nValue1, int nValue2);
-};
-
-// The installed links, or the ones that answer "absent".
-cPopUpLinks& GetPopUpLinks();
-// Installs links (null restores the defaults) and returns the ones they replace (or null).
-cPopUpLinks* SetPopUpLinks(cPopUpLinks* pLinks);
 
 // The one menu, between the part's create and destroy; null otherwise.
 extern cPopUpWindow* g_pPopUpWindow;

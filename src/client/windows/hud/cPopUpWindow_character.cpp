@@ -3,7 +3,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -11,7 +11,8 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cString.h"
-#include "client/windows/WindowsHooks.h"
+#include "client/windows/character/CharacterWindows.h"
+#include "client/windows/hud/PlayerChecks.h"
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/windows/hud/cTooltip.h"
@@ -21,7 +22,7 @@
 #include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/FindObjectByUID16.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <cstdint>
 #include <string>
@@ -96,17 +97,17 @@ bool cPopUpWindow::MouseMercenaryMenu(int nState, int nValue)
     } else if (IsPress(nState) && nValue == 2) {
         Close();
         const sCHAR_INFO* pRecord = g_pDataMng != nullptr ? g_pDataMng->GetTactics().GetRecord(m_nTarget) : nullptr;
-        if (GetWindowsHooks().IsPlayerBusy()) {
+        if (IsPlayerDataBusy()) {
             PrintMessageByCode(kMsgBusy);
         } else if (pRecord != nullptr && CsPelkoMng::IsReservedPartnerId(pRecord->kType.GetTypeID())) {
             PrintMessageByCode(kMsgReservedPartner);
         } else if (IsPartnerBusy()) {
             PrintMessageByCode(kMsgReleaseWhileBusy);
         } else {
-            GetWindowsHooks().ClosePartnerDeletePrompt();
+            CloseTamerDeleteDialog();
             PrintMessageByCode(kMsgReleaseQuestion);
             const int32_t nSlot = m_nTarget;
-            GetMessageHooks().SetMessageBoxValues(&nSlot, 1);
+            GetMessageBoxes().KeepValuesInLastBox(&nSlot, 1);
         }
     }
     return nValue == 1 || nValue == 2;
@@ -201,7 +202,7 @@ bool cPopUpWindow::MousePelkoMenu(int nState, int nValue)
     const int32_t nOwner = static_cast<CPelko*>(pObject)->GetOwnerTamerIDX();
     CsC_AvObject* pOwner = nOwner >= 0 ? g_pCharMng->GetTamer(static_cast<uint32_t>(nOwner)) : nullptr;
     if (pOwner != nullptr)
-        GetWorldHooks().SetTarget(pOwner, true);
+        GetWorldHost().SetTarget(pOwner, true);
     return true;
 }
 

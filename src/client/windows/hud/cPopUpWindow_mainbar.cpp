@@ -4,7 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
@@ -18,8 +18,10 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
+#include "client/windows/character/EnchantWindows.h"
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
+#include "client/windows/social/GuildWindowAnswers.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -232,7 +234,7 @@ bool cPopUpWindow::MouseMainBarCommunityMenu(int nState, int nValue)
     Close();
     if (nValue == 79) {
         if (ToggleWindow(nValue))
-            GetPopUpLinks().SelectCommunityTab();
+            SelectCommunityTab();
     } else {
         int32_t nOpen = 1;
         FireGameEvent(popup_event::FRIEND_WINDOW, &nOpen);
@@ -288,7 +290,7 @@ void cPopUpWindow::MakeAccessoryOptionMenu()
 {
     std::array<uint16_t, ACCESSORY_OPTION_COUNT> kTypes{};
     std::array<uint16_t, ACCESSORY_OPTION_COUNT> kValues{};
-    if (!GetPopUpLinks().GetAccessoryOptions(kTypes, kValues))
+    if (!GetAccessoryOptions(kTypes, kValues))
         return;
     for (int i = 0; i < ACCESSORY_OPTION_COUNT && kTypes[static_cast<size_t>(i)] != 0; ++i) {
         cString* pLine = NewLine(i);
@@ -304,7 +306,7 @@ bool cPopUpWindow::MouseAccessoryOptionMenu(int nState, int nValue)
     if (nValue == INT_MAX)
         return false;
     if (IsPress(nState)) {
-        GetPopUpLinks().ShowAccessoryOption(nValue);
+        ShowAccessoryOption(nValue);
         Close();
     }
     return true;

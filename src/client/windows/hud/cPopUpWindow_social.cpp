@@ -3,18 +3,20 @@
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/table/CsBaseMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/PopUpMenuSupport.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "client/windows/social/GuildWindowAnswers.h"
+#include "client/windows/system/cCreateName.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 
@@ -52,7 +54,7 @@ bool IsWindowShown(int nType)
 sGUILD_MEMBER SelectedGuildMember()
 {
     int nIndex = 0;
-    if (!GetPopUpLinks().GetSelectedGuildMember(nIndex))
+    if (!GetSelectedGuildMember(nIndex))
         return {};
     sGUILD_MEMBER_QUERY kQuery;
     kQuery.nIndex = nIndex;
@@ -97,8 +99,9 @@ void StoreNameInBox(int nCode, const std::wstring& strName)
 // The naming dialog for a list memo, replacing any open one.
 void OpenMemoDialog(int nOwner)
 {
-    UI::GetGameInterfaceHooks().DeleteDialog(UI::DIALOG_NAMING);
-    GetPopUpLinks().OpenNamingDialog(nOwner, 0, -1, -1);
+    UI::GetInterfaceHost().DeleteDialog(UI::DIALOG_NAMING);
+    // The dialog stands centred ((-1, -1)).
+    cCreateName::NewInstance(nOwner, 0, -1, -1);
 }
 
 // The entry at the list position the friend window has selected (events 137 and 135 or 136); false
@@ -231,7 +234,7 @@ bool cPopUpWindow::MouseFriendMenu(int nState, int nValue)
         break;
     case 2:
         PrintMessageByCode(kMsgFriendDelete, Arg(kEntry.strName));
-        GetMessageHooks().SetMessageBoxValues(&nIndex, 1);
+        GetMessageBoxes().KeepValuesInLastBox(&nIndex, 1);
         break;
     case 3:
         OpenMemoDialog(kMemoOwnerFriend);
@@ -262,7 +265,7 @@ bool cPopUpWindow::MouseBlockMenu(int nState, int nValue)
         return true;
     if (nValue == 0) {
         PrintMessageByCode(kMsgBlockDelete, Arg(kEntry.strName));
-        GetMessageHooks().SetMessageBoxValues(&nIndex, 1);
+        GetMessageBoxes().KeepValuesInLastBox(&nIndex, 1);
     } else {
         OpenMemoDialog(kMemoOwnerBlock);
     }

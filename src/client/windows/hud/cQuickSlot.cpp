@@ -16,7 +16,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <string>
 
@@ -214,7 +214,7 @@ sQUICKSLOT* cQuickSlot::GetSet() const
 
 CsC_AvObject* cQuickSlot::GetUser() const
 {
-    return m_nBar == BAR_EXTRA ? GetCharacterSeam().GetPlayerTamer() : m_pOwner;
+    return m_nBar == BAR_EXTRA ? GetCharacters().GetPlayerTamer() : m_pOwner;
 }
 
 bool cQuickSlot::GetEntry(int nSlot, uint32_t& nType, uint32_t& nId) const

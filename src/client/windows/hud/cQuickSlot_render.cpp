@@ -11,7 +11,7 @@
 #include "client/windows/hud/HudRecords.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_Inven.h"
 #include "client/world/cSkillList.h"
 
@@ -45,7 +45,7 @@ cQuickSlot::sSLOT_LOOK cQuickSlot::LookOf(int nSlot) const
     if (nType != QuickSlot::KIND_SKILL)
         return kLook;
     CsC_AvObject* pUser = GetUser();
-    cSkillList* pList = pUser != nullptr ? GetCharacterSeam().GetSkillList(pUser) : nullptr;
+    cSkillList* pList = pUser != nullptr ? GetCharacters().GetSkillList(pUser) : nullptr;
     cSkillList::sSKILL* pSkill = pList != nullptr ? pList->GetSkill(static_cast<int32_t>(nId)) : nullptr;
     // An index the list does not hold (a stale settings file) draws an empty slot; the entry stays.
     if (pSkill == nullptr || pSkill->pSkill == nullptr)
@@ -86,7 +86,7 @@ void cQuickSlot::RenderSlot(int nSlot)
         g_pIcon->RenderItem(&kItem, kAt.x, kAt.y, true);
         g_pIcon->RenderCoolTimeObj(kAt.x, kAt.y, kItemPieRadius, cData_Inven::FindItemInfo(kLook.nId));
     } else if (kLook.nType == QuickSlot::KIND_SKILL) {
-        const cSkillList* pList = GetCharacterSeam().GetSkillList(GetUser());
+        const cSkillList* pList = GetCharacters().GetSkillList(GetUser());
         RenderSkillEntry(*pList->GetSkill(static_cast<int32_t>(kLook.nId)), kAt.x, kAt.y);
     }
     if (kLook.bUnusable)

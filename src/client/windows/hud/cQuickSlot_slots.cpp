@@ -2,7 +2,7 @@
 #include "client/windows/hud/cQuickSlot.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsSkillMng.h"
 #include "client/ui/CCursor.h"
@@ -12,8 +12,8 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/IWorldHost.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 
 #include <cmath>
@@ -86,7 +86,7 @@ namespace {
 // The skill list entry a skill entry names; null for an index outside the list (a stale settings file).
 const cSkillList::sSKILL* SkillOf(CsC_AvObject* pUser, uint32_t nIndex)
 {
-    const cSkillList* pList = pUser != nullptr ? GetCharacterSeam().GetSkillList(pUser) : nullptr;
+    const cSkillList* pList = pUser != nullptr ? GetCharacters().GetSkillList(pUser) : nullptr;
     const cSkillList::sSKILL* pSkill = pList != nullptr ? pList->GetSkill(static_cast<int32_t>(nIndex)) : nullptr;
     return pSkill != nullptr && pSkill->pSkill != nullptr ? pSkill : nullptr;
 }
@@ -112,7 +112,7 @@ int cQuickSlot::RangeCellNow(int nSlot) const
 {
     if (g_nPlayMode != kFastPlayMode || m_nBar != BAR_PARTNER || m_pOwner == nullptr)
         return -1;
-    CsC_AvObject* pTarget = GetWorldHooks().GetTarget();
+    CsC_AvObject* pTarget = GetWorldHost().GetTarget();
     if (pTarget == nullptr)
         return -1;
     const NiPoint3& kFrom = m_pOwner->GetPos();
@@ -139,7 +139,7 @@ void cQuickSlot::ShowSlotTooltip(int nSlot)
     if (nType != QuickSlot::KIND_SKILL || SkillOf(GetUser(), nId) == nullptr)
         return;
     // A partner's skill names its current form; a tamer's skill none.
-    const int nForm = m_nBar == BAR_PARTNER ? GetCharacterSeam().GetEvolutionSlot(m_pOwner) : 0;
+    const int nForm = m_nBar == BAR_PARTNER ? GetCharacters().GetEvolutionSlot(m_pOwner) : 0;
     pTooltip->SetTooltip(kAt.x, kAt.y, kSlotSize, kSlotSize, kSkillTooltipWidth, cTooltip::KIND_SKILL,
                          static_cast<int>(nId), 0, nForm, 0, kCallingWindow);
 }

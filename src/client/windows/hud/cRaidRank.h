@@ -1,8 +1,8 @@
 #pragma once
 // The raid ranking (window type 128, "RaidRank"): the cumulative damage ranking the game server sends
 // in packet 1604, one line per ranked player (rank, tamer, partner, value) in the server's order and
-// colour. It has no model: the packet's handler opens it and writes the lines through the windows port
-// (ResetLines, then AddLine per line). The close button and Esc close it; the title strip drags it.
+// colour. It has no model: the packet's handler opens it through the window service and writes the lines
+// through the windows port (ResetLines, then AddLine per line). The close button and Esc close it; the title strip drags it.
 
 #include "client/ui/cBaseWindow.h"
 

@@ -1,6 +1,6 @@
 #include "client/windows/hud/cTamerWindow.h"
 
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cProgressBar.h"
 #include "client/ui/cSprite.h"
@@ -8,7 +8,7 @@
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTooltip.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/object/CsC_AvObject.h"
 
 #include <cstdint>
@@ -145,7 +145,7 @@ bool cTamerWindow::OnLButtonUp(CsPoint kPos)
 {
     if (!IsShowWindow() || !IsInWindow(kPos) || hud_frames::IsRefusingPlayMode() || m_pTamer == nullptr)
         return false;
-    GetWorldHooks().SetTarget(m_pTamer, true);
+    GetWorldHost().SetTarget(m_pTamer, true);
     return true;
 }
 
@@ -180,7 +180,7 @@ void cTamerWindow::Render()
     if (m_nCurrentHP != cProgressBar::NO_VALUE) {
         wchar_t szText[64] = {};
         std::swprintf(szText, std::size(szText), L"%d / %d", m_nCurrentHP, m_apHealth[HP_CURRENT]->m_nRangeMax);
-        UI::GetHostHooks().DrawTextShadow(kRoot.x + 164, kRoot.y + 48, 0xFFFFFFFFu, szText, UI::TEXT_CENTER);
+        UI::GetUiHost().DrawTextShadow(kRoot.x + 164, kRoot.y + 48, 0xFFFFFFFFu, szText, UI::TEXT_CENTER);
     }
     m_pDSBar->Render();
     m_pExpBar->Render();

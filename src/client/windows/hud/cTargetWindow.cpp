@@ -1,7 +1,6 @@
 #include "client/windows/hud/cTargetWindow.h"
 
 #include "client/network/GameRules.h"
-#include "client/shell/MessageHooks.h"
 #include "client/table/CsNatureMng.h"
 #include "client/table/CsNpcMng_records.h"
 #include "client/ui/CCursor.h"
@@ -21,7 +20,9 @@
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
+
+#include "client/shell/IMessageBoxes.h"
 
 #include <climits>
 #include <cmath>
@@ -452,7 +453,7 @@ bool cTargetWindow::OnRButtonUp(CsPoint kPos)
 
 bool cTargetWindow::OnEscape()
 {
-    GetWorldHooks().SetTarget(nullptr, false);
+    GetWorldHost().SetTarget(nullptr, false);
     if (cBuffInfo* pBuffRow = TargetBuffRow())
         pBuffRow->SetBuff(nullptr);
     return true;

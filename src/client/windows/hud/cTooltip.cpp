@@ -3,7 +3,7 @@
 #include "client/network/GameRules.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cPopUp.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
@@ -19,7 +19,7 @@ constexpr float kShowDelay = 0.3f;
 
 bool IsPopUpMenuOpen()
 {
-    return UI::GetGameInterfaceHooks().IsPopUpMenuOpen();
+    return UI::GetInterfaceHost().IsPopUpMenuOpen();
 }
 
 // Bits 17-31 of the record's first word: the stack count of an item slot.

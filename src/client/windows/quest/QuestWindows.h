@@ -1,8 +1,8 @@
 #pragma once
 // The quest group of the game windows: the quest list (type 61), the quest description (62) and the
 // quest helper panel (63). RegisterQuestWindows registers their creators with the window factory; the
-// application calls it at start-up (before the window manager makes its fixed windows, the helper among
-// them), tests call it directly.
+// library's install file calls it at start-up (before the window manager makes its fixed windows, the
+// helper among them), tests call it directly.
 
 void RegisterQuestWindows();
 

@@ -1,6 +1,6 @@
 #include "client/windows/quest/cQuestDiscript.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"

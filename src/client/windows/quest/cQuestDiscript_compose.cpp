@@ -17,7 +17,7 @@
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/CDataMng.h"
 #include "client/world/QuestFields.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cData_Quest.h"
 #include "client/world/cQuestProcess.h"
 
@@ -53,7 +53,7 @@ const wchar_t* NpcName(int32_t nNpcID)
 // without a partner, tree, slot, creature or model.
 std::string EvolutionPortrait(int nEvolutionSlot)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     const uint32_t nCreatureID = kSeam.GetEvolutionSlotModel(kSeam.GetPlayerPartner(), nEvolutionSlot);
     if (nCreatureID == 0 || g_pPelkoMng == nullptr || g_pModelTable == nullptr)
         return {};

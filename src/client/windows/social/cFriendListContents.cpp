@@ -2,7 +2,7 @@
 
 #include "client/network/CommunityPayloads.h"
 #include "client/network/GamePayloads.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"

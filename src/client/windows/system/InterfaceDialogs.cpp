@@ -1,19 +1,14 @@
 #include "client/windows/system/InterfaceDialogs.h"
 
-#include "client/ui/GameInterfaceHooks.h"
-
-#include <array>
+#include "client/ui/IInterfaceHost.h"
 
 namespace {
 
 constexpr int kDialogCount = UI::DIALOG_NAMING + 1;
-std::array<sINTERFACE_DIALOG_HANDLERS, kDialogCount> s_akDialogs;
 
 const sINTERFACE_DIALOG_HANDLERS* FindDialog(int nDialog)
 {
-    if (nDialog < 0 || nDialog >= kDialogCount)
-        return nullptr;
-    return &s_akDialogs[static_cast<size_t>(nDialog)];
+    return InterfaceDialogs().Find(nDialog);
 }
 
 template <class F> void Run(int nDialog, F sINTERFACE_DIALOG_HANDLERS::*pHandler)
@@ -28,12 +23,18 @@ template <class F> void Run(int nDialog, F sINTERFACE_DIALOG_HANDLERS::*pHandler
 void RegisterInterfaceDialog(int nDialog, sINTERFACE_DIALOG_HANDLERS kHandlers)
 {
     if (nDialog >= 0 && nDialog < kDialogCount)
-        s_akDialogs[static_cast<size_t>(nDialog)] = std::move(kHandlers);
+        InterfaceDialogs().Register(nDialog, std::move(kHandlers));
 }
 
 void UnregisterInterfaceDialog(int nDialog)
 {
-    RegisterInterfaceDialog(nDialog, {});
+    InterfaceDialogs().Unregister(nDialog);
+}
+
+Registry<sINTERFACE_DIALOG_HANDLERS>& InterfaceDialogs()
+{
+    static Registry<sINTERFACE_DIALOG_HANDLERS> s_kDialogs;
+    return s_kDialogs;
 }
 
 bool cInterfaceDialogHooks::DialogExists(int nDialog)

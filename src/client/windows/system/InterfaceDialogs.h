@@ -1,7 +1,7 @@
 #pragma once
 // The window manager's single-instance dialogs (UI::eINTERFACE_DIALOG: the money amount dialog, the store
 // quantity dialog, the naming dialog) are built by this library; each owner registers its handlers here
-// once and the manager's dialog operations (exists, close, confirm, device reset, delete) reach them
+// from the library's install file, and the manager's dialog operations (exists, close, confirm, device reset, delete) reach them
 // through cInterfaceDialogHooks, which answers them from this table (and the screen-wide parts from
 // theirs). The application's seam implementation derives from it. Main thread only.
 
@@ -22,6 +22,8 @@ struct sINTERFACE_DIALOG_HANDLERS
 // outside UI::eINTERFACE_DIALOG is ignored.
 void RegisterInterfaceDialog(int nDialog, sINTERFACE_DIALOG_HANDLERS kHandlers);
 void UnregisterInterfaceDialog(int nDialog);
+// The registered handlers by dialog (what an installation keeps to put back).
+Registry<sINTERFACE_DIALOG_HANDLERS>& InterfaceDialogs();
 
 // The manager's dialog operations, answered from the registered handlers.
 class cInterfaceDialogHooks : public cInterfacePartHooks

@@ -1,8 +1,8 @@
 #pragma once
 // The money display of the rich text's money element: a money widget made to the element's request. The
-// application answers UI::RichTextHooks::CreateMoneyDisplay with it.
+// application answers UI::IRichTextHost::CreateMoneyDisplay with it.
 
-#include "client/ui/RichTextHooks.h"
+#include "client/ui/IRichTextHost.h"
 
 class cMoneyIF;
 

@@ -1,6 +1,7 @@
 #include "client/windows/system/NameEntry.h"
 
 #include "client/network/TextRules.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/table/CsCuidMng.h"
@@ -10,9 +11,8 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/shell/MessageHooks.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include "client/object/CsC_AvObject.h"
 
@@ -91,7 +91,7 @@ bool IsSameName(const std::wstring& strName, const wchar_t* szOther)
 
 std::wstring OwnTamerName()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const wchar_t* szName = pTamer != nullptr ? pTamer->GetName() : nullptr;
     return szName != nullptr ? szName : L"";
 }
@@ -130,7 +130,7 @@ bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode)
 
 bool IsPlayerBusy(bool bNpcWindows)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     return (bNpcWindows && g_pGameIF != nullptr && g_pGameIF->IsOpenNpcWindow(true)) ||
            (pPartner != nullptr && kSeam.IsInBattle(pPartner)) ||

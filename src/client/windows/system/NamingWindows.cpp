@@ -1,6 +1,6 @@
 #include "client/windows/system/NamingWindows.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/cChangeTamer.h"

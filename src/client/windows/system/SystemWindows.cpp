@@ -1,6 +1,6 @@
 #include "client/windows/system/SystemWindows.h"
 
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/NamingWindows.h"

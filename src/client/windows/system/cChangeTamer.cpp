@@ -1,7 +1,7 @@
 #include "client/windows/system/cChangeTamer.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
@@ -10,7 +10,7 @@
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <iterator>
 #include <string>
@@ -36,7 +36,7 @@ constexpr sBAND kRowBands[] = {{30, 79}, {80, 127}, {128, 176}, {177, 226}};
 
 int32_t cChangeTamerBase::PlayerTamerID()
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     return pTamer != nullptr ? static_cast<int32_t>(pTamer->GetModelID()) : 0;
 }
 

@@ -7,7 +7,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
 
 #include <cwchar>
@@ -52,7 +52,7 @@ void cChangeTamerBase::sTAMER_INFO::Build(int32_t nID)
 {
     Release();
     nTamerID = nID;
-    pPortrait = GetWorldHooks().GetPortrait(static_cast<uint32_t>(nID));
+    pPortrait = GetWorldHost().GetPortrait(static_cast<uint32_t>(nID));
     pRecord = g_pTamerMng != nullptr ? FindRecord(g_pTamerMng->GetTamerMap(), static_cast<uint32_t>(nID)) : nullptr;
 
     const std::wstring strName = pRecord != nullptr ? FieldText(pRecord->szName) : std::wstring();
@@ -79,7 +79,7 @@ void cChangeTamerBase::sTAMER_INFO::Build(int32_t nID)
 void cChangeTamerBase::sTAMER_INFO::Release()
 {
     if (pPortrait != nullptr)
-        GetWorldHooks().ReleasePortrait(pPortrait);
+        GetWorldHost().ReleasePortrait(pPortrait);
     pPortrait = nullptr;
     for (cText** ppText : {&pName, &pAffiliation, &pTitle}) {
         delete *ppText;

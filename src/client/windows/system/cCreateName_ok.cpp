@@ -5,7 +5,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
@@ -16,7 +16,7 @@
 #include "client/windows/system/NameEntry.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -53,7 +53,7 @@ template <class T> T* FindWindow(int nType)
 
 bool cCreateName::CheckPelkoName(const std::wstring& strName)
 {
-    CsC_AvObject* pPartner = GetCharacterSeam().GetPlayerPartner();
+    CsC_AvObject* pPartner = GetCharacters().GetPlayerPartner();
     bool bTaken = pPartner != nullptr && NameEntry::IsSameName(strName, pPartner->GetName());
     if (!bTaken && g_pDataMng != nullptr) {
         cData_Tactics& kMercenaries = g_pDataMng->GetTactics();
@@ -88,8 +88,8 @@ bool cCreateName::CheckTamerName(const std::wstring& strName)
 
 bool cCreateName::CheckGuildName(const std::wstring& strName)
 {
-    CsC_AvObject* pTamer = GetCharacterSeam().GetPlayerTamer();
-    const cCharLabel* pLabel = pTamer != nullptr ? GetCharacterSeam().GetLabel(pTamer) : nullptr;
+    CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
+    const cCharLabel* pLabel = pTamer != nullptr ? GetCharacters().GetLabel(pTamer) : nullptr;
     if (pLabel != nullptr && NameEntry::IsSameName(strName, pLabel->GetGuildName())) {
         PrintMessageByCode(kMsgGuildLabelName);
         return false;
@@ -223,7 +223,7 @@ void cCreateName::RenamePartnerLocally(const std::wstring& strName)
         std::wmemcpy(kRecord.szName, strName.c_str(), nKept);
         kRecord.szName[nKept] = L'\0';
     }
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (cCharLabel* pLabel = pPartner != nullptr ? kSeam.GetLabel(pPartner) : nullptr)
         pLabel->SetNameText(strName.c_str());

@@ -1,7 +1,7 @@
 // The store dialog's count and price, its confirmation, its mouse pass and its drawing.
 #include "client/windows/system/cItemSeparate.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sPERSON_STORE_ADD_ITEM.h"

@@ -2,7 +2,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/sCHAT_MSG.h"
-#include "client/ui/HostHooks.h"
+#include "client/ui/IUiHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 
@@ -23,7 +23,7 @@ float* FrameElapsed()
 
 void LeaveRenderTarget()
 {
-    UI::GetHostHooks().SetNullRenderTarget();
+    UI::GetUiHost().SetNullRenderTarget();
 }
 
 bool IsClicked(cButton* pButton)

@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cwchar>
-#include <map>
 #include <string>
 
 cSeparate* g_pSeparate = nullptr;
@@ -24,16 +23,11 @@ constexpr int kCountBoxLength = 14;
 constexpr int kPlainStyle = 0;
 constexpr int kSelectStyle = 32;
 
-std::map<int, cSeparate::cOwner*>& Owners()
-{
-    static std::map<int, cSeparate::cOwner*> s_kOwners;
-    return s_kOwners;
-}
 
 cSeparate::cOwner* FindOwner(int nOwnerType)
 {
-    const auto it = Owners().find(nOwnerType);
-    return it != Owners().end() ? it->second : nullptr;
+    cSeparate::cOwner* const* ppOwner = cSeparate::Owners().Find(nOwnerType);
+    return ppOwner != nullptr ? *ppOwner : nullptr;
 }
 
 cText::sTEXTINFO TextInfo(CFont* pFont, int nSize)
@@ -60,9 +54,15 @@ int TypedValue()
 void cSeparate::RegisterOwner(int nOwnerType, cOwner* pOwner)
 {
     if (pOwner == nullptr)
-        Owners().erase(nOwnerType);
+        Owners().Unregister(nOwnerType);
     else
-        Owners()[nOwnerType] = pOwner;
+        Owners().Register(nOwnerType, pOwner);
+}
+
+Registry<cSeparate::cOwner*>& cSeparate::Owners()
+{
+    static Registry<cOwner*> s_kOwners;
+    return s_kOwners;
 }
 
 cSeparate*& cSeparate::Global()

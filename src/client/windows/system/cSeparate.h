@@ -14,6 +14,8 @@
 
 #include "client/windows/system/cOwnerBoundDialog.h"
 
+#include "base/Registry.h"
+
 #include <memory>
 
 class cButton;
@@ -48,6 +50,8 @@ public:
     };
     // Registers (null: removes) the handling of one owner window type; the owner outlives its registration.
     static void RegisterOwner(int nOwnerType, cOwner* pOwner);
+    // The registered owners by owner type (what an installation keeps to put back).
+    static Registry<cOwner*>& Owners();
 
     static cSeparate*& Global();
 

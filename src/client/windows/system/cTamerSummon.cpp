@@ -3,7 +3,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsSkillMng.h"
@@ -13,7 +13,7 @@
 #include "client/ui/cEditBox.h"
 #include "client/windows/system/NameEntry.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/ICharacters.h"
 #include "client/world/cSkillList.h"
 
 namespace {
@@ -28,7 +28,7 @@ constexpr uint8_t kSummonForm = 1;
 // longer holds that skill.
 const CsSkillMng::sTAMER_SKILL* OpenedSkill(bool& bListed)
 {
-    cCharacterSeam& kSeam = GetCharacterSeam();
+    ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
     cSkillList* pList = pTamer != nullptr ? kSeam.GetSkillList(pTamer) : nullptr;
     const cSkillList::sSKILL* pSkill = pList != nullptr ? pList->GetSkill(pList->GetLastOpened()) : nullptr;

@@ -1,15 +1,15 @@
 // The shipped form of the path finder: "pathengine.dll", whose entry point is its export with ordinal 1
 // and whose test hooks are the export with ordinal 2 (pathengine.def). Linked statically: it needs no
-// compiler run-time DLL.
+// compiler run-time DLL. The .def file alone exports them, so each export is named once.
 
 #include "platform/pathfinding/PathFinding.h"
 
-extern "C" __declspec(dllexport) iPathFinder* PathFinderEntry(iErrorHandler* handler)
+extern "C" iPathFinder* PathFinderEntry(iErrorHandler* handler)
 {
     return GetPathFinder(handler);
 }
 
-extern "C" __declspec(dllexport) iPathTestHooks* PathFinderTestHooks()
+extern "C" iPathTestHooks* PathFinderTestHooks()
 {
     return GetPathFinderTestHooks();
 }

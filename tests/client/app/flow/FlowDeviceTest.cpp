@@ -2,18 +2,21 @@
 // second of frames the screen it frames shows through. The world is not drawn under the depth of field.
 #include "../EngineTestSupport.h"
 
-#include "client/app/AppFlowHost.h"
+#include "client/app/FlowHostApp.h"
 #include "client/app/CEngine.h"
 #include "client/app/CInGameMng.h"
-#include "client/app/flow/CreateClientFlow.h"
+#include "client/app/GameManagers.h"
 #include "client/app/flow/IFlowScreen.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
 
+#include "client/world/CCharMng.h"
+
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeGameServices.h"
+#include "../ProgramRegistries.h"
+#include "../WorldPartProbe.h"
 
 #include <algorithm>
 #include <string>
@@ -40,13 +43,13 @@ Flow::IFlowScreen* MakeGreenScreen(int /*nFlowID*/)
 }
 
 // The application's host, reading the middle pixel of the target as each frame's target ends.
-class ReadBackHost final : public App::AppFlowHost
+class ReadBackHost final : public App::FlowHostApp
 {
 public:
     void EndTarget() override
     {
         nPixel = app_test::MiddlePixel(g_pEngine->GetRenderer()->GetD3DDevice());
-        App::AppFlowHost::EndTarget();
+        App::FlowHostApp::EndTarget();
     }
     int64_t nPixel = -1;
 };
@@ -70,7 +73,7 @@ TEST_F(FlowDeviceTest, TheLoginDrawsBlackInItsFirstFrameAndItsScreenAfterHalfASe
     test::FakeClientClock kClock{1000};
     ReadBackHost kHost;
     Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&kHost);
-    const FlowObjectFactoryFn pfnFlows = SetFlowObjectFactory(&CreateClientFlow);
+    auto pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     const Flow::FlowScreenFactoryFn pfnScreens = Flow::SetFlowScreenFactory(&MakeGreenScreen);
     GameEventMng kBus;
     std::vector<int64_t> kPixels;
@@ -87,7 +90,7 @@ TEST_F(FlowDeviceTest, TheLoginDrawsBlackInItsFirstFrameAndItsScreenAfterHalfASe
         kFlows.Release();
     }
     Flow::SetFlowScreenFactory(pfnScreens);
-    SetFlowObjectFactory(pfnFlows);
+    pProgramFlows.reset();
     Flow::SetFlowHost(pReplacedHost);
     CEngine::SetClock(pfnClock);
 
@@ -108,12 +111,17 @@ TEST_F(WorldDeviceTest, TheWorldIsNotDrawnWhileTheDepthOfFieldIsOn)
 {
     if (!CreateEngine())
         GTEST_SKIP() << "no device on this display";
-    test::FakeGameServices kServices;
     test::FakeClientClock kClock{1000};
     CInGameMng kController;
     g_pInGameMng = &kController;
-    Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&App::GetAppFlowHost());
-    const FlowObjectFactoryFn pfnFlows = SetFlowObjectFactory(&CreateClientFlow);
+    // A character in the character manager: the world's draw draws it.
+    std::vector<std::string> kLog;
+    std::vector<std::string>* pLog = &kLog;
+    CreateCharMng();
+    WorldPartProbe<CsC_AvObject> kCharacter("Characters", pLog);
+    ASSERT_TRUE(g_pCharMng->AddMonster(5, &kCharacter));
+    Flow::IFlowHost* pReplacedHost = Flow::SetFlowHost(&App::GetFlowHostApp());
+    auto pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     GameEventMng kBus;
     size_t nDrawnWithout = 0;
     size_t nDrawnWith = 0;
@@ -122,18 +130,21 @@ TEST_F(WorldDeviceTest, TheWorldIsNotDrawnWhileTheDepthOfFieldIsOn)
         kFlows.Init();
         kFlows.ChangeFlow(FLOW_INGAME);
         kFlows.Update();
-        kServices.kLog.clear();
+        kLog.clear();
         kFlows.Update();
-        nDrawnWithout = std::count(kServices.kLog.begin(), kServices.kLog.end(), std::string("Render Terrain"));
+        nDrawnWithout = std::count(kLog.begin(), kLog.end(), std::string("Render Characters"));
         g_pEngine->SetPostEffect(CEngine::POST_DEPTH_OF_FIELD);
         EXPECT_EQ(CEngine::POST_DEPTH_OF_FIELD, g_pEngine->GetPostEffectMode());
-        kServices.kLog.clear();
+        kLog.clear();
         kFlows.Update();
-        nDrawnWith = std::count(kServices.kLog.begin(), kServices.kLog.end(), std::string("Render Terrain"));
+        nDrawnWith = std::count(kLog.begin(), kLog.end(), std::string("Render Characters"));
+        g_pCharMng->Monsters().Remove(5); // before leaving the world, which lets every character go
         kFlows.Release();
     }
-    SetFlowObjectFactory(pfnFlows);
+    pProgramFlows.reset();
     Flow::SetFlowHost(pReplacedHost);
+    pLog = nullptr;
+    ReleaseCharMng();
     g_pInGameMng = nullptr;
     EXPECT_EQ(1u, nDrawnWithout) << "the controller draws the world without a post effect";
     EXPECT_EQ(0u, nDrawnWith);

@@ -3,6 +3,7 @@
 #include "FlowTestSupport.h"
 
 #include "client/app/CEngine.h"
+#include "client/map/CsGBCamera.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/sound/CSound.h"
@@ -11,6 +12,8 @@
 #include "engine/audio/NiAudioSystem.h"
 
 #include "support/client/RecordingAudioSystem.h"
+#include "../SortListProbe.h"
+#include "support/engine/TestRenderer.h"
 
 #include <memory>
 
@@ -40,12 +43,10 @@ protected:
         m_pEngine = std::make_unique<CEngine>();
         g_pEngine = m_pEngine.get();
         s_pPasses = &Log();
-        m_pfnReplacedSortList = CEngine::SetSortListRenderer(&NoteSortList);
     }
     ~FlowEngineSoundTest() override
     {
         m_kFlows.Release();
-        CEngine::SetSortListRenderer(m_pfnReplacedSortList);
         s_pPasses = nullptr;
         g_pEngine = nullptr;
         m_pEngine.reset();
@@ -58,7 +59,7 @@ protected:
     NiAudioSystem* m_pRealSystem = nullptr;
     NiPointer<test::FakeAudioSystem> m_spAudio;
     std::unique_ptr<CEngine> m_pEngine;
-    CEngine::SortListRenderer m_pfnReplacedSortList = nullptr;
+    app_test::SortListProbe m_kSortList{&NoteSortList}; // the world's sorted list, drawn by the post effect
 };
 
 TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
@@ -74,14 +75,26 @@ TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
 
 TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPass)
 {
+    // The world camera, whose active camera the pass hands to the current renderer inside the frame.
+    NiPointer<test::TestRenderer> spRenderer = new test::TestRenderer;
+    spRenderer->SetFrameState(NiRenderer::FRAMESTATE_INTERNAL_FRAME);
+    CsGBCamera kCamera; // g_pCamera
+    kCamera.Init(nullptr, nullptr);
+    kCamera.SetCurrentDistance(500.0f);
+    kCamera.Update(0.0f);
+    WatchGrowth("SetCameraOnRenderer", [&] { return spRenderer->CallCount("Do_SetCameraData"); });
     EnterFlow(FLOW_CHARACTER_SELECT);
+    m_kSortList.Queue();
     Frame();
     EXPECT_TRUE(InOrder({"SetCameraOnRenderer", "screen 5 Render3D", "SortList", "screen 5 RenderScreenUI"}));
+    m_kFlows.Release();
+    spRenderer->SetFrameState(NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
 }
 
 TEST_F(FlowEngineSoundTest, TheWorldDrawsItsPostEffectPassOnceAFrameWithoutAPostEffect)
 {
     EnterFlow(FLOW_INGAME);
+    m_kSortList.Queue();
     Frame();
     EXPECT_EQ(1u, Count("SortList"));
 }

@@ -1,11 +1,19 @@
 #include "FlowTestSupport.h"
 
 #include "client/app/CEngine.h"
-#include "client/app/flow/CreateClientFlow.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentBase.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/flow/CFlow.h"
+#include "support/client/FakeContentsFactory.h"
+#include "../ProgramRegistries.h"
+#include "client/ui/InterfaceResources.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
+#include "client/ui/cStringParser.h"
+
+#include "support/TestFont.h"
 
 #include <algorithm>
 
@@ -13,12 +21,11 @@ namespace flow_test {
 
 namespace {
 
-std::vector<std::string>* s_pLog = nullptr;
+FlowTest* s_pRunning = nullptr; // the flow test whose log the stubs write into
 
 void Note(const std::string& kLine)
 {
-    if (s_pLog != nullptr)
-        s_pLog->push_back(kLine);
+    FlowTest::Note(kLine);
 }
 
 // A screen that writes down what its flow asks of it.
@@ -104,17 +111,16 @@ FlowTest::EngineScope::~EngineScope()
 
 FlowTest::FlowTest()
 {
-    s_pLog = &m_kServices.kLog;
+    s_pRunning = this;
     m_kHost.kOnCall = [](const std::string& kCall) { Note("host " + kCall); };
-    m_pReplacedHost = Flow::SetFlowHost(&m_kHost);
-    m_pfnReplacedFlows = SetFlowObjectFactory(&CreateClientFlow);
+    m_pProgramFlows = std::make_unique<app_test::ProgramFlows>();
     m_pfnReplacedScreens = Flow::SetFlowScreenFactory(&MakeStubScreen);
     m_kFlows.Init();
-    const ContentsObjectFactoryFn pfnContents = SetContentsObjectFactory(&MakeRecordingContent);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeRecordingContent);
     m_pContents = std::make_unique<ContentsSystem>();
     for (const int nID : kContents)
         m_pContents->CreateContents(nID);
-    SetContentsObjectFactory(pfnContents);
+    pFakeContents.reset();
     Log().clear();
 }
 
@@ -123,15 +129,15 @@ FlowTest::~FlowTest()
     m_kFlows.Release();
     m_pContents.reset();
     Flow::SetFlowScreenFactory(m_pfnReplacedScreens);
-    SetFlowObjectFactory(m_pfnReplacedFlows);
-    Flow::SetFlowHost(m_pReplacedHost);
-    s_pLog = nullptr;
+    m_pProgramFlows.reset();
+    s_pRunning = nullptr;
 }
 
 void FlowTest::Frame(uint32_t uMilliseconds)
 {
     m_kClock.uNow += uMilliseconds;
     m_kFlows.Update();
+    Poll();
 }
 
 void FlowTest::SettleFades()
@@ -155,14 +161,64 @@ void FlowTest::SendMessage(uint32_t uMessage)
     m_kFlows.MsgProc(kMessage);
 }
 
-::testing::AssertionResult FlowTest::InOrder(const std::vector<std::string>& kLines) const
+std::vector<std::string>& FlowTest::Log()
 {
-    auto it = m_kServices.kLog.begin();
+    Poll();
+    return m_kLog;
+}
+
+void FlowTest::WatchLines(std::function<std::vector<std::string>()> fnNewLines)
+{
+    m_kWatches.push_back(std::move(fnNewLines));
+}
+
+void FlowTest::Watch(std::function<std::string()> fnState)
+{
+    auto pLast = std::make_shared<std::string>(fnState());
+    WatchLines([fnState, pLast]() {
+        std::string strNow = fnState();
+        if (strNow == *pLast)
+            return std::vector<std::string>{};
+        *pLast = strNow;
+        return strNow.empty() ? std::vector<std::string>{} : std::vector<std::string>{strNow};
+    });
+}
+
+void FlowTest::WatchGrowth(const std::string& strLine, std::function<size_t()> fnCount)
+{
+    auto pSeen = std::make_shared<size_t>(fnCount());
+    WatchLines([strLine, fnCount, pSeen]() {
+        const size_t nNow = fnCount();
+        const bool bGrew = nNow > *pSeen;
+        *pSeen = nNow;
+        return bGrew ? std::vector<std::string>{strLine} : std::vector<std::string>{};
+    });
+}
+
+void FlowTest::Poll()
+{
+    for (const auto& fnNewLines : m_kWatches)
+        for (std::string& strLine : fnNewLines())
+            m_kLog.push_back(std::move(strLine));
+}
+
+void FlowTest::Note(const std::string& kLine)
+{
+    if (s_pRunning == nullptr)
+        return;
+    s_pRunning->Poll();
+    s_pRunning->m_kLog.push_back(kLine);
+}
+
+::testing::AssertionResult FlowTest::InOrder(const std::vector<std::string>& kLines)
+{
+    Poll();
+    auto it = m_kLog.begin();
     for (const std::string& kLine : kLines) {
-        it = std::find(it, m_kServices.kLog.end(), kLine);
-        if (it == m_kServices.kLog.end()) {
+        it = std::find(it, m_kLog.end(), kLine);
+        if (it == m_kLog.end()) {
             std::string strLog;
-            for (const std::string& kEntry : m_kServices.kLog)
+            for (const std::string& kEntry : m_kLog)
                 strLog += "\n  " + kEntry;
             return ::testing::AssertionFailure() << "\"" << kLine << "\" missing or out of order in:" << strLog;
         }
@@ -171,9 +227,71 @@ void FlowTest::SendMessage(uint32_t uMessage)
     return ::testing::AssertionSuccess();
 }
 
-size_t FlowTest::Count(const std::string& kLine) const
+size_t FlowTest::Count(const std::string& kLine)
 {
-    return static_cast<size_t>(std::count(m_kServices.kLog.begin(), m_kServices.kLog.end(), kLine));
+    Poll();
+    return static_cast<size_t>(std::count(m_kLog.begin(), m_kLog.end(), kLine));
+}
+
+OverlayScope::OverlayScope() : m_nSavedWidth(g_nScreenWidth), m_nSavedHeight(g_nScreenHeight)
+{
+    g_nScreenWidth = 1024;
+    g_nScreenHeight = 768;
+    spRenderer = new test::TestRenderer(); // current
+    m_strSavedPath = GetInterfacePath();
+    EXPECT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
+    cSprite::CreateSharedProperties();
+    cString::CreateElementPools();
+    cStringParser::Create();
+    EXPECT_TRUE(CFont::InitLibrary());
+    const test::TestFont& kFace = test::TestFont::Gothic();
+    const std::string strPath = m_kFolder.WriteFile(kFace.FileName(), kFace.Bytes()).string();
+    EXPECT_TRUE(m_kFont.Create(strPath.c_str()));
+    m_kHost.pFirstFont = &m_kFont;
+}
+
+OverlayScope::~OverlayScope()
+{
+    m_kFont.Delete();
+    CFont::ReleaseLibrary();
+    cStringParser::Destroy();
+    cString::DestroyElementPools();
+    cSprite::DeleteSharedProperties();
+    SetInterfacePath(m_strSavedPath.c_str());
+    spRenderer = nullptr;
+    g_nScreenWidth = m_nSavedWidth;
+    g_nScreenHeight = m_nSavedHeight;
+}
+
+bool OverlayScope::Name(const std::string& strName, const std::function<void()>& fnRender)
+{
+    spRenderer->m_kDrawn.clear();
+    fnRender();
+    std::set<const void*> kGeometry(spRenderer->m_kDrawn.begin(), spRenderer->m_kDrawn.end());
+    spRenderer->m_kDrawn.clear();
+    m_nSeen = 0;
+    if (kGeometry.empty())
+        return false;
+    m_kNames.emplace_back(strName, std::move(kGeometry));
+    return true;
+}
+
+std::vector<std::string> OverlayScope::NewDraws()
+{
+    const std::vector<const void*>& kDrawn = spRenderer->m_kDrawn;
+    if (kDrawn.size() < m_nSeen)
+        m_nSeen = 0; // the record was emptied
+    std::vector<std::string> kLines;
+    for (; m_nSeen < kDrawn.size(); ++m_nSeen) {
+        for (const auto& [strName, kGeometry] : m_kNames) {
+            if (kGeometry.count(kDrawn[m_nSeen]) == 0)
+                continue;
+            if (kLines.empty() || kLines.back() != strName)
+                kLines.push_back(strName);
+            break;
+        }
+    }
+    return kLines;
 }
 
 } // namespace flow_test

@@ -7,14 +7,21 @@
 #include "client/app/flow/CLobbyFlow.h"
 #include "client/app/flow/CLogoFlow.h"
 #include "client/app/flow/CSideScreenFlows.h"
-#include "client/app/flow/CreateClientFlow.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/flow/CFlow.h"
+#include "client/shell/flow/CreateFlowObject.h"
+#include "client/map/CsGBCamera.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/hud/cTooltip.h"
+#include "client/windows/hud/cTooltipMng.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 namespace flow_test {
 namespace {
@@ -50,18 +57,52 @@ TEST(ClientFlowFactory, EveryIdFrom0To15GivesItsClassAndOthersNone)
         {FLOW_CHARACTER_SERVER_RELOCATE, &Is<Flow::CCharacterServerRelocateFlow>},
     };
     static_assert(std::size(akCases) == FLOW_COUNT);
+    const app_test::ProgramFlows kFlows; // as the application's install file registers them
     for (const sCASE& kCase : akCases) {
-        const std::unique_ptr<Flow::CFlow> pFlow(CreateClientFlow(kCase.nFlowID));
+        const std::unique_ptr<Flow::CFlow> pFlow(CreateFlowObject(kCase.nFlowID));
         ASSERT_NE(nullptr, pFlow) << "flow " << kCase.nFlowID;
         EXPECT_TRUE(kCase.pfnIs(pFlow.get())) << "flow " << kCase.nFlowID << " is of its own class";
         EXPECT_EQ(kCase.nFlowID, pFlow->GetFlowID());
     }
-    EXPECT_EQ(nullptr, CreateClientFlow(FLOW_COUNT));
-    EXPECT_EQ(nullptr, CreateClientFlow(-1));
+    EXPECT_EQ(nullptr, CreateFlowObject(FLOW_COUNT));
+    EXPECT_EQ(nullptr, CreateFlowObject(-1));
 }
 
 class LobbyFlowTest : public FlowTest
 {
+};
+
+constexpr int kTimedBox = 30065; // counts its ten seconds down each time it is stepped
+
+// A message box that counts down, open over the flows with the frame time set: a step of the boxes
+// writes "UpdateMessageBoxes"; the box's draw is named "RenderMessageBoxes" (the test watches the draws).
+class OpenBox
+{
+public:
+    OpenBox(FlowTest& kTest, OverlayScope& kUI) : m_fSavedDelta(g_fDeltaTime)
+    {
+        g_fDeltaTime = 0.016f;
+        m_pBox = g_MessageBoxList.ShowBox(L"title", L"text", kTimedBox, 2);
+        EXPECT_NE(m_pBox, nullptr);
+        if (m_pBox == nullptr)
+            return;
+        EXPECT_TRUE(kUI.Name("RenderMessageBoxes", [] { g_MessageBoxList.RenderAll(); })) << "the box draws";
+        cMessageBox* pBox = m_pBox;
+        kTest.WatchGrowth("UpdateMessageBoxes", [pBox] {
+            return g_MessageBoxList.GetLastBox() == pBox ? static_cast<size_t>((10.0f - pBox->GetTimeLeft()) * 1000.0f)
+                                                         : 0u;
+        });
+    }
+    ~OpenBox()
+    {
+        g_MessageBoxList.CloseAll(false);
+        g_fDeltaTime = m_fSavedDelta;
+    }
+    void Close() { g_MessageBoxList.CloseAll(false); }
+
+private:
+    cMessageBox* m_pBox = nullptr;
+    float m_fSavedDelta;
 };
 
 TEST_F(LobbyFlowTest, LoginStartsItsFadeBeforeTheScreenLoadsAndForgetsTheSecondPassword)
@@ -116,8 +157,11 @@ TEST_F(LobbyFlowTest, EnteringAndLeavingTheLoginTellTheLoginContentBothTimes)
 
 TEST_F(LobbyFlowTest, WithAMessageBoxOpenTheScreenNeitherUpdatesNorHearsButStillDraws)
 {
+    OverlayScope kUI;
     EnterFlow(FLOW_LOGIN);
-    m_kServices.bMessageBoxOpen = true;
+    OpenBox kBox(*this, kUI);
+    WatchLines([&kUI] { return kUI.NewDraws(); });
+    Log().clear();
     Frame();
     SendMessage(WM_LBUTTONDOWN);
     EXPECT_EQ(0u, Count("screen 2 Update"));
@@ -125,12 +169,13 @@ TEST_F(LobbyFlowTest, WithAMessageBoxOpenTheScreenNeitherUpdatesNorHearsButStill
     EXPECT_EQ(1u, Count("UpdateMessageBoxes"));
     EXPECT_TRUE(InOrder({"screen 2 RenderBackground", "screen 2 RenderScreenUI", "RenderMessageBoxes"}));
 
+    kBox.Close();
     Log().clear();
-    m_kServices.bMessageBoxOpen = false;
     Frame();
     SendMessage(WM_LBUTTONDOWN);
     EXPECT_TRUE(InOrder({"screen 2 Update", "screen 2 MsgProc"}));
     EXPECT_EQ(0u, Count("UpdateMessageBoxes"));
+    m_kFlows.Release(); // before the user interface goes
 }
 
 TEST_F(LobbyFlowTest, TheSecondPasswordPageGetsNoMessages)
@@ -143,11 +188,35 @@ TEST_F(LobbyFlowTest, TheSecondPasswordPageGetsNoMessages)
 
 TEST_F(LobbyFlowTest, ServerSelectionDrawsItsFadeBeforeTheNoticesAndBoxes)
 {
+    OverlayScope kUI;
     EnterFlow(FLOW_SERVER_SELECT);
+    // The tooltip set with the main tooltip asked for, a notice line, a message box: each named by the
+    // geometry it draws.
+    cTooltipMng kTooltips;
+    kTooltips.Create();
+    cTooltipMng* pSavedTooltips = std::exchange(g_pTooltipMng, &kTooltips);
+    // A tooltip shows once it has been asked for over a second of game time.
+    auto AskTooltip = [&] {
+        kTooltips.GetTooltip()->SetTooltip(100, 100, 32, 32, 0, 99, 1, 0);
+        g_dGameTime += 1.0;
+        kTooltips.GetTooltip()->SetTooltip(100, 100, 32, 32, 0, 99, 1, 0);
+    };
+    AskTooltip();
+    ASSERT_TRUE(kUI.Name("RenderTooltips", [&] { kTooltips.Render(); }));
+    cNoticeLines::CreatePanels();
+    g_pNoticeLines[0]->AddLine(L"Notice");
+    ASSERT_TRUE(kUI.Name("RenderNoticePanel 0", [] { g_pNoticeLines[0]->Render(); }));
+    OpenBox kBox(*this, kUI);
+    WatchLines([&kUI] { return kUI.NewDraws(); });
+    AskTooltip(); // a new frame's game time too: the panel draws again
+    Log().clear();
     Frame();
     EXPECT_TRUE(InOrder({"screen 3 Render3D", "RenderTooltips", "screen 3 RenderScreenUI", "RenderNoticePanel 0",
                          "RenderMessageBoxes"}));
     EXPECT_EQ(1u, Count("RenderTooltips")) << "no tooltips in the overlay";
+    cNoticeLines::DestroyPanels();
+    g_pTooltipMng = pSavedTooltips;
+    m_kFlows.Release();
 }
 
 TEST_F(LobbyFlowTest, CoveredCharacterSelectionSkipsFramesAndFadesInWhenUncovered)
@@ -198,6 +267,14 @@ TEST_F(LobbyFlowTest, PartnerCreationDrawsIn3DExtraAndTellsNoContent)
     EXPECT_EQ(1u, nTold) << "only the character selection's own content was told";
     EXPECT_EQ(1u, Count("content 5 Initialize"));
 
+    // The world camera, whose active camera the pass hands to the renderer.
+    OverlayScope kUI;
+    CsGBCamera kCamera; // g_pCamera
+    kCamera.Init(nullptr, nullptr);
+    kCamera.SetCurrentDistance(500.0f);
+    kCamera.Update(0.0f);
+    kUI.spRenderer->SetFrameState(NiRenderer::FRAMESTATE_INTERNAL_FRAME); // the camera goes on inside a frame
+    WatchGrowth("SetCameraOnRenderer", [&] { return kUI.spRenderer->CallCount("Do_SetCameraData"); });
     PelkoCreateProbe kProbe;
     kProbe.Enter();
     Log().clear();
@@ -206,6 +283,8 @@ TEST_F(LobbyFlowTest, PartnerCreationDrawsIn3DExtraAndTellsNoContent)
     kProbe.Render3DExtra();
     EXPECT_TRUE(InOrder({"SetCameraOnRenderer", "screen 7 Render3D"}));
     kProbe.Leave(FLOW_NONE);
+    m_kFlows.Release();
+    kUI.spRenderer->SetFrameState(NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
 }
 
 TEST_F(LobbyFlowTest, TheLogoFeedsItsScreenTheFrameAndDrawsIntoTheDefaultGroupWithoutAFade)
@@ -220,15 +299,18 @@ TEST_F(LobbyFlowTest, TheLogoFeedsItsScreenTheFrameAndDrawsIntoTheDefaultGroupWi
 
 TEST_F(LobbyFlowTest, TheLoadingScreenToldItsContentAndFadedIn)
 {
+    OverlayScope kUI;
     m_kFlows.ChangeFlow(FLOW_LOADING);
     Frame();
     EXPECT_TRUE(InOrder({"host CursorReset", "screen 8 Setup", "screen 8 Load faded", "content 7 Initialize"}));
     EXPECT_TRUE(m_kFlows.IsSuspended());
     SendMessage(WM_MOUSEMOVE);
-    m_kServices.bMessageBoxOpen = true;
+    OpenBox kBox(*this, kUI);
     SettleFades();
     SendMessage(WM_MOUSEMOVE);
     EXPECT_EQ(1u, Count("UpdateMessageBoxes")) << "the open boxes follow the messages";
+    kBox.Close();
+    m_kFlows.Release();
 }
 
 } // namespace

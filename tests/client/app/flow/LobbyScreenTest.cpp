@@ -3,7 +3,6 @@
 #include "client/app/flow/LobbyScreen.h"
 
 #include "client/app/CEngine.h"
-#include "client/app/ClientContents.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -12,6 +11,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/ui/cProgressBar.h"
+#include "../ProgramRegistries.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST(LobbyScreen, TheLogoScreenBindsLoadsAndFadesItsPictureIn)
 {
     CEngine::StartEngine(); // the windows and their sprites are engine objects
     GameEventMng kBus;
-    const ContentsObjectFactoryFn pfnContents = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kContents;
         kContents.CreateContents(CONTENTS_LOGO);
@@ -169,7 +169,7 @@ TEST(LobbyScreen, TheLogoScreenBindsLoadsAndFadesItsPictureIn)
 
         g_fDeltaTime = fSavedDelta;
     }
-    SetContentsObjectFactory(pfnContents);
+    pProgramContents.reset();
     CEngine::ShutdownEngine();
 }
 
@@ -179,7 +179,7 @@ TEST(LobbyScreen, TheLoadingScreenBindsLoadsAndFollowsTheProgress)
 {
     CEngine::StartEngine();
     GameEventMng kBus;
-    const ContentsObjectFactoryFn pfnContents = SetContentsObjectFactory(&CreateClientContents);
+    auto pProgramContents = std::make_unique<app_test::ProgramContents>();
     {
         ContentsSystem kContents;
         kContents.CreateContents(CONTENTS_LOADING);
@@ -200,7 +200,7 @@ TEST(LobbyScreen, TheLoadingScreenBindsLoadsAndFollowsTheProgress)
         pScreen->RenderScreenUI();
         pLoading->SetProgress(0);
     }
-    SetContentsObjectFactory(pfnContents);
+    pProgramContents.reset();
     CEngine::ShutdownEngine();
 }
 

@@ -8,6 +8,8 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 
+#include "support/MessageBoxRecorder.h"
+
 #include <vector>
 
 namespace flow_test {
@@ -42,6 +44,7 @@ template <int N> cBaseWindow* MakeWindow()
 class WorldWindowsTest : public FlowTest
 {
 protected:
+    test::MessageBoxRecorder m_kBoxes; // the enchant-card scene's missing room model shows its box
     WorldWindowsTest()
     {
         Register<kMiniMap>();

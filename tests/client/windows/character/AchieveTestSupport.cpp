@@ -4,7 +4,7 @@
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
@@ -18,6 +18,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/client/QuestTableFile.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ void AchieveWindowFixture::Start()
 {
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cAchieve::kWindowType);
     RegisterCharacterWindows();
@@ -176,7 +177,7 @@ void AchieveWindowFixture::Stop()
     m_pFlows.reset();
     UI::RegisterWindowCreator(cAchieve::kWindowType, m_pfnSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     m_pTables.reset();
@@ -187,10 +188,10 @@ void AchieveWindowFixture::Tables(const std::vector<AchieveRow>& kRows, const st
     m_pTables = std::make_unique<AchieveTables>(kRows);
     for (const uint32_t nID : kCompleted)
         EXPECT_TRUE(m_pData->GetQuest().GetInfo().MarkCompleted(static_cast<int32_t>(nID)));
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_ACHIEVE);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pContents = dynamic_cast<AchieveContents*>(m_pRegistry->GetContents(CONTENTS_ACHIEVE));
     ASSERT_NE(m_pContents, nullptr);
     m_pContents->OnGameEnter();

@@ -25,7 +25,7 @@ class CFlowMgr;
 class ContentsSystem;
 class cAchieve;
 class cTooltipMng;
-namespace UI { class CursorHooks; }
+namespace UI { class ICursorHost; }
 
 namespace test {
 
@@ -69,7 +69,7 @@ private:
 
 // The shell's millisecond clock moving on by a step each time it is read, installed while it lives: a
 // wait on it ends without wall-clock time.
-class SteppingClock final : public ClientClock
+class SteppingClock final : public IClientClock
 {
 public:
     explicit SteppingClock(uint32_t uStep) : m_uStep(uStep), m_pReplaced(SetClientClock(this)) {}
@@ -88,7 +88,7 @@ public:
 private:
     uint32_t m_uStep;
     uint32_t m_uNow = 0;
-    ClientClock* m_pReplaced;
+    IClientClock* m_pReplaced;
 };
 
 class AchieveTables
@@ -146,7 +146,7 @@ private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::unique_ptr<AchieveTables> m_pTables;
     AchieveContents* m_pContents = nullptr;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     CDataMng* m_pSavedData = nullptr;
     CCharMng* m_pSavedChars = nullptr;

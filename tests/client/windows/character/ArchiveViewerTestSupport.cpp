@@ -12,6 +12,7 @@
 
 #include "support/ByteWriter.h"
 #include "support/TestFont.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,14 @@ void ArchiveViewerTest::SetUp()
     m_pText = std::make_unique<ViewerText>();
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
-    m_pSeam = std::make_unique<ViewerSeam>();
-    m_pHooks = std::make_unique<PortraitHooks>();
+    m_pSeam = std::make_unique<test::FakeCharacters>();
+    m_pSeam->pTamer = &m_kTamer;
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
+    m_pSeam->kSkillList[&m_kTamer] = &m_kTamerSkills;
+    m_pHooks = std::make_unique<test::FakeWorldHost>();
+    m_pHooks->kPortraitOf = [this](uint32_t) { return m_bPortraits ? &m_kPortrait : nullptr; };
     m_pModels = std::make_unique<ArchiveModels>();
     m_pTexts = std::make_unique<test::UITextTable>(std::vector<test::UITextTable::sROW>{
         {"Pelko_Storage_SlotNumber", L"#PelkoOpenedCount#/#PelkoMaxCount#"},
@@ -95,9 +100,9 @@ void ArchiveViewerTest::SetUp()
     RegisterCharacterWindows();
     m_pRegistry = std::make_unique<ContentsSystem>();
     s_pHandOver = m_pArchive.release();
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&HandOver);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&HandOver);
     m_pRegistry->CreateContents(CONTENTS_PELKO_ARCHIVE);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pContents = dynamic_cast<CPelkoArchiveContents*>(m_pRegistry->GetContents(CONTENTS_PELKO_ARCHIVE));
     ASSERT_NE(m_pContents, nullptr);
 }
@@ -114,7 +119,7 @@ void ArchiveViewerTest::TearDown()
     m_pHooks.reset();
     m_pSeam.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     m_pText.reset();

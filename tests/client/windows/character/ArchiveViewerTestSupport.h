@@ -2,8 +2,8 @@
 // The fixture of the partner storage window's tests: the archive fixture (a live game connection, the
 // player data, the tables and the content; a storage of 35 slots) with the content in a contents registry, the real window 83
 // registered, the rich-text pools and parser, the cursor, a model table for the creatures, a UI text
-// table whose templates show their tags' values, world hooks that hand out a portrait and a character
-// seam with the player's tamer (its place and its skill list).
+// table whose templates show their tags' values, the world hooks' fake handing out a portrait and the
+// character seam's fake with the player's tamer (its place and its skill list).
 
 #include "ArchiveTestSupport.h"
 
@@ -12,14 +12,15 @@
 #include "client/ui/CFont.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/world/CNpc.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
+#include "client/world/cCharImage.h"
 #include "client/world/cSkillList.h"
 
-#include "support/client/FakeHostHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeUiHost.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/engine/TestRenderer.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -30,57 +31,6 @@
 class cGridListBoxItem;
 
 namespace archive_test {
-
-// Portraits handed out (a stand-in address, never read through) and released.
-class PortraitHooks : public sWORLD_HOOKS
-{
-public:
-    PortraitHooks() : m_pSaved(SetWorldHooks(this)) {}
-    ~PortraitHooks() override { SetWorldHooks(m_pSaved); }
-    PortraitHooks(const PortraitHooks&) = delete;
-    PortraitHooks& operator=(const PortraitHooks&) = delete;
-
-    cCharImage* GetPortrait(uint32_t nModelID) override
-    {
-        kAsked.push_back(nModelID);
-        return bPortraits ? reinterpret_cast<cCharImage*>(&m_nPortrait) : nullptr;
-    }
-    void ReleasePortrait(cCharImage*) override { ++nReleased; }
-
-    bool bPortraits = true;
-    std::vector<uint32_t> kAsked;
-    int nReleased = 0;
-
-private:
-    int m_nPortrait = 0;
-    sWORLD_HOOKS* m_pSaved;
-};
-
-// The player's tamer: its place (when it has one) and its skill list; a partner stand-in.
-class ViewerSeam : public cCharacterSeam
-{
-public:
-    ViewerSeam() : m_pSaved(SetCharacterSeam(this)) {}
-    ~ViewerSeam() override { SetCharacterSeam(m_pSaved); }
-    ViewerSeam(const ViewerSeam&) = delete;
-    ViewerSeam& operator=(const ViewerSeam&) = delete;
-
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamerPos;
-        return bTamer;
-    }
-    CsC_AvObject* GetPlayerTamer() override { return bTamer ? &kTamer : nullptr; }
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == &kTamer ? &kSkills : nullptr; }
-
-    bool bTamer = true;
-    NiPoint3 kTamerPos{0.0f, 0.0f, 0.0f};
-    CsC_AvObject kTamer;
-    cSkillList kSkills;
-
-private:
-    cCharacterSeam* m_pSaved;
-};
 
 // The model table of the creatures (models 61001 to 61003: scale 0.5, height 2), as g_pModelTable.
 class ArchiveModels
@@ -107,7 +57,7 @@ public:
     ViewerText& operator=(const ViewerText&) = delete;
 
 private:
-    test::FakeHostHooks m_kHost;
+    test::FakeUiHost m_kHost;
     NiPointer<test::TestRenderer> m_spRenderer;
     test::TempDir m_kFolder;
     CFont m_kFont;
@@ -139,8 +89,14 @@ protected:
 
     CNpc m_kNpc;
     std::unique_ptr<ViewerText> m_pText;
-    std::unique_ptr<ViewerSeam> m_pSeam;
-    std::unique_ptr<PortraitHooks> m_pHooks;
+    // The player's tamer as the character seam's fake tells it: its place and its skill list.
+    CsC_AvObject m_kTamer;
+    cSkillList m_kTamerSkills;
+    std::unique_ptr<test::FakeCharacters> m_pSeam;
+    // The world hooks' fake hands out m_kPortrait (while m_bPortraits) and counts the releases.
+    cCharImage m_kPortrait;
+    bool m_bPortraits = true;
+    std::unique_ptr<test::FakeWorldHost> m_pHooks;
     std::unique_ptr<ArchiveModels> m_pModels;
     std::unique_ptr<test::UITextTable> m_pTexts;
     std::unique_ptr<CCursor> m_pCursor;
@@ -148,7 +104,7 @@ protected:
     CPelkoArchiveContents* m_pContents = nullptr; // the registry's
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 } // namespace archive_test

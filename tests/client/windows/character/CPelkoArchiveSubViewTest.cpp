@@ -277,7 +277,7 @@ TEST_F(ArchiveViewsTest, PortableStorageItemsAreLockedWhileTheWindowIsOpenAndOpe
     EXPECT_FALSE(m_pData->IsLockedPos(9));
 
     m_pWindows->Manager().DeleteClosedWindows();
-    m_pSeam->kTamer.m_vPos = NiPoint3(50.0f, 60.0f, 0.0f);
+    m_kTamer.m_vPos = NiPoint3(50.0f, 60.0f, 0.0f);
     m_pData->UseItemByPos(9);
     ASSERT_NE(Window(), nullptr);
     EXPECT_TRUE(Window()->IsShowWindow()) << "the storage opens again";
@@ -291,13 +291,13 @@ TEST_F(ArchiveViewsTest, ClosingSendsTheKindOneTamerSkillAndForgetsIt)
     kSkill.nSkillCode = 7100;
     test::SkillTable kTable{{}, {kSkill}};
     ASSERT_TRUE(kTable.Loaded());
-    m_pSeam->kSkills.SetKeyedSkill(1, 7100);
-    m_pSeam->kSkills.SetKeyedSkill(2, 7100);
+    m_kTamerSkills.SetKeyedSkill(1, 7100);
+    m_kTamerSkills.SetKeyedSkill(2, 7100);
     m_pContents->OnCloseArchive();
     ExpectNext(1329, {14, 0, 0, 0});
     int32_t nCode = 0;
-    EXPECT_FALSE(m_pSeam->kSkills.FindKeyedSkill(1, nCode));
-    EXPECT_TRUE(m_pSeam->kSkills.FindKeyedSkill(2, nCode)) << "other kinds stay";
+    EXPECT_FALSE(m_kTamerSkills.FindKeyedSkill(1, nCode));
+    EXPECT_TRUE(m_kTamerSkills.FindKeyedSkill(2, nCode)) << "other kinds stay";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <memory>
 
@@ -47,10 +48,10 @@ protected:
         m_pEvents = std::make_unique<GameEventRecorder>();
         m_pTables = std::make_unique<GameTables>(std::vector<GameTables::Item>{}, std::vector<GameTables::TimeGroup>{},
                                                  0, 0, 35);
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+        auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_PELKO_ARCHIVE);
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
         auto* pContents = dynamic_cast<CPelkoArchiveContents*>(m_pRegistry->GetContents(CONTENTS_PELKO_ARCHIVE));
         ASSERT_NE(pContents, nullptr);
         pContents->OnGameEnter();

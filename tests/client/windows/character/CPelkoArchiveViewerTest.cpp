@@ -161,8 +161,8 @@ TEST_F(ArchiveViewerTest, ADragFromOneCellToAnotherAsksForTheSwapAndALockedCellC
     Mouse(kFrom, CCursor::PRIMARY_DOWN); // the press the cursor reports while the mouse moves
     EXPECT_EQ(m_pCursor->GetIconKind(), CCursor::ICON_PARTNER);
     EXPECT_EQ(m_pCursor->GetIconId(), 2);
-    EXPECT_EQ(m_pHooks->kAsked, std::vector<uint32_t>{kVirus + 30000u}) << "the partner's portrait";
-    EXPECT_EQ(m_pHooks->nReleased, 1);
+    EXPECT_EQ(m_pHooks->kPortraitsAsked, std::vector<uint32_t>{kVirus + 30000u}) << "the partner's portrait";
+    EXPECT_EQ(m_pHooks->kPortraitsReleased.size(), 1u);
     EXPECT_EQ(m_pContents->GetSrcStorage(), 2);
     Mouse(CellPoint(7), CCursor::PRIMARY_UP);
     ExpectNext(kSwapPacket, test::PayloadBuilder().U32(1002).U32(1007).U32(0).Data());
@@ -184,11 +184,11 @@ TEST_F(ArchiveViewerTest, ADragFromOneCellToAnotherAsksForTheSwapAndALockedCellC
 TEST_F(ArchiveViewerTest, APartnerWithoutAPortraitOrInTheIncubatorIsNotPickedUp)
 {
     OpenAtNpc(20, {{2, Partner(L"Ann", 10, kVirus)}, {4, Partner(L"Bob", 10, kVirus)}}, {{1004, 0}});
-    m_pHooks->bPortraits = false;
+    m_bPortraits = false;
     for (int nPosition : {2, 4}) {
         m_pContents->SetDragArmed(false);
         if (nPosition == 4)
-            m_pHooks->bPortraits = true;
+            m_bPortraits = true;
         const CsPoint kCell = CellPoint(nPosition);
         Mouse(kCell, CCursor::NONE);
         Mouse(kCell, CCursor::PRIMARY_DOWN);
@@ -230,7 +230,7 @@ TEST_F(ArchiveViewerTest, AtAnNpcTheWindowStaysWithinFiveHundredAndMarksItselfEv
     m_kNpc.m_vPos = NiPoint3(1000.0f, 1000.0f, 0.0f);
     Viewer* pWindow = OpenAtNpc(20, {});
     ASSERT_NE(pWindow, nullptr);
-    m_pSeam->kTamerPos = NiPoint3(1499.0f, 1000.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1499.0f, 1000.0f, 0.0f);
     float fFrame = 0.04f;
     pWindow->Update(&fFrame);
     EXPECT_TRUE(pWindow->IsShowWindow());
@@ -240,7 +240,7 @@ TEST_F(ArchiveViewerTest, AtAnNpcTheWindowStaysWithinFiveHundredAndMarksItselfEv
     EXPECT_EQ(kNpcs.GetWindowType(), Viewer::kWindowType);
 
     m_kObserver.kIds.clear();
-    m_pSeam->kTamerPos = NiPoint3(1500.0f, 1000.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1500.0f, 1000.0f, 0.0f);
     pWindow->Update(&fFrame);
     EXPECT_FALSE(pWindow->IsShowWindow());
     EXPECT_EQ(m_kObserver.kIds, std::vector<int>{Contents::NOTIFY_CLOSE}) << "closed through the content";
@@ -260,11 +260,11 @@ TEST_F(ArchiveViewerTest, OpenedByAnItemTheWindowStaysWithinAThousandInXAndY)
     EXPECT_FLOAT_EQ(pWindow->GetBindX(), 100.0f);
     float fFrame = 0.04f;
     for (const NiPoint3& kAt : {NiPoint3(1100.0f, 100.0f, 0.0f), NiPoint3(100.0f, -900.0f, 0.0f)}) {
-        m_pSeam->kTamerPos = kAt;
+        m_pSeam->kMyTamerPos = kAt;
         pWindow->Update(&fFrame);
         EXPECT_TRUE(pWindow->IsShowWindow()) << kAt.x << ", " << kAt.y;
     }
-    m_pSeam->kTamerPos = NiPoint3(1101.0f, 100.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1101.0f, 100.0f, 0.0f);
     pWindow->Update(&fFrame);
     EXPECT_FALSE(pWindow->IsShowWindow());
 }

@@ -9,6 +9,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "support/windows/CursorClick.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ void EncyclopediaWindowFixture::Start()
 {
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cEncyclopedia::kWindowType);
     m_pfnSavedStatistics = UI::GetWindowCreator(cEncyclopedia::kStatisticsWindow);
@@ -37,10 +38,10 @@ void EncyclopediaWindowFixture::Start()
     m_pFlows = std::make_unique<CFlowMgr>();
     m_pFlows->Init();
     ASSERT_NE(cGameInterface::Create(), nullptr);
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_ENCYCLOPEDIA);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pContents = dynamic_cast<EncyclopediaContents*>(m_pRegistry->GetContents(CONTENTS_ENCYCLOPEDIA));
     ASSERT_NE(m_pContents, nullptr);
     m_pData = std::make_unique<CDataMng>();
@@ -60,7 +61,7 @@ void EncyclopediaWindowFixture::Stop()
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, m_pfnSavedCreator);
     UI::RegisterWindowCreator(cEncyclopedia::kStatisticsWindow, m_pfnSavedStatistics);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -2,14 +2,14 @@
 // What the encyclopedia window's tests share: the 1024 x 768 screen, the rich-text pools and parser, the
 // cursor, the flows, the window manager with the character group registered, the contents registry with
 // the encyclopedia model (content 28), the player data (its inventory) and the tables. The game-event bus
-// and the message hooks come from the test (a plain bus or a live game connection's).
+// and the message boxes come from the test (a plain bus or a live game connection's).
 
 #include "EncyclopediaTestSupport.h"
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEncyclopedia.h"
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<CDataMng> m_pData;
     EncyclopediaContents* m_pContents = nullptr;
     cEncyclopedia* m_pWindow = nullptr;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     UI::WindowCreator m_pfnSavedStatistics = nullptr;
     CDataMng* m_pSavedData = nullptr;

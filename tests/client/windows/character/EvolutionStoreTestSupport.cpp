@@ -8,7 +8,7 @@
 #include "client/table/CsNpcMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsTableBase.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
@@ -19,6 +19,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/ui/PlainWindows.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstring>
 #include <cwchar>
@@ -189,7 +190,8 @@ void EvolutionStoreTest::SetUp()
         {"CHARACTER_SELECT_WORD_MSG", L"Type #Value# to go on, #Value#"},
     });
     m_pTables = std::make_unique<StoreTables>();
-    m_pSeam = std::make_unique<TamerSeam>();
+    m_pSeam = std::make_unique<test::FakeCharacters>();
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     m_pConfig = std::make_unique<CServiceConfig>();
     m_pSavedData = g_pDataMng;
     m_pData = std::make_unique<CDataMng>();
@@ -197,14 +199,14 @@ void EvolutionStoreTest::SetUp()
     m_pData->GetTactics().SetOpenSlotCount(3);
     g_pDataMng = m_pData.get();
 
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : {cExtraEvolutionUI::kWindowType, kBagWindow})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
     RegisterSystemWindows();
     RegisterCharacterWindows();
     UI::RegisterWindowCreator(kBagWindow, &MakeBag);
-    m_pSavedInterfaceHooks = UI::SetGameInterfaceHooks(&m_kHooks);
+    m_pSavedInterfaceHooks = UI::SetInterfaceHost(&m_kHooks);
     m_pFlows = std::make_unique<CFlowMgr>();
     m_pFlows->Init();
     ASSERT_NE(cGameInterface::Create(), nullptr);
@@ -213,10 +215,10 @@ void EvolutionStoreTest::SetUp()
     m_pTooltips = std::make_unique<cTooltipMng>();
     m_pTooltips->Create();
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_EVOLUTION_STORE);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pStore = dynamic_cast<cEvolutionStoreContents*>(m_pRegistry->GetContents(CONTENTS_EVOLUTION_STORE));
     ASSERT_NE(m_pStore, nullptr);
 
@@ -239,11 +241,11 @@ void EvolutionStoreTest::TearDown()
     delete g_pPopUpWindow;
     g_pPopUpWindow = nullptr;
     m_pFlows.reset();
-    UI::SetGameInterfaceHooks(m_pSavedInterfaceHooks);
+    UI::SetInterfaceHost(m_pSavedInterfaceHooks);
     for (const auto& kSaved : m_kSavedCreators)
         UI::RegisterWindowCreator(kSaved.first, kSaved.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     g_pDataMng = m_pSavedData;
     m_pData.reset();
     m_pConfig.reset();

@@ -19,7 +19,7 @@
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cExtraEvolutionUI.h"
@@ -28,9 +28,9 @@
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
+#include "support/client/FakeCharacters.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
@@ -69,26 +69,6 @@ public:
 
 private:
     void TestBody() override {}
-};
-
-// The player's tamer stands where the test puts it.
-class TamerSeam : public cCharacterSeam
-{
-public:
-    TamerSeam() : m_pSaved(SetCharacterSeam(this)) {}
-    ~TamerSeam() override { SetCharacterSeam(m_pSaved); }
-    TamerSeam(const TamerSeam&) = delete;
-    TamerSeam& operator=(const TamerSeam&) = delete;
-
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamerPos;
-        return true;
-    }
-    NiPoint3 kTamerPos{0.0f, 0.0f, 0.0f};
-
-private:
-    cCharacterSeam* m_pSaved;
 };
 
 // The dialog table's answers with the bag count the test sets.
@@ -153,7 +133,7 @@ protected:
     std::vector<std::wstring> m_kNames;  // the name argument of each 30650, 30702 and 30703 printed
     std::unique_ptr<StoreTables> m_pTables;
     std::unique_ptr<test::UITextTable> m_pTexts;
-    std::unique_ptr<TamerSeam> m_pSeam;
+    std::unique_ptr<test::FakeCharacters> m_pSeam; // the player's tamer stands where the test puts it
     std::unique_ptr<CServiceConfig> m_pConfig;
     std::unique_ptr<CDataMng> m_pData;
     std::unique_ptr<CCursor> m_pCursor;
@@ -166,8 +146,8 @@ protected:
     CNpc m_kSpiritNpc;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
-    UI::GameInterfaceHooks* m_pSavedInterfaceHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
+    UI::IInterfaceHost* m_pSavedInterfaceHooks = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "client/ui/cGameInterface.h"
 
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <array>
 #include <cwchar>
@@ -112,11 +113,11 @@ void HatchingTest::SetUp()
     cButton::InitSharedTextInfo();  // the buttons' labels take the test font (the fixture puts it back)
     g_bTutorialRunning = false;
     m_pHatchingTables = std::make_unique<HatchingTables>();
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_MAKE_TACTICS);
     m_pRegistry->CreateContents(CONTENTS_TUTORIAL);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pRegistry->ConnectAll();
     m_pContents = dynamic_cast<MakeTacticsContents*>(m_pRegistry->GetContents(CONTENTS_MAKE_TACTICS));
     ASSERT_NE(m_pContents, nullptr);

@@ -12,6 +12,7 @@
 #include "support/net/game/GameConnection.h"
 
 #include "base/StringConvert.h"
+#include "support/client/FakeStringConverter.h"
 
 #include <windows.h>
 
@@ -33,6 +34,7 @@ void WideToCp949(const std::wstring& in, std::string& out)
 
 class PartnerDeleteSend : public test::ReadyGameConnectionTest {
 protected:
+    std::unique_ptr<test::FakeStringConverter> m_pConverter;
     void SetUp() override
     {
         ReadyGameConnectionTest::SetUp();
@@ -40,14 +42,14 @@ protected:
         SetInterfacePath(m_kFolder.Narrow().c_str());
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
-        SetStringConverters(nullptr, &WideToCp949, nullptr, nullptr);
+        m_pConverter = std::make_unique<test::FakeStringConverter>();
         m_pSavedData = std::exchange(g_pDataMng, &m_kData);
     }
     void TearDown() override
     {
         m_kDialog.Close();
         g_pDataMng = m_pSavedData;
-        SetStringConverters(nullptr, nullptr, nullptr, nullptr);
+        m_pConverter.reset();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
         SetInterfacePath(m_strSavedPath.c_str());

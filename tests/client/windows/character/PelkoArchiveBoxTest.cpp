@@ -36,7 +36,7 @@ protected:
         m_kFonts.Start();
         ArchiveTest::SetUp();
         // A printed code opens its box; the values the content keeps in the newest box go into it, as the
-        // application's message hooks put them.
+        // HUD's message-box service puts them.
         printed->kOnPrint = [](int nCode, void*) { g_MessageBoxList.ShowBox(L"title", L"text", nCode, 2); };
         FireList(10, {{1, Partner(L"One", 5, kVirus)}, {2, Partner(L"Two", 6, kData)}});
         PutItem(10, kIncubationItem, 2);

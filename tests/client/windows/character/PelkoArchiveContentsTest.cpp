@@ -4,13 +4,14 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/GamePayloads.h"
+#include "client/object/CsC_AvObject.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/CNpc.h"
-#include "client/world/cCharacterSeam.h"
 
+#include "support/client/FakeCharacters.h"
 
 #include <climits>
 #include <cstdint>
@@ -27,30 +28,19 @@ constexpr uint16_t kCareListPacket = 3204;
 constexpr uint16_t kMovePacket = 3201;
 constexpr uint16_t kSwapPacket = 3243;
 
-// The player's characters as the character seam reports them (stand-ins that are never read through), the
-// partner's form lock and evolution type, installed while it lives.
-class PlayerSeam : public cCharacterSeam
+// The player's tamer and partner (stand-ins that are never read through) as the character seam's fake
+// reports them, installed while it lives.
+struct ArchivePlayer
 {
-public:
-    PlayerSeam() : m_pSaved(SetCharacterSeam(this)) {}
-    ~PlayerSeam() override { SetCharacterSeam(m_pSaved); }
-    PlayerSeam(const PlayerSeam&) = delete;
-    PlayerSeam& operator=(const PlayerSeam&) = delete;
+    ArchivePlayer()
+    {
+        kSeam.pTamer = &kTamer;
+        kSeam.pPartner = &kPartner;
+    }
 
-    CsC_AvObject* GetPlayerPartner() override { return bPartner ? reinterpret_cast<CsC_AvObject*>(&m_nPartner) : nullptr; }
-    CsC_AvObject* GetPlayerTamer() override { return bTamer ? reinterpret_cast<CsC_AvObject*>(&m_nTamer) : nullptr; }
-    bool IsChangingForm(CsC_AvObject*) override { return bChanging; }
-    int32_t GetEvolutionType(CsC_AvObject*) override { return nType; }
-
-    bool bPartner = true;
-    bool bTamer = true;
-    bool bChanging = false;
-    int32_t nType = 0;
-
-private:
-    int m_nPartner = 0;
-    int m_nTamer = 0;
-    cCharacterSeam* m_pSaved;
+    CsC_AvObject kTamer;
+    CsC_AvObject kPartner;
+    test::FakeCharacters kSeam;
 };
 
 // A content that is not the archive.
@@ -71,7 +61,7 @@ public:
 
 TEST_F(ArchiveTest, OpeningAtAnNpcAsksForTheListOnceUntilTheGameIsHidden)
 {
-    PlayerSeam kSeam;
+    ArchivePlayer kPlayer;
     CNpc kNpc;
     Fire(Contents::EVENT_OPEN_BY_NPC, &kNpc);
     ExpectNext(kCareListPacket, test::PayloadBuilder().U32(0).U32(0).Data());
@@ -172,7 +162,7 @@ TEST_F(ArchiveTest, TheInformationViewTellsEachNewRecordAndClosingResetsTheBindi
     EXPECT_EQ(m_pArchive->GetShownInfo(), nullptr);
 
     // A level-up while the main partner is shown shows it again.
-    PlayerSeam kSeam;
+    ArchivePlayer kPlayer;
     m_pArchive->ShowMainPelkoInfo();
     int32_t nZero = 0;
     Fire(Contents::EVENT_PELKO_LEVEL_UP, &nZero);
@@ -266,13 +256,13 @@ TEST_F(ArchiveTest, MovesTheChecksRefuse)
 TEST_F(ArchiveTest, APartnerChangingFormOrOfTypeSixteenRefusesPartyMoves)
 {
     FireList(10, {{2, Partner(L"Stored", 5, kData)}});
-    PlayerSeam kSeam;
-    kSeam.bChanging = true;
+    ArchivePlayer kPlayer;
+    kPlayer.kSeam.kChangingForm.kOther = true;
     EXPECT_FALSE(m_pArchive->RequestPartyStorageMove(0, 2, nullptr));
-    kSeam.bChanging = false;
-    kSeam.nType = 16;
+    kPlayer.kSeam.kChangingForm.kOther = false;
+    kPlayer.kSeam.kEvolutionType.kOther = 16;
     EXPECT_FALSE(m_pArchive->RequestPartyStorageMove(0, 2, nullptr));
-    kSeam.nType = 15;
+    kPlayer.kSeam.kEvolutionType.kOther = 15;
     EXPECT_TRUE(m_pArchive->RequestPartyStorageMove(0, 2, nullptr));
     ExpectNext(kMovePacket, test::PayloadBuilder().U32(1).U32(1002).U32(0).Data());
     EXPECT_EQ(printed->kPrinted, (std::vector<int>{Contents::kMsgPartnerLocked, Contents::kMsgPartnerLocked}));
@@ -399,13 +389,13 @@ TEST_F(ArchiveTest, TheExpansionItemIsRefusedAskedOrUsed)
     EXPECT_EQ(printed->kPrinted.back(), Contents::kMsgAllOpened);
 
     FireList(10, {});
-    PlayerSeam kSeam;
-    kSeam.bTamer = false;
+    ArchivePlayer kPlayer;
+    kPlayer.kSeam.pTamer = nullptr;
     PutItem(5, kExpansionItem, 1, -16);
     printed->kPrinted.clear();
     m_pArchive->UseSlotExpansionItem(0);
     EXPECT_TRUE(printed->kPrinted.empty()) << "the item's user, the tamer, is missing";
-    kSeam.bTamer = true;
+    kPlayer.kSeam.pTamer = &kPlayer.kTamer;
     CsItemMng::sINFO* pItem = FindRecord(g_pItemMng->GetItemMap(), kExpansionItem);
     const std::pair<uint16_t, int> kKinds[] = {{1, Contents::kMsgConfirmKind1}, {0, Contents::kMsgConfirmKind0},
                                                {2, Contents::kMsgConfirmKind0}};

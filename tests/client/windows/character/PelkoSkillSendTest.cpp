@@ -4,7 +4,7 @@
 
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/ui/cButton.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"

@@ -11,10 +11,10 @@
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/world/CDataMng.h"
-#include "client/world/WorldHooks.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/net/LoopbackGameServer.h"
 
 #include <gtest/gtest.h>
@@ -30,40 +30,24 @@ constexpr uint32_t kWaitMs = 5000;
 constexpr int32_t kCards = 3;
 constexpr int32_t kStones = 5;
 
-// The request table's completions handed to the popups, as the application does; a test may act first.
-class SealRequestHooks final : public sWORLD_HOOKS
-{
-public:
-    SealRequestHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~SealRequestHooks() override { SetWorldHooks(m_pReplaced); }
-    SealRequestHooks(const SealRequestHooks&) = delete;
-    SealRequestHooks& operator=(const SealRequestHooks&) = delete;
-
-    void AnswerUnseal(int32_t nCardIndex, int32_t nCount, int32_t nNeeded) override
-    {
-        if (kBefore)
-            kBefore();
-        CompleteUnsealRequest(nCardIndex, nCount, nNeeded);
-    }
-    void AnswerReseal(int32_t nSealID, int32_t nCount, int32_t nNeeded) override
-    {
-        if (kBefore)
-            kBefore();
-        CompleteResealRequest(nSealID, nCount, nNeeded);
-    }
-
-    std::function<void()> kBefore;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
 class SealPopupSend : public SealPopupTest
 {
 protected:
     void SetUp() override
     {
         SealPopupTest::SetUp();
+        // The request table's completions handed to the popups, as the application does; a test may act
+        // first (m_kBefore).
+        m_kRequests.kOnUnseal = [this](int32_t nCardIndex, int32_t nCount, int32_t nNeeded) {
+            if (m_kBefore)
+                m_kBefore();
+            CompleteUnsealRequest(nCardIndex, nCount, nNeeded);
+        };
+        m_kRequests.kOnReseal = [this](int32_t nSealID, int32_t nCount, int32_t nNeeded) {
+            if (m_kBefore)
+                m_kBefore();
+            CompleteResealRequest(nSealID, nCount, nNeeded);
+        };
         if (HasFatalFailure())
             return;
         m_pPeer = std::make_unique<LoopbackGameServer>(wire::CipherSeed);
@@ -100,7 +84,8 @@ protected:
         EXPECT_EQ(kFrame.type, 1334) << "nothing was sent before the marker";
     }
 
-    SealRequestHooks m_kRequests;
+    FakeWorldHost m_kRequests;
+    std::function<void()> m_kBefore;
     std::unique_ptr<LoopbackGameServer> m_pPeer;
 };
 
@@ -111,7 +96,7 @@ TEST_F(SealPopupSend, TheConfirmedUnsealSends3971AndCompletesAtOnce)
     cCardIdentify* pPopup = OpenUnseal(kCards);
     ASSERT_NE(pPopup, nullptr);
     bool bPendingDuringAnswer = false;
-    m_kRequests.kBefore = [&] {
+    m_kBefore = [&] {
         // While the request waits, OK does nothing.
         bPendingDuringAnswer = g_pDataMng->GetServerSync().IsPending(cCardIdentify::kRequestKind);
         const size_t nPrinted = Printed().size();

@@ -12,7 +12,7 @@
 #include "client/windows/character/cCardReSeal.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -60,7 +60,7 @@ protected:
     int32_t SealCount(int32_t nSealID) const;
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     SealWindowFixture m_kFixture;
 
 private:

@@ -9,6 +9,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTooltipMng.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ void SealWindowFixture::Start()
 {
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cZavoViruzi::kWindowType);
     RegisterCharacterWindows();
@@ -40,10 +41,10 @@ void SealWindowFixture::Start()
     g_pPopUpWindow->Create();
     m_pTooltips = std::make_unique<cTooltipMng>();
     m_pTooltips->Create();
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_ZAVO_VIRUZI);
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pContents = dynamic_cast<cZavoViruziContents*>(m_pRegistry->GetContents(CONTENTS_ZAVO_VIRUZI));
     ASSERT_NE(m_pContents, nullptr);
     m_pData = std::make_unique<CDataMng>();
@@ -63,7 +64,7 @@ void SealWindowFixture::Stop()
     m_pFlows.reset();
     UI::RegisterWindowCreator(cZavoViruzi::kWindowType, m_pfnSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -2,14 +2,14 @@
 // What the seal master window's tests share: the rich-text pools and parser, the cursor, the flows, the
 // window manager with the character group registered, the tooltip holder and the pop-up menu, the
 // contents registry with the seal model (content 32) and the player data. The game-event bus, the font
-// and the message hooks come from the test.
+// and the message boxes come from the test.
 
 #include "SealTestSupport.h"
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cZavoViruzi.h"
 #include "client/windows/character/cZavoViruziContents.h"
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<CDataMng> m_pData;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     cZavoViruziContents* m_pContents = nullptr;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };

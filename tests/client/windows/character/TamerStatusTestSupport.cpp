@@ -30,7 +30,7 @@ void TamerStatusTest::SetUp()
     SetScreen(1024, 768);
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -66,7 +66,7 @@ void TamerStatusTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     FontTest::TearDown();

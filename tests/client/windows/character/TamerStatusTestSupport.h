@@ -8,7 +8,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/windows/hud/cTooltipMng.h"
@@ -16,8 +16,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -56,8 +55,7 @@ protected:
     // An item record in an item slot.
     static cItemData Item(uint32_t nId, uint32_t nCount = 1);
 
-    FakeMessageHooks m_kMessages;
-    FakeWindowsHooks m_kWindows;
+    FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
@@ -70,7 +68,7 @@ protected:
     cTamerStatus* m_pWindow = nullptr;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     CDataMng* m_pSavedData = nullptr;
     CCharMng* m_pSavedChars = nullptr;

@@ -12,7 +12,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -106,7 +106,7 @@ protected:
     }
 
     GameEventRecorder m_kEvents;  // the bus, before the model subscribes
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     CDataMng m_kData;
     CDataMng* m_pSavedData = nullptr;
     std::unique_ptr<SealTables> m_pTables;

@@ -5,7 +5,7 @@
 
 #include "client/windows/character/cAchieve.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -56,7 +56,7 @@ protected:
         DeviceTest<FontTest, 1024, 768>::TearDown();
     }
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::unique_ptr<GameEventRecorder> m_pEvents;
     std::unique_ptr<AchieveWindowFixture> m_pFixture;
     cAchieve* m_pWindow = nullptr;

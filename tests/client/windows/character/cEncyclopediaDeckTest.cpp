@@ -15,7 +15,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/ui/IconTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -105,7 +105,7 @@ protected:
     }
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     EncyclopediaWindowFixture m_kFixture;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     CCharMng m_kChars;

@@ -13,6 +13,7 @@
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <memory>
 
@@ -41,10 +42,10 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         m_pEvents = std::make_unique<GameEventRecorder>();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+        auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_ENCYCLOPEDIA);
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
         m_pTables = std::make_unique<EncyclopediaTables>(std::vector<BookFamily>{{201, L"Aa", {1}}});
         sBOOK_DECK_USE kUse{0, 0};
         g_pGameEventMng->FireEvent(EncyclopediaContents::EVENT_USE_DECK, &kUse);

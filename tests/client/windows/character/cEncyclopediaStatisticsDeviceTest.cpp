@@ -6,7 +6,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -48,7 +48,7 @@ protected:
         DeviceTest<FontTest, 1024, 768>::TearDown();
     }
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::unique_ptr<GameEventRecorder> m_pEvents;
     std::unique_ptr<EncyclopediaWindowFixture> m_pFixture;
     cBaseWindow* m_pStatistics = nullptr;

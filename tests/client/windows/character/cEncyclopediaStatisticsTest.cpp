@@ -9,7 +9,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -58,7 +58,7 @@ protected:
     }
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     EncyclopediaWindowFixture m_kFixture;
 };
 

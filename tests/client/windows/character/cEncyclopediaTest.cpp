@@ -13,7 +13,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/ui/PlainWindows.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -71,7 +71,7 @@ protected:
     }
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     EncyclopediaWindowFixture m_kFixture;
     UI::WindowCreator m_pfnSavedStatistics = nullptr;
     double m_dSavedTime = 0.0;

@@ -188,18 +188,18 @@ TEST_F(cExtraEvolutionUITest, EscClosesTheConfirmationThenTheSelectionThenTheSto
 TEST_F(cExtraEvolutionUITest, WalkingAwayOrTheServersBusyEventClosesTheStore)
 {
     m_kExtraNpc.SetPos(1000.0f, 1000.0f, 0.0f);
-    m_pSeam->kTamerPos = NiPoint3(1000.0f, 1499.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1000.0f, 1499.0f, 0.0f);
     cExtraEvolutionUI* pWindow = Open(m_kExtraNpc);
     ASSERT_NE(pWindow, nullptr);
     float fElapsed = 0.1f;
     pWindow->Update(&fElapsed);
     EXPECT_TRUE(IsShown(cExtraEvolutionUI::kWindowType)) << "499 away";
-    m_pSeam->kTamerPos = NiPoint3(1000.0f, 1500.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1000.0f, 1500.0f, 0.0f);
     pWindow->Update(&fElapsed);
     EXPECT_FALSE(IsShown(cExtraEvolutionUI::kWindowType)) << "500 away";
     EXPECT_EQ(m_pStore->GetNpcID(), 0);
 
-    m_pSeam->kTamerPos = NiPoint3(1000.0f, 1000.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1000.0f, 1000.0f, 0.0f);
     ASSERT_NE(Open(m_kExtraNpc), nullptr);
     Fire(GE_EVOLUTION_STORE_CLOSE);
     EXPECT_FALSE(IsShown(cExtraEvolutionUI::kWindowType));

@@ -378,7 +378,7 @@ protected:
         ASSERT_TRUE(m_pTable->bLoaded);
         m_kManager.Init();
         m_pSavedManager = std::exchange(g_pNpcObjMng, &m_kManager);
-        m_kSeam.bTamer = true;
+        m_kSeam.kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
         m_kSeam.pTamer = m_pTamer.get();
     }
     void TearDown() override
@@ -396,8 +396,8 @@ protected:
         cMakeTacticsTest::TearDown();
     }
 
-    npc_test::NpcWorldHooks m_kHooks;
-    npc_test::NpcCharacterSeam m_kSeam;
+    FakeWorldHost m_kHooks{npc_test::QueuesNpcsAndItems};
+    FakeCharacters m_kSeam;
     npc_test::ScopedMapNpcs m_kPlacements;
     CNpcMng m_kManager;
     std::unique_ptr<npc_test::ScopedNpcTable> m_pTable;
@@ -412,11 +412,11 @@ TEST_F(cMakeTacticsRangeTest, AtAnNpcTheWindowClosesOnce500Away)
     OpenIncubator();
     m_pIncubator->SetTarget(pNpc, false);
     EXPECT_EQ(m_pIncubator->GetNpcID(), 90005u);
-    m_kSeam.kTamerPos = {499.0f, 0.0f, 0.0f};
+    m_kSeam.kMyTamerPos = NiPoint3(499.0f, 0.0f, 0.0f);
     Frames(1);
     EXPECT_TRUE(m_pIncubator->IsShowWindow());
     EXPECT_EQ(m_kManager.GetWindowType(), cMakeTactics::kWindowType) << "the open-NPC-window mark";
-    m_kSeam.kTamerPos = {500.0f, 0.0f, 0.0f};
+    m_kSeam.kMyTamerPos = NiPoint3(500.0f, 0.0f, 0.0f);
     Frames(1);
     EXPECT_FALSE(m_pIncubator->IsShowWindow());
     EXPECT_EQ(m_kManager.GetWindowType(), CNpcMng::kNoWindow);
@@ -429,10 +429,10 @@ TEST_F(cMakeTacticsRangeTest, ThePortableIncubatorStandsAtTheTamerAndClosesTheWi
     ASSERT_NE(m_pIncubator->GetPortableModel(), nullptr);
     EXPECT_EQ(m_pIncubator->GetPortableModel(), m_kManager.GetNpc(cMakeTactics::kPortableSlot));
     EXPECT_EQ(m_pIncubator->GetNpcID(), 0u) << "the requests name no NPC";
-    m_kSeam.kTamerPos = {4999.0f, 0.0f, 0.0f};
+    m_kSeam.kMyTamerPos = NiPoint3(4999.0f, 0.0f, 0.0f);
     Frames(1);
     EXPECT_TRUE(m_pIncubator->IsShowWindow());
-    m_kSeam.kTamerPos = {5000.0f, 0.0f, 0.0f};
+    m_kSeam.kMyTamerPos = NiPoint3(5000.0f, 0.0f, 0.0f);
     Frames(1);
     EXPECT_FALSE(m_pIncubator->IsShowWindow());
     EXPECT_EQ(m_kManager.GetNpc(cMakeTactics::kPortableSlot), nullptr) << "the portable incubator is taken away";

@@ -13,24 +13,17 @@
 #include "support/windows/WindowsTestSupport.h"
 
 #include "base/StringConvert.h"
+#include "support/client/FakeStringConverter.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace test {
 namespace {
-
-void WideToCp949(const std::wstring& in, std::string& out)
-{
-    if (in.empty())
-        return;
-    const int nLength = WideCharToMultiByte(949, 0, in.data(), static_cast<int>(in.size()), nullptr, 0, nullptr, nullptr);
-    out.assign(static_cast<size_t>(nLength), '\0');
-    WideCharToMultiByte(949, 0, in.data(), static_cast<int>(in.size()), out.data(), nLength, nullptr, nullptr);
-}
 
 std::wstring LineText(const cStringList& kLines, int n)
 {
@@ -46,17 +39,18 @@ std::wstring LineText(const cStringList& kLines, int n)
 
 class PartnerDeleteDialogTest : public TamerStatusTest {
 protected:
+    std::unique_ptr<test::FakeStringConverter> m_pConverter;
     void SetUp() override
     {
         TamerStatusTest::SetUp();
-        SetStringConverters(nullptr, &WideToCp949, nullptr, nullptr);
+        m_pConverter = std::make_unique<test::FakeStringConverter>();
         m_pConfig = std::make_unique<CServiceConfig>();
         Open();
     }
     void TearDown() override
     {
         m_pConfig.reset();
-        SetStringConverters(nullptr, nullptr, nullptr, nullptr);
+        m_pConverter.reset();
         TamerStatusTest::TearDown();
     }
 

@@ -5,18 +5,20 @@
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/CreateContentsObject.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/ICameraView.h"
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/cZavoViruzi.h"
 #include "client/windows/character/cZavoViruziContents.h"
 
+#include "support/client/FakeCameraView.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 
 #include "engine/main/scene/NiCamera.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +39,10 @@ IUIContentBase* MakeContents(int nID)
 }
 
 // Slot camera 9 of the world: it looks along +y at the origin from the distance it is placed at.
-class CardCamera final : public UI::WorldViewHooks
+class CardCamera final : public FakeCameraView
 {
 public:
-    CardCamera() : m_pReplaced(UI::SetWorldViewHooks(this))
+    CardCamera()
     {
         NiMat3 kRotate;
         kRotate.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));   // direction
@@ -49,10 +51,6 @@ public:
         m_spCamera->SetRotate(kRotate);
         m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 3000.0f, false));
     }
-    ~CardCamera() override { UI::SetWorldViewHooks(m_pReplaced); }
-    CardCamera(const CardCamera&) = delete;
-    CardCamera& operator=(const CardCamera&) = delete;
-
     CsGBSubCamera* GetSubCamera(int32_t nSlot) override
     {
         nAskedSlot = nSlot;
@@ -71,7 +69,6 @@ public:
 
 private:
     NiPointer<NiCamera> m_spCamera = new NiCamera;
-    UI::WorldViewHooks* m_pReplaced;
 };
 
 class cZavoViruziCardViewDeviceTest : public DeviceTest<FontTest, 256, 256> {
@@ -89,10 +86,10 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         m_pEvents = std::make_unique<GameEventRecorder>();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+        auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_ZAVO_VIRUZI);
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
         SealKind kSeal;
         kSeal.nSealID = kWolf;
         kSeal.nCardID = 1;

@@ -13,8 +13,9 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CNpcMng.h"
 
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -72,8 +73,8 @@ protected:
         FireSealData({{kWolf, 5}}, {});
         m_kNpcs.Init();
         m_pSavedNpcs = std::exchange(g_pNpcObjMng, &m_kNpcs);
-        m_kView.pSubCamera = m_pSlot;
-        m_kView.pPlacedCamera = m_spCamera;
+        m_kCamera.pSubCamera = m_pSlot;
+        m_kCamera.pPlacedCamera = m_spCamera;
         ASSERT_NE(m_kFixture.Open(), nullptr);
         m_kFixture.Draw();
     }
@@ -112,8 +113,9 @@ protected:
     float SwingHeight() { return W().GetCardModel()->FindByName(NiSharedString("card_swing"))->GetTranslate().z; }
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
-    FakeWorldViewHooks m_kView;
+    FakeMessageBoxes m_kMessages;
+    FakeWorldView m_kView;
+    FakeCameraView m_kCamera;
     SealWindowFixture m_kFixture;
     std::unique_ptr<SealCreatureTable> m_pCreatures;
     CNpcMng m_kNpcs;
@@ -207,7 +209,7 @@ TEST_F(cZavoViruziCardViewTest, WithoutATargetTheViewDrawsNothingButAClickCloses
     m_kFixture.Draw();
     m_spRenderer->EndFrame();
     m_spRenderer->DisplayFrame();
-    EXPECT_TRUE(m_kView.kPlacements.empty()) << "nothing is drawn";
+    EXPECT_TRUE(m_kCamera.kPlacements.empty()) << "nothing is drawn";
     EXPECT_EQ(m_kFixture.Mouse({10, 10}, CCursor::PRIMARY_DOWN), 1);
     EXPECT_TRUE(W().IsCardViewShown());
     m_kFixture.Click({10, 10});

@@ -14,6 +14,7 @@
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <memory>
 
@@ -53,10 +54,10 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         m_pEvents = std::make_unique<GameEventRecorder>();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+        auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_ZAVO_VIRUZI);
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
         m_pTables = std::make_unique<SealTables>(std::vector<SealKind>{Seal(501, 1), Seal(502, 2)},
                                                  std::vector<SealGrouping>{{1, 101, 501}, {1, 101, 502}});
         auto* pContents = dynamic_cast<cZavoViruziContents*>(m_pRegistry->GetContents(CONTENTS_ZAVO_VIRUZI));

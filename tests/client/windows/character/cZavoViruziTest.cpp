@@ -17,7 +17,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/system/cSeparate.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/ui/PlainWindows.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -117,7 +117,7 @@ protected:
     }
 
     GameEventRecorder m_kEvents;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     UITextTable m_kTexts{{{"ZAVOVIRUZI_SEAL_COUNT", L"#sealcount# / #viewcount#"}}};
     SealWindowFixture m_kFixture;
     std::vector<std::pair<int, UI::WindowCreator>> m_kSaved;

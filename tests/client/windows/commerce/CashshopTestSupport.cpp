@@ -15,6 +15,7 @@
 #include "support/TableFileWriter.h"
 
 #include "net/NetClock.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 #include <string>
@@ -215,7 +216,7 @@ void CashshopTest::SetUp()
     m_kNet.Start();
     m_pServerTime = std::make_unique<FixedServerClock>(static_cast<int32_t>(ParseDateTimeUTC(kServerNow)));
     m_pWindows = std::make_unique<PlainWindowManager<Model::kShopWindow, Model::kStorageWindow>>();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrintAll = [this](int nCode, const std::array<void*, 5>& kArguments) {
         std::vector<std::wstring> kTexts;
         int32_t nNumber = -1;
@@ -263,12 +264,12 @@ void CashshopTest::SetUp()
     m_kCharacters.SetMyPelko(0, &m_kPartner);
     m_nSavedPlayMode = std::exchange(g_nPlayMode, 1);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     for (const int nID : {CONTENTS_FRIEND_LIST, CONTENTS_BATTLE_SYSTEM, CONTENTS_TUTORIAL, CONTENTS_NEW_CASHSHOP})
         m_pRegistry->CreateContents(nID);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<Model*>(m_pRegistry->GetContents(CONTENTS_NEW_CASHSHOP));
     m_pTutorial = dynamic_cast<TutorialStandIn*>(m_pRegistry->GetContents(CONTENTS_TUTORIAL));
     ASSERT_NE(m_pModel, nullptr);

@@ -33,7 +33,7 @@
 #include "client/world/CTamerUser.h"
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -156,7 +156,7 @@ protected:
     FakeClientClock m_kClock{0};
     std::unique_ptr<FixedServerClock> m_pServerTime;
     std::unique_ptr<PlainWindowManager<Model::kShopWindow, Model::kStorageWindow>> m_pWindows;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     std::vector<std::vector<std::wstring>> m_kTexts; // the text arguments of each print (up to two)
     std::vector<int32_t> m_kNumbers;                 // the integer argument of the prints that carry one
     std::unique_ptr<CServiceConfig> m_pConfig;

@@ -63,7 +63,7 @@ void ElementItemTest::SetUp()
     ASSERT_TRUE(m_kItems.Load((m_kDir.Narrow() + "\\Items").c_str(), FT_FILE));
     g_pItemMng = &m_kItems;
 
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -76,7 +76,9 @@ void ElementItemTest::SetUp()
     m_pData = std::make_unique<CDataMng>();
     m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
     m_pData->GetInven().SetOpenSlotCount(84);
-    m_pSeam = std::make_unique<ElementSeam>(&m_kTamer);
+    m_pSeam = std::make_unique<FakeCharacters>();
+    m_pSeam->pTamer = &m_kTamer;
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 }
 
 void ElementItemTest::TearDown()
@@ -92,7 +94,7 @@ void ElementItemTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     g_pItemMng = m_pSavedItems;
     g_nCountryCode = m_nSavedCountry;
     m_kItems.Delete();

@@ -10,16 +10,15 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/table/CsItemMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <cstdint>
@@ -69,26 +68,6 @@ public:
     std::vector<std::string> kEffects;
 };
 
-class ElementSeam : public cCharacterSeam
-{
-public:
-    explicit ElementSeam(CsC_AvObject* pTamer) : m_pTamer(pTamer), m_pReplaced(SetCharacterSeam(this)) {}
-    ~ElementSeam() override { SetCharacterSeam(m_pReplaced); }
-    ElementSeam(const ElementSeam&) = delete;
-    ElementSeam& operator=(const ElementSeam&) = delete;
-    CsC_AvObject* GetPlayerTamer() override { return m_pTamer; }
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamerPos;
-        return true;
-    }
-    NiPoint3 kTamerPos{0.0f, 0.0f, 0.0f};
-
-private:
-    CsC_AvObject* m_pTamer;
-    cCharacterSeam* m_pReplaced;
-};
-
 class ElementItemTest : public FontTest {
 protected:
     void SetUp() override;
@@ -106,8 +85,7 @@ protected:
     // Every slot in the inventory is taken (by the item of the given id).
     void FillInventory(uint32_t nId);
 
-    FakeMessageHooks m_kMessages;
-    FakeWindowsHooks m_kWindows;
+    FakeMessageBoxes m_kMessages;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
     std::unique_ptr<cResist> m_pResist;
@@ -115,7 +93,7 @@ protected:
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
     ElementTamer m_kTamer;
-    std::unique_ptr<ElementSeam> m_pSeam;
+    std::unique_ptr<FakeCharacters> m_pSeam; // the player's tamer and its place
     cElementItem_Check* m_pCheck = nullptr;
     cElementItem_Attach* m_pAttach = nullptr;
 
@@ -124,7 +102,7 @@ private:
     CsItemMng m_kItems;
     CsItemMng* m_pSavedItems = nullptr;
     int m_nSavedCountry = 0;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "client/world/cData_ServerSync.h"
 #include "support/TableFileWriter.h"
 #include "support/ui/PlainWindows.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstring>
 #include <cwchar>
@@ -92,7 +93,7 @@ void GiftStorageTest::SetUp()
     m_pTexts = std::make_unique<UITextTable>(std::vector<UITextTable::sROW>{
         {"ITEMS_PAID_WAREHOUSE_DAY", L"%d days"}, {"ITEMS_PAID_WAREHOUSE_EXPIRATION", L"Expired"}});
 
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (int nType : {cPcbangInven::kWindowType, ItemRewardContents::kWindowType, kNpcStore})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -121,12 +122,12 @@ void GiftStorageTest::SetUp()
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedRewards = std::exchange(g_pRewardMng, &m_kRewards);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_TUTORIAL);
     m_pRegistry->CreateContents(CONTENTS_ITEM_REWARD);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<ItemRewardContents*>(m_pRegistry->GetContents(CONTENTS_ITEM_REWARD));
     m_pTutorial = dynamic_cast<FakeTutorial*>(m_pRegistry->GetContents(CONTENTS_TUTORIAL));
     ASSERT_NE(m_pModel, nullptr);
@@ -149,7 +150,7 @@ void GiftStorageTest::TearDown()
     for (const auto& [nType, pfnCreator] : m_kSavedCreators)
         UI::RegisterWindowCreator(nType, pfnCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pClientClock.reset();
     m_pServerClock.reset();

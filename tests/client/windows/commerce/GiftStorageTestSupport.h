@@ -17,7 +17,7 @@
 #include "client/table/CsRewardMng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/hud/cTooltipMng.h"
@@ -112,7 +112,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     TempDir m_kTables;
     CsItemMng m_kItems;

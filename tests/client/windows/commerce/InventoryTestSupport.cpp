@@ -93,15 +93,6 @@ InventoryTables::~InventoryTables()
     m_kItems.Delete();
 }
 
-bool InventoryWorldHooks::IsInventoryShown() { return ::IsInventoryShown(); }
-
-void InventoryWorldHooks::SetInventoryWindowsEnabled(bool bEnable) { ::SetInventoryWindowsEnabled(bEnable); }
-
-bool InventoryWorldHooks::HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos)
-{
-    return nWindowType == cInventory::kWindowType && HandBagItem(nOperation, nPos);
-}
-
 void InventoryTest::SetUp()
 {
     FontTest::SetUp();
@@ -109,7 +100,7 @@ void InventoryTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_pTables = std::make_unique<InventoryTables>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -129,8 +120,13 @@ void InventoryTest::SetUp()
     m_pData->GetInven().SetOpenSlotCount(84);
     m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
     m_pSavedNpcs = std::exchange(g_pNpcObjMng, &m_kNpcs);
-    m_pSavedSeam = SetCharacterSeam(&m_kSeam);
-    m_pSavedWorldHooks = SetWorldHooks(&m_kWorldHooks);
+    m_kSeam.emplace();
+    m_kWorldHost.emplace();
+    m_kWorldHost->kIsInventoryShown = [] { return ::IsInventoryShown(); };
+    m_kWorldHost->kOnInventoryWindowsEnabled = [](bool bEnable) { ::SetInventoryWindowsEnabled(bEnable); };
+    m_kWorldHost->kHandItemPos = [](int32_t nWindowType, int32_t nOperation, int32_t nPos) {
+        return nWindowType == cInventory::kWindowType && HandBagItem(nOperation, nPos);
+    };
     g_dGameTime = 1000.0;
 }
 
@@ -141,8 +137,8 @@ void InventoryTest::TearDown()
     cCreateName::DeleteInstance();
     cSeparate::DeleteInstance();
     cGameInterface::DestroyGameIF();
-    SetWorldHooks(m_pSavedWorldHooks);
-    SetCharacterSeam(m_pSavedSeam);
+    m_kWorldHost.reset();
+    m_kSeam.reset();
     g_pNpcObjMng = m_pSavedNpcs;
     g_pDataMng = m_pSavedData;
     m_pData.reset();
@@ -154,7 +150,7 @@ void InventoryTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     cStringParser::Destroy();
     cString::DestroyElementPools();

@@ -13,23 +13,23 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInput.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -91,29 +91,6 @@ private:
     CsItemMng* m_pSaved = nullptr;
 };
 
-// The player's characters as the seam tells them: only the partner and its battle state are set.
-class InventorySeam final : public cCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject* pObject) override
-    {
-        return pObject == pPartner ? nBattleState : cCharacterSeam::GetBattleState(pObject);
-    }
-
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nBattleState = 0;
-};
-
-// The bags' answers to the world library, as the application gives them.
-class InventoryWorldHooks final : public sWORLD_HOOKS
-{
-public:
-    bool IsInventoryShown() override;
-    void SetInventoryWindowsEnabled(bool bEnable) override;
-    bool HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos) override;
-};
-
 class InventoryTest : public FontTest {
 protected:
     void SetUp() override;
@@ -140,10 +117,12 @@ protected:
     // How often a code was printed.
     size_t Printed(int nCode) const;
 
-    FakeMessageHooks m_kMessages;
-    FakeWindowsHooks m_kWindows;
-    InventorySeam m_kSeam;
-    InventoryWorldHooks m_kWorldHooks;
+    FakeMessageBoxes m_kMessages;
+    // The player's characters as the character seam's fake tells them (only the partner and its battle
+    // state are set), and the bags' answers to the world library as the application gives them; both
+    // installed by SetUp.
+    std::optional<FakeCharacters> m_kSeam;
+    std::optional<FakeWorldHost> m_kWorldHost;
     std::unique_ptr<InventoryTables> m_pTables;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
@@ -161,12 +140,10 @@ private:
     void OnIndexEvent94(void* pPayload) { m_kEvents[94].push_back(*static_cast<int32_t*>(pPayload)); }
     void OnIndexEvent105(void* pPayload) { m_kEvents[105].push_back(*static_cast<int32_t*>(pPayload)); }
 
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;
-    cCharacterSeam* m_pSavedSeam = nullptr;
-    sWORLD_HOOKS* m_pSavedWorldHooks = nullptr;
 };
 
 } // namespace test

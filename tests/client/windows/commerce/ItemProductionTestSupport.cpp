@@ -12,9 +12,11 @@
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/world/CDataMng.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 #include <string>
+#include <memory>
 
 namespace test {
 namespace {
@@ -155,7 +157,7 @@ void ItemProductionTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pTexts = std::make_unique<UITextTable>(std::vector<UITextTable::sROW>{
         {"ITEMPRODUCTION_TITLE_NAME", L"Crafting"},
         {"ITEMPRODUCTION_PRODUCTION_LIST", L"Production"},
@@ -164,7 +166,7 @@ void ItemProductionTest::SetUp()
         {"ITEMPRODUCTION_PRODUCTION_COST", L"Cost"},
         {"ITEMPRODUCTION_PRODUCTION_START", L"Start"},
     });
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(CItemProductionContents::kWindowType);
     RegisterCommerceWindows();
@@ -197,13 +199,14 @@ void ItemProductionTest::SetUp()
     ASSERT_TRUE(m_kNpcTable.Load(kFolder.c_str(), FT_FILE));
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
-    m_pTamer = std::make_unique<TamerPlace>();
+    m_pTamer = std::make_unique<FakeCharacters>();
+    m_pTamer->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_ITEM_PRODUCTION);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<CItemProductionContents*>(m_pRegistry->GetContents(CONTENTS_ITEM_PRODUCTION));
     ASSERT_NE(m_pModel, nullptr);
     m_pObserver = std::make_unique<ItemProductionObserver>(*m_pModel);
@@ -225,7 +228,7 @@ void ItemProductionTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(CItemProductionContents::kWindowType, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

@@ -15,16 +15,17 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
-#include "client/world/cCharacterSeam.h"
+
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -68,25 +69,6 @@ private:
     CItemProductionContents& m_kModel;
 };
 
-// The player's tamer where the test puts it.
-class TamerPlace final : public cCharacterSeam
-{
-public:
-    TamerPlace() : m_pSaved(SetCharacterSeam(this)) {}
-    ~TamerPlace() override { SetCharacterSeam(m_pSaved); }
-    TamerPlace(const TamerPlace&) = delete;
-    TamerPlace& operator=(const TamerPlace&) = delete;
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamer;
-        return true;
-    }
-    NiPoint3 kTamer{0.0f, 0.0f, 0.0f};
-
-private:
-    cCharacterSeam* m_pSaved;
-};
-
 class ItemProductionTest : public FontTest
 {
 protected:
@@ -128,17 +110,17 @@ protected:
     ItemProductionConnection m_kNet;
     CItemProductionContents* m_pModel = nullptr; // the registry's
     std::unique_ptr<ItemProductionObserver> m_pObserver;
-    std::unique_ptr<TamerPlace> m_pTamer;
+    std::unique_ptr<FakeCharacters> m_pTamer; // the player's tamer where the test puts it
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<UITextTable> m_pTexts;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted; // the codes printed, over the connection's recorder
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted; // the codes printed, over the connection's recorder
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::map<uint32_t, std::unique_ptr<CNpc>> m_kNpcs;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

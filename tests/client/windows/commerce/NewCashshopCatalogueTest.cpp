@@ -3,7 +3,7 @@
 #include "CashshopTestSupport.h"
 
 #include "client/network/cNetwork.h"
-#include "client/shell/RandomGenerator.h"
+#include "client/shell/IRandomGenerator.h"
 #include "client/windows/commerce/AdaptCashshop.h"
 
 #include "net/NetClock.h"
@@ -21,7 +21,7 @@ namespace {
 using CashshopCatalogueTest = CashshopTest;
 
 // Draws the test scripts, in order.
-class ScriptedDraws final : public RandomGenerator
+class ScriptedDraws final : public IRandomGenerator
 {
 public:
     explicit ScriptedDraws(std::vector<int> kDraws) : m_kDraws(std::move(kDraws)), m_pSaved(SetRandomGenerator(this)) {}
@@ -34,7 +34,7 @@ public:
 private:
     std::vector<int> m_kDraws;
     size_t m_nNext = 0;
-    RandomGenerator* m_pSaved;
+    IRandomGenerator* m_pSaved;
 };
 
 std::vector<uint32_t> PackageIds(const std::list<sCashPackage>* pList)

@@ -9,6 +9,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 
@@ -83,8 +84,8 @@ void PersonStoreTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(Model::kWindowType);
     RegisterCommerceWindows();
@@ -117,11 +118,11 @@ void PersonStoreTest::SetUp()
     m_pSavedCuid = std::exchange(g_pCuidMng, &m_kCuid);
     m_pWorld = std::make_unique<ShopWorld>();
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_PERSON_STORE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<PersonStoreContents*>(m_pRegistry->GetContents(CONTENTS_PERSON_STORE));
     ASSERT_NE(m_pModel, nullptr);
     m_pObserver = std::make_unique<PersonStoreObserver>(*m_pModel);
@@ -145,7 +146,7 @@ void PersonStoreTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(Model::kWindowType, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pPrinted.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

@@ -49,45 +49,35 @@ private:
     std::wstring m_kName;
 };
 
-class ShopWorld final : public cCharacterSeam
+// The world of the personal-shop tests as the character seam's fake tells it: the player's tamer kPlayer
+// with its place, the characters placed in their kind's table, each with its state flags, and whether the
+// player fights (kInBattle of kPlayer).
+class ShopWorld final
 {
 public:
-    ShopWorld() : m_pSaved(SetCharacterSeam(this)) {}
-    ~ShopWorld() override { SetCharacterSeam(m_pSaved); }
+    ShopWorld()
+    {
+        kSeam.pTamer = &kPlayer;
+        kSeam.kMyTamerPos = kPlayer.GetPos();
+        kSeam.kStateFlags[&kPlayer] = &kPlayer.kFlags;
+    }
     ShopWorld(const ShopWorld&) = delete;
     ShopWorld& operator=(const ShopWorld&) = delete;
 
-    CsC_AvObject* GetPlayerTamer() override { return &kPlayer; }
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kPlayer.GetPos();
-        return true;
-    }
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override
-    {
-        const auto it = kTables.find({uClass, uIDX});
-        return it != kTables.end() ? it->second : nullptr;
-    }
-    cStateFlags* GetStateFlags(CsC_AvObject* pObject) override
-    {
-        auto* pCharacter = dynamic_cast<ShopCharacter*>(pObject);
-        return pCharacter != nullptr ? &pCharacter->kFlags : nullptr;
-    }
-    bool IsInBattle(CsC_AvObject* pObject) override { return pObject == &kPlayer && bBattle; }
-    // Puts a character into its class's table at its index.
+    // Puts a character into its kind's table at its index.
     void Place(ShopCharacter& kCharacter)
     {
-        kTables[{static_cast<uint32_t>(kCharacter.GetKind()), kCharacter.m_nIDX}] = &kCharacter;
+        kSeam.Place(static_cast<uint32_t>(kCharacter.GetKind()), kCharacter);
+        kSeam.kStateFlags[&kCharacter] = &kCharacter.kFlags;
     }
-    void Remove(ShopCharacter& kCharacter) { kTables.erase({static_cast<uint32_t>(kCharacter.GetKind()), kCharacter.m_nIDX}); }
+    void Remove(ShopCharacter& kCharacter)
+    {
+        kSeam.kTable.erase({static_cast<uint32_t>(kCharacter.GetKind()), kCharacter.m_nIDX});
+    }
 
     static constexpr uint32_t kPlayerIDX = 1;
     ShopCharacter kPlayer{ShopCharacter::kTamer, kPlayerIDX, L"Tai"};
-    std::map<std::pair<uint32_t, uint32_t>, ShopCharacter*> kTables;
-    bool bBattle = false;
-
-private:
-    cCharacterSeam* m_pSaved;
+    FakeCharacters kSeam;
 };
 
 // Records the model's notifications.
@@ -144,11 +134,11 @@ protected:
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

@@ -12,8 +12,10 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cStore.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
+#include <memory>
 
 namespace test {
 namespace {
@@ -87,11 +89,11 @@ void StoreTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrint = [this](int, void* P1) {
         m_kTexts.emplace_back(P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"");
     };
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(CStoreContents::kWindowType);
     RegisterCommerceWindows();
@@ -162,13 +164,14 @@ void StoreTest::SetUp()
     ASSERT_TRUE(m_kNpcTable.Load(kFolder.c_str(), FT_FILE));
     m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedNpcs = std::exchange(g_pNpcMng, &m_kNpcTable);
-    m_pTamer = std::make_unique<StoreTamerPlace>();
+    m_pTamer = std::make_unique<FakeCharacters>();
+    m_pTamer->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_STORE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<CStoreContents*>(m_pRegistry->GetContents(CONTENTS_STORE));
     ASSERT_NE(m_pModel, nullptr);
     m_pObserver = std::make_unique<StoreObserver>(*m_pModel);
@@ -191,7 +194,7 @@ void StoreTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(CStoreContents::kWindowType, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pPrinted.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

@@ -14,7 +14,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CStoreContents.h"
@@ -22,9 +22,10 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
+
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -71,24 +72,6 @@ private:
     CStoreContents& m_kModel;
 };
 
-class StoreTamerPlace final : public cCharacterSeam
-{
-public:
-    StoreTamerPlace() : m_pSaved(SetCharacterSeam(this)) {}
-    ~StoreTamerPlace() override { SetCharacterSeam(m_pSaved); }
-    StoreTamerPlace(const StoreTamerPlace&) = delete;
-    StoreTamerPlace& operator=(const StoreTamerPlace&) = delete;
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamer;
-        return true;
-    }
-    NiPoint3 kTamer{0.0f, 0.0f, 0.0f};
-
-private:
-    cCharacterSeam* m_pSaved;
-};
-
 class StoreTest : public FontTest
 {
 protected:
@@ -133,18 +116,18 @@ protected:
     StoreConnection m_kNet;
     CStoreContents* m_pModel = nullptr;
     std::unique_ptr<StoreObserver> m_pObserver;
-    std::unique_ptr<StoreTamerPlace> m_pTamer;
+    std::unique_ptr<FakeCharacters> m_pTamer; // the player's tamer where the test puts it
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     CNpcMng m_kNpcObjects;
     std::vector<std::wstring> m_kTexts; // the first text argument of each print
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::map<uint32_t, std::unique_ptr<CNpc>> m_kNpcs;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

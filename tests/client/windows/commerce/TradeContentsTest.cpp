@@ -135,10 +135,10 @@ TEST_F(TradeContentsTest, AnOfferIsCheckedInOrderBeforeItGoesOut)
          [this] {
              for (uint8_t i = 0; i < 5; ++i)
                  Removed(kOwnUID, i);
-             m_pSeam->kRiding.insert(&m_kPartner);
+             m_pSeam->kRiding[&m_kPartner] = true;
          },
          1, 3, 30014},
-        {"a bound item", [this] { m_pSeam->kRiding.clear(); }, 1, 4, 30025},
+        {"a bound item", [this] { m_pSeam->kRiding.kOf.clear(); }, 1, 4, 30025},
     };
     for (const sROW& kRow : kRows) {
         SCOPED_TRACE(kRow.szName);

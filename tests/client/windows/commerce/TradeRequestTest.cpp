@@ -10,7 +10,8 @@
 #include "client/windows/hud/MessageBoxActions.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/WorldHooks.h"
+
+#include "support/client/FakeWorldHost.h"
 
 #include <functional>
 #include <utility>
@@ -22,13 +23,6 @@ constexpr uint16_t kRequestPacket = 1501;
 constexpr uint16_t kAcceptPacket = 1502;
 constexpr uint16_t kRefusePacket = 1506;
 constexpr uint16_t kDeclinePacket = 1507;
-
-// The bag counts as shown, so a sort can start.
-class SortHooks final : public sWORLD_HOOKS
-{
-public:
-    bool IsInventoryShown() override { return true; }
-};
 
 // Answers the relocation query (337) with a flag.
 class RelocationAnswer
@@ -80,8 +74,8 @@ protected:
     }
     sCONDITION PartnerFights()
     {
-        return {"the partner fights", [this] { m_pSeam->kFighting.insert(&m_kPartner); },
-                [this] { m_pSeam->kFighting.clear(); }};
+        return {"the partner fights", [this] { m_pSeam->kInBattle[&m_kPartner] = true; },
+                [this] { m_pSeam->kInBattle.kOf.clear(); }};
     }
     sCONDITION SkillPending()
     {
@@ -102,8 +96,8 @@ protected:
     {
         return {"the bag sort runs",
                 [this] {
-                    m_pSortHooks = std::make_unique<SortHooks>();
-                    m_pSavedHooks = SetWorldHooks(m_pSortHooks.get());
+                    m_pSortHooks = std::make_unique<FakeWorldHost>();
+                    m_pSortHooks->bInventoryShown = true; // so a sort can start
                     Put(5, kPotion, 3);
                     Put(2, kSword, 1);
                     m_pData->StartSort();
@@ -111,14 +105,12 @@ protected:
                 },
                 [this] {
                     m_pData->ClearSort();
-                    SetWorldHooks(m_pSavedHooks);
                     m_pSortHooks.reset();
                     m_pData->GetInven().Clear();
                 }};
     }
 
-    std::unique_ptr<SortHooks> m_pSortHooks;
-    sWORLD_HOOKS* m_pSavedHooks = nullptr;
+    std::unique_ptr<FakeWorldHost> m_pSortHooks;
     cCliGame* m_pSavedGame = nullptr;
     std::unique_ptr<RelocationAnswer> m_pRelocation;
 };
@@ -173,7 +165,8 @@ TEST_F(TradeRequestTest, ARequestThatPassesStopsThePlayerAndSendsTheTargetsId)
     EXPECT_EQ(m_pPrinted->kPrinted, std::vector<int>{30019});
     EXPECT_EQ(TextOf(30019), L"Ann");
     EXPECT_EQ(m_pPrinted->kBoxValues, std::vector<int32_t>{kAnnUID}) << "the box keeps the id for its answer";
-    EXPECT_EQ(m_pSeam->kCalls, (std::vector<std::string>{"clear target", "stop tamer", "stop partner"}));
+    EXPECT_EQ(m_pSeam->kCalls, (std::vector<std::string>{"ClearTamerAttackTarget", m_pSeam->Line("StopCharacter", &m_kOwn),
+                                        m_pSeam->Line("StopCharacter", &m_kPartner)}));
 }
 
 TEST_F(TradeRequestTest, ARequestByNameFindsTheTamerOfThatName)
@@ -245,7 +238,8 @@ TEST_F(TradeRequestTest, AnIncomingRequestAsksThePlayerWithTheRequestersNameAndI
     EXPECT_EQ(m_pPrinted->kPrinted, std::vector<int>{30018});
     EXPECT_EQ(TextOf(30018), L"Ann");
     EXPECT_EQ(m_pPrinted->kBoxValues, std::vector<int32_t>{kAnnUID});
-    EXPECT_EQ(m_pSeam->kCalls, (std::vector<std::string>{"clear target", "stop tamer", "stop partner"}));
+    EXPECT_EQ(m_pSeam->kCalls, (std::vector<std::string>{"ClearTamerAttackTarget", m_pSeam->Line("StopCharacter", &m_kOwn),
+                                        m_pSeam->Line("StopCharacter", &m_kPartner)}));
     m_kNet.ExpectNothingBeforeMarker();
 }
 

@@ -12,6 +12,7 @@
 #include "client/windows/commerce/cTrade.h"
 #include "client/windows/hud/cMessageBox.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <algorithm>
 #include <bit>
@@ -90,12 +91,12 @@ void TradeTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrint = [this](int nCode, void* P1) {
         m_kPrints.emplace_back(nCode, P1 != nullptr ? static_cast<const wchar_t*>(P1) : L"");
     };
     m_pTables = std::make_unique<InventoryTables>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : {CTradeContents::kWindowType, 54, 146})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -123,17 +124,20 @@ void TradeTest::SetUp()
     m_kAnn.SetPos(1100.0f, 1000.0f, 0.0f);
     m_kBob.SetPos(900.0f, 1000.0f, 0.0f);
     m_kMonster.SetPos(1000.0f, 1100.0f, 0.0f);
-    m_pSeam = std::make_unique<TradeSeam>();
+    m_pSeam = std::make_unique<FakeCharacters>();
+    m_pSeam->kFindCharacter = [pManager = m_pSeam->Replaced()](uint32_t uClass, uint32_t uIDX) {
+        return pManager->FindCharacter(uClass, uIDX);
+    };
     m_pSeam->pTamer = &m_kOwn;
     m_pSeam->pPartner = &m_kPartner;
     g_pResist->m_Global.nTradeRequests = 1;
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_TUTORIAL);
     m_pRegistry->CreateContents(CONTENTS_TRADE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<CTradeContents*>(m_pRegistry->GetContents(CONTENTS_TRADE));
     m_pTutorial = dynamic_cast<TradeTutorial*>(m_pRegistry->GetContents(CONTENTS_TUTORIAL));
     ASSERT_NE(m_pModel, nullptr);
@@ -159,7 +163,7 @@ void TradeTest::TearDown()
     for (const auto& [nType, pfnCreator] : m_kSavedCreators)
         UI::RegisterWindowCreator(nType, pfnCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

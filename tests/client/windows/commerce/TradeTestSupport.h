@@ -16,15 +16,16 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
-#include "support/client/FakeMessageHooks.h"
+
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -73,40 +74,6 @@ private:
     int32_t m_nUID;
     std::wstring m_strName;
     CsC_EffectProp m_kEffects; // only there: the manager plays effects on characters that have one
-};
-
-// The seam over the character manager: look-ups go to the manager's own seam; battle, riding and
-// stopping are the test's.
-class TradeSeam final : public cCharacterSeam
-{
-public:
-    TradeSeam() : m_pManagerSeam(SetCharacterSeam(this)) {}
-    ~TradeSeam() override { SetCharacterSeam(m_pManagerSeam); }
-    TradeSeam(const TradeSeam&) = delete;
-    TradeSeam& operator=(const TradeSeam&) = delete;
-
-    CsC_AvObject* FindCharacter(uint32_t uClass, uint32_t uIDX) override
-    {
-        return m_pManagerSeam->FindCharacter(uClass, uIDX);
-    }
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    bool IsInBattle(CsC_AvObject* pObject) override { return kFighting.count(pObject) != 0; }
-    bool IsRiding(CsC_AvObject* pObject) override { return kRiding.count(pObject) != 0; }
-    void ClearTamerAttackTarget() override { kCalls.emplace_back("clear target"); }
-    void StopCharacter(CsC_AvObject* pObject) override
-    {
-        kCalls.emplace_back(pObject == pTamer ? "stop tamer" : pObject == pPartner ? "stop partner" : "stop other");
-    }
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    std::set<CsC_AvObject*> kFighting;
-    std::set<CsC_AvObject*> kRiding;
-    std::vector<std::string> kCalls;
-
-private:
-    cCharacterSeam* m_pManagerSeam;
 };
 
 // The tutorial model as the trade asks it (content 36).
@@ -175,7 +142,7 @@ protected:
     CTradeContents* m_pModel = nullptr; // the registry's
     TradeTutorial* m_pTutorial = nullptr; // the registry's
     std::unique_ptr<TradeObserver> m_pObserver;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     std::vector<std::pair<int, std::wstring>> m_kPrints;
     std::unique_ptr<InventoryTables> m_pTables;
     std::unique_ptr<CCursor> m_pCursor;
@@ -183,7 +150,9 @@ protected:
     std::unique_ptr<CDataMng> m_pData;
     CNpcMng m_kNpcs;
     CCharMng m_kCharacters;
-    std::unique_ptr<TradeSeam> m_pSeam;
+    // The character seam's fake over the character manager's: look-ups go to the manager's own seam;
+    // the player's characters, battle, riding and stopping are the test's.
+    std::unique_ptr<FakeCharacters> m_pSeam;
     TradeCharacter m_kOwn{14, kOwnUID, L"me", 20};
     TradeCharacter m_kAnn{14, kAnnUID, L"Ann", 20};
     TradeCharacter m_kBob{14, kBobUID, L"Bob", 20};
@@ -192,7 +161,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;

@@ -13,6 +13,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cUnionStore.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 #include <iterator>
@@ -95,9 +96,9 @@ void UnionStoreTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pClock = std::make_unique<FakeClientClock>(50000);
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pSavedCreator = UI::GetWindowCreator(76);
     RegisterCommerceWindows();
@@ -132,11 +133,11 @@ void UnionStoreTest::SetUp()
     m_pSavedBase = std::exchange(g_pBaseMng, &m_kBase);
     m_pSavedCreatures = std::exchange(g_pPelkoMng, &m_kCreatures);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_UNION_STORE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<UnionStoreContents*>(m_pRegistry->GetContents(CONTENTS_UNION_STORE));
     ASSERT_NE(m_pModel, nullptr);
 }
@@ -156,7 +157,7 @@ void UnionStoreTest::TearDown()
     m_pTooltips.reset();
     UI::RegisterWindowCreator(76, m_pSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pClock.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

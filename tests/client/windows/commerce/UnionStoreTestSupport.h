@@ -59,11 +59,11 @@ protected:
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted;
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted;
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedCreator{};
     TempDir m_kTables;
     CsItemMng m_kItems;

@@ -12,6 +12,7 @@
 #include "client/windows/system/cSeparate.h"
 
 #include "support/ByteWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ void WarehouseTest::SetUp()
         std::vector<GameTables::TimeGroup>{}, 70, 14);
     ASSERT_TRUE(m_pTables->Loaded());
 
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (int nType : {cWarehouse::kWindowType, WareHouseContents::kGiftStorageWindow})
         m_kSavedCreators.emplace_back(nType, UI::GetWindowCreator(nType));
@@ -82,11 +83,11 @@ void WarehouseTest::SetUp()
     m_pTooltips->Create();
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_WAREHOUSE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<WareHouseContents*>(m_pRegistry->GetContents(CONTENTS_WAREHOUSE));
     ASSERT_NE(m_pModel, nullptr);
 
@@ -95,7 +96,8 @@ void WarehouseTest::SetUp()
     m_pData->Init();  // binds the warehouse adapter to the registry's model
     m_pData->GetInven().SetOpenSlotCount(cData_Inven::kSlotCount);
     m_pSavedNpcObjects = std::exchange(g_pNpcObjMng, &m_kNpcObjects);
-    m_pSeam = std::make_unique<WarehouseSeam>();
+    m_pSeam = std::make_unique<FakeCharacters>();
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     g_dGameTime = 1000.0;
     g_fDeltaTime = 0.0f;
 }
@@ -118,7 +120,7 @@ void WarehouseTest::TearDown()
         UI::RegisterWindowCreator(nType, pfnCreator);
     InventoryItemRoute::RegisterTaker(cWarehouse::kWindowType, m_pSavedTaker);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

@@ -12,7 +12,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
@@ -20,8 +20,8 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/cCharacterSeam.h"
 
+#include "support/client/FakeCharacters.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
@@ -58,33 +58,6 @@ public:
 
 private:
     void TestBody() override {}
-};
-
-// The tamer's place and the partner's battle state, as the seam tells them.
-class WarehouseSeam final : public cCharacterSeam
-{
-public:
-    WarehouseSeam() : m_pSaved(SetCharacterSeam(this)) {}
-    ~WarehouseSeam() override { SetCharacterSeam(m_pSaved); }
-    WarehouseSeam(const WarehouseSeam&) = delete;
-    WarehouseSeam& operator=(const WarehouseSeam&) = delete;
-    bool GetMyTamerPos(NiPoint3& kPos) override
-    {
-        kPos = kTamer;
-        return true;
-    }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject* pObject) override
-    {
-        return pObject == pPartner ? nBattleState : cCharacterSeam::GetBattleState(pObject);
-    }
-
-    NiPoint3 kTamer{0.0f, 0.0f, 0.0f};
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nBattleState = 0;
-
-private:
-    cCharacterSeam* m_pSaved;
 };
 
 class WarehouseTest : public FontTest
@@ -125,7 +98,7 @@ protected:
     WarehouseConnection m_kNet;
     std::unique_ptr<GameTables> m_pTables;
     WareHouseContents* m_pModel = nullptr;
-    std::unique_ptr<WarehouseSeam> m_pSeam;
+    std::unique_ptr<FakeCharacters> m_pSeam; // the tamer's place and the partner's battle state
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
@@ -134,7 +107,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::vector<std::pair<int, UI::WindowCreator>> m_kSavedCreators;
     cInventoryItemTaker* m_pSavedTaker = nullptr;
     CDataMng* m_pSavedData = nullptr;

@@ -1,9 +1,10 @@
 // Our browser stand-in's pages go through the shell's one launch routine once the opener is installed:
 // a plain web address reaches the shell (replaced by a recorder here), anything else is refused there.
 #include "client/shell/ShellLaunch.h"
-#include "client/windows/commerce/WebBrowserFactory.h"
+#include "client/windows/commerce/IWebBrowserFactory.h"
 #include "client/windows/commerce/WebWindows.h"
 #include "platform/browser/BrowserPageOpener.h"
+#include "base/InstallSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,16 @@ bool RecordOpen(const wchar_t* szFile, const wchar_t*)
 class WebPageOpenerTest : public testing::Test
 {
 protected:
+    InstallSteps m_kOpener; // the launch routine as the stand-in's page opener, as the program has it
     void SetUp() override
     {
         g_kOpened.clear();
         m_pfnSaved = SetShellOpen(&RecordOpen);
-        InstallWebPageOpener();
+        m_kOpener.Seam(&SetBrowserPageOpener, GetLaunchPageOpener());
     }
     void TearDown() override
     {
-        RemoveWebPageOpener();
+        m_kOpener.UndoAll();
         SetShellOpen(m_pfnSaved);
     }
 
@@ -73,10 +75,10 @@ TEST_F(WebPageOpenerTest, AnythingElseIsRefused)
 
 TEST_F(WebPageOpenerTest, RemovingPutsTheAbsentOpenerBack)
 {
-    RemoveWebPageOpener();
+    m_kOpener.UndoAll();
     ShowExternally(L"https://shop.example/charge");
     EXPECT_TRUE(g_kOpened.empty());
-    InstallWebPageOpener();
+    m_kOpener.Seam(&SetBrowserPageOpener, GetLaunchPageOpener());
     ShowExternally(L"https://shop.example/charge");
     EXPECT_EQ(g_kOpened.size(), 1u);
 }

@@ -191,7 +191,7 @@ void WebWinTest::SetUp()
     InitInterfaceResources();
     ASSERT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
     m_pGame = std::make_unique<TestGameWindow>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cWebWin::kWindowType);
     RegisterCommerceWindows();
@@ -206,7 +206,7 @@ void WebWinTest::TearDown()
     m_pConfig.reset();
     UI::RegisterWindowCreator(cWebWin::kWindowType, m_pfnSavedCreator);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pGame.reset();
     UITest::TearDown();
 }

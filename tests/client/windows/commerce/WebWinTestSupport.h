@@ -5,11 +5,11 @@
 
 #include "client/shell/CServiceConfig.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
-#include "client/windows/commerce/WebBrowserFactory.h"
+#include "client/windows/commerce/IWebBrowserFactory.h"
 #include "platform/browser/CBrowserObject.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/PlainWindows.h"
 #include "support/ui/UITestSupport.h"
 #include "support/windows/TestGameWindow.h"
@@ -88,7 +88,7 @@ private:
 
 // The browser creation seam for the test's lifetime: hands out the browser (one reference each time), or
 // fails with hCreate; records the names and contexts asked for.
-class RecordingBrowserFactory final : public WebBrowserFactory
+class RecordingBrowserFactory final : public IWebBrowserFactory
 {
 public:
     explicit RecordingBrowserFactory(RecordingBrowser* pBrowser);
@@ -104,7 +104,7 @@ public:
 
 private:
     RecordingBrowser* m_pBrowser;
-    WebBrowserFactory* m_pSaved;
+    IWebBrowserFactory* m_pSaved;
 };
 
 // The web window's tests: a 1024 x 768 screen, a visible game window, the window manager with the
@@ -124,7 +124,7 @@ protected:
     RECT ChildRect(HWND hChild) const;
 
     std::unique_ptr<TestGameWindow> m_pGame;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     RecordingBrowser m_kBrowser;
     RecordingBrowserFactory m_kFactory{&m_kBrowser};
     std::unique_ptr<CServiceConfig> m_pConfig;
@@ -132,7 +132,7 @@ protected:
     std::unique_ptr<PlainWindowManager<>> m_pManager;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
 };
 

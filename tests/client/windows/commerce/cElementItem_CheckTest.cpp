@@ -195,7 +195,7 @@ TEST_F(Check, LeavingTheNpcsRangeClosesExceptWhileTheCheckWaits)
     CNpcMng* pSaved = std::exchange(g_pNpcObjMng, &kNpcs);
     CNpc kNpc;
     kNpc.m_vPos = NiPoint3(1000.0f, 1000.0f, 0.0f);
-    m_pSeam->kTamerPos = NiPoint3(1400.0f, 1000.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1400.0f, 1000.0f, 0.0f);
     SetMoney(1000);
     PutItem(2, kElement121);
     OpenCheck()->SetNpc(&kNpc);
@@ -204,7 +204,7 @@ TEST_F(Check, LeavingTheNpcsRangeClosesExceptWhileTheCheckWaits)
     Frames(*m_pCheck, 3.6f);
     ASSERT_TRUE(Waiting());
     EXPECT_EQ(kNpcs.GetWindowType(), cElementItem_Check::kWindowType);
-    m_pSeam->kTamerPos = NiPoint3(1600.0f, 1000.0f, 0.0f);
+    m_pSeam->kMyTamerPos = NiPoint3(1600.0f, 1000.0f, 0.0f);
     Frames(*m_pCheck, 0.3f);
     EXPECT_TRUE(m_pCheck->IsShowWindow()) << "the close is refused and tried again every frame";
     g_pDataMng->GetServerSync().RecvServer(cData_ServerSync::ELEMENT_SCAN, 0, nullptr);

@@ -68,10 +68,10 @@ TEST_F(InventorySortTest, EachBusyStateDisablesTheButton)
     g_pGameIF->CloseWindow(55, 0, true);
     ASSERT_TRUE(SortEnabled());
 
-    m_kSeam.pPartner = &m_kPartner;
-    m_kSeam.nBattleState = CPelko::BS_BATTLE;
+    m_kSeam->pPartner = &m_kPartner;
+    m_kSeam->kBattleState[&m_kPartner] = CPelko::BS_BATTLE;
     EXPECT_FALSE(SortEnabled()) << "the partner fights";
-    m_kSeam.nBattleState = 0;
+    m_kSeam->kBattleState[&m_kPartner] = 0;
     ASSERT_TRUE(SortEnabled());
 
     Put(5, kPotion, 3);

@@ -133,7 +133,7 @@ TEST_F(InventoryLayoutTest, TheRenameItemsOpenTheirDialogOwnedByTheBagThatShowsT
     EXPECT_TRUE(cCreateName::IsInstanceOf(cInventory::kPartnerNaming, 1));
     EXPECT_EQ(g_pCreateName->GetTarget(), 25);
 
-    ASSERT_TRUE(GetWorldHooks().HandItemPos(cInventory::kWindowType, 1, 30)) << "the item use's path";
+    ASSERT_TRUE(GetWorldHost().HandItemPos(cInventory::kWindowType, 1, 30)) << "the item use's path";
     EXPECT_TRUE(cCreateName::IsInstanceOf(cInventory::kTamerNaming, 1)) << "the tamer's rename replaces it";
     EXPECT_EQ(g_pCreateName->GetTarget(), 30);
     EXPECT_FALSE(HandBagItem(2, 30)) << "an unknown operation";

@@ -372,11 +372,11 @@ TEST_F(cItemProductionShopTest, WalkingAwayClosesTheModelTheWindowAndTheBox)
     Shop& kShop = OpenSword();
     kShop.OnStartClick();
     float fElapsed = 0.1f;
-    m_pTamer->kTamer = NiPoint3(499.0f, 0.0f, 0.0f);
+    m_pTamer->kMyTamerPos = NiPoint3(499.0f, 0.0f, 0.0f);
     kShop.Update(&fElapsed);
     EXPECT_TRUE(Shown());
     m_pPrinted->kClosed.clear();
-    m_pTamer->kTamer = NiPoint3(501.0f, 0.0f, 0.0f);
+    m_pTamer->kMyTamerPos = NiPoint3(501.0f, 0.0f, 0.0f);
     kShop.Update(&fElapsed);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(m_pModel->GetNpcID(), 0u);

@@ -5,12 +5,13 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
-#include "client/network/port/IGameWindows.h"
-#include "client/network/port/IPlayerData.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cPcbangInven.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
+
+#include "support/client/FakePlayerData.h"
 
 #include <gtest/gtest.h>
 
@@ -151,33 +152,29 @@ TEST_F(cPcbangInvenTest, EscapeClosesIt)
     EXPECT_FALSE(g_pGameIF->IsShowWindow(cPcbangInven::kWindowType));
 }
 
-// The protocol handler's two calls as the application's ports make them.
-class PcbangPorts final : public net::IPlayerData, public net::IGameWindows
+// The protocol handler's window call as the program answers it: the bag opened by the window manager's
+// window service.
+class PcbangWindows final
 {
 public:
-    PcbangPorts() : m_pData(net::SetPlayerData(this)), m_pWindows(net::SetGameWindows(this)) {}
-    ~PcbangPorts() override
-    {
-        net::SetPlayerData(m_pData);
-        net::SetGameWindows(m_pWindows);
-    }
-    PcbangPorts(const PcbangPorts&) = delete;
-    PcbangPorts& operator=(const PcbangPorts&) = delete;
-
-    void SetPcbangItems(const cItemData* pItems, int32_t nCount) override
-    {
-        std::copy_n(pItems, std::min(nCount, cData_PcRoom::kItemCount), g_pDataMng->GetPcRoom().aItem);
-    }
-    void OpenWindow(int32_t nType) override { g_pGameIF->OpenWindow(nType); }
+    PcbangWindows() : m_pWindows(SetWindows(&m_kWindows)) {}
+    ~PcbangWindows() { SetWindows(m_pWindows); }
+    PcbangWindows(const PcbangWindows&) = delete;
+    PcbangWindows& operator=(const PcbangWindows&) = delete;
 
 private:
-    net::IPlayerData* m_pData;
-    net::IGameWindows* m_pWindows;
+    WindowsGameInterface m_kWindows;
+    IWindows* m_pWindows;
 };
 
 TEST_F(cPcbangInvenTest, TheServersListFillsTheSlotsAndOpensTheBagWhoseClickAsksForTheItem)
 {
-    PcbangPorts kPorts;
+    // The player data take the list as the application's port does.
+    FakePlayerData kData;
+    kData.kOnPcbangItems = [](const cItemData* pItems, int32_t nCount) {
+        std::copy_n(pItems, std::min(nCount, cData_PcRoom::kItemCount), g_pDataMng->GetPcRoom().aItem);
+    };
+    PcbangWindows kWindows;
     PayloadBuilder kList;
     for (int i = 0; i < cPcbangInven::kSlotCount; ++i)
         kList.Rec(i == 3 ? Item(kGiftC, 2) : cItemData{});

@@ -6,6 +6,7 @@
 #include "client/network/ShopPayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/ime/CIMEContext.h"
+#include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInput.h"
@@ -371,7 +372,7 @@ TEST_F(cPersonStoreTest, ABattleClosesABrowsedShop)
 {
     PlaceOwner(m_kTamer, 10.0f);
     cPersonStore& kWindow = Browse(Model::MODE_BROWSE_PERSONAL, m_kTamer);
-    m_pWorld->bBattle = true;
+    m_pWorld->kSeam.kInBattle[&m_pWorld->kPlayer] = true;
     Frame(kWindow);
     EXPECT_FALSE(Shown());
 }
@@ -426,15 +427,11 @@ TEST_F(cPersonStoreTest, TheServersStopAndOwnShopAnswersMoveTheMode)
 
 // ---------------------------------------------------------------- end to end
 
-// The windows port as the application fills it for the started sale.
+// The windows port as the application fills it for the started sale; the window manager's window service
+// enables the window again.
 class StartedSalePort final : public net::IGameWindows
 {
 public:
-    void SetEnableWindow(int32_t nType, bool bEnable) override
-    {
-        if (nType == cPersonStore::kWindowType && FindPersonStore() != nullptr)
-            FindPersonStore()->SetEnableWindow(bEnable);
-    }
     void SetTitleEditable(bool bEditable) override
     {
         if (cPersonStore* pWindow = FindPersonStore(); pWindow != nullptr && !bEditable)
@@ -448,6 +445,8 @@ TEST_F(cPersonStoreTest, TheOpenedShopsAnswerReachesTheWindowThroughTheProtocol)
 {
     StartedSalePort kPort;
     net::IGameWindows* pSaved = net::SetGameWindows(&kPort);
+    WindowsGameInterface kWindows;
+    IWindows* pSavedWindows = SetWindows(&kWindows);
     cPersonStore& kWindow = SetUpShop(L"Shop 1");
     kWindow.OnMainButton();
     PayloadBuilder kPayload;
@@ -462,6 +461,7 @@ TEST_F(cPersonStoreTest, TheOpenedShopsAnswerReachesTheWindowThroughTheProtocol)
     EXPECT_FALSE(kWindow.GetTitleEdit()->HasFocus());
     EXPECT_FLOAT_EQ(kWindow.GetTitleEdit()->GetInputLabel()->GetInfo().fGreen, 211.0f / 255.0f)
         << "the title is shown read-only";
+    SetWindows(pSavedWindows);
     net::SetGameWindows(pSaved);
 }
 

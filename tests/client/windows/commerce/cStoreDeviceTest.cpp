@@ -8,7 +8,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeRichTextHost.h"
 #include "support/ui/DeviceTestSupport.h"
 
 #include <memory>
@@ -48,7 +48,7 @@ protected:
     cStore* OpenDrawn(uint32_t nNpc, int nKind)
     {
         if (m_pRich == nullptr) {
-            m_pRich = std::make_unique<FakeRichTextHooks>();
+            m_pRich = std::make_unique<FakeRichTextHost>();
             m_pRich->kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* {
                 return MakeMoneyDisplay(kDisplay);
             };
@@ -89,7 +89,7 @@ protected:
         return {(kRect.left + kRect.right) / 2, (kRect.top + kRect.bottom) / 2};
     }
 
-    std::unique_ptr<FakeRichTextHooks> m_pRich;
+    std::unique_ptr<FakeRichTextHost> m_pRich;
 };
 
 TEST_F(cStoreDeviceTest, TheWindowIsDrawnWithItsGoodsRowAndCloseButton)

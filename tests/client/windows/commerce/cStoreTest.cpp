@@ -10,7 +10,7 @@
 #include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeRichTextHost.h"
 
 #include <string>
 #include <vector>
@@ -118,7 +118,7 @@ TEST_F(cStoreTest, TabsAreLabelledWithTheItemTablesTabNames)
 
 TEST_F(cStoreTest, AnEventStorePriceShowsItsCurrencyItemsIcon)
 {
-    FakeRichTextHooks kRich;
+    FakeRichTextHost kRich;
     kRich.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) -> cWindow* { return MakeMoneyDisplay(kDisplay); };
     cStore& kWindow = Open(kEventNpc, Model::KIND_CURRENCY);
     const std::vector<UI::sMONEY_DISPLAY>& kAsked = kRich.kMoneyRequests;
@@ -158,11 +158,11 @@ TEST_F(cStoreTest, WalkingAwayClosesTheWindowAndTheDialogAndEndsTheVisit)
     m_pModel->SelectGoods(kSword);
     ASSERT_TRUE(cItemSeparate::IsInstanceOf(Model::kWindowType, 0));
     float fElapsed = 0.0f;
-    m_pTamer->kTamer = NiPoint3(400.0f, 0.0f, 0.0f);
+    m_pTamer->kMyTamerPos = NiPoint3(400.0f, 0.0f, 0.0f);
     kWindow.Update(&fElapsed);
     EXPECT_TRUE(Shown()) << "in range";
     EXPECT_EQ(m_kNpcObjects.GetWindowType(), Model::kWindowType);
-    m_pTamer->kTamer = NiPoint3(501.0f, 0.0f, 0.0f);
+    m_pTamer->kMyTamerPos = NiPoint3(501.0f, 0.0f, 0.0f);
     kWindow.Update(&fElapsed);
     g_pGameIF->Update(&fElapsed);
     EXPECT_FALSE(Shown());

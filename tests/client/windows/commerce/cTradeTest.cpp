@@ -195,14 +195,14 @@ TEST_F(cTradeTest, APartnerWalkingAwayCancelsOnceWhileTheAnswerIsAwaited)
 
 TEST_F(cTradeTest, TheOwnTamerFightingOrThePartnerGoneCancelsWithoutTheDistanceMessage)
 {
-    m_pSeam->kFighting.insert(&m_kOwn);
+    m_pSeam->kInBattle[&m_kOwn] = true;
     Frames(5);
     m_kNet.ExpectNext(kRefusePacket, PayloadBuilder().U16(kAnnUID).Data());
     EXPECT_EQ(Printed(30022), 0u);
 
     // The next trade asks again.
     StartResult(0, kAnnUID);
-    m_pSeam->kFighting.clear();
+    m_pSeam->kInBattle.kOf.clear();
     m_kCharacters.Tamers().Remove(2);
     Frames(5);
     m_kNet.ExpectNext(kRefusePacket, PayloadBuilder().U16(kAnnUID).Data());

@@ -17,6 +17,7 @@
 #include "support/net/game/GameTables.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <memory>
 
@@ -48,10 +49,10 @@ protected:
         m_pfnSaved = UI::GetWindowCreator(cWarehouse::kWindowType);
         RegisterCommerceWindows();
         m_pEvents = std::make_unique<GameEventMng>();
-        const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeWarehouseContents);
+        auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeWarehouseContents);
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_WAREHOUSE);
-        SetContentsObjectFactory(pfnSaved);
+        pFakeContents.reset();
         m_pData = std::make_unique<CDataMng>();
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
     }

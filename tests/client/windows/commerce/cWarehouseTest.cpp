@@ -205,29 +205,29 @@ TEST_F(cWarehouseTest, WalkingAwayOrAFightClosesTheWindow)
     float fElapsed = 0.0f;
     // Opened by the item at (100, 100).
     m_pWindow->SetOpenPos(100.0f, 100.0f);
-    m_pSeam->kTamer = {1100.0f, 100.0f, 0.0f};
+    m_pSeam->kMyTamerPos = NiPoint3(1100.0f, 100.0f, 0.0f);
     m_pWindow->Update(&fElapsed);
     EXPECT_TRUE(Shown()) << "1000 away still serves";
-    m_pSeam->kTamer = {1101.0f, 100.0f, 0.0f};
+    m_pSeam->kMyTamerPos = NiPoint3(1101.0f, 100.0f, 0.0f);
     m_pWindow->Update(&fElapsed);
     EXPECT_FALSE(Shown());
 
     // At an NPC: range 500, and the NPC window in use is 75.
     m_pWindow = OpenWindow();
     m_pWindow->SetNpc(&Npc());
-    m_pSeam->kTamer = {499.0f, 0.0f, 0.0f};
+    m_pSeam->kMyTamerPos = NiPoint3(499.0f, 0.0f, 0.0f);
     m_pWindow->Update(&fElapsed);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(m_kNpcObjects.GetWindowType(), cWarehouse::kWindowType);
-    m_pSeam->kTamer = {500.0f, 0.0f, 0.0f};
+    m_pSeam->kMyTamerPos = NiPoint3(500.0f, 0.0f, 0.0f);
     m_pWindow->Update(&fElapsed);
     EXPECT_FALSE(Shown());
 
     // Without an NPC the partner's fight closes it.
     CsC_AvObject kPartner;
     m_pSeam->pPartner = &kPartner;
-    m_pSeam->nBattleState = 1;
-    m_pSeam->kTamer = {0.0f, 0.0f, 0.0f};
+    m_pSeam->kBattleState[&kPartner] = 1;
+    m_pSeam->kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     m_pWindow = OpenWindow();
     m_pWindow->SetOpenPos(0.0f, 0.0f);
     m_pWindow->Update(&fElapsed);

@@ -11,6 +11,8 @@
 #include "client/windows/commerce/cWebWin.h"
 #include "platform/browser/CBrowserStandIn.h"
 #include "support/windows/CursorClick.h"
+#include "base/InstallSteps.h"
+#include "platform/browser/BrowserPageOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -251,11 +253,11 @@ public:
     StandInPages() : m_pRecording(SetWebBrowserFactory(nullptr)), m_pfnSaved(SetShellOpen(&RecordLaunch))
     {
         g_kLaunched.clear();
-        InstallWebPageOpener();
+        m_kOpener.Seam(&SetBrowserPageOpener, GetLaunchPageOpener());
     }
     ~StandInPages()
     {
-        RemoveWebPageOpener();
+        m_kOpener.UndoAll();
         SetShellOpen(m_pfnSaved);
         SetWebBrowserFactory(m_pRecording);
     }
@@ -263,7 +265,8 @@ public:
     StandInPages& operator=(const StandInPages&) = delete;
 
 private:
-    WebBrowserFactory* m_pRecording;
+    InstallSteps m_kOpener;
+    IWebBrowserFactory* m_pRecording;
     ShellOpenFn m_pfnSaved;
 };
 

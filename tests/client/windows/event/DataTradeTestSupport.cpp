@@ -9,6 +9,7 @@
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/world/CDataMng.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cstring>
 #include <cwchar>
@@ -78,7 +79,7 @@ void DataTradeTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pTexts = std::make_unique<UITextTable>(std::vector<UITextTable::sROW>{
         {"DATA_TRADE_TITLE_SELECT", L"Data trade"},
         {"DATA_TRADE_TITLE_SCALE", L"Size"},
@@ -92,7 +93,7 @@ void DataTradeTest::SetUp()
         {"DATA_TRADE_PELKO_TYPENAME", L"(kind)"},
         {"DATA_TRADE_PELKO_SCALEDATA", L"(data)"},
     });
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kTradeWindows)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -121,11 +122,11 @@ void DataTradeTest::SetUp()
     m_pSavedTactics = g_pTacticsMng;
     m_pSavedModels = g_pModelTable;
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_DATA_TRADE);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<DataTradeContents*>(m_pRegistry->GetContents(CONTENTS_DATA_TRADE));
     ASSERT_NE(m_pModel, nullptr);
 }
@@ -150,7 +151,7 @@ void DataTradeTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pPrinted.reset();
     m_kNet.Stop();

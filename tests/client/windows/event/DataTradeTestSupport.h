@@ -12,7 +12,7 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/windows/event/datatrade/DataTradeBase.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"
 
 #include <cstdint>
@@ -99,11 +99,11 @@ protected:
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::unique_ptr<CDataMng> m_pData;
     std::unique_ptr<GameTables> m_pItems;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted; // the codes printed, over the connection's recorder
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted; // the codes printed, over the connection's recorder
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     TempDir m_kTables;
     CsPelkoMng m_kPelkos;

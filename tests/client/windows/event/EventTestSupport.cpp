@@ -9,6 +9,7 @@
 #include "client/windows/event/EventWindows.h"
 #include "client/network/EventPayloads.h"
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
 
@@ -42,7 +43,7 @@ void EventWindowsTest::SetUp()
         {"REWARD_MONTH", L"#day# days"},
         {"REWARD_BTN_ACCEPT", L"Accept"},
     });
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kEventTypes)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -58,11 +59,11 @@ void EventWindowsTest::SetUp()
     m_pFlows->Init();
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_EVENT);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<EventContents*>(m_pRegistry->GetContents(CONTENTS_EVENT));
     ASSERT_NE(m_pModel, nullptr);
 }
@@ -80,7 +81,7 @@ void EventWindowsTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pTexts.reset();
     m_pBoardEvents.reset();
     m_kNet.Stop();

@@ -8,7 +8,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/table/CsEventTableMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -90,7 +90,7 @@ protected:
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     TempDir m_kTables;
     CsEventTableMng m_kEventTable;

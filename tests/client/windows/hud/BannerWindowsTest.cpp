@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
-        m_pReplaced = UI::SetGameInterfaceHooks(&m_kHooks);
+        m_pReplaced = UI::SetInterfaceHost(&m_kHooks);
         m_pfnSavedCreator = UI::GetWindowCreator(cPublicity::kType);
         RegisterBannerWindows();
     }
@@ -34,12 +34,12 @@ protected:
             UnregisterInterfacePart(nPart);
         }
         UI::RegisterWindowCreator(cPublicity::kType, m_pfnSavedCreator);
-        UI::SetGameInterfaceHooks(m_pReplaced);
+        UI::SetInterfaceHost(m_pReplaced);
         FontTest::TearDown();
     }
 
     cInterfacePartHooks m_kHooks;
-    UI::GameInterfaceHooks* m_pReplaced = nullptr;
+    UI::IInterfaceHost* m_pReplaced = nullptr;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
 };
 

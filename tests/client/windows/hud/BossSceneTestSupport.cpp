@@ -73,44 +73,6 @@ CsMonsterMng::sINFO BossMonster(int32_t nID, int32_t nModelID, uint16_t nGrade)
     return kInfo;
 }
 
-BossWorldHooks::BossWorldHooks() : m_pPrevious(SetWorldHooks(this)) {}
-
-BossWorldHooks::~BossWorldHooks()
-{
-    SetWorldHooks(m_pPrevious);
-}
-
-cCharImage* BossWorldHooks::GetPortrait(uint32_t nModelID)
-{
-    kPortraitModels.push_back(nModelID);
-    return &m_kPortraits.emplace_back(nModelID);
-}
-
-void BossWorldHooks::ReleasePortrait(cCharImage* pImage)
-{
-    kReleased.push_back(pImage);
-}
-
-void BossWorldHooks::QueueLoaderUnit(sTCUnit* pUnit)
-{
-    kLoaded.push_back(pUnit->pOwner);
-    kLoadPaths.emplace_back(pUnit->szPath);
-    sTCUnit::Release(pUnit);
-}
-
-void BossWorldHooks::DeleteObject(CsC_AvObject* pObject)
-{
-    kDeleted.push_back(pObject);
-    sWORLD_HOOKS::DeleteObject(pObject);
-}
-
-RegionMusicSeam::RegionMusicSeam() : m_pPrevious(SetCharacterSeam(this)) {}
-
-RegionMusicSeam::~RegionMusicSeam()
-{
-    SetCharacterSeam(m_pPrevious);
-}
-
 BossSound::BossSound() : m_pRealSystem(g_AudioSystem), m_spFake(new FakeAudioSystem())
 {
     m_pResist = std::make_unique<cResist>();

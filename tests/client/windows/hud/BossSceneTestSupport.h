@@ -1,16 +1,17 @@
 #pragma once
 // What the boss scene's tests stand on: the monster table, the sound manager over the recording audio
-// system with the settings it reads, the world marks' portraits and loader requests as the world hooks
-// see them, the player's region music, and a close-up model handed over as the loader would.
+// system with the settings it reads, the portraits the world hooks' fake hands out, and a close-up model
+// handed over as the loader would. (The world hooks' and the character seam's fakes record the loader
+// requests and deletions and answer the player's region music.)
 
 #include "client/shell/cResist.h"
 #include "client/table/CsMonsterMng_records.h"
-#include "client/world/WorldHooks.h"
 #include "client/world/cCharImage.h"
-#include "client/world/cCharacterSeam.h"
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/main/math/NiColor.h"
 #include "engine/main/object/NiPointer.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/client/RecordingAudioSystem.h"
 #include "support/net/game/GameTables.h"
 
@@ -34,39 +35,20 @@ NiPointer<NiNode> SquareModel(float fHalf, const NiColor& kGlow);
 // Hands the object that model as the loader would and applies it: the object is fully loaded after.
 void DeliverModel(CsC_AvObject& kObject, NiNode* pRoot);
 
-// The world hooks of the scene: portraits made per request and counted, load requests kept (their
-// units go back to the free list), deletions kept and carried out.
-class BossWorldHooks : public sWORLD_HOOKS
+// Portraits made per request for the world hooks' fake, as the scene's portraits (owned here; the fake
+// counts the requests and releases).
+class PortraitMaker
 {
 public:
-    BossWorldHooks();
-    ~BossWorldHooks() override;
-    cCharImage* GetPortrait(uint32_t nModelID) override;
-    void ReleasePortrait(cCharImage* pImage) override;
-    void QueueLoaderUnit(sTCUnit* pUnit) override;
-    void DeleteObject(CsC_AvObject* pObject) override;
-
-    std::vector<uint32_t> kPortraitModels;    // every portrait asked for, by model
-    std::vector<cCharImage*> kReleased;       // every portrait released
-    std::vector<CsC_Object*> kLoaded;         // the owners of the load requests
-    std::vector<std::string> kLoadPaths;
-    std::vector<CsC_AvObject*> kDeleted;
+    explicit PortraitMaker(test::FakeWorldHost& kHooks)
+    {
+        kHooks.kPortraitOf = [this](uint32_t nModelID) { return &m_kPortraits.emplace_back(nModelID); };
+    }
+    PortraitMaker(const PortraitMaker&) = delete;
+    PortraitMaker& operator=(const PortraitMaker&) = delete;
 
 private:
     std::deque<cCharImage> m_kPortraits;
-    sWORLD_HOOKS* m_pPrevious;
-};
-
-// The player's region music.
-class RegionMusicSeam : public cCharacterSeam
-{
-public:
-    RegionMusicSeam();
-    ~RegionMusicSeam() override;
-    const char* GetRegionMusic() override { return "Region.mp3"; }
-
-private:
-    cCharacterSeam* m_pPrevious;
 };
 
 // The sound manager over the recording audio system, and the settings (music on at 0.6, the boss

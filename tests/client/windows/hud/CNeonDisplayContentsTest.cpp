@@ -18,6 +18,8 @@
 #include "support/windows/WindowsTestSupport.h"
 
 #include "base/StringConvert.h"
+#include "support/client/FakeContentsFactory.h"
+#include "support/client/FakeStringConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +30,6 @@
 #include <vector>
 
 namespace {
-
-void Cp949ToWide(const std::string& in, std::wstring& out)
-{
-    const int n = MultiByteToWideChar(949, 0, in.data(), static_cast<int>(in.size()), nullptr, 0);
-    out.assign(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(949, 0, in.data(), static_cast<int>(in.size()), out.data(), n);
-}
 
 IUIContentBase* MakeNeonContents(int nContentsID)
 {
@@ -58,14 +53,15 @@ net::sNEON_DISPLAY Announcement(uint16_t nKind, const char* szTamer, uint32_t nF
 
 class CNeonDisplayContentsTest : public test::FontTest {
 protected:
+    std::unique_ptr<test::FakeStringConverter> m_pConverter;
     void SetUp() override
     {
         FontTest::SetUp();
-        SetStringConverters(nullptr, nullptr, nullptr, &Cp949ToWide);
+        m_pConverter = std::make_unique<test::FakeStringConverter>();
         cString::CreateElementPools();
         cStringParser::Create();
         m_pEvents = std::make_unique<GameEventMng>();
-        m_pfnSavedFactory = SetContentsObjectFactory(&MakeNeonContents);
+        m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeNeonContents);
         m_pContentsSystem = std::make_unique<ContentsSystem>();
         m_pContentsSystem->CreateContents(CNeonDisplayContents::kContentsID);
         m_pfnSavedCreator = UI::RegisterWindowCreator(cPublicity::kType, &MakePublicity);
@@ -80,11 +76,11 @@ protected:
         m_pManager.reset();
         UI::RegisterWindowCreator(cPublicity::kType, m_pfnSavedCreator);
         m_pContentsSystem.reset();
-        SetContentsObjectFactory(m_pfnSavedFactory);
+        m_pFakeContents.reset();
         m_pEvents.reset();
         cStringParser::Destroy();
         cString::DestroyElementPools();
-        SetStringConverters(nullptr, nullptr, nullptr, nullptr);
+        m_pConverter.reset();
         FontTest::TearDown();
     }
 
@@ -107,7 +103,7 @@ protected:
                                 {"NEON_DISPLAY_TYPE_GET_ITEM", L"#TamerName# found #ItemName1# and #ItemName2#"}}};
     test::GameTables m_kItems{{{100, 101, L"Sword"}, {200, 101, L"Shield"}}, {}, 0, 0};
     std::unique_ptr<GameEventMng> m_pEvents;
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     std::unique_ptr<ContentsSystem> m_pContentsSystem;
     UI::WindowCreator m_pfnSavedCreator = nullptr;
     cGameInterface* m_pSavedManager = nullptr;

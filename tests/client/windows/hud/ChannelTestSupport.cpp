@@ -12,6 +12,7 @@
 #include "client/windows/hud/ChannelWindows.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/cMessageBox.h"
+#include "support/client/FakeContentsFactory.h"
 
 namespace test {
 namespace {
@@ -48,7 +49,7 @@ void ChannelWindowsTest::SetUp()
     m_kNet.Start();
     // A printed code opens its box, so the model can fill the box it asked for.
     m_kNet.printed->kOnPrint = [](int nCode, void*) { g_MessageBoxList.ShowBox(L"title", L"text", nCode, 2); };
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : kStubTypes)
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -59,12 +60,12 @@ void ChannelWindowsTest::SetUp()
     m_pFlows->Init();
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     for (const int nID : {CONTENTS_CHANNEL, CONTENTS_DAMAGE_METER, CONTENTS_PARTY})
         m_pRegistry->CreateContents(nID);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pChannel = dynamic_cast<ChannelContents*>(m_pRegistry->GetContents(CONTENTS_CHANNEL));
     m_pMeter = dynamic_cast<DamageMeterContents*>(m_pRegistry->GetContents(CONTENTS_DAMAGE_METER));
     m_pParty = dynamic_cast<FakePartyContents*>(m_pRegistry->GetContents(CONTENTS_PARTY));
@@ -82,7 +83,7 @@ void ChannelWindowsTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_kNet.Stop();
     cStringParser::Destroy();
     cString::DestroyElementPools();

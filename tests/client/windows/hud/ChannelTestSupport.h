@@ -10,7 +10,7 @@
 #include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -85,7 +85,7 @@ protected:
 private:
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
 };
 

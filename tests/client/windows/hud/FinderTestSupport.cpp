@@ -60,7 +60,7 @@ void FinderTest::SetUp()
     InitInterfaceResources();
     ASSERT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
     cString::CreateElementPools();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pManager = std::make_unique<WindowManager>();
     RegisterFinderWindows();
@@ -71,7 +71,8 @@ void FinderTest::SetUp()
     g_pNpcObjMng = &m_kNpcs;
     m_pSavedData = g_pDataMng;
     g_pDataMng = &m_kData;
-    m_kSeam.bTamer = true;
+    m_kHooks.kPortraitOf = [this](uint32_t) { return m_bPortraits ? &m_kPortrait : nullptr; };
+    m_kSeam.kMyTamerPos = NiPoint3(0.0f, 0.0f, 0.0f);
     m_kSeam.pTamer = &m_kTamer;
     m_kSeam.pPartner = &m_kPartner;
     m_kTamer.SetLevel(5);
@@ -86,7 +87,7 @@ void FinderTest::TearDown()
     g_pNpcObjMng = m_pSavedNpcs;
     m_pNpcTable.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cString::DestroyElementPools();
     FontTest::TearDown();
 }

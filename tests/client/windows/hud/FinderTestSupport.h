@@ -8,14 +8,14 @@
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cStringList.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cCharImage.h"
 #include "client/world/cSkillList.h"
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/client/NpcTestSupport.h"
 #include "support/ui/FontTestSupport.h"
@@ -27,30 +27,6 @@
 #include <vector>
 
 namespace test {
-
-// The character seam of the finder tests: the tamer's position, level and skill list, the partner's
-// battle state; world hooks that hand the NPCs a portrait when asked.
-class FinderSeam : public npc_test::NpcCharacterSeam
-{
-public:
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject* pObject) override { return pObject == pPartner ? nPartnerBattle : 0; }
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == pTamer ? pSkills : nullptr; }
-
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nPartnerBattle = 0;
-    cSkillList* pSkills = nullptr;
-};
-
-class PortraitHooks : public npc_test::NpcWorldHooks
-{
-public:
-    cCharImage* GetPortrait(uint32_t) override { return bPortraits ? &kPortrait : nullptr; }
-    void ReleasePortrait(cCharImage*) override {}
-
-    bool bPortraits = false;
-    cCharImage kPortrait;
-};
 
 // The player's tamer with a level (its stat block made here).
 class LevelledTamer : public CsC_AvObject
@@ -132,10 +108,14 @@ protected:
     // Codes printed since the set-up.
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
-    PortraitHooks m_kHooks;
-    FinderSeam m_kSeam;
+    // The world hooks hand the NPCs m_kPortrait when m_bPortraits; the character seam tells the tamer's
+    // position, level and skill list and the partner's battle state.
+    FakeWorldHost m_kHooks{npc_test::QueuesNpcsAndItems};
+    bool m_bPortraits = false;
+    cCharImage m_kPortrait;
+    FakeCharacters m_kSeam;
     npc_test::ScopedMapNpcs m_kPlacements;
     CNpcMng m_kNpcs;
     CDataMng m_kData;
@@ -146,7 +126,7 @@ protected:
     CsC_AvObject m_kPartner;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CNpcMng* m_pSavedNpcs = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };

@@ -84,7 +84,7 @@ void HelpEventTest::SetUp()
     g_nCountryCode = 0;
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pEvents = std::make_unique<GameEventMng>();
     m_pLog = std::make_unique<GameEventLog>(std::vector<int>{kTimedItemGone});
@@ -126,7 +126,7 @@ void HelpEventTest::TearDown()
     m_pLog.reset();
     m_pEvents.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     g_nCountryCode = m_nSavedCountry;

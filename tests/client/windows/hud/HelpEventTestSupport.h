@@ -10,13 +10,12 @@
 #include "client/table/CsEventTableMng.h"
 #include "client/table/CsHelp.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/ScriptedRandom.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"
@@ -82,15 +81,14 @@ protected:
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<CDataMng> m_pData;
-    FakeWindowsHooks m_kWindows;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeClientClock m_kClock{1000};
     ScriptedRandom m_kRandom{{0}};
     FixedServerClock m_kServer{100000};
     std::vector<float> m_kEvent61;  // the values event 61 fired with
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     TempDir m_kTables;
     CsHelp m_kHelp;

@@ -34,7 +34,7 @@ void HudFramesTest::SetUp()
     SetScreen(1024, 768);
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -84,7 +84,7 @@ void HudFramesTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     FontTest::TearDown();

@@ -9,14 +9,14 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -49,7 +49,7 @@ protected:
     std::vector<std::wstring> TooltipLines() const;
     static std::wstring TextOf(const cString& kLine);
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
     std::unique_ptr<GameEventLog> m_pLog;
@@ -62,7 +62,7 @@ protected:
 private:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<CFlowMgr> m_pFlows;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CCharMng* m_pSavedChars = nullptr;
     CDataMng* m_pSavedData = nullptr;
@@ -104,25 +104,9 @@ private:
 #include "client/world/CPelkoUser.h"
 #include "client/world/CTamerUser.h"
 #include "client/world/CharacterPools.h"
-#include "client/world/WorldHooks.h"
+#include "support/client/FakeWorldHost.h"
 
 namespace test {
-
-// The world seam's target operation, recorded (installed while it lives).
-class TargetRecorder final : public sWORLD_HOOKS
-{
-public:
-    TargetRecorder() : m_pReplaced(SetWorldHooks(this)) {}
-    ~TargetRecorder() override { SetWorldHooks(m_pReplaced); }
-    TargetRecorder(const TargetRecorder&) = delete;
-    TargetRecorder& operator=(const TargetRecorder&) = delete;
-
-    void SetTarget(CsC_AvObject* pTarget, bool bShowMark) override { kTargets.emplace_back(pTarget, bShowMark); }
-    std::vector<std::pair<CsC_AvObject*, bool>> kTargets;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
 
 // A character of a class kind with a name and a stat block of its own (the player's tamer's kind for
 // the player's tamer).

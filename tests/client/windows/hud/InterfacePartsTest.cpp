@@ -24,16 +24,16 @@ sINTERFACE_PART_HANDLERS Recorder(std::vector<std::string>& kCalls, const std::s
 
 class InterfacePartsTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_pReplaced = UI::SetGameInterfaceHooks(&m_kHooks); }
+    void SetUp() override { m_pReplaced = UI::SetInterfaceHost(&m_kHooks); }
     void TearDown() override
     {
-        UI::SetGameInterfaceHooks(m_pReplaced);
+        UI::SetInterfaceHost(m_pReplaced);
         for (int nPart = 0; nPart < UI::PART_COUNT; ++nPart)
             UnregisterInterfacePart(nPart);
     }
 
     cInterfacePartHooks m_kHooks;
-    UI::GameInterfaceHooks* m_pReplaced = nullptr;
+    UI::IInterfaceHost* m_pReplaced = nullptr;
 };
 
 TEST_F(InterfacePartsTest, EachOwnerReceivesOnlyItsOwnPartsCalls)
@@ -41,7 +41,7 @@ TEST_F(InterfacePartsTest, EachOwnerReceivesOnlyItsOwnPartsCalls)
     std::vector<std::string> kCalls;
     RegisterInterfacePart(UI::PART_POPUP_MENU, Recorder(kCalls, "popup", true));
     RegisterInterfacePart(UI::PART_ALARM, Recorder(kCalls, "alarm", false));
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
 
     kSeam.CreatePart(UI::PART_ALARM);
     kSeam.CreatePart(UI::PART_POPUP_MENU);
@@ -63,7 +63,7 @@ TEST_F(InterfacePartsTest, PartsWithoutHandlersDoNothing)
     kOnlyCreate.Create = [&kCalls] { kCalls.push_back("create"); };
     RegisterInterfacePart(UI::PART_MAP_POOL, kOnlyCreate);
     RegisterInterfacePart(UI::PART_COUNT, Recorder(kCalls, "outside", true));
-    UI::GameInterfaceHooks& kSeam = UI::GetGameInterfaceHooks();
+    UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
 
     // A registered part's missing handlers, an unregistered part and numbers outside the table are all quiet.
     for (int nPart : {-1, int(UI::PART_BOSS_SCENE), int(UI::PART_MAP_POOL), int(UI::PART_COUNT)}) {

@@ -18,7 +18,7 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CPelko.h"
 
-#include "support/client/FakeRichTextHooks.h"
+#include "support/client/FakeRichTextHost.h"
 #include "support/ui/PlainWindows.h"
 
 #include "client/shell/event/GameEventMng.h"
@@ -37,7 +37,7 @@ namespace {
 
 std::wstring T(const wchar_t* pKey) { return TranslateKorToEng(pKey); }
 
-class FixedServerClock final : public net::GameServerClock
+class FixedServerClock final : public net::IGameServerClock
 {
 public:
     FixedServerClock() : m_pReplaced(net::SetGameServerClock(this)) {}
@@ -48,7 +48,7 @@ public:
     int32_t nNow = 100000;
 
 private:
-    net::GameServerClock* m_pReplaced;
+    net::IGameServerClock* m_pReplaced;
 };
 
 // The player's own tamer and partner, in a character manager of the test's while it lives.
@@ -296,7 +296,7 @@ TEST_F(ItemTooltipTest, TheStoreHintsAndTheEquippedTitle)
     kPriced.nCol39 = 250;
     kData.kItems = {kFree, kEgg, kPriced};
     TooltipTableSet kTables(kData);
-    FakeRichTextHooks kRich;
+    FakeRichTextHost kRich;
     kRich.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) { return static_cast<cWindow*>(MakeMoneyDisplay(kDisplay)); };
 
     PlainWindowManager<55> kWindows;
@@ -375,7 +375,7 @@ TEST_F(ItemTooltipTest, EggsShowTheirCostsAndTheStagesTheRecordHas)
     kRecord.nCount2 = 0;
     kData.kEggs[7301] = kRecord;
     TooltipTableSet kTables(kData);
-    FakeRichTextHooks kRich;
+    FakeRichTextHost kRich;
     kRich.kMakeMoneyDisplay = [](UI::sMONEY_DISPLAY& kDisplay) { return static_cast<cWindow*>(MakeMoneyDisplay(kDisplay)); };
 
     CDataMng kPlayerData;

@@ -2,7 +2,7 @@
 // prints 10019.
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMainBar.h"
@@ -36,7 +36,7 @@ protected:
         FontTest::SetUp();
         SetScreen(1024, 768);
         m_kNet.Start();
-        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+        m_pSavedCursorHost = UI::SetCursorHost(nullptr);
         m_pCursor = std::make_unique<CCursor>();
         m_pFlows = std::make_unique<CFlowMgr>();
         m_pFlows->Init();
@@ -49,7 +49,7 @@ protected:
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
         m_kNet.Stop();
         FontTest::TearDown();
     }
@@ -58,7 +58,7 @@ protected:
     cMainBar m_kBar;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<CFlowMgr> m_pFlows;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 TEST_F(MainBarEncyclopediaSend, AnUnknownEncyclopediaIsRequested)

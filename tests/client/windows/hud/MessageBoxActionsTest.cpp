@@ -16,16 +16,16 @@
 #include "client/ui/cQuestArrow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
-#include "client/world/WorldHooks.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"
 
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeWorldHost.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/ui/PlainWindows.h"
+#include "support/windows/QuitMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -58,65 +58,6 @@ public:
         return true;
     }
     std::vector<std::string> kLog;
-};
-
-class PlayerSeam : public cCharacterSeam
-{
-public:
-    PlayerSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~PlayerSeam() override { SetCharacterSeam(m_pReplaced); }
-    PlayerSeam(const PlayerSeam&) = delete;
-    PlayerSeam& operator=(const PlayerSeam&) = delete;
-
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == pTamer ? pSkills : nullptr; }
-    cBuffList* GetBuffList(CsC_AvObject* pObject) override
-    {
-        return pObject == nullptr ? nullptr : pObject == pTamer ? pTamerBuffs : pPartnerBuffs;
-    }
-    void ChangeEquipPart(CsC_AvObject*, uint32_t nItemID, int32_t nSlot, int32_t nRemaining) override
-    {
-        kParts.push_back({static_cast<int>(nItemID), nSlot, nRemaining});
-    }
-    void RefreshEquipEffects(CsC_AvObject* pObject) override { kRefreshed.push_back(pObject); }
-
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    cSkillList* pSkills = nullptr;
-    cBuffList* pTamerBuffs = nullptr;
-    cBuffList* pPartnerBuffs = nullptr;
-    std::vector<std::vector<int>> kParts;
-    std::vector<CsC_AvObject*> kRefreshed;
-
-private:
-    cCharacterSeam* m_pReplaced;
-};
-
-class QuestHooks : public sWORLD_HOOKS
-{
-public:
-    QuestHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~QuestHooks() override { SetWorldHooks(m_pReplaced); }
-    QuestHooks(const QuestHooks&) = delete;
-    QuestHooks& operator=(const QuestHooks&) = delete;
-
-    uint32_t GetSelectedQuestID() override
-    {
-        ++nAsked;
-        return nShownQuest;
-    }
-    bool GetTalkNpc(uint32_t& nNpcID) override
-    {
-        nNpcID = 77;
-        return true;
-    }
-
-    uint32_t nShownQuest = 0;
-    int nAsked = 0;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
 };
 
 // What the shell's launch routine handed on, in order.
@@ -179,10 +120,12 @@ protected:
         m_kEvents = std::make_unique<test::GameEventLog>(
             std::vector<int>{3, 22, 58, 59, 76, 85, 103, 116, 139, 176, 177, 212, 330, 347, 398, 400, 402});
         m_kEvents->inspectors.push_back([this](int nId, void* pPayload) { OnEvent(nId, pPayload); });
+        test::TakeQuitMessage();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
+        test::TakeQuitMessage();
         m_kEvents.reset();
         SetShellOpen(m_pfnSavedOpen);
         g_pDataMng = m_pSavedData;
@@ -190,6 +133,8 @@ protected:
         FontTest::TearDown();
     }
 
+    // Whether an answer posted the quit message since the last look (taken from the thread's queue).
+    static bool Quit() { return test::TakeQuitMessage(); }
     // Opens a Yes/No box of the code with the values; the caller answers it.
     static cMessageBox& Open(int nCode, int nV1 = 0, int nV2 = 0, int nV3 = 0)
     {
@@ -246,7 +191,6 @@ protected:
 
     Connection m_kNet;
     CDataMng m_kData;
-    test::FakeWindowsHooks m_kQuits;
     std::unique_ptr<test::GameEventLog> m_kEvents;
     std::vector<std::vector<int>> m_kSeen;  // {id, payload values...}
     bool m_bAnswerSet = false;              // what events 330 and 347 answer
@@ -275,11 +219,11 @@ TEST_F(MessageBoxActionsTest, AMoveAskedWhileRefusedPrintsAndSendsNothingElseItS
 TEST_F(MessageBoxActionsTest, TheTeleportBySkillNeedsTheSelectedSkillAndSendsItWithTheMap)
 {
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     Ok(30544, 0, 4);
     cSkillList kSkills;
-    kSeam.pSkills = &kSkills;
+    kSeam.kSkillList[&kTamer] = &kSkills;
     Ok(30544, 0, 4);
     kSkills.SetLastOpened(5);
     m_bAnswerSet = true;
@@ -300,10 +244,10 @@ TEST_F(MessageBoxActionsTest, TheSummonBySkillAsksOnlyWithASkillTheTamerHasAndFo
     test::SkillTable kTable({kSkill}, {});
     ASSERT_TRUE(kTable.Loaded());
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     cSkillList kSkills;
-    kSeam.pSkills = &kSkills;
+    kSeam.kSkillList[&kTamer] = &kSkills;
     kSkills.AddSkill(8001, 0);
     ASSERT_NE(kSkills.GetSkill(0), nullptr);
 
@@ -341,7 +285,7 @@ TEST_F(MessageBoxActionsTest, TakingTheNpcsItemHoldsThePlayerUntilTheServerAnswe
     StubWindowManager kWindows;
     StubTamer kTamer;
     StubTamer kNpc;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     kWindows.Manager().OpenWindow(54);
     cMessageBox& kBox = Open(20022, 9);
@@ -367,14 +311,15 @@ TEST_F(MessageBoxActionsTest, CancellingABuffAsksOnlyForABuffItsOwnerHas)
     ASSERT_TRUE(kBuffs.Loaded());
     StubTamer kTamer;
     StubTamer kPartner;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     kSeam.pPartner = &kPartner;
     cBuffList kTamerBuffs;
     cBuffList kPartnerBuffs;
     ASSERT_TRUE(kPartnerBuffs.AddBuff(40, 0, 0, 1, 0));
-    kSeam.pTamerBuffs = &kTamerBuffs;
-    kSeam.pPartnerBuffs = &kPartnerBuffs;
+    kSeam.kBuffList[&kTamer] = &kTamerBuffs;
+    kSeam.kBuffList.kOther = &kPartnerBuffs; // every other character's
+    kSeam.kBuffList[nullptr] = nullptr;
 
     Ok(30451, 13, 40);  // the tamer has no such buff
     Ok(30451, 11, 41);  // nor the partner this one
@@ -444,9 +389,10 @@ TEST_F(MessageBoxActionsTest, TheNpcEventOpensEveryBagAndAsksTheNpcTheTamerTalks
 {
     StubWindowManager kWindows;
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
-    QuestHooks kHooks;
+    test::FakeWorldHost kHooks;
+    kHooks.nTalkNpc = 77;
     m_kData.GetInven().SetOpenSlotCount(42);
     m_kData.GetInven().UpdatePageCount();
     ASSERT_EQ(m_kData.GetInven().GetPageCount(), 2u);
@@ -570,18 +516,18 @@ TEST_F(MessageBoxActionsTest, AnItemNoticeRemovesOrMarksTheNamedSlotOnlyWhereThe
     // Equipment: a removal empties the slot, a mark tells the tamer's parts or rebuilds its equipment's effects.
     m_kData.GetEquip().SetSlot(2, &kItem, true);
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     Ok(20029, 2, 1, 2);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
-    EXPECT_EQ(kSeam.kParts, (std::vector<std::vector<int>>{{0, 2, 0}}));
-    EXPECT_TRUE(kSeam.kRefreshed.empty());
+    EXPECT_EQ(kSeam.Calls("ChangeEquipPart"), std::vector<std::string>{kSeam.Line("ChangeEquipPart", &kTamer, 0, 2, 0)});
+    EXPECT_TRUE(kSeam.Calls("RefreshEquipEffects").empty());
     m_kData.GetEquip().SetSlot(2, &kItem, true);
-    kSeam.kParts.clear();
+    kSeam.kCalls.clear();
     Ok(20029, 3, 1, 2);
     EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
-    EXPECT_TRUE(kSeam.kParts.empty());
-    EXPECT_EQ(kSeam.kRefreshed, std::vector<CsC_AvObject*>{&kTamer});
+    EXPECT_TRUE(kSeam.Calls("ChangeEquipPart").empty());
+    EXPECT_EQ(kSeam.Calls("RefreshEquipEffects"), std::vector<std::string>{kSeam.Line("RefreshEquipEffects", &kTamer)});
     Ok(20029, 1, 1, 2);
     EXPECT_FALSE(m_kData.GetEquip().HasItem(2));
 }
@@ -590,7 +536,7 @@ TEST_F(MessageBoxActionsTest, TheTamerChangeSendsTakesTheItemClosesItsWindowsAnd
 {
     StubWindowManager kWindows;
     StubTamer kTamer;
-    PlayerSeam kSeam;
+    test::FakeCharacters kSeam;
     kSeam.pTamer = &kTamer;
     cItemData kItem{};
     kItem.m_nType = cItemData::PackType(16300, 2);
@@ -625,32 +571,34 @@ TEST_F(MessageBoxActionsTest, TheQuestRowsReleaseTheArrowAndGiveUpOnlyTheShownQu
 
     // The quest to give up is the one the description window shows, asked only while it is shown.
     StubWindowManager kWindows;
-    QuestHooks kHooks;
-    kHooks.nShownQuest = 12;
+    test::FakeWorldHost kHooks;
+    kHooks.nTalkNpc = 77;
+    kHooks.nSelectedQuest = 12;
     Ok(30001);
-    EXPECT_EQ(kHooks.nAsked, 0);
+    EXPECT_EQ(kHooks.nSelectedQuestAsked, 0);
     kWindows.Manager().OpenWindow(62);
     Ok(30001);
-    EXPECT_EQ(kHooks.nAsked, 1);
+    EXPECT_EQ(kHooks.nSelectedQuestAsked, 1);
 }
 
 TEST_F(MessageBoxActionsTest, FinishActionQuitsConfirmsTheDeathAndOpensTheUnionStore)
 {
     StubWindowManager kWindows;
     Ok(10013);
-    EXPECT_EQ(m_kQuits.nQuits, 1);
+    EXPECT_TRUE(Quit());
     Cancel(10014);
-    EXPECT_EQ(m_kQuits.nQuits, 2);
+    EXPECT_TRUE(Quit());
     Ok(30371);
     EXPECT_TRUE(kWindows.Manager().IsShowWindow(76));
     Ok(12001);
     m_kNet.ExpectNext(1022, Join({U32(protocol::DieConfirmCheck(net::g_nAccessValue1, net::g_nAccessValue2)),
                                   U32(net::g_nAccessValue1), U32(net::g_nAccessValue2), U32(protocol::FixedClientWord)}));
+    EXPECT_FALSE(Quit());
     // A code with a row finishes only where its row says so.
     Ok(1);
-    EXPECT_EQ(m_kQuits.nQuits, 3);
+    EXPECT_TRUE(Quit());
     Ok(19999);
-    EXPECT_EQ(m_kQuits.nQuits, 4);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(MessageBoxActionsTest, LoggingOutLeavesForTheServerSelectionWithTheQuizForgotten)
@@ -678,10 +626,10 @@ TEST_F(MessageBoxActionsTest, CancellingTheAccountWaitDropsTheConnectionAndQuits
     Cancel(10020);
     EXPECT_EQ(net::g_pActive, nullptr);
     EXPECT_EQ(net::g_pAccount, nullptr);
-    EXPECT_EQ(m_kQuits.nQuits, 0);
+    EXPECT_FALSE(Quit());
     kConfig.SetServiceType(3);
     Cancel(10020);
-    EXPECT_EQ(m_kQuits.nQuits, 1);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(MessageBoxActionsTest, WebRowsHandTheShellOnlyTheirAddresses)
@@ -692,13 +640,13 @@ TEST_F(MessageBoxActionsTest, WebRowsHandTheShellOnlyTheirAddresses)
     std::wcscpy(kBox.m_szCallerText, L"https://example.test/a");
     Answer(kBox, true);
     EXPECT_EQ(g_kOpened, std::vector<std::wstring>{L"https://example.test/a"});
-    EXPECT_EQ(m_kQuits.nQuits, 0);
+    EXPECT_FALSE(Quit());
 
     kConfig.SetServiceType(3);
     cMessageBox& kOwnLogin = Open(2);
     std::wcscpy(kOwnLogin.m_szCallerText, L"https://example.test/a");
     Answer(kOwnLogin, true);
-    EXPECT_EQ(m_kQuits.nQuits, 1);
+    EXPECT_TRUE(Quit());
 
     // A text that is no web address is refused by the launch routine.
     kConfig.SetServiceType(2);
@@ -707,14 +655,16 @@ TEST_F(MessageBoxActionsTest, WebRowsHandTheShellOnlyTheirAddresses)
     std::wcscpy(kBad.m_szCallerText, L"calc.exe");
     Answer(kBad, true);
     EXPECT_TRUE(g_kOpened.empty());
+    EXPECT_FALSE(Quit());
 
     // The edition's pages: 10051 its second address, then quit; 20061 its home page.
     Ok(10051);
+    EXPECT_TRUE(Quit());
     Ok(20061);
     ASSERT_EQ(g_kOpened.size(), 2u);
     EXPECT_EQ(g_kOpened[0], std::wstring(kConfig.GetNewsPage()));
     EXPECT_EQ(g_kOpened[1], std::wstring(kConfig.GetHomePage()));
-    EXPECT_EQ(m_kQuits.nQuits, 2);
+    EXPECT_FALSE(Quit()) << "the home page does not quit";
 
     // Type 2 has no shop page: 20090 opens nothing.
     g_kOpened.clear();
@@ -739,7 +689,7 @@ TEST_F(MessageBoxActionsTest, ARowLeftToALaterWindowIssueDoesNothingButClose)
     Ok(20004);
     EXPECT_EQ(g_MessageBoxList.GetCount(), 0);
     EXPECT_TRUE(m_kSeen.empty());
-    EXPECT_EQ(m_kQuits.nQuits, 0);
+    EXPECT_FALSE(Quit());
     m_kNet.ExpectNothingBeforeMarker();
 }
 

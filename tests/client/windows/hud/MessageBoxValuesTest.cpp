@@ -5,8 +5,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cMessageBox.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <cstdint>
@@ -38,8 +37,7 @@ protected:
         return *pBox;
     }
 
-    test::FakeMessageHooks m_kMessages;
-    test::FakeWindowsHooks m_kWindows;
+    test::FakeMessageBoxes m_kMessages;
 };
 
 } // namespace

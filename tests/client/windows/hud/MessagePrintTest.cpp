@@ -5,7 +5,8 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cNoticeLines.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/FakeWindows.h"
 #include "support/ui/UITestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -41,7 +42,7 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         cNoticeLines::CreatePanels();
-        m_kMessages.bWindowManagerUp = true;
+        m_kWindows.bWindowManagerUp = true;
     }
     void TearDown() override
     {
@@ -69,7 +70,8 @@ protected:
         return kBytes;
     }
 
-    test::FakeMessageHooks m_kMessages;
+    test::FakeMessageBoxes m_kMessages;
+    test::FakeWindows m_kWindows;
     test::MessageTable m_kTable{kRows};
     test::GameEventRecorder m_kEvents;
 };
@@ -134,7 +136,7 @@ TEST_F(MessagePrintTest, ASystemLineOfOneCharacterOrWithoutWindowsIsNotSentToThe
 {
     wchar_t szOne[] = L"x";
     PrintMessageEntry(SYSTEM_MESSAGE_CODE, szOne, nullptr, nullptr, nullptr, nullptr);
-    m_kMessages.bWindowManagerUp = false;
+    m_kWindows.bWindowManagerUp = false;
     wchar_t szLong[] = L"long enough";
     PrintMessageEntry(SYSTEM_MESSAGE_CODE, szLong, nullptr, nullptr, nullptr, nullptr);
 

@@ -1,6 +1,6 @@
 // A right press on an action command sends the command to the game server (packet 1058 with -1).
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "support/ByteWriter.h"
@@ -21,13 +21,13 @@ protected:
     {
         ReadyGameConnectionTest::SetUp();
         cString::CreateElementPools();
-        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+        m_pSavedCursorHost = UI::SetCursorHost(nullptr);
         m_pCursor = std::make_unique<CCursor>();
     }
     void TearDown() override
     {
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
         m_kMenu.reset();  // its lines go back to the element pools
         cString::DestroyElementPools();
         ReadyGameConnectionTest::TearDown();
@@ -58,7 +58,7 @@ protected:
 
     std::unique_ptr<cPopUpWindow> m_kMenu = std::make_unique<cPopUpWindow>();
     std::unique_ptr<CCursor> m_pCursor;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 TEST_F(PopUpActionSend, ARightPressSendsTheCommandWithMinusOne)

@@ -5,6 +5,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
+#include "client/windows/social/GuildWindowAnswers.h"
 
 #include <climits>
 
@@ -46,8 +47,7 @@ void PopUpTest::SetUp()
     SetScreen(1024, 768);
     cString::CreateElementPools();
     cStringParser::Create();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
-    m_pSavedLinks = SetPopUpLinks(&m_kLinks);
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pResist = std::make_unique<cResist>();
     m_pEvents = std::make_unique<GameEventMng>();
@@ -85,8 +85,8 @@ void PopUpTest::TearDown()
     m_pEvents.reset();
     m_pResist.reset();
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
-    SetPopUpLinks(m_pSavedLinks);
+    UI::SetCursorHost(m_pSavedCursorHost);
+    SetSelectedGuildMember(-1);
     cStringParser::Destroy();
     cString::DestroyElementPools();
     FontTest::TearDown();

@@ -8,17 +8,14 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/cResist.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/cPopUpWindow.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,42 +47,6 @@ private:
     int m_nType;
 };
 
-// The links of the windows of other groups, answered by what a test assigns (an empty one answers
-// "absent").
-class ScriptedPopUpLinks final : public cPopUpLinks
-{
-public:
-    bool GetAccessoryOptions(std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kTypes,
-                             std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>& kValues) override
-    {
-        return AccessoryOptions && AccessoryOptions(kTypes, kValues);
-    }
-    void ShowAccessoryOption(int nLine) override
-    {
-        if (ShowOption)
-            ShowOption(nLine);
-    }
-    void SelectCommunityTab() override
-    {
-        if (SelectTab)
-            SelectTab();
-    }
-    bool GetSelectedGuildMember(int& nIndex) override { return SelectedMember && SelectedMember(nIndex); }
-    void OpenNamingDialog(int nOwnerType, int nOwnerSubId, int nValue1, int nValue2) override
-    {
-        if (NamingDialog)
-            NamingDialog(nOwnerType, nOwnerSubId, nValue1, nValue2);
-    }
-
-    std::function<bool(std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>&,
-                       std::array<uint16_t, cPopUpWindow::ACCESSORY_OPTION_COUNT>&)>
-        AccessoryOptions;
-    std::function<void(int)> ShowOption;
-    std::function<void()> SelectTab;
-    std::function<bool(int&)> SelectedMember;
-    std::function<void(int, int, int, int)> NamingDialog;
-};
-
 class PopUpTest : public FontTest {
 protected:
     void SetUp() override;
@@ -110,9 +71,7 @@ protected:
     int Fired(int nEvent) const { return m_pLog->Count(nEvent); }
 
     std::unique_ptr<cPopUpWindow> m_kMenu;
-    ScriptedPopUpLinks m_kLinks;  // installed for the test
-    FakeMessageHooks m_kMessages;
-    FakeWindowsHooks m_kWindows;
+    FakeMessageBoxes m_kMessages;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
     std::unique_ptr<GameEventLog> m_pLog;
@@ -124,8 +83,7 @@ protected:
 private:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<CFlowMgr> m_pFlows;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
-    cPopUpLinks* m_pSavedLinks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
 };
 

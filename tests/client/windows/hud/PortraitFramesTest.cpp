@@ -128,7 +128,7 @@ TEST_F(PortraitFramesTest, TheExperienceNeededComesFromTheLevelBase)
 
 TEST_F(PortraitFramesTest, AClickTargetsTheFramesCharacterExceptInPlayMode2)
 {
-    TargetRecorder kTargets;
+    FakeWorldHost kTargets;
     EXPECT_TRUE(m_pTamerFrame->OnLButtonUp({50, 50}));
     EXPECT_TRUE(m_pPelkoFrame->OnLButtonUp({50, 120}));
     ASSERT_EQ(kTargets.kTargets.size(), 2u);

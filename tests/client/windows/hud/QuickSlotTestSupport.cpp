@@ -46,15 +46,16 @@ void QuickSlotTest::SetUp()
     HudFramesTest::SetUp();
     if (HasFatalFailure())
         return;
-    m_pSavedSeam = SetCharacterSeam(&m_kSeam);
+    m_kSeam.emplace();
     m_pSavedUse = SetQuickSlotUse(&m_kUses);
     m_pTables = std::make_unique<TooltipTableSet>(Tables());
     m_pTamer = std::make_unique<FrameCharacter>(CHAR_CLASS_TAMER_USER, L"Tamer", 1);
     m_pPartner = std::make_unique<FrameCharacter>(CHAR_CLASS_PELKO_USER, L"Partner", 2);
-    m_kSeam.pTamer = m_pTamer.get();
-    m_kSeam.pPartner = m_pPartner.get();
-    m_kSeam.kLists[m_pTamer.get()] = &m_kTamerSkills;
-    m_kSeam.kLists[m_pPartner.get()] = &m_kPartnerSkills;
+    m_kSeam->pTamer = m_pTamer.get();
+    m_kSeam->pPartner = m_pPartner.get();
+    m_kSeam->kSkillList[m_pTamer.get()] = &m_kTamerSkills;
+    m_kSeam->kSkillList[m_pPartner.get()] = &m_kPartnerSkills;
+    m_kSeam->kEvolutionSlot[m_pPartner.get()] = kPartnerForm;
     m_kTamerSkills.AddSkill(kStrike, 0);
     m_kTamerSkills.AddSkill(kGuard, 0);
     m_kPartnerSkills.AddSkill(kShot, 0);
@@ -75,9 +76,9 @@ void QuickSlotTest::SetUp()
 
 void QuickSlotTest::TearDown()
 {
-    if (m_pSavedUse != nullptr || m_pSavedSeam != nullptr) {
+    if (m_pSavedUse != nullptr || m_kSeam) {
         SetQuickSlotUse(m_pSavedUse);
-        SetCharacterSeam(m_pSavedSeam);
+        m_kSeam.reset();
     }
     HudFramesTest::TearDown();
     m_pTables.reset();

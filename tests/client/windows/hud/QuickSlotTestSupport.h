@@ -10,11 +10,13 @@
 
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
+
+#include "support/client/FakeCharacters.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -38,27 +40,6 @@ public:
 
     std::vector<sUSE> kUses;
     std::vector<int32_t> kPositions;
-};
-
-// The player's characters as the character seam tells them.
-class QuickSlotSeam final : public cCharacterSeam
-{
-public:
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override
-    {
-        const auto it = kLists.find(pObject);
-        return it != kLists.end() ? it->second : nullptr;
-    }
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return pPartner; }
-    int32_t GetBattleState(CsC_AvObject*) override { return nBattleState; }
-    int32_t GetEvolutionSlot(CsC_AvObject* pObject) override { return pObject == pPartner ? kPartnerForm : -1; }
-
-    static constexpr int32_t kPartnerForm = 3;
-    std::map<CsC_AvObject*, cSkillList*> kLists;
-    CsC_AvObject* pTamer = nullptr;
-    CsC_AvObject* pPartner = nullptr;
-    int32_t nBattleState = 0;
 };
 
 class QuickSlotTest : public HudFramesTest {
@@ -91,7 +72,10 @@ protected:
     bool Drop(CsPoint kAt, int nKind, int nId, int nSubOwner = 0, int nSubKind = 0, int nSubId = 0);
     const std::vector<int>& Printed() const { return m_kMessages.kPrinted; }
 
-    QuickSlotSeam m_kSeam;
+    // The player's characters as the character seam's fake tells them (installed over the manager's in
+    // SetUp): the tamer and the partner with their skill lists, the partner in form kPartnerForm.
+    static constexpr int32_t kPartnerForm = 3;
+    std::optional<FakeCharacters> m_kSeam;
     QuickSlotUseRecorder m_kUses;
     std::unique_ptr<TooltipTableSet> m_pTables;
     std::unique_ptr<FrameCharacter> m_pTamer;
@@ -101,7 +85,6 @@ protected:
     cResist::sCHAR_QUICKSLOT m_kExtra{};
 
 private:
-    cCharacterSeam* m_pSavedSeam = nullptr;
     cQuickSlotUse* m_pSavedUse = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedQuickSlotCreators;
 };

@@ -8,7 +8,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsPelkoMng.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/cTooltip.h"
 
@@ -22,11 +22,11 @@
 namespace test {
 
 // The pop-up menu's open state, as the test sets it.
-class PopUpMenuState final : public UI::GameInterfaceHooks
+class PopUpMenuState final : public UI::IInterfaceHost
 {
 public:
-    PopUpMenuState() : m_pReplaced(UI::SetGameInterfaceHooks(this)) {}
-    ~PopUpMenuState() override { UI::SetGameInterfaceHooks(m_pReplaced); }
+    PopUpMenuState() : m_pReplaced(UI::SetInterfaceHost(this)) {}
+    ~PopUpMenuState() override { UI::SetInterfaceHost(m_pReplaced); }
     PopUpMenuState(const PopUpMenuState&) = delete;
     PopUpMenuState& operator=(const PopUpMenuState&) = delete;
 
@@ -34,7 +34,7 @@ public:
     bool bOpen = false;
 
 private:
-    UI::GameInterfaceHooks* m_pReplaced;
+    UI::IInterfaceHost* m_pReplaced;
 };
 
 // The creature, item, monster and evolution tables, loaded from files written for them, installed while

@@ -1,7 +1,7 @@
 // The attendance banner's enabled button sends the attendance request (3107) to the game server, only
 // while the check is available.
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/world/CDataMng.h"
@@ -19,7 +19,7 @@ protected:
     {
         ReadyGameConnectionTest::SetUp();
         cString::CreateElementPools();
-        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+        m_pSavedCursorHost = UI::SetCursorHost(nullptr);
         m_pCursor = std::make_unique<CCursor>();
         m_pSavedData = g_pDataMng;
         g_pDataMng = &m_kData;
@@ -31,7 +31,7 @@ protected:
         m_pSprite.reset();
         g_pDataMng = m_pSavedData;
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
         cString::DestroyElementPools();
         ReadyGameConnectionTest::TearDown();
     }
@@ -50,7 +50,7 @@ protected:
     CDataMng* m_pSavedData = nullptr;
     std::unique_ptr<cBGSprite> m_pSprite;
     std::unique_ptr<CCursor> m_pCursor;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 TEST_F(cBGSpriteAttendanceSend, TheEnabledButtonSendsTheRequestWhileTheCheckIsAvailable)

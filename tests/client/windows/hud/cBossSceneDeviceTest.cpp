@@ -6,12 +6,13 @@
 #include "BossSceneTestSupport.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiNode.h"
+#include "support/client/FakeCameraView.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -42,12 +43,12 @@ TEST_F(cBossSceneDeviceTest, TheRedLightAtPulseHalfTintsABlackFrameHalfRed)
     EXPECT_TRUE(PixelNear(*spPixels, 1000, 740, 0x800000, 3)) << "the light covers the whole screen";
 }
 
-// The world's view for the close-up: the slot camera looks along +y from its distance behind the target
-// it is given (the turn is left out), and a previewed object's geometry is drawn at once.
-class CloseUpWorldView : public UI::WorldViewHooks
+// The camera for the close-up: the slot camera looks along +y from its distance behind the target it is
+// given (the turn is left out).
+class CloseUpCamera : public test::FakeCameraView
 {
 public:
-    CloseUpWorldView() : m_pReplaced(UI::SetWorldViewHooks(this))
+    CloseUpCamera()
     {
         NiMat3 kRotate;
         kRotate.SetCol(0, NiPoint3(0.0f, 1.0f, 0.0f));  // direction
@@ -56,7 +57,6 @@ public:
         spCamera->SetRotate(kRotate);
         spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 10000.0f, false));
     }
-    ~CloseUpWorldView() override { UI::SetWorldViewHooks(m_pReplaced); }
 
     CsGBSubCamera* GetSubCamera(int32_t nSlot) override
     {
@@ -69,13 +69,22 @@ public:
         spCamera->Update(0.0f);
         return spCamera;
     }
+
+    int32_t nAskedSlot = -1;
+    NiPointer<NiCamera> spCamera = new NiCamera;
+};
+
+// The world's view for the close-up: a previewed object's geometry is drawn at once.
+class CloseUpWorldView : public UI::IWorldView
+{
+public:
+    CloseUpWorldView() : m_pReplaced(UI::SetWorldView(this)) {}
+    ~CloseUpWorldView() override { UI::SetWorldView(m_pReplaced); }
+
     void RenderPreviewObject(CsC_AvObject* pObject, UI::ePREVIEW_DRAW, float, bool) override
     {
         Draw(pObject->GetRoot());
     }
-
-    int32_t nAskedSlot = -1;
-    NiPointer<NiCamera> spCamera = new NiCamera;
 
 private:
     static void Draw(NiAVObject* pObject)
@@ -89,7 +98,7 @@ private:
                 Draw(pNode->GetAt(i));
     }
 
-    UI::WorldViewHooks* m_pReplaced;
+    UI::IWorldView* m_pReplaced;
 };
 
 TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUpCamerasTarget)
@@ -97,8 +106,10 @@ TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUp
     constexpr uint32_t kBoss = 1004;
     const NiColorRGBA kBackground(0.2f, 0.4f, 0.6f, 1.0f);
     MonsterSkillTable kMonsters{{}, {}, {BossMonster(kBoss, 54004, 4)}};
-    BossWorldHooks kWorld;
+    FakeWorldHost kWorld;
+    PortraitMaker kPortraits{kWorld};
     CloseUpWorldView kView;
+    CloseUpCamera kCamera;
     cBossScene kScene;
     kScene.Create();
     // Without the warning option no red light or emergency is drawn: the frame holds the model alone.
@@ -119,7 +130,7 @@ TEST_F(cBossSceneDeviceTest, TheGateModelStandsOverTheFramesDepthBelowTheCloseUp
         kScene.Render();
     });
     ASSERT_NE(spFrame, nullptr);
-    EXPECT_EQ(kView.nAskedSlot, 12);
+    EXPECT_EQ(kCamera.nAskedSlot, 12);
     const uint32_t dwBackground = RgbAt(*spFrame, 2, 2);
     EXPECT_TRUE(PixelNear(*spFrame, 2, 2, 0x336699)) << "the cleared corner";
     // The camera's target is 110 above the model's foot and about 538 away: the model fills rows of

@@ -7,9 +7,10 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/ui/WorldViewHooks.h"
+#include "client/ui/IWorldView.h"
 #include "engine/main/scene/NiCamera.h"
-#include "support/client/FakeWorldViewHooks.h"
+#include "support/client/FakeCameraView.h"
+#include "support/client/FakeWorldView.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
+        m_kRegion.szRegionMusic = "Region.mp3";
         m_kScene.Create();
     }
     void TearDown() override
@@ -48,8 +50,9 @@ protected:
 
     test::MonsterSkillTable m_kMonsters{{}, {}, {test::BossMonster(kSmall, 54002, 2), test::BossMonster(kBoss, kBossModel, 4),
                                                  test::BossMonster(kOther, 54006, 6)}};
-    test::BossWorldHooks m_kWorld;
-    test::RegionMusicSeam m_kRegion;
+    test::FakeWorldHost m_kWorld;
+    test::PortraitMaker m_kPortraits{m_kWorld};
+    test::FakeCharacters m_kRegion; // the player's region music
     test::BossSound m_kSound;
     cBossScene m_kScene;
 };
@@ -58,7 +61,7 @@ TEST_F(cBossSceneTest, AGradeTwoBossComingOutAddsItsPortraitButNoWarning)
 {
     m_kScene.BossAppear(kSmall, 7, 5);
     ASSERT_EQ(m_kScene.GetEntries().count(kSmall), 1u);
-    EXPECT_EQ(m_kWorld.kPortraitModels, std::vector<uint32_t>{54002});
+    EXPECT_EQ(m_kWorld.kPortraitsAsked, std::vector<uint32_t>{54002});
     EXPECT_EQ(CountText(kSmall), L"5");
     EXPECT_EQ(m_kScene.GetWarningState(), cBossScene::WARNING_NONE);
     EXPECT_EQ(m_kSound.Plays("Warning.wav"), 0);
@@ -165,7 +168,7 @@ TEST_F(cBossSceneTest, RemovingABossPlaysTheRegionMusicAgain)
     EXPECT_EQ(m_kScene.GetEntries().count(kBoss), 0u);
     EXPECT_EQ(m_kSound.Music(), "Region.mp3");
     EXPECT_FALSE(m_kScene.HasAppearedBoss());
-    ASSERT_EQ(m_kWorld.kReleased.size(), 1u);
+    ASSERT_EQ(m_kWorld.kPortraitsReleased.size(), 1u);
 }
 
 TEST_F(cBossSceneTest, CountsFiveNoneAndTwoDrawTwoPortraitsFromTheRight)
@@ -184,7 +187,7 @@ TEST_F(cBossSceneTest, ACountChangesOnlyWhenItDiffersAndAnExistingEntryKeepsItsP
 {
     m_kScene.AddBossEntry(kSmall, 1, 5);
     m_kScene.AddBossEntry(kSmall, 2, 4);
-    EXPECT_EQ(m_kWorld.kPortraitModels.size(), 1u);
+    EXPECT_EQ(m_kWorld.kPortraitsAsked.size(), 1u);
     EXPECT_EQ(m_kScene.GetEntries().at(kSmall).nValue, 1u);
     EXPECT_EQ(CountText(kSmall), L"4");
     EXPECT_EQ(m_kScene.SetBossCount(4242, 1), nullptr);
@@ -197,7 +200,7 @@ TEST_F(cBossSceneTest, ClearingReleasesEveryPortraitReference)
     m_kScene.AddBossEntry(kOther, 1, 2);
     m_kScene.ClearBossEntries();
     EXPECT_TRUE(m_kScene.GetEntries().empty());
-    EXPECT_EQ(m_kWorld.kReleased.size(), 3u);
+    EXPECT_EQ(m_kWorld.kPortraitsReleased.size(), 3u);
     EXPECT_FALSE(m_kScene.HasAppearedBoss());
 }
 
@@ -208,7 +211,7 @@ protected:
     void SetUp() override
     {
         cBossSceneTest::SetUp();
-        m_kView.pSubCamera = m_pSlot;
+        m_kCamera.pSubCamera = m_pSlot;
         // The turned camera looks along (0.6, 0.8, 0).
         NiMat3 kRotate;
         kRotate.SetCol(0, NiPoint3(0.6f, 0.8f, 0.0f));  // direction
@@ -217,7 +220,7 @@ protected:
         m_spCamera->SetRotate(kRotate);
         m_spCamera->SetTranslate(NiPoint3(5.0f, 6.0f, 7.0f));
         m_spCamera->Update(0.0f);
-        m_kView.pPlacedCamera = m_spCamera;
+        m_kCamera.pPlacedCamera = m_spCamera;
         ASSERT_TRUE(m_spRenderer->BeginFrame());
         ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
         m_spRenderer->SetCameraData(kScreenEye, NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f),
@@ -248,7 +251,8 @@ protected:
     }
 
     const NiPoint3 kScreenEye{1.0f, 2.0f, 3.0f};
-    test::FakeWorldViewHooks m_kView;
+    test::FakeWorldView m_kView;
+    test::FakeCameraView m_kCamera;
     CsGBSubCamera* const m_pSlot = reinterpret_cast<CsGBSubCamera*>(0x2000);
     NiPointer<NiCamera> m_spCamera = new NiCamera;
 };
@@ -261,9 +265,9 @@ TEST_F(cBossSceneCloseUpTest, SlotCameraTwelveStandsBesideTheModelAndTheRenderer
     m_spRenderer->m_kCalls.clear();
     m_kScene.Render();
 
-    EXPECT_EQ(m_kView.kSubCameraSlots, std::vector<int32_t>{12});
-    ASSERT_EQ(m_kView.kPlacements.size(), 2u) << "turned to learn its direction, then placed";
-    for (const auto& kPlaced : m_kView.kPlacements) {
+    EXPECT_EQ(m_kCamera.kSubCameraSlots, std::vector<int32_t>{12});
+    ASSERT_EQ(m_kCamera.kPlacements.size(), 2u) << "turned to learn its direction, then placed";
+    for (const auto& kPlaced : m_kCamera.kPlacements) {
         EXPECT_EQ(kPlaced.pCamera, m_pSlot);
         EXPECT_FLOAT_EQ(kPlaced.kPlacement.fYaw, 1.2f - 0.7f);
         EXPECT_FLOAT_EQ(kPlaced.kPlacement.fPitch, -0.05f);
@@ -273,7 +277,7 @@ TEST_F(cBossSceneCloseUpTest, SlotCameraTwelveStandsBesideTheModelAndTheRenderer
         EXPECT_FLOAT_EQ(kPlaced.kPlacement.fAspectHeight, 768.0f);
     }
     // Shift (tan(0.27) x 800 + 240 x 0.55) x (1024 / 768 x 0.625) = 294.505 along (0.6, 0.8, 0).
-    const NiPoint3& kTarget = m_kView.kPlacements[1].kPlacement.kTarget;
+    const NiPoint3& kTarget = m_kCamera.kPlacements[1].kPlacement.kTarget;
     EXPECT_NEAR(kTarget.x, 300.0f - 0.6f * 294.505f, 0.01f);
     EXPECT_NEAR(kTarget.y, -200.0f - 0.8f * 294.505f, 0.01f);
     EXPECT_NEAR(kTarget.z, 40.0f + 150.0f + 10.0f, 0.01f);
@@ -293,15 +297,15 @@ TEST_F(cBossSceneCloseUpTest, NothingIsDrawnBeforeTheModelLoadsOrWithoutTheSlotC
 {
     OpenGateWithModel(false);
     m_kScene.Render();
-    EXPECT_TRUE(m_kView.kPlacements.empty()) << "a model still loading";
+    EXPECT_TRUE(m_kCamera.kPlacements.empty()) << "a model still loading";
     EXPECT_TRUE(m_kView.kPreviewDraws.empty());
 
     m_kScene.ClearBossEntries();
-    m_kView.pSubCamera = nullptr;
+    m_kCamera.pSubCamera = nullptr;
     OpenGateWithModel(true);
     m_spRenderer->m_kCalls.clear();
     m_kScene.Render();
-    EXPECT_TRUE(m_kView.kPlacements.empty()) << "no game camera";
+    EXPECT_TRUE(m_kCamera.kPlacements.empty()) << "no game camera";
     EXPECT_TRUE(m_kView.kPreviewDraws.empty());
     EXPECT_EQ(m_spRenderer->CallCount("Do_ClearBuffer"), 0u);
     EXPECT_EQ(m_spRenderer->m_kCamera.location, kScreenEye);

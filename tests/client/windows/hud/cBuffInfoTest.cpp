@@ -36,7 +36,7 @@ CsBuffMng::sBUFF_INFO Buff(uint32_t nId, uint16_t nType, uint16_t nIcon, bool bC
     return kBuff;
 }
 
-class FixedClock final : public net::GameServerClock
+class FixedClock final : public net::IGameServerClock
 {
 public:
     int32_t GetTime() override { return kNow; }
@@ -97,7 +97,7 @@ protected:
     }
 
     FixedClock m_kClock;
-    net::GameServerClock* m_pSavedClock = nullptr;
+    net::IGameServerClock* m_pSavedClock = nullptr;
     std::unique_ptr<BuffTable> m_pBuffs;
     cBuffList m_kList;
 };

@@ -2,6 +2,7 @@
 // button's glow and its click.
 #include "HelpEventTestSupport.h"
 
+#include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cScrollBar.h"
@@ -102,24 +103,30 @@ TEST_F(cHelpTextTest, ClickingTheSelectedTitleAgainKeepsTheBody)
 {
     PressTitle(0);
     const cHelpText_Body::sBODY_BASE* pFirst = m_pHelp->GetBody().GetElement(0);
-    const int nStops = m_kWindows.nMediaStops;
     m_pHelp->SetScrollPos(4);
     PressTitle(0);
-    EXPECT_EQ(m_pHelp->GetBody().GetElement(0), pFirst) << "the element objects stay";
-    EXPECT_EQ(m_kWindows.nMediaStops, nStops) << "nothing stops the media player";
+    EXPECT_EQ(m_pHelp->GetBody().GetElement(0), pFirst)
+        << "the element objects stay: the body is not cleared, so nothing stops the media player";
     EXPECT_EQ(m_pHelp->GetBody().GetScrollPos(), 4);
 }
 
+// The media player is the sound manager's, which plays no video in this game: what shows is the body
+// cleared where the player is stopped, and the frame pumping it with or without a sound manager.
 TEST_F(cHelpTextTest, SwitchingTopicsStopsTheMediaPlayerAndUpdatesPumpIt)
 {
     PressTitle(0);
-    const int nStops = m_kWindows.nMediaStops;
     PressTitle(1);
-    EXPECT_EQ(m_kWindows.nMediaStops, nStops + 1);
+    const auto* pVideo = dynamic_cast<const cHelpText_Body::sBODY_IMAGE*>(m_pHelp->GetBody().GetElement(0));
+    ASSERT_NE(pVideo, nullptr) << "the old page was cleared for the video's";
+    EXPECT_TRUE(pVideo->IsVideo());
     Step(*m_pHelp, 0.016f);
-    EXPECT_EQ(m_kWindows.nMediaPumps, 1);
+    CSoundMgr::Create();
+    Step(*m_pHelp, 0.016f);
+    EXPECT_FALSE(g_pSoundMgr->IsMoviePlaying()) << "no video plays";
     m_pHelp->Close(false);
-    EXPECT_EQ(m_kWindows.nMediaStops, nStops + 2) << "closing stops it too";
+    CSoundMgr::Destroy();
+    EXPECT_EQ(m_pHelp->GetBody().GetElementCount(), 0) << "closing clears the body, stopping the player too";
+    EXPECT_EQ(m_pHelp->GetBody().GetPage(), nullptr);
 }
 
 TEST_F(cHelpTextTest, ALinkSelectsItsTopicAndScrollAnUnknownOneOnlyScrolls)

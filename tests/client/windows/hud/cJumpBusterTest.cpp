@@ -196,11 +196,11 @@ TEST_F(JumpBusterTest, BattleAnNpcWindowOrAFlowChangeClosesItWithoutSound)
     size_t nSounds = m_kHost.kPlayed.size();
     pWindow->Update(&fElapsed);
     ASSERT_TRUE(pWindow->IsShowWindow());
-    m_kSeam.nPartnerBattle = 1;
+    m_kSeam.kBattleState[&m_kPartner] = 1;
     pWindow->Update(&fElapsed);
     EXPECT_FALSE(pWindow->IsShowWindow()) << "battle";
     EXPECT_EQ(m_kHost.kPlayed.size(), nSounds);
-    m_kSeam.nPartnerBattle = 0;
+    m_kSeam.kBattleState[&m_kPartner] = 0;
 
     pWindow = &Open(kItem);
     m_pManager->Manager().OpenWindow(cGameInterface::WT_TALK, 0, 0, false);
@@ -264,7 +264,7 @@ protected:
     {
         ReadyGameConnectionTest::SetUp();
         m_kSeam.pTamer = &m_kTamer;
-        m_kSeam.pSkills = &m_kSkills;
+        m_kSeam.kSkillList[&m_kTamer] = &m_kSkills;
     }
 
     CsSkillMng::sTAMER_SKILL TamerSkill(uint16_t nIndex, int32_t nCode)
@@ -275,7 +275,7 @@ protected:
         return kSkill;
     }
 
-    FinderSeam m_kSeam;
+    FakeCharacters m_kSeam;
     CsC_AvObject m_kTamer;
     cSkillList m_kSkills;
     SkillTable m_kTable{{}, {TamerSkill(11, 7000), TamerSkill(12, 7001)}};

@@ -1,22 +1,30 @@
 #include "client/windows/hud/cMessageBox.h"
 
+#include "client/object/CsC_AvObject.h"
 #include "client/shell/event/GameEventMng.h"
+#include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
+#include "client/ui/cGameInterface.h"
 #include "client/ui/cProgressBar.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/MessagePrint.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
+#include "client/world/cType.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
+#include "support/windows/QuitMessage.h"
+#include "support/windows/TamerDeletePrompt.h"
 #include "support/windows/WindowsTestSupport.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +34,13 @@ using test::MessageRow;
 constexpr int ORDINARY = 500;
 constexpr int QUIT_BOX = 19999;  // answering OK quits
 constexpr int EXIT_BOX = 99999;  // counts down, then quits
+
+// A world object standing at a ground point.
+class Standing : public CsC_AvObject
+{
+public:
+    Standing(float fX, float fY) { SetPos(fX, fY, 0.0f); }
+};
 
 const std::vector<MessageRow> kRows = {
     {ORDINARY, 1, 2, L"Question", L"Go on?"},
@@ -40,10 +55,12 @@ protected:
         cString::CreateElementPools();
         cStringParser::Create();
         g_pGameEventMng->AddEvent(76, this, &cMessageBoxTest::OnAnnounced);
+        test::TakeQuitMessage();
     }
     void TearDown() override
     {
         g_MessageBoxList.CloseAll(false);
+        test::TakeQuitMessage();
         g_pGameEventMng->RemoveOwnerEvents(this);
         cStringParser::Destroy();
         cString::DestroyElementPools();
@@ -74,10 +91,11 @@ protected:
     }
     // Steps the newest box once with the frame time.
     static bool Step(float fElapsed) { return g_MessageBoxList.CloseLastBox(fElapsed); }
+    // Whether a box posted the quit message since the last look (taken from the thread's queue).
+    static bool Quit() { return test::TakeQuitMessage(); }
 
     test::GameEventRecorder m_kEvents;
-    test::FakeMessageHooks m_kMessages;
-    test::FakeWindowsHooks m_kWindows;
+    test::FakeMessageBoxes m_kMessages;
     int m_nAnnounced = 0;
 };
 
@@ -161,6 +179,12 @@ TEST_F(cMessageBoxTest, NothingOpensOverTheQuitBox)
 
 TEST_F(cMessageBoxTest, AReplacingCodeClosesEveryOpenBoxWithItsAnswerFirst)
 {
+    CFlowMgr kFlows;
+    kFlows.Init();
+    ASSERT_NE(cGameInterface::Create(), nullptr);
+    {
+    test::TamerDeletePrompt kPrompt;
+    ASSERT_TRUE(kPrompt.IsOpen());
     Show(ORDINARY, 2);
     Show(EXIT_BOX, 1);  // OK only: closing it runs OK, which quits
 
@@ -168,8 +192,10 @@ TEST_F(cMessageBoxTest, AReplacingCodeClosesEveryOpenBoxWithItsAnswerFirst)
 
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(g_MessageBoxList.GetLastBox()->GetCode(), 3);
-    EXPECT_EQ(m_kWindows.nQuits, 1);
-    EXPECT_EQ(m_kWindows.nPromptCloses, 1);
+    EXPECT_TRUE(Quit());
+    EXPECT_FALSE(kPrompt.IsOpen()) << "the tamer status window's deletion prompt closes too";
+    }
+    cGameInterface::DestroyGameIF();
 }
 
 TEST_F(cMessageBoxTest, OpeningTheAnnouncedBoxFiresItsEvent)
@@ -187,19 +213,19 @@ TEST_F(cMessageBoxTest, ABoxActsOnce)
     kBox.OnOk();
     kBox.OnCancel();
     EXPECT_TRUE(kBox.IsHandled());
-    EXPECT_EQ(m_kWindows.nQuits, 1);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(cMessageBoxTest, AnUnforcedAnswerWithoutItsButtonRunsTheOtherOne)
 {
     Show(QUIT_BOX, 1).OnCancel();  // OK only: Cancel runs the forced OK
-    EXPECT_EQ(m_kWindows.nQuits, 1);
+    EXPECT_TRUE(Quit());
     g_MessageBoxList.CloseAll(false);
 
     cMessageBox& kCancelOnly = Show(QUIT_BOX, 3);
     kCancelOnly.OnOk();  // Cancel only: OK runs the forced Cancel
     EXPECT_TRUE(kCancelOnly.IsHandled());
-    EXPECT_EQ(m_kWindows.nQuits, 1);
+    EXPECT_FALSE(Quit()) << "the forced Cancel does not quit";
 }
 
 TEST_F(cMessageBoxTest, ATypeOneMessageOpensABoxWithItsTitleAndButtons)
@@ -263,9 +289,10 @@ TEST_F(cMessageBoxTest, TheExitBoxShowsEachSecondThenQuits)
     }
     EXPECT_EQ(kShown, (std::vector<std::wstring>{L"Exit in 4 (7)", L"Exit in 3 (7)", L"Exit in 2 (7)",
                                                    L"Exit in 1 (7)", L"Exit in 0 (7)"}));
+    EXPECT_FALSE(Quit()) << "not while it counts";
     Step(0.5f);
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(m_kWindows.nQuits, 1);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(cMessageBoxTest, ABusyPlayerCancelsTheRequestBoxAndIsTold)
@@ -275,22 +302,40 @@ TEST_F(cMessageBoxTest, ABusyPlayerCancelsTheRequestBoxAndIsTold)
     kBox.Update(&fStep);
     EXPECT_EQ(kBox.GetResult(), cMessageBox::RESULT_OPEN);
 
-    m_kWindows.bBusy = true;
+    CDataMng kData;
+    CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
     kBox.Update(&fStep);
+    EXPECT_EQ(kBox.GetResult(), cMessageBox::RESULT_OPEN) << "player data without a request under way";
+    kData.SetBusy(1, true);
+    kBox.Update(&fStep);
+    g_pDataMng = pSaved;
     EXPECT_EQ(kBox.GetResult(), cMessageBox::RESULT_CANCEL);
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{30024});
 }
 
 TEST_F(cMessageBoxTest, TheNearbyBoxCancelsWhenTheObjectIsFarOrGone)
 {
-    m_kWindows.kDistances = {{5, 1400.0f}, {6, 1600.0f}};
+    // The player's tamer at the origin; monster 5 stands 1400 away, monster 6 1600 away, monster 7 is gone.
+    CCharMng kChars;
+    kChars.InitTables();
+    CCharMng* pSaved = std::exchange(g_pCharMng, &kChars);
+    Standing kTamer{0.0f, 0.0f}, kNear{1400.0f, 0.0f}, kFar{0.0f, 1600.0f};
+    kChars.AddTamer(1, &kTamer);
+    kChars.SetMyTamer(&kTamer);
+    kChars.AddMonster(5, &kNear);
+    kChars.AddMonster(6, &kFar);
     float fStep = 0.1f;
     for (const auto& [nObject, nResult] : {std::pair{5, 0}, std::pair{6, 2}, std::pair{7, 2}}) {
         cMessageBox& kBox = Show(30018, 2);
-        kBox.m_nValue1 = nObject;
+        kBox.m_nValue1 = (cType::MONSTER << 12) | nObject;
         kBox.Update(&fStep);
         EXPECT_EQ(kBox.GetResult(), nResult) << "object " << nObject;
     }
+    kChars.SetMyTamer(nullptr);
+    kChars.Tamers().Remove(1);
+    kChars.Monsters().Remove(5);
+    kChars.Monsters().Remove(6);
+    g_pCharMng = pSaved;
 }
 
 // --- input ---
@@ -301,7 +346,7 @@ struct KEY_CASE
     int nCode;
     int nButtonSet;
     bool bStaysOpen;
-    int nQuits;
+    bool bQuits;
 };
 
 class cMessageBoxEnterTest : public cMessageBoxTest, public testing::WithParamInterface<KEY_CASE> {};
@@ -311,13 +356,13 @@ TEST_P(cMessageBoxEnterTest, EnterAnswersOkUnlessTheCodeIgnoresIt)
     Show(GetParam().nCode, GetParam().nButtonSet);
     EXPECT_TRUE(g_MessageBoxList.OnEnterKey());
     EXPECT_EQ(Count() == 1, GetParam().bStaysOpen);
-    EXPECT_EQ(m_kWindows.nQuits, GetParam().nQuits);
+    EXPECT_EQ(Quit(), GetParam().bQuits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, cMessageBoxEnterTest,
-                         testing::Values(KEY_CASE{"Ignored", 10019, 1, true, 0},
-                                         KEY_CASE{"CancelOnlyRunsOk", QUIT_BOX, 3, false, 1},
-                                         KEY_CASE{"YesNoRunsOk", QUIT_BOX, 2, false, 1}),
+                         testing::Values(KEY_CASE{"Ignored", 10019, 1, true, false},
+                                         KEY_CASE{"CancelOnlyRunsOk", QUIT_BOX, 3, false, true},
+                                         KEY_CASE{"YesNoRunsOk", QUIT_BOX, 2, false, true}),
                          [](const auto& kInfo) { return std::string(kInfo.param.szName); });
 
 class cMessageBoxEscapeTest : public cMessageBoxTest, public testing::WithParamInterface<KEY_CASE> {};
@@ -327,13 +372,13 @@ TEST_P(cMessageBoxEscapeTest, EscAnswersCancelUnlessTheCodeIgnoresIt)
     Show(GetParam().nCode, GetParam().nButtonSet);
     EXPECT_TRUE(g_MessageBoxList.OnEscapeKey());
     EXPECT_EQ(Count() == 1, GetParam().bStaysOpen);
-    EXPECT_EQ(m_kWindows.nQuits, GetParam().nQuits);
+    EXPECT_EQ(Quit(), GetParam().bQuits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, cMessageBoxEscapeTest,
-                         testing::Values(KEY_CASE{"Ignored", 3, 1, true, 0},
-                                         KEY_CASE{"OkOnlyRunsCancel", QUIT_BOX, 1, false, 0},
-                                         KEY_CASE{"YesNoRunsCancel", QUIT_BOX, 2, false, 0}),
+                         testing::Values(KEY_CASE{"Ignored", 3, 1, true, false},
+                                         KEY_CASE{"OkOnlyRunsCancel", QUIT_BOX, 1, false, false},
+                                         KEY_CASE{"YesNoRunsCancel", QUIT_BOX, 2, false, false}),
                          [](const auto& kInfo) { return std::string(kInfo.param.szName); });
 
 class cMessageBoxReleaseTest : public cMessageBoxTest, public testing::WithParamInterface<KEY_CASE> {};
@@ -343,14 +388,14 @@ TEST_P(cMessageBoxReleaseTest, AReleaseOutsideAnswersTheBoxUnlessTheCodeKeepsIt)
     Show(GetParam().nCode, GetParam().nButtonSet);
     EXPECT_TRUE(g_MessageBoxList.OnMouseInput({2, 2}));
     EXPECT_EQ(Count() == 1, GetParam().bStaysOpen);
-    EXPECT_EQ(m_kWindows.nQuits, GetParam().nQuits);
+    EXPECT_EQ(Quit(), GetParam().bQuits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, cMessageBoxReleaseTest,
-                         testing::Values(KEY_CASE{"YesNoAnswersNo", QUIT_BOX, 2, false, 0},
-                                         KEY_CASE{"OkOnlyAnswersOk", QUIT_BOX, 1, false, 1},
-                                         KEY_CASE{"Kept", 20029, 2, true, 0},
-                                         KEY_CASE{"NoButtons", ORDINARY, 4, true, 0}),
+                         testing::Values(KEY_CASE{"YesNoAnswersNo", QUIT_BOX, 2, false, false},
+                                         KEY_CASE{"OkOnlyAnswersOk", QUIT_BOX, 1, false, true},
+                                         KEY_CASE{"Kept", 20029, 2, true, false},
+                                         KEY_CASE{"NoButtons", ORDINARY, 4, true, false}),
                          [](const auto& kInfo) { return std::string(kInfo.param.szName); });
 
 TEST_F(cMessageBoxTest, AReleaseInsideTheBoxIsTakenWithoutAnAnswer)
@@ -363,7 +408,7 @@ TEST_F(cMessageBoxTest, AReleaseInsideTheBoxIsTakenWithoutAnAnswer)
 
 TEST_F(cMessageBoxTest, AClickOnTheOkButtonAnswersTheBoxInTheNextStep)
 {
-    UI::CursorHooks* pSavedHooks = UI::SetCursorHooks(nullptr);
+    UI::ICursorHost* pSavedHooks = UI::SetCursorHost(nullptr);
     auto pCursor = std::make_unique<CCursor>();
     const cMessageBox& kBox = Show(QUIT_BOX, 2);
     const CsPoint kOk = kBox.GetOkButton()->GetClient();
@@ -384,9 +429,9 @@ TEST_F(cMessageBoxTest, AClickOnTheOkButtonAnswersTheBoxInTheNextStep)
     Frame(kOk, CCursor::PRIMARY_UP);
 
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(m_kWindows.nQuits, 1);
+    EXPECT_TRUE(Quit());
     pCursor.reset();
-    UI::SetCursorHooks(pSavedHooks);
+    UI::SetCursorHost(pSavedHooks);
 }
 
 TEST_F(cMessageBoxTest, WithNoBoxOpenTheInputIsNotTaken)
@@ -404,7 +449,7 @@ TEST_F(cMessageBoxTest, CloseBoxAnswersEveryBoxOfTheCode)
     Show(EXIT_BOX, 1);
 
     EXPECT_TRUE(g_MessageBoxList.CloseBox(EXIT_BOX, true));
-    EXPECT_EQ(m_kWindows.nQuits, 2);  // OK only: each ran its OK
+    EXPECT_TRUE(Quit()) << "OK only: each ran its OK, which quits";
     EXPECT_EQ(Count(), 1);
     EXPECT_FALSE(g_MessageBoxList.IsOpen(EXIT_BOX));
     EXPECT_FALSE(g_MessageBoxList.CloseBox(EXIT_BOX, true));
@@ -416,7 +461,7 @@ TEST_F(cMessageBoxTest, CloseAllWithoutTheFlagRunsNothing)
     Show(EXIT_BOX, 1);
     g_MessageBoxList.CloseAll(false);
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(m_kWindows.nQuits, 0);
+    EXPECT_FALSE(Quit());
 }
 
 // --- the scanner boxes ---

@@ -96,7 +96,7 @@ TEST_F(NpcFindTest, ListsShownNpcsWithTheFinderFlagAndGreysTheOnesAtTheRangeOrBe
     EXPECT_EQ(kFinder.GetTitle()->GetInfo().szText, TranslateKorToEng(L"NPC 찾기"));
 
     // The tamer walks up to the far NPC: the next frame enables it and the near one goes grey.
-    m_kSeam.kTamerPos = NiPoint3(21999.0f, 0.0f, 0.0f);
+    m_kSeam.kMyTamerPos = NiPoint3(21999.0f, 0.0f, 0.0f);
     float fElapsed = 0.0f;
     kFinder.Update(&fElapsed);
     EXPECT_TRUE(kFinder.IsShowWindow());
@@ -108,15 +108,15 @@ TEST_F(NpcFindTest, ListsShownNpcsWithTheFinderFlagAndGreysTheOnesAtTheRangeOrBe
 
 TEST_F(NpcFindTest, ALineStartsWithThePortraitOrA32PixelBlankThenTheNameIn110Pixels)
 {
-    m_kHooks.bPortraits = true;
-    m_kHooks.kPortrait.SetSprite(cCharImage::SIZE_SMALL, std::make_unique<cSprite>());
+    m_bPortraits = true;
+    m_kPortrait.SetSprite(cCharImage::SIZE_SMALL, std::make_unique<cSprite>());
     LoadNpcs({FinderRow(90001, 2, L"Pictured")}, {{0, 0}});
     const cNpcFind& kFinder = Open();
     ASSERT_EQ(kFinder.GetLines().GetSize(), 1);
     const cString& kLine = *kFinder.GetLines().GetString(0);
     const auto* pPortrait = static_cast<const cString::sSPRITE*>(kLine.GetElement(0));
     ASSERT_EQ(pPortrait->GetType(), cString::SPRITE);
-    EXPECT_EQ(pPortrait->m_pControl, m_kHooks.kPortrait.GetSprite(cCharImage::SIZE_SMALL));
+    EXPECT_EQ(pPortrait->m_pControl, m_kPortrait.GetSprite(cCharImage::SIZE_SMALL));
     EXPECT_EQ(pPortrait->m_nOffsetY, -12);
     EXPECT_EQ(pPortrait->m_nWidth, 32);
     EXPECT_EQ(kLine.GetElement(1)->m_nWidth, 110);
@@ -238,7 +238,7 @@ TEST_F(NpcFindTest, ThePartnerEnteringBattleClosesItAtTheNextFrameWithoutSound)
     float fElapsed = 0.0f;
     kFinder.Update(&fElapsed);
     ASSERT_TRUE(kFinder.IsShowWindow());
-    m_kSeam.nPartnerBattle = 1;
+    m_kSeam.kBattleState[&m_kPartner] = 1;
     kFinder.Update(&fElapsed);
     EXPECT_FALSE(kFinder.IsShowWindow());
     EXPECT_EQ(m_kHost.kPlayed.size(), nSounds);

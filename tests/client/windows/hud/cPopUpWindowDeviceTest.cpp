@@ -3,7 +3,7 @@
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "support/ui/DeviceTestSupport.h"
@@ -32,7 +32,7 @@ protected:
         WriteTgaOf(m_kFolder, "Talk\\Common_Seletbar.tga", 8, 8, [](uint32_t, uint32_t) { return 0xFF000000u | kBar; });
         cString::CreateElementPools();
         cStringParser::Create();
-        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+        m_pSavedCursorHost = UI::SetCursorHost(nullptr);
         m_pCursor = std::make_unique<CCursor>();
         m_pMenu = std::make_unique<cPopUpWindow>();
         m_pMenu->Create();
@@ -42,7 +42,7 @@ protected:
         // The menu's textures go before the device does.
         m_pMenu.reset();
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
         if (g_pStringParser != nullptr) {
             cStringParser::Destroy();
             cString::DestroyElementPools();
@@ -52,7 +52,7 @@ protected:
 
     std::unique_ptr<cPopUpWindow> m_pMenu;
     std::unique_ptr<CCursor> m_pCursor;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
 };
 
 TEST_F(cPopUpWindowDeviceTest, AMenuAtTheRightEdgeShowsItsFrameLeftOfThePointAndTheBarBehindTheHoveredItem)

@@ -14,7 +14,12 @@
 #include "client/windows/hud/PopUpEvents.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/character/EnchantWindows.h"
+#include "client/windows/character/cAccessory.h"
+#include "client/windows/social/GuildWindowAnswers.h"
+#include "client/windows/system/cCreateName.h"
 #include "support/net/game/GameTables.h"
+#include "support/windows/TamerDeletePrompt.h"
 
 #include <climits>
 #include <cstring>
@@ -173,7 +178,7 @@ TEST_F(PopUpTest, PartOwnersReceiveTheirOwnCallsFromTheManager)
 {
     cGameInterface::DestroyGameIF();
     cInterfacePartHooks kParts;
-    UI::GameInterfaceHooks* pSaved = UI::SetGameInterfaceHooks(&kParts);
+    UI::IInterfaceHost* pSaved = UI::SetInterfaceHost(&kParts);
     std::vector<std::string> kCalls;
     const auto Owner = [&kCalls](const std::string& strName) {
         sINTERFACE_PART_HANDLERS kHandlers;
@@ -199,7 +204,7 @@ TEST_F(PopUpTest, PartOwnersReceiveTheirOwnCallsFromTheManager)
     EXPECT_EQ(g_pPopUpWindow, nullptr) << "and deleted it";
     for (int nPart = 0; nPart < UI::PART_COUNT; ++nPart)
         UnregisterInterfacePart(nPart);
-    UI::SetGameInterfaceHooks(pSaved);
+    UI::SetInterfaceHost(pSaved);
     ASSERT_NE(cGameInterface::Create(), nullptr);
 
     const std::vector<std::string> kExpected = {"banner create", "queue create", "queue update", "banner update",
@@ -340,20 +345,23 @@ TEST_F(PopUpTest, ReleasingAPartnerAsksOrRefusesByTheRules)
     CDataMng kData;
     CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
     kData.GetTactics().GetRecord(1)->kType.SetTypeID(31002);  // a reserved partner
+    test::TamerDeletePrompt kPrompt;
+    ASSERT_TRUE(kPrompt.IsOpen());
 
-    m_kWindows.bBusy = true;
+    kData.SetBusy(0, true);  // a request under way
     Open(cPopUpWindow::KIND_MERCENARY_RELEASE, 0);
     EXPECT_EQ(Click(2, kPress), 1);
-    m_kWindows.bBusy = false;
+    kData.SetBusy(0, false);
     Open(cPopUpWindow::KIND_MERCENARY_RELEASE, 1);
     Click(2, kPress);
+    EXPECT_TRUE(kPrompt.IsOpen()) << "a refusal leaves the deletion prompt";
     Open(cPopUpWindow::KIND_MERCENARY_RELEASE, 0);
     Click(2, kRightPress);
     g_pDataMng = pSaved;
 
     EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{10004, 20018, 20017}));
     EXPECT_EQ(m_kMessages.kBoxValues, std::vector<int32_t>{0}) << "the confirmation keeps the slot";
-    EXPECT_EQ(m_kWindows.nPromptCloses, 1) << "the deletion prompt closes before the question";
+    EXPECT_FALSE(kPrompt.IsOpen()) << "the deletion prompt closes before the question";
     EXPECT_FALSE(m_kMenu->IsShown());
 }
 
@@ -362,10 +370,7 @@ TEST_F(PopUpTest, ReleasingAPartnerAsksOrRefusesByTheRules)
 TEST_F(PopUpTest, TheGuildMemberMenuShowsManagementByAuthority)
 {
     const sGUILD_MEMBER kMember{0, 0.0f, 1, 80001, 1, 4, 30, 0, 0, L"Yuki"};
-    m_kLinks.SelectedMember = [](int& nIndex) {
-        nIndex = 3;
-        return true;
-    };
+    SetSelectedGuildMember(3);  // as the guild window selects a member
     Answer(275, [&](void* p) {
         auto* pQuery = static_cast<sGUILD_MEMBER_QUERY*>(p);
         pQuery->pMember = pQuery->nIndex == 3 ? &kMember : nullptr;
@@ -433,17 +438,19 @@ TEST_F(PopUpTest, TheFriendMenuActsOnTheSelectedEntryAndNothingBeyondTheList)
     EXPECT_FALSE(m_kMenu->IsShown()) << "closed, and nothing else";
     EXPECT_EQ(m_kMessages.kPrinted.size(), 1u);
 
-    int nMemoOwner = 0;
-    m_kLinks.NamingDialog = [&](int nOwner, int nSub, int nV1, int nV2) {
-        nMemoOwner = nOwner;
-        EXPECT_EQ(nSub, 0);
-        EXPECT_EQ(nV1, -1);
-        EXPECT_EQ(nV2, -1);
-    };
     nSelected = 0;
     Open(cPopUpWindow::KIND_FRIEND);
     Click(3, kPress);
-    EXPECT_EQ(nMemoOwner, 119);
+    ASSERT_TRUE(cCreateName::IsInstanceOf(cCreateName::PURPOSE_FRIEND_MEMO, 0)) << "the friend memo's naming dialog";
+    const CsPoint kCentre = cCreateName::Placement(-1, -1);
+    EXPECT_EQ(cCreateName::Global()->GetRootClient().x, kCentre.x) << "centred";
+    EXPECT_EQ(cCreateName::Global()->GetRootClient().y, kCentre.y);
+
+    Answer(136, [](void* p) { static_cast<std::list<sBLOCK_INFO>*>(p)->push_back({L"Cy", L""}); });
+    Open(cPopUpWindow::KIND_BLOCK);
+    Click(1, kPress);
+    EXPECT_TRUE(cCreateName::IsInstanceOf(cCreateName::PURPOSE_BLOCK_MEMO, 0)) << "the block memo's replaces it";
+    EXPECT_TRUE(cCreateName::DeleteInstance());
 }
 
 TEST_F(PopUpTest, TheReportItemTakesTheItemColourWhenTheReportItemIsHeld)
@@ -463,10 +470,7 @@ TEST_F(PopUpTest, TheReportItemTakesTheItemColourWhenTheReportItemIsHeld)
 TEST_F(PopUpTest, TheGuildMemberMenuActsOnlyWhileTheGuildWindowExists)
 {
     const sGUILD_MEMBER kMember{0, 0.0f, 1, 80001, 1, 4, 30, 0, 0, L"Yuki"};
-    m_kLinks.SelectedMember = [](int& nIndex) {
-        nIndex = 0;
-        return true;
-    };
+    SetSelectedGuildMember(0);  // as the guild window selects a member
     Answer(275, [&](void* p) { static_cast<sGUILD_MEMBER_QUERY*>(p)->pMember = &kMember; });
     CDataMng kData;
     CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
@@ -489,16 +493,13 @@ TEST_F(PopUpTest, TheGuildMemberMenuActsOnlyWhileTheGuildWindowExists)
 
 TEST_F(PopUpTest, TheGuildEntryOfTheCommunityMenuOpensTheGuildWindowOnItsTab)
 {
-    int nTabs = 0;
-    m_kLinks.SelectTab = [&] { ++nTabs; };
+    // Opening it asks the guild window to show its tab again, which it does once it is built.
     Open(cPopUpWindow::KIND_MAINBAR_COMMUNITY);
     Click(79, kPress);
     EXPECT_TRUE(g_pGameIF->IsShowWindow(79));
-    EXPECT_EQ(nTabs, 1);
     Open(cPopUpWindow::KIND_MAINBAR_COMMUNITY);
     Click(79, kPress);
     EXPECT_FALSE(g_pGameIF->IsShowWindow(79)) << "a second choice closes it";
-    EXPECT_EQ(nTabs, 1);
 }
 
 // --- the main-bar and other menus ---
@@ -552,19 +553,28 @@ TEST_F(PopUpTest, TheSealMenuNamesTheLeaderItemByTheCardsLeaderState)
 
 TEST_F(PopUpTest, TheAccessoryOptionsFormatTheirValues)
 {
-    m_kLinks.AccessoryOptions = [](auto& kTypes, auto& kValues) {
-        kTypes = {1, 8, 0, 2};
-        kValues = {10, 1234, 0, 5};
-        return true;
-    };
-    int nShown = -1;
-    m_kLinks.ShowOption = [&](int nLine) { nShown = nLine; };
+    Open(cPopUpWindow::KIND_ACCESSORY_OPTION, 0, 0, 100, 100, 0, 0);
+    EXPECT_TRUE(Items().empty()) << "no accessory window: no options";
+
+    // The accessory window, shown with the appraisal's answer of four options.
+    CDataMng kData;
+    kData.GetInven().SetOpenSlotCount(84);
+    CDataMng* pSaved = std::exchange(g_pDataMng, &kData);
+    const UI::WindowCreator pfnSaved = UI::RegisterWindowCreator(cAccessory::kWindowType, [] () -> cBaseWindow* {
+        return new cAccessory;
+    });
+    auto* pWindow = dynamic_cast<cAccessory*>(g_pGameIF->OpenWindow(cAccessory::kWindowType, 0, 0));
+    ASSERT_NE(pWindow, nullptr);
+    SetAccessoryResult(0, 100, 0, {1, 8, 0, 2}, {10, 1234, 0, 5});
     Open(cPopUpWindow::KIND_ACCESSORY_OPTION, 0, 0, 100, 100, 0, 0);
     EXPECT_EQ(Items(), (Lines{{K(L"공  격  력") + L" + 10", 0}, {K(L"치명피해") + L" + 12.34", 1}}))
         << "the list stops at the first empty option";
     Click(1, kRightPress);
-    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(pWindow->GetSelectedOption(), 1) << "the window shows the chosen line";
     EXPECT_FALSE(m_kMenu->IsShown());
+    g_pGameIF->DeleteWindow(pWindow);
+    UI::RegisterWindowCreator(cAccessory::kWindowType, pfnSaved);
+    g_pDataMng = pSaved;
 }
 
 TEST_F(PopUpTest, TheMainBarQuestMenuTogglesItsWindowsAndAsksForBattleStatistics)

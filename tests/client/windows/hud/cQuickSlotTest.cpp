@@ -15,7 +15,7 @@
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CPelko.h"
 #include "client/world/QuickSlot.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 #include <windows.h>
 
@@ -42,7 +42,7 @@ TEST_F(cQuickSlotTest, TheManagerMakesThreeBarsAtTheBottom)
     EXPECT_EQ(Bar(2).GetRootClient(), (CsPoint{397, 768 - 115}));
     EXPECT_EQ(Bar(0).GetSlot(7).left, 75 + 38 * 7);
     EXPECT_EQ(Bar(0).GetSet(), m_pData->GetQuickSlotHolder(CDataMng::kTamerHolder)->GetCurrentPage());
-    EXPECT_EQ(Bar(1).GetSet(), &m_pData->GetQuickSlotHolder(1)->GetRecord()->aPage[QuickSlotSeam::kPartnerForm]);
+    EXPECT_EQ(Bar(1).GetSet(), &m_pData->GetQuickSlotHolder(1)->GetRecord()->aPage[kPartnerForm]);
     EXPECT_EQ(Bar(2).GetSet(), &m_kExtra.aPage[2]) << "bar 2's entries start at byte 144 of the record";
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(Bar(2).GetSet()) - reinterpret_cast<const uint8_t*>(&m_kExtra), 144);
 }
@@ -371,7 +371,7 @@ TEST_F(cQuickSlotTest, TheLookOfASlotShadesWhatCannotBeUsed)
     Set(0).aSlot[1] = {1, kPotion};
     Set(0).aSlot[2] = {2, 0};  // kStrike: DS cost 50
     EXPECT_FALSE(Bar(0).LookOf(0).bUnusable) << "the partner is not fighting";
-    m_kSeam.nBattleState = CPelko::BS_BATTLE;
+    m_kSeam->kBattleState.kOther = CPelko::BS_BATTLE;
     EXPECT_TRUE(Bar(0).LookOf(0).bUnusable);
     EXPECT_FALSE(Bar(0).LookOf(1).bUnusable) << "usable in battle";
     EXPECT_EQ(Bar(0).LookOf(1).nType, 1u);
@@ -397,21 +397,6 @@ TEST_F(cQuickSlotTest, AHighlightedSkillFlashesForASecond)
     g_dGameTime = dSaved;
 }
 
-// The world's current target, as the world marks would tell it.
-class TargetHooks final : public sWORLD_HOOKS
-{
-public:
-    TargetHooks() : m_pReplaced(SetWorldHooks(this)) {}
-    ~TargetHooks() override { SetWorldHooks(m_pReplaced); }
-    TargetHooks(const TargetHooks&) = delete;
-    TargetHooks& operator=(const TargetHooks&) = delete;
-    CsC_AvObject* GetTarget() override { return pTarget; }
-    CsC_AvObject* pTarget = nullptr;
-
-private:
-    sWORLD_HOOKS* m_pReplaced;
-};
-
 TEST_F(cQuickSlotTest, RangeFramesFollowTheDistanceToTheTargetInPlayMode2)
 {
     Set(1).aSlot[0] = {2, 0};  // kShot
@@ -422,7 +407,7 @@ TEST_F(cQuickSlotTest, RangeFramesFollowTheDistanceToTheTargetInPlayMode2)
     EXPECT_EQ(Bar(1).GetRangeState(1, 150.0f), -1);
     EXPECT_EQ(Bar(0).GetRangeState(0, 150.0f), -1) << "bar 1 only";
 
-    TargetHooks kHooks;
+    FakeWorldHost kHooks; // the world's current target
     FrameCharacter kTarget(CHAR_CLASS_MONSTER, L"Target");
     kTarget.SetPos(90.0f, 120.0f, 7.0f);  // 150 away on the ground
     kHooks.pTarget = &kTarget;

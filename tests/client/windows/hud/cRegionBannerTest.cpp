@@ -2,12 +2,22 @@
 #include "client/windows/hud/cAchieveBannerList.h"
 #include "client/windows/hud/cRegionBanner.h"
 
-#include "support/client/FakeWindowsHooks.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EffectProp.h"
+#include "client/object/CsC_EffectTable.h"
+#include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_Property.h"
+#include "client/object/sLOAD_RESULT.h"
+#include "client/world/ICharacters.h"
+#include "pack/PackPathHash.h"
+
+#include "support/ByteWriter.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -91,15 +101,68 @@ TEST(cRegionBannerPlace, ThePictureIsRightAlignedUpTo1024PixelsAndCentredAbove)
     }
 }
 
+// The player's tamer as the character seam tells it.
+class PlayerTamerSeam final : public ICharacters
+{
+public:
+    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
+    CsC_AvObject* pTamer = nullptr;
+};
+
+// The list, with the player's tamer carrying its effects and the effect table holding the achievement
+// effect (g_pEffectTable while the test runs).
 class cAchieveBannerListTest : public test::FontTest {
 protected:
+    void SetUp() override
+    {
+        FontTest::SetUp();
+        test::ByteWriter kFile;
+        kFile.I32(1);
+        kFile.I32(static_cast<int32_t>(PackPathHash(cAchieveBannerList::kEffect)))
+            .FixedText(cAchieveBannerList::kEffect, sEFFECT_INFO::kFileChars);
+        kFile.I32(0).I32(0).F32(1.0f).U32(0).F32(0.0f).F32(0.0f).F32(0.0f); // no sounds, fixed scale 1
+        ASSERT_TRUE(m_kEffects.LoadFromBytes(kFile.Data()));
+        m_pSavedEffects = std::exchange(g_pEffectTable, &m_kEffects);
+        CsC_AvObject::sCREATE_INFO kCreate;
+        kCreate.dwPropFlags = CsC_AvObject::PF_EFFECT;
+        m_kTamer.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
+        m_kSeam.pTamer = &m_kTamer;
+        m_pSavedSeam = SetCharacters(&m_kSeam);
+    }
+    void TearDown() override
+    {
+        SetCharacters(m_pSavedSeam);
+        m_kTamer.ResetObject();
+        g_pEffectTable = m_pSavedEffects;
+        CsC_DestroyObjectPools();
+        CsC_DestroyLoadRecordPools();
+        CsC_DestroyPropertyPools();
+        FontTest::TearDown();
+    }
+
     const sBANNER_RECORD& Banner(size_t n) const
     {
         return **std::next(m_kList.GetBanners().begin(), static_cast<long>(n));
     }
+    // The table effects of the achievement on the player's tamer.
+    int TamerAchievementEffects() const
+    {
+        const sEFFECT_INFO* pInfo = g_pEffectTable->Find(cAchieveBannerList::kEffect);
+        const CsC_EffectProp* pEffects = m_kTamer.GetEffectProp();
+        int nCount = 0;
+        for (int32_t i = 0; pInfo != nullptr && pEffects != nullptr && i < pEffects->GetTableEffectCount(); ++i)
+            nCount += pEffects->GetTableEffect(i).pInfo == pInfo ? 1 : 0;
+        return nCount;
+    }
 
-    test::FakeWindowsHooks m_kHooks;
     cAchieveBannerList m_kList;
+    CsC_EffectTable m_kEffects;
+    CsC_AvObject m_kTamer;
+    PlayerTamerSeam m_kSeam;
+
+private:
+    CsC_EffectTable* m_pSavedEffects = nullptr;
+    ICharacters* m_pSavedSeam = nullptr;
 };
 
 TEST_F(cAchieveBannerListTest, TheSecondFadesInOnlyOnceTheFirstFadesOut)
@@ -128,12 +191,12 @@ TEST_F(cAchieveBannerListTest, EnteringTheHoldAttachesTheAchievementEffectToTheT
 {
     m_kList.AddBanner(L"Done");
     m_kList.Update(0.5f);
-    EXPECT_TRUE(m_kHooks.kTamerEffects.empty());
+    EXPECT_EQ(TamerAchievementEffects(), 0);
     m_kList.Update(0.75f);
-    ASSERT_EQ(m_kHooks.kTamerEffects.size(), 1u);
-    EXPECT_EQ(m_kHooks.kTamerEffects[0], "system\\achievement0001.nif");
+    ASSERT_EQ(TamerAchievementEffects(), 1) << "the effect \"system\\achievement0001.nif\" of the table";
+    EXPECT_EQ(m_kTamer.GetEffectProp()->GetTableEffectCount(), 1);
     m_kList.Update(1.0f);
-    EXPECT_EQ(m_kHooks.kTamerEffects.size(), 1u);
+    EXPECT_EQ(TamerAchievementEffects(), 1);
 }
 
 TEST_F(cAchieveBannerListTest, AnEmptyTextAddsNothing)

@@ -29,7 +29,7 @@ constexpr uint32_t kMonsterCreature = 31001;
 constexpr uint32_t kBareCreature = 31002;
 constexpr uint32_t kPartnerCreature = 31003;
 
-class FixedClock final : public net::GameServerClock
+class FixedClock final : public net::IGameServerClock
 {
 public:
     int32_t GetTime() override { return nNow; }
@@ -138,7 +138,7 @@ protected:
     }
 
     FixedClock m_kClock;
-    net::GameServerClock* m_pSavedClock = nullptr;
+    net::IGameServerClock* m_pSavedClock = nullptr;
     std::unique_ptr<TooltipTables> m_pTables;
     std::unique_ptr<FrameTables> m_pFrameTables;
     std::unique_ptr<TablePartner> m_pPartner;
@@ -283,7 +283,7 @@ TEST_F(cTargetWindowTest, NoMenuInPlayMode2)
 
 TEST_F(cTargetWindowTest, EscReleasesTheTargetAndCloseOnlyHides)
 {
-    TargetRecorder kTargets;
+    FakeWorldHost kTargets;
     FrameCharacter kTamer(CHAR_CLASS_TAMER, L"Other", 321);
     m_pWindow->SetTargetObject(&kTamer);
     EXPECT_TRUE(m_pWindow->OnEscape());

@@ -11,14 +11,13 @@
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsQuestMng_records.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/QuestTableFile.h"
-#include "support/client/FakeMessageHooks.h"
-#include "support/client/FakeWindowsHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/ui/FontTestSupport.h"
 
@@ -81,8 +80,7 @@ protected:
     void Click(cBaseWindow& kWindow, CsPoint kPoint);
     std::vector<int>& Printed() { return m_kMessages.kPrinted; }
 
-    FakeMessageHooks m_kMessages;
-    FakeWindowsHooks m_kWindows;
+    FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventMng> m_pEvents;
@@ -94,7 +92,7 @@ protected:
 
 private:
     TempDir m_kDir;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CDataMng* m_pSavedData = nullptr;
     CsQuestMng* m_pSavedQuests = nullptr;
 };

@@ -5,7 +5,7 @@
 
 #include "client/map/CsGBCamera.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/windows/quest/tutorial/CTC_Conditions.h"
 #include "client/world/CNpc.h"
 
@@ -34,7 +34,7 @@ class TutorialConditions : public testing::Test
 protected:
     void SetUp() override
     {
-        m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+        m_pSavedCursorHost = UI::SetCursorHost(nullptr);
         m_pCursor = std::make_unique<CCursor>();
         m_pCamera = std::make_unique<CsGBCamera>();
         m_pEvents = std::make_unique<GameEventMng>();
@@ -50,7 +50,7 @@ protected:
         m_pEvents.reset();
         m_pCamera.reset();
         m_pCursor.reset();
-        UI::SetCursorHooks(m_pSavedCursorHooks);
+        UI::SetCursorHost(m_pSavedCursorHost);
     }
     void Wheel(int nDelta)
     {
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<CDataMng> m_pData;
 
 private:
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     CDataMng* m_pSavedData = nullptr;
 };
 

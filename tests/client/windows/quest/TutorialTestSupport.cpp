@@ -5,6 +5,7 @@
 #include "client/world/cQuestProcess.h"
 
 #include "support/TableFileWriter.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ void TutorialModelTest::SetUp()
     m_pSavedQuests = std::exchange(g_pQuestMng, &m_kQuests);
     m_pCharacters = std::make_unique<TutorialCharacters>();
     m_pWindows = std::make_unique<PlainWindowManager<54, 59, 60, 87, 88>>();
-    m_pfnSavedFactory = SetContentsObjectFactory(&MakeTutorialOnly);
+    m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeTutorialOnly);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_TUTORIAL);
     ASSERT_NE(m_pRegistry->GetContents(CONTENTS_TUTORIAL), nullptr);
@@ -90,7 +91,7 @@ void TutorialModelTest::SetUp()
 void TutorialModelTest::TearDown()
 {
     m_pRegistry.reset();
-    SetContentsObjectFactory(m_pfnSavedFactory);
+    m_pFakeContents.reset();
     m_pWindows.reset();
     m_pCharacters.reset();
     g_pQuestMng = m_pSavedQuests;

@@ -17,11 +17,12 @@
 #include "client/world/cQuestProcess.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
 #include "support/client/NpcTestSupport.h"
 #include "support/client/QuestTableFile.h"
 #include "support/ui/PlainWindows.h"
+#include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,6 @@
 class CTutorialContents;
 
 namespace test {
-
-// World hooks whose selected target the test sets.
-class TargetHooks : public npc_test::NpcWorldHooks
-{
-public:
-    CsC_AvObject* GetTarget() override { return pTarget; }
-    CsC_AvObject* pTarget = nullptr;
-};
 
 // The player's tamer and partner (g_pCharMng while it lives) and the NPCs of the given ids, each placed
 // in its slot (g_pNpcObjMng while it lives).
@@ -65,7 +58,7 @@ public:
     Tamer kTamer;
     Partner kPartner;
     CNpcMng kNpcs;
-    TargetHooks kHooks;
+    FakeWorldHost kHooks{npc_test::QueuesNpcsAndItems}; // its selected target the test sets
 
 private:
     CCharMng m_kManager;
@@ -105,12 +98,12 @@ protected:
     std::unique_ptr<TutorialCharacters> m_pCharacters;
     std::unique_ptr<ContentsSystem> m_pRegistry;
     std::unique_ptr<PlainWindowManager<54, 59, 60, 87, 88>> m_pWindows;
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     FakeWorld m_kWorld;
 
 private:
     TempDir m_kDir;
-    ContentsObjectFactoryFn m_pfnSavedFactory = nullptr;
+    std::unique_ptr<test::FakeContentsFactory> m_pFakeContents;
     CDataMng* m_pSavedData = nullptr;
     CsQuestMng* m_pSavedQuests = nullptr;
     cResist* m_pSavedResist = nullptr;

@@ -9,23 +9,18 @@
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/world/cQuestProcess.h"
+#include "support/client/FakeStringConverter.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace test {
 namespace {
-
-void WideToCp949(const std::wstring& kIn, std::string& kOut)
-{
-    const int n = WideCharToMultiByte(949, 0, kIn.c_str(), static_cast<int>(kIn.size()), nullptr, 0, nullptr, nullptr);
-    kOut.assign(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(949, 0, kIn.c_str(), static_cast<int>(kIn.size()), kOut.data(), n, nullptr, nullptr);
-}
 
 using Line = std::array<int, 3>;
 
@@ -39,14 +34,15 @@ std::vector<Line> Lines(const cStringList& kList)
 
 class QuestListTest : public QuestWindowsTest {
 protected:
+    std::unique_ptr<test::FakeStringConverter> m_pConverter;
     void SetUp() override
     {
         QuestWindowsTest::SetUp();
-        SetStringConverters(nullptr, &WideToCp949, nullptr, nullptr);
+        m_pConverter = std::make_unique<test::FakeStringConverter>();
     }
     void TearDown() override
     {
-        SetStringConverters(nullptr, nullptr, nullptr, nullptr);
+        m_pConverter.reset();
         QuestWindowsTest::TearDown();
     }
     // The cursor in the middle of row nRow of a section, then the list's mouse pass.

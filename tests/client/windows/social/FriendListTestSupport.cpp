@@ -9,6 +9,7 @@
 #include "client/windows/social/SocialWindows.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/world/CDataMng.h"
+#include "support/client/FakeContentsFactory.h"
 
 namespace test {
 namespace {
@@ -71,8 +72,8 @@ void FriendListTest::SetUp()
     cString::CreateElementPools();
     cStringParser::Create();
     m_kNet.Start();
-    m_pPrinted = std::make_unique<FakeMessageHooks>();
-    m_pSavedCursorHooks = UI::SetCursorHooks(nullptr);
+    m_pPrinted = std::make_unique<FakeMessageBoxes>();
+    m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     for (const int nType : {cFriendListContents::kWindowType, cFriendListContents::kPersonStoreWindow})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
@@ -94,11 +95,11 @@ void FriendListTest::SetUp()
     g_pCharMng = &m_kCharacters;
     m_kCharacters.SetMyTamer(&m_kOwnTamer);
 
-    const ContentsObjectFactoryFn pfnSaved = SetContentsObjectFactory(&MakeContents);
+    auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_FRIEND_LIST);
     m_pRegistry->ConnectAll();
-    SetContentsObjectFactory(pfnSaved);
+    pFakeContents.reset();
     m_pModel = dynamic_cast<cFriendListContents*>(m_pRegistry->GetContents(CONTENTS_FRIEND_LIST));
     ASSERT_NE(m_pModel, nullptr);
 }
@@ -117,7 +118,7 @@ void FriendListTest::TearDown()
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
-    UI::SetCursorHooks(m_pSavedCursorHooks);
+    UI::SetCursorHost(m_pSavedCursorHost);
     m_pPrinted.reset();
     m_kNet.Stop();
     cStringParser::Destroy();

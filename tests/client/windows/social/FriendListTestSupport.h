@@ -9,7 +9,7 @@
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/CursorHooks.h"
+#include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
@@ -18,7 +18,7 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/object/CsC_AvObject.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -132,11 +132,11 @@ protected:
     std::unique_ptr<cPopUpWindow> m_pPopUp;
     std::unique_ptr<CFlowMgr> m_pFlows;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<FakeMessageHooks> m_pPrinted; // the codes printed, over the connection's recorder
+    std::unique_ptr<FakeMessageBoxes> m_pPrinted; // the codes printed, over the connection's recorder
 
 private:
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    UI::CursorHooks* m_pSavedCursorHooks = nullptr;
+    UI::ICursorHost* m_pSavedCursorHost = nullptr;
     std::map<int, UI::WindowCreator> m_kSavedCreators;
     CDataMng* m_pSavedData = nullptr;
     cPopUpWindow* m_pSavedPopUp = nullptr;

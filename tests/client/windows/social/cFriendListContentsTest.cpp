@@ -12,11 +12,11 @@
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
+
+#include "support/client/FakeCharacters.h"
 
 #include <functional>
 #include <list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,26 +38,6 @@ public:
 
 private:
     cCliGame* m_pSaved;
-};
-
-// The labels of the characters in view, as the character classes would give them.
-class LabelSeam : public cCharacterSeam
-{
-public:
-    LabelSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-    ~LabelSeam() override { SetCharacterSeam(m_pReplaced); }
-    LabelSeam(const LabelSeam&) = delete;
-    LabelSeam& operator=(const LabelSeam&) = delete;
-    cCharLabel* GetLabel(CsC_AvObject* pObject) override
-    {
-        const auto it = kLabels.find(pObject);
-        return it != kLabels.end() ? it->second : nullptr;
-    }
-
-    std::map<CsC_AvObject*, cCharLabel*> kLabels;
-
-private:
-    cCharacterSeam* m_pReplaced;
 };
 
 class FriendContentsTest : public FriendListTest
@@ -329,8 +309,8 @@ TEST_F(FriendContentsTest, ARenamedTamerInViewShowsItsNewNameOverItsHead)
     ASSERT_TRUE(g_pCharMng->AddTamer(7, &kTamer));
     cCharLabel kLabel;
     kLabel.SetName(L"Oldname");
-    LabelSeam kSeam;
-    kSeam.kLabels[&kTamer] = &kLabel;
+    FakeCharacters kSeam; // the labels of the characters in view
+    kSeam.kLabel[&kTamer] = &kLabel;
     sTEXT_PAIR kElsewhere{L"Stranger", L"Other"};
     Fire(cFriendListContents::EVENT_LABEL_RENAME, &kElsewhere);
     EXPECT_EQ(std::wstring(kLabel.GetName()), L"Oldname") << "a name not in view changes nothing";

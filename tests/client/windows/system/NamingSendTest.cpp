@@ -3,7 +3,7 @@
 #include "NamingTestSupport.h"
 
 #include "support/TempDir.h"
-#include "support/client/FakeHostHooks.h"
+#include "support/client/FakeUiHost.h"
 #include "support/engine/TestRenderer.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
@@ -75,8 +75,8 @@ protected:
     static bool IsOpen() { return g_pCreateName != nullptr && g_pCreateName->IsShowWindow(); }
     bool SlotLocked() const { return m_kData.IsLockedPos(kSlot); }
 
-    FakeHostHooks m_kHost;
-    NamingSeam m_kSeam;
+    FakeUiHost m_kHost;
+    NamingCharacters m_kSeam;
     TempDir m_kFolder;
     NiPointer<TestRenderer> m_spRenderer;
     std::string m_strSavedPath;

@@ -10,18 +10,13 @@
 
 namespace test {
 
-NamingSeam::NamingSeam() : m_pReplaced(SetCharacterSeam(this)) {}
-
-NamingSeam::~NamingSeam()
+NamingCharacters::NamingCharacters()
 {
-    SetCharacterSeam(m_pReplaced);
-}
-
-cCharLabel* NamingSeam::GetLabel(CsC_AvObject* pObject)
-{
-    if (pObject == &kTamer)
-        return &kTamerLabel;
-    return pObject == &kPartner ? &kPartnerLabel : nullptr;
+    kSeam.pTamer = &kTamer;
+    kSeam.pPartner = &kPartner;
+    kSeam.kLabel[&kTamer] = &kTamerLabel;
+    kSeam.kLabel[&kPartner] = &kPartnerLabel;
+    kSeam.kSkillList[&kTamer] = &kSkills;
 }
 
 void NamingTest::SetUp()
@@ -37,7 +32,7 @@ void NamingTest::SetUp()
     m_pManager = std::make_unique<DialogManager>();
     m_pData = std::make_unique<CDataMng>();
     m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
-    m_pSeam = std::make_unique<NamingSeam>();
+    m_pSeam = std::make_unique<NamingCharacters>();
     m_kMessages.kOnPrint = [this](int nCode, void* pArgument) {
         // The codes whose first argument is a name.
         if (nCode == 30154 || nCode == 30180 || nCode == 30499)

@@ -6,7 +6,8 @@
 // ("Koromon") record what is done to them. The codes printed are recorded; a printed code may open a
 // message box (m_kOpensBox) so that a caller can fill the newest box.
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeCharacters.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/CursorClick.h"
@@ -18,7 +19,6 @@
 #include "client/ui/cWindow.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cCharLabel.h"
-#include "client/world/cCharacterSeam.h"
 #include "client/world/cSkillList.h"
 
 #include <memory>
@@ -51,30 +51,21 @@ private:
     uint32_t m_nModel;
 };
 
-// The player's characters, their labels, the tamer's skill list and the partner's battle flag.
-class NamingSeam : public cCharacterSeam
+// The player's characters as the character seam's fake gives them: the tamer and the partner with their
+// labels, the tamer's skill list; the partner fights when kSeam's kInBattle says so.
+class NamingCharacters final
 {
 public:
-    NamingSeam();
-    ~NamingSeam() override;
-    NamingSeam(const NamingSeam&) = delete;
-    NamingSeam& operator=(const NamingSeam&) = delete;
-
-    CsC_AvObject* GetPlayerTamer() override { return &kTamer; }
-    CsC_AvObject* GetPlayerPartner() override { return &kPartner; }
-    cCharLabel* GetLabel(CsC_AvObject* pObject) override;
-    cSkillList* GetSkillList(CsC_AvObject* pObject) override { return pObject == &kTamer ? &kSkills : nullptr; }
-    bool IsInBattle(CsC_AvObject* pObject) override { return pObject == &kPartner && bPartnerFights; }
+    NamingCharacters();
+    NamingCharacters(const NamingCharacters&) = delete;
+    NamingCharacters& operator=(const NamingCharacters&) = delete;
 
     NamedCharacter kTamer{L"Taichi", 80002};
     NamedCharacter kPartner{L"Koromon", 32001};
     cCharLabel kTamerLabel;
     cCharLabel kPartnerLabel;
     cSkillList kSkills;
-    bool bPartnerFights = false;
-
-private:
-    cCharacterSeam* m_pReplaced;
+    FakeCharacters kSeam;
 };
 
 class NamingTest : public FontTest
@@ -97,7 +88,7 @@ protected:
     // Codes printed since the last call.
     std::vector<int> TakePrinted();
 
-    FakeMessageHooks m_kMessages;
+    FakeMessageBoxes m_kMessages;
     std::set<int> m_kOpensBox;  // printing these codes opens a box of the code
     std::vector<std::wstring> m_kTextArguments;  // the text argument of each code printed with one
     std::unique_ptr<GameEventRecorder> m_pRecorder;
@@ -105,7 +96,7 @@ protected:
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<DialogManager> m_pManager;
     std::unique_ptr<CDataMng> m_pData;
-    std::unique_ptr<NamingSeam> m_pSeam;
+    std::unique_ptr<NamingCharacters> m_pSeam;
 
 private:
     CDataMng* m_pSavedData = nullptr;

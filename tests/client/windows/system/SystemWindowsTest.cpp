@@ -19,17 +19,17 @@ protected:
     {
         UITest::SetUp();
         RegisterSystemWindows();
-        m_pReplaced = UI::SetGameInterfaceHooks(&m_kHooks);
+        m_pReplaced = UI::SetInterfaceHost(&m_kHooks);
     }
     void TearDown() override
     {
         cGameInterface::DestroyGameIF();
-        UI::SetGameInterfaceHooks(m_pReplaced);
+        UI::SetInterfaceHost(m_pReplaced);
         UITest::TearDown();
     }
 
     cInterfaceDialogHooks m_kHooks;
-    UI::GameInterfaceHooks* m_pReplaced = nullptr;
+    UI::IInterfaceHost* m_pReplaced = nullptr;
 };
 
 TEST_F(SystemWindowsTest, TheMoneySpritesAndTheAlarmsLiveWithTheWindowManager)

@@ -8,7 +8,7 @@
 #include "client/table/CsCuidMng.h"
 
 #include "client/shell/ime/CIMEContext.h"
-#include "client/ui/GameInterfaceHooks.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
@@ -101,7 +101,7 @@ protected:
     void TypeAndEnter(const wchar_t* szText)
     {
         g_IMEContext.SetInputMode(true, 64, szText);
-        UI::GetGameInterfaceHooks().ConfirmDialog(UI::DIALOG_NAMING);
+        UI::GetInterfaceHost().ConfirmDialog(UI::DIALOG_NAMING);
     }
     static bool IsOpen() { return g_pCreateName != nullptr && g_pCreateName->IsShowWindow(); }
     // The owner's frame: the dialog's update, which deletes a closed dialog.
@@ -242,7 +242,7 @@ TEST_F(CreateNameTest, BusyPlayersNeitherRenameTheTamerNorFoundAGuild)
         EXPECT_TRUE(IsOpen());
     }
     g_MessageBoxList.CloseAll(false);
-    m_pSeam->bPartnerFights = true;
+    m_pSeam->kSeam.kInBattle[&m_pSeam->kPartner] = true;
     ASSERT_NE(Open(116), nullptr);
     TypeAndEnter(L"Yamato");
     EXPECT_EQ(TakePrinted(), std::vector<int>{30024});
@@ -357,13 +357,13 @@ TEST_F(CreateNameTest, ClosingARenameWithoutOkUnlocksItsSlotButHatchingLocksNoth
     EXPECT_FALSE(SlotLocked());
     // Esc through the window manager.
     ASSERT_NE(Open(cCreateName::PURPOSE_TAMER), nullptr);
-    EXPECT_TRUE(UI::GetGameInterfaceHooks().DialogExists(UI::DIALOG_NAMING));
-    UI::GetGameInterfaceHooks().CloseDialog(UI::DIALOG_NAMING);
+    EXPECT_TRUE(UI::GetInterfaceHost().DialogExists(UI::DIALOG_NAMING));
+    UI::GetInterfaceHost().CloseDialog(UI::DIALOG_NAMING);
     EXPECT_FALSE(IsOpen());
     EXPECT_FALSE(SlotLocked());
     // Hatching.
     ASSERT_NE(Open(cCreateName::PURPOSE_HATCH), nullptr);
-    UI::GetGameInterfaceHooks().CloseDialog(UI::DIALOG_NAMING);
+    UI::GetInterfaceHost().CloseDialog(UI::DIALOG_NAMING);
     EXPECT_TRUE(SlotLocked());
 }
 

@@ -3,7 +3,7 @@
 // the tooltip request recorded.
 #include "client/windows/system/cItemSeparate.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/CursorClick.h"
@@ -165,7 +165,7 @@ protected:
             Inven().SetSlot(i, Item(nId, nCount));
     }
 
-    test::FakeMessageHooks m_kPrinted;
+    test::FakeMessageBoxes m_kPrinted;
     std::unique_ptr<test::GameEventRecorder> m_pEvents;
     std::unique_ptr<StoreEvents> m_pStore;
     std::unique_ptr<test::GameTables> m_pTables;

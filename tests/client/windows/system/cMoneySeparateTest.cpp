@@ -2,7 +2,7 @@
 // window; the trade owner's amount read by the loopback game server.
 #include "client/windows/system/cMoneySeparate.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 #include "support/windows/DialogManager.h"
 #include "support/windows/TestGameWindow.h"
 #include "support/windows/WindowsTestSupport.h"
@@ -67,7 +67,7 @@ protected:
     }
     HWND Field(int n) const { return g_pMoneySeparate->GetField(n); }
 
-    test::FakeMessageHooks m_kPrinted;
+    test::FakeMessageBoxes m_kPrinted;
     std::unique_ptr<GameWindow> m_pGameWindow;
 };
 

@@ -7,7 +7,7 @@
 
 namespace test {
 
-class FixedServerClock final : public net::GameServerClock
+class FixedServerClock final : public net::IGameServerClock
 {
 public:
     explicit FixedServerClock(int32_t seconds) : now(seconds), m_replaced(net::SetGameServerClock(this)) {}
@@ -20,7 +20,7 @@ public:
     int32_t now;
 
 private:
-    net::GameServerClock* m_replaced;
+    net::IGameServerClock* m_replaced;
 };
 
 } // namespace test

@@ -6,7 +6,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/eGameEvent.h"
 
@@ -84,7 +84,8 @@ void GameConnectionTest::SetUp()
     resist = std::make_unique<cResist>();
     ports = std::make_unique<FakeGamePorts>();
     fired = std::make_unique<GameEventLog>(EventIds());
-    printed = std::make_unique<FakeMessageHooks>();
+    printed = std::make_unique<FakeMessageBoxes>();
+    printed->kOnCall = [this](const std::string& line) { ports->log.Add(line); };
     boxes = std::make_unique<MessageBoxRecorder>();
     peer = MakePeer();
     ASSERT_TRUE(net::start(net::KIND_GAME, peer->Address(), peer->Port()));

@@ -8,7 +8,7 @@
 
 #include "GamePorts.h"
 
-#include "client/shell/MessageHooks.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -17,7 +17,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/net/LoopbackGameServer.h"
 
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ protected:
     std::unique_ptr<cResist> resist;
     std::unique_ptr<FakeGamePorts> ports;
     std::unique_ptr<GameEventLog> fired;
-    std::unique_ptr<FakeMessageHooks> printed; // the codes printed (kPrinted)
+    std::unique_ptr<FakeMessageBoxes> printed; // the codes printed (kPrinted); its trail goes to ports->log
     std::unique_ptr<MessageBoxRecorder> boxes;
     std::unique_ptr<LoopbackGameServer> peer;
 

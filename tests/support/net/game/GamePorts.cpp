@@ -11,43 +11,10 @@ namespace test {
 
 namespace {
 
-std::string Num(double value)
-{
-    char text[32];
-    snprintf(text, sizeof(text), "%g", value);
-    return text;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
+using call_log::Narrow;
+using call_log::Num;
 
 } // namespace
-
-// ---------------------------------------------------------------- CallLog
-
-bool CallLog::Has(const std::string& line) const
-{
-    return Count(line) > 0;
-}
-
-int CallLog::Count(const std::string& line) const
-{
-    return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), line));
-}
-
-std::vector<std::string> CallLog::StartingWith(const std::string& prefix) const
-{
-    std::vector<std::string> found;
-    for (const std::string& line : m_lines)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            found.push_back(line);
-    return found;
-}
 
 // ---------------------------------------------------------------- FakeCharacter
 
@@ -209,154 +176,6 @@ void FakeCharacter::AddTimedDummy(float fX, float fY, float fZ, const char* szEf
 }
 void FakeCharacter::SetBuffStack(uint32_t nBuffID, uint32_t nStack) { Note("SetBuffStack " + Num(nBuffID) + " " + Num(nStack)); }
 
-// ---------------------------------------------------------------- FakeGameWorld
-
-FakeCharacter& FakeGameWorld::Created(uint16_t uid, const std::string& name, int32_t kind)
-{
-    const auto it = m_objects.find(uid);
-    if (it != m_objects.end())
-        return *it->second;
-    return AddObject(uid, name, kind);
-}
-
-net::IGameCharacter* FakeGameWorld::CreateTamer(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float,
-                                                const wchar_t* szName, const net::sTAMER_PART* pParts, int nParts,
-                                                uint32_t nCreationWord)
-{
-    m_log.Add("CreateTamer " + Num(nIndex) + " " + Num(nTypeID) + " " + Num(fX) + " " + Num(fY) + " " + Narrow(szName) + " " +
-              Num(nCreationWord));
-    lastTamerParts.assign(pParts, pParts + nParts);
-    FakeCharacter& tamer = Created(static_cast<uint16_t>(0x2000 | nIndex), "tamer " + Num(nIndex), net::IGameCharacter::KIND_TAMER);
-    m_tamers[nIndex] = &tamer;
-    return &tamer;
-}
-
-net::IGameCharacter* FakeGameWorld::CreatePelko(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float,
-                                                const wchar_t* szName)
-{
-    m_log.Add("CreatePelko " + Num(nIndex) + " " + Num(nTypeID) + " " + Num(fX) + " " + Num(fY) + " " + Narrow(szName));
-    FakeCharacter& pelko = Created(static_cast<uint16_t>(0x1000 | nIndex), "pelko " + Num(nIndex), net::IGameCharacter::KIND_PELKO);
-    m_pelkos[nIndex] = &pelko;
-    return &pelko;
-}
-
-net::IGameCharacter* FakeGameWorld::CreateMonster(uint16_t nIndex, uint32_t nTypeID, float fX, float fY, float,
-                                                  int32_t nInView)
-{
-    m_log.Add("CreateMonster " + Num(nIndex) + " " + Num(nTypeID) + " " + Num(fX) + " " + Num(fY) + " " +
-              Num(nInView));
-    return &Created(static_cast<uint16_t>(0x4000 | nIndex), "monster " + Num(nIndex), net::IGameCharacter::KIND_MONSTER);
-}
-
-net::IGameCharacter* FakeGameWorld::CreateEmployment(uint16_t nIndex, uint32_t nShopKind, float fX, float fY, uint32_t nFirst)
-{
-    m_log.Add("CreateEmployment " + Num(nIndex) + " " + Num(nShopKind) + " " + Num(fX) + " " + Num(fY) + " " + Num(nFirst));
-    return &Created(static_cast<uint16_t>(0x7000 | nIndex), "keeper " + Num(nIndex), 0);
-}
-
-void FakeGameWorld::CreateItem(uint16_t nIndex, uint32_t nItemID, float fX, float fY, uint32_t nOwner, bool bBlueCard)
-{
-    m_log.Add("CreateItem " + Num(nIndex) + " " + Num(nItemID) + " " + Num(fX) + " " + Num(fY) + " " + Num(nOwner) + " " +
-              Num(bBlueCard));
-}
-
-FakeCharacter& FakeGameWorld::Make(const std::string& name, int32_t kind)
-{
-    m_characters.push_back(std::make_unique<FakeCharacter>(m_log, name, kind));
-    return *m_characters.back();
-}
-
-net::IGameCharacter* FakeGameWorld::FindCharacterByName(const wchar_t* szName, int32_t nKind)
-{
-    for (const std::unique_ptr<FakeCharacter>& character : m_characters)
-        if (character->GetKind() == nKind && !character->name.empty() && character->name == szName)
-            return character.get();
-    return nullptr;
-}
-
-FakeCharacter& FakeGameWorld::AddObject(uint16_t uid, const std::string& name, int32_t kind)
-{
-    FakeCharacter& character = Make(name, kind);
-    m_objects[uid] = &character;
-    return character;
-}
-
-FakeCharacter& FakeGameWorld::AddTamer(uint16_t index, const std::string& name, int32_t kind)
-{
-    FakeCharacter& character = Make(name, kind);
-    m_tamers[index] = &character;
-    return character;
-}
-
-FakeCharacter& FakeGameWorld::SetTamerUser(const std::string& name)
-{
-    m_tamerUser = &Make(name, net::IGameCharacter::KIND_TAMER_USER);
-    return *m_tamerUser;
-}
-
-FakeCharacter& FakeGameWorld::SetPelkoUser(int32_t place, const std::string& name)
-{
-    FakeCharacter& character = Make(name, net::IGameCharacter::KIND_PELKO_USER);
-    m_pelkoUsers.at(static_cast<size_t>(place)) = &character;
-    return character;
-}
-
-FakeCharacter& FakeGameWorld::SetFocus(const std::string& name)
-{
-    m_focus = &Make(name, net::IGameCharacter::KIND_PELKO_USER);
-    return *m_focus;
-}
-
-FakeCharacter& FakeGameWorld::AddPelko(uint16_t index, const std::string& name, int32_t kind)
-{
-    FakeCharacter& character = Make(name, kind);
-    m_pelkos[index] = &character;
-    return character;
-}
-
-net::IGameCharacter* FakeGameWorld::GetPelko(uint16_t nIndex)
-{
-    const auto it = m_pelkos.find(nIndex);
-    return it != m_pelkos.end() ? it->second : nullptr;
-}
-
-net::IGameCharacter* FakeGameWorld::FindObjectByUID16(uint16_t nUID)
-{
-    const auto it = m_objects.find(nUID);
-    return it != m_objects.end() ? it->second : nullptr;
-}
-
-net::IGameCharacter* FakeGameWorld::GetTamer(uint16_t nIndex)
-{
-    const auto it = m_tamers.find(nIndex);
-    return it != m_tamers.end() ? it->second : nullptr;
-}
-
-net::IGameCharacter* FakeGameWorld::GetPelkoUser(int32_t nPlace)
-{
-    return nPlace >= 0 && nPlace < 3 ? m_pelkoUsers[static_cast<size_t>(nPlace)] : nullptr;
-}
-
-void FakeGameWorld::DeletePelko(uint16_t nIndex) { m_log.Add("DeletePelko " + Num(nIndex)); }
-void FakeGameWorld::DeleteTamer(uint16_t nIndex) { m_log.Add("DeleteTamer " + Num(nIndex)); }
-void FakeGameWorld::DeleteMonster(uint16_t nIndex, int32_t nFade)
-{
-    m_log.Add("DeleteMonster " + Num(nIndex) + " " + Num(nFade));
-}
-void FakeGameWorld::DeleteEmployment(uint16_t nIndex) { m_log.Add("DeleteEmployment " + Num(nIndex)); }
-void FakeGameWorld::DeleteItem(uint16_t nIndex) { m_log.Add("DeleteItem " + Num(nIndex)); }
-net::IGameCharacter* FakeGameWorld::AddDummy(uint16_t nOwner, float fX, float fY, float fZ, bool bFlag, float fLifetime)
-{
-    m_log.Add("AddDummy " + Num(nOwner) + " " + Num(fX) + " " + Num(fY) + " " + Num(fZ) + " " + Num(bFlag) + " " +
-              Num(fLifetime));
-    FakeCharacter& dummy = Make("dummy " + std::to_string(dummies.size() + 1), net::IGameCharacter::KIND_NONE);
-    dummy.x = fX;
-    dummy.y = fY;
-    dummy.z = fZ;
-    dummies.push_back(&dummy);
-    return &dummy;
-}
-void FakeGameWorld::DeleteDummiesOfOwner(uint16_t nOwner) { m_log.Add("DeleteDummiesOfOwner " + Num(nOwner)); }
 int32_t FakeCharacter::GetAttackEvents(uint32_t, float* pTimes, int32_t nMax)
 {
     const int32_t nHeld = static_cast<int32_t>(attackEvents.size());
@@ -498,21 +317,6 @@ void FakeCharacter::EndSkill(bool bSuccess, int32_t nSkill)
     Note(std::string("EndSkill ") + (bSuccess ? "1 " : "0 ") + Num(nSkill));
 }
 
-int32_t FakePlayerData::CountPendingRequests(int32_t nRequest)
-{
-    const auto it = pendingCounts.find(nRequest);
-    return it != pendingCounts.end() ? it->second : 0;
-}
-
-bool FakePlayerData::GetPendingRequestSkill(int32_t nRequest, int32_t& nSkillIndex)
-{
-    const auto it = pendingSkills.find(nRequest);
-    if (it == pendingSkills.end())
-        return false;
-    nSkillIndex = it->second;
-    return true;
-}
-
 void FakeGameWindows::StartWarning(float fMilliseconds) { m_log.Add("StartWarning " + Num(fMilliseconds)); }
 void FakeGameWindows::RebuildQuestWindows() { m_log.Add("RebuildQuestWindows"); }
 
@@ -525,144 +329,8 @@ void FakeGameWindows::ShowDamageNumber(int32_t nValue, float fX, float fY, float
 
 void FakeCharacter::SetDsAbsorbFlag(bool bSet) { Note(std::string("SetDsAbsorbFlag ") + (bSet ? "1" : "0")); }
 
-net::IGameCharacter* FakeGameWorld::GetPelkoOfTamer(net::IGameCharacter* pTamer)
-{
-    const auto it = tamerPelkos.find(pTamer);
-    return it != tamerPelkos.end() ? it->second : nullptr;
-}
-
-void FakeGameWorld::SetTarget(net::IGameCharacter* pTarget, bool bFlag)
-{
-    const auto* pFake = dynamic_cast<FakeCharacter*>(pTarget);
-    m_log.Add("SetTarget " + (pFake != nullptr ? pFake->Name() : std::string("?")) + (bFlag ? " 1" : " 0"));
-}
-
-int32_t FakeGameWorld::GetMapMonsterKind(uint32_t nMonsterID)
-{
-    const auto it = mapMonsterKinds.find(nMonsterID);
-    return it != mapMonsterKinds.end() ? it->second : 0;
-}
-
-void FakeGameWorld::ResetDoorActors() { m_log.Add("ResetDoorActors"); }
-void FakeGameWorld::ApplyDoorActor(uint32_t nActorID, bool bOpen)
-{
-    m_log.Add("ApplyDoorActor " + Num(nActorID) + (bOpen ? " open" : " closed"));
-}
-
-// ---------------------------------------------------------------- FakePlayerData
-
-void FakePlayerData::SetStartPosition(int32_t nX, int32_t nY) { m_log.Add("SetStartPosition " + Num(nX) + " " + Num(nY)); }
-void FakePlayerData::SetStartCharInfo(eStartRecord eRecord, const sStartCharacterEntry& kEntry)
-{
-    m_log.Add("SetStartCharInfo " + Num(eRecord) + " " + Narrow(kEntry.strName));
-    startRecords[eRecord] = kEntry;
-}
-void FakePlayerData::AddStartListEntry(int32_t nList, const sSTART_LIST_ENTRY& kEntry) { startLists[nList].push_back(kEntry); }
-void FakePlayerData::SetCreationWord(uint32_t nValue) { m_log.Add("SetCreationWord " + Num(nValue)); }
-void FakePlayerData::SetTamerWord(uint32_t nValue) { m_log.Add("SetTamerWord " + Num(nValue)); }
-void FakePlayerData::StartItemCooldown(int32_t nItemType, int32_t nSubType, int32_t nGroup)
-{
-    m_log.Add("StartItemCooldown " + Num(nItemType) + " " + Num(nSubType) + " " + Num(nGroup));
-}
-void FakePlayerData::SetSkillCooldown(int32_t nPlace, uint32_t nSkillID, uint32_t nEnd)
-{
-    m_log.Add("SetSkillCooldown " + Num(nPlace) + " " + Num(nSkillID) + " " + Num(nEnd));
-}
-void FakePlayerData::SetItemSkill(int32_t nPlace, uint32_t nItemID, uint32_t nValue, uint32_t nEnd)
-{
-    m_log.Add("SetItemSkill " + Num(nPlace) + " " + Num(nItemID) + " " + Num(nValue) + " " + Num(nEnd));
-}
-void FakePlayerData::SetPostLoadFlag(bool bSet) { m_log.Add(std::string("SetPostLoadFlag ") + (bSet ? "1" : "0")); }
-void FakePlayerData::ResetTactics() { m_log.Add("ResetTactics"); }
-void FakePlayerData::SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry)
-{
-    m_log.Add("SetTacticsCharInfo " + Num(nIndex) + " " + Narrow(kEntry.strName));
-    tacticsRecords[nIndex] = kEntry;
-}
-void FakePlayerData::SetTacticsOpenSlots(int32_t nCount) { m_log.Add("SetTacticsOpenSlots " + Num(nCount)); }
-bool FakePlayerData::GetTacticsName(int32_t nIndex, std::wstring& kName)
-{
-    const auto it = tacticsRecords.find(nIndex);
-    if (it == tacticsRecords.end())
-        return false;
-    kName = it->second.strName;
-    return true;
-}
-void FakePlayerData::RemoveTactics(int32_t nIndex)
-{
-    m_log.Add("RemoveTactics " + Num(nIndex));
-    tacticsRecords.erase(nIndex);
-}
-void FakePlayerData::ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry)
-{
-    m_log.Add("ChangeTactics " + Num(nIndex) + " " + Narrow(kEntry.strName));
-    tacticsRecords[nIndex] = kEntry;
-}
-void FakePlayerData::RegisterRequest(int32_t nRequest) { m_log.Add("RegisterRequest " + Num(nRequest)); }
-void FakePlayerData::CompleteRequest(int32_t nRequest, uint32_t nArgument)
-{
-    m_log.Add("CompleteRequest " + Num(nRequest) + " " + Num(nArgument));
-}
-void FakePlayerData::CompletePartnerChange(int32_t nRequest, const sPartnerChange& kAnswer)
-{
-    m_log.Add("CompletePartnerChange " + Num(nRequest) + " " + Num(kAnswer.nID) + " " + Num(kAnswer.nStagePlusOne) +
-              " " + Num(kAnswer.nModelID) + " " + Num(kAnswer.nValue) + " " + Num(kAnswer.nDuration) + " " +
-              Narrow(kAnswer.strName));
-}
-uint16_t FakePlayerData::AddFatigue(int32_t nOwner, int32_t nIndex, uint16_t nDelta)
-{
-    m_log.Add("AddFatigue " + Num(nOwner) + " " + Num(nIndex) + " " + Num(nDelta));
-    uint16_t& counter = fatigue.at(static_cast<size_t>(nOwner)).at(static_cast<size_t>(nIndex));
-    counter = static_cast<uint16_t>(counter + nDelta);
-    return counter;
-}
-void FakePlayerData::ResetOnServerNotice() { m_log.Add("ResetOnServerNotice"); }
-void FakePlayerData::RefreshQuickSlots() { m_log.Add("RefreshQuickSlots"); }
-void FakePlayerData::SetMoney(uint64_t nMoney) { m_log.Add("SetMoney " + std::to_string(nMoney)); }
-void FakePlayerData::AddMoney(uint64_t nAmount) { m_log.Add("AddMoney " + std::to_string(nAmount)); }
-void FakePlayerData::DropQuest(uint32_t nQuestID) { m_log.Add("DropQuest " + Num(nQuestID)); }
-void FakePlayerData::ResetRepeatableQuests() { m_log.Add("ResetRepeatableQuests"); }
-void FakePlayerData::SetInvenSlotCount(uint16_t nCount) { m_log.Add("SetInvenSlotCount " + Num(nCount)); }
-void FakePlayerData::RecountInvenPages() { m_log.Add("RecountInvenPages"); }
-void FakePlayerData::SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem)
-{
-    slots[{eWhere, nIndex}] = kItem;
-    if (kItem.m_nType == 0)
-        m_log.Add("ClearItemSlot " + Num(eWhere) + " " + Num(nIndex));
-}
-bool FakePlayerData::GetItemSlot(eContainer eWhere, int32_t nIndex, cItemData& kItem)
-{
-    const auto it = slots.find({eWhere, nIndex});
-    if (it == slots.end())
-        return false;
-    kItem = it->second;
-    return true;
-}
-void FakePlayerData::SetDeviceSlot(const cItemData& kItem, int32_t nChipSlots, int32_t nExtraSlots)
-{
-    m_log.Add("SetDeviceSlot " + Num(kItem.GetId()) + " " + Num(nChipSlots) + " " + Num(nExtraSlots));
-}
-void FakePlayerData::SetPcRoomStatus(uint8_t nStatus) { m_log.Add("SetPcRoomStatus " + Num(nStatus)); }
-void FakePlayerData::SetPcRoomValue(uint32_t nValue) { m_log.Add("SetPcRoomValue " + Num(nValue)); }
-void FakePlayerData::SetQuestInfo(const uint8_t* pRecord) { m_log.Add("SetQuestInfo " + Num(pRecord[0])); }
-void FakePlayerData::ReplaceQuestInfo(const uint8_t* pRecord)
-{
-    m_log.Add("ReplaceQuestInfo " + Num(pRecord[0]) + " " + Num(pRecord[907]));
-}
-void FakePlayerData::SetMapRegion(const uint8_t* pRegions) { m_log.Add("SetMapRegion " + Num(pRegions[0])); }
-
 // ---------------------------------------------------------------- FakeGameWindows
 
-void FakeGameWindows::ReopenWindow(int32_t nType, int32_t nSubID)
-{
-    m_log.Add("ReopenWindow " + Num(nType) + " " + Num(nSubID));
-}
-void FakeGameWindows::ClearWindow(int32_t nType) { m_log.Add("ClearWindow " + Num(nType)); }
-void FakeGameWindows::EndWindowWait(int32_t nType) { m_log.Add("EndWindowWait " + Num(nType)); }
-void FakeGameWindows::OpenWindowAt(int32_t nType, float fX, float fY)
-{
-    m_log.Add("OpenWindowAt " + Num(nType) + " " + Num(fX) + " " + Num(fY));
-}
 void FakeGameWindows::UnbindHatchWindow() { m_log.Add("UnbindHatchWindow"); }
 bool FakeGameWindows::ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext)
 {
@@ -682,10 +350,6 @@ void FakeGameWindows::ApplyGotchaResult(const sGOTCHA_RESULT& kResult)
 }
 void FakeGameWindows::OpenInventoryWindows() { m_log.Add("OpenInventoryWindows"); }
 void FakeGameWindows::AddItemShowEntry(uint32_t nItemID) { m_log.Add("AddItemShowEntry " + Num(nItemID)); }
-void FakeGameWindows::OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue)
-{
-    m_log.Add("OpenWindowSub " + Num(nType) + " " + Num(nSubID) + " " + Num(nValue));
-}
 void FakeGameWindows::ReadElementResult(int32_t nResult, cPacket& kPacket)
 {
     uint32_t nWord = 0;
@@ -698,30 +362,8 @@ void FakeGameWindows::SetAccessoryValues(const sACCESSORY_VALUES& kValues, bool 
     m_log.Add(std::string("SetAccessoryValues") + (bRefresh ? " refresh" : ""));
     accessories.push_back(kValues);
 }
-void FakeGameWindows::CloseWindow(int32_t nType)
-{
-    m_log.Add("CloseWindow " + Num(nType));
-    shown.erase(nType);
-}
-void FakeGameWindows::RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2)
-{
-    m_log.Add("RefreshWindow " + Num(nType) + " " + Num(nArg1) + " " + Num(nArg2));
-}
-void FakeGameWindows::ShowMessageBox(int32_t nKind, const wchar_t*, const wchar_t* szText)
-{
-    m_log.Add("ShowMessageBox " + Num(nKind));
-    lastBoxText = szText != nullptr ? szText : L"";
-}
 void FakeGameWindows::SetLabelMark(uint8_t nMark) { m_log.Add("SetLabelMark " + Num(nMark)); }
 void FakeGameWindows::ClearPopUpTarget() { m_log.Add("ClearPopUpTarget"); }
-void FakeGameWindows::OpenWindowValue(int32_t nType, int32_t nValue)
-{
-    m_log.Add("OpenWindowValue " + Num(nType) + " " + Num(nValue));
-}
-void FakeGameWindows::SetEnableWindow(int32_t nType, bool bEnable)
-{
-    m_log.Add("SetEnableWindow " + Num(nType) + " " + Num(bEnable ? 1 : 0));
-}
 void FakeGameWindows::RefreshCaption() { m_log.Add("RefreshCaption"); }
 void FakeGameWindows::RefreshMainButton() { m_log.Add("RefreshMainButton"); }
 void FakeGameWindows::SetTitleEditable(bool bEditable) { m_log.Add("SetTitleEditable " + Num(bEditable ? 1 : 0)); }
@@ -731,11 +373,6 @@ void FakeGameWindows::OnListAnswer(uint32_t nResult) { m_log.Add("OnListAnswer "
 void FakeGameWindows::OnCollectAnswer(uint32_t nResult) { m_log.Add("OnCollectAnswer " + Num(nResult)); }
 void FakeGameWindows::OnWithdrawAnswer() { m_log.Add("OnWithdrawAnswer"); }
 void FakeGameWindows::ReleaseQuestArrow(int32_t nTargetKind) { m_log.Add("ReleaseQuestArrow " + Num(nTargetKind)); }
-void FakePlayerData::UnlockItemByType(int32_t nClass, int32_t nSubClass)
-{
-    m_log.Add("UnlockItemByType " + Num(nClass) + " " + Num(nSubClass));
-}
-void FakePlayerData::LockItem(uint32_t nItemID) { m_log.Add("LockItem " + Num(nItemID)); }
 void FakeGameWindows::SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5])
 {
     m_log.Add("SetCardVoteData " + Num(nRenewTime));
@@ -745,7 +382,6 @@ void FakeGameWindows::SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCou
     cardVotes.push_back(vote);
 }
 void FakeGameWindows::CloseSeparate(int32_t nOwnerType) { m_log.Add("CloseSeparate " + Num(nOwnerType)); }
-void FakePlayerData::ClearWaitingItems() { m_log.Add("ClearWaitingItems"); }
 void FakeGameWindows::OpenVantorMatch() { m_log.Add("OpenVantorMatch"); }
 void FakeGameWindows::SetVantorMatchTimes(const char* szUpdateTime, uint32_t nValidUntil)
 {
@@ -785,21 +421,7 @@ bool FakeGameWindows::GetVantorMatchHandIn(int32_t& nInvenSlot, uint32_t& nCount
 }
 void FakeGameWindows::ResetVantorMatchCount() { m_log.Add("ResetVantorMatchCount"); }
 void FakeGameWindows::RefreshVantorMatch() { m_log.Add("RefreshVantorMatch"); }
-void FakeGameWindows::CloseMessageBox(int32_t nCode) { m_log.Add("CloseMessageBox " + Num(nCode)); }
 void FakeGameWindows::ClosePersonStore() { m_log.Add("ClosePersonStore"); }
-void FakeGameWindows::KeepInLastBox(uint32_t nValue, const wchar_t* szText)
-{
-    keptValue = nValue;
-    keptText = szText;
-    m_log.Add("KeepInLastBox " + Num(nValue) + " " + Narrow(szText));
-}
-void FakeGameWindows::KeepValuesInLastBox(const uint32_t* pValues, int32_t nCount)
-{
-    std::string line = "KeepValuesInLastBox";
-    for (int32_t i = 0; i < nCount; ++i)
-        line += " " + Num(pValues[i]);
-    m_log.Add(line);
-}
 void FakeGameWindows::ClearBossList() { m_log.Add("ClearBossList"); }
 void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)
 {
@@ -807,11 +429,6 @@ void FakeGameWindows::AddBoss(const sBOSS_ENTRY& kEntry)
               Num(kEntry.nCount));
 }
 
-void FakeGameWindows::OpenWindow(int32_t nType)
-{
-    m_log.Add("OpenWindow " + Num(nType));
-    shown.insert(nType);
-}
 void FakeGameWindows::NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent)
 {
     m_log.Add("NotifyWindow " + Num(nType) + " " + Num(nSubType) + " " + Num(nEvent));
@@ -862,16 +479,13 @@ void FakeGameWindows::AddRaidRankRow(const sRAID_RANK_ROW& kRow) { raidRows.push
 
 // ---------------------------------------------------------------- FakeGamePorts
 
-FakeGamePorts::FakeGamePorts()
-    : m_previousWorld(net::SetGameWorld(&world)), m_previousData(net::SetPlayerData(&data)),
-      m_previousWindows(net::SetGameWindows(&windows))
+FakeGamePorts::FakeGamePorts() : m_previousWindows(net::SetGameWindows(&windows))
 {
+    byType.kOnCall = [this](const std::string& line) { log.Add(line); };
 }
 
 FakeGamePorts::~FakeGamePorts()
 {
-    net::SetGameWorld(m_previousWorld);
-    net::SetPlayerData(m_previousData);
     net::SetGameWindows(m_previousWindows);
 }
 
@@ -900,26 +514,6 @@ void FakeCharacter::SetBuffOption(uint32_t nOption, uint32_t nEndTime)
     Note("SetBuffOption " + Num(nOption) + " " + Num(nEndTime));
 }
 
-void FakePlayerData::SetPelkoEvoSlots(uint8_t nCount, const uint8_t (*pSlots)[14])
-{
-    std::memcpy(pelkoEvoSlots, pSlots, sizeof(pelkoEvoSlots));
-    m_log.Add("SetPelkoEvoSlots " + Num(nCount));
-}
-void FakePlayerData::ClearTacticsSlot(int32_t nIndex) { m_log.Add("ClearTacticsSlot " + Num(nIndex)); }
-bool FakePlayerData::TakeItemOfType(int32_t nType, int32_t nSubType)
-{
-    m_log.Add("TakeItemOfType " + Num(nType) + " " + Num(nSubType));
-    return hasItemOfType;
-}
-void FakePlayerData::DecreaseItemById(uint32_t nItemID, uint32_t nCount)
-{
-    m_log.Add("DecreaseItemById " + Num(nItemID) + " " + Num(nCount));
-}
-void FakePlayerData::MakeItem(uint32_t nItemID, uint32_t nCount)
-{
-    m_log.Add("MakeItem " + Num(nItemID) + " " + Num(nCount));
-}
-
 void FakeGameWindows::NotifyCapsuleEvolution(bool bSuccess)
 {
     m_log.Add(std::string("NotifyCapsuleEvolution ") + (bSuccess ? "1" : "0"));
@@ -928,47 +522,5 @@ void FakeGameWindows::SetTacticsAniMode(int32_t nMode) { m_log.Add("SetTacticsAn
 void FakeGameWindows::StartTacticsAni(uint32_t nModelID) { m_log.Add("StartTacticsAni " + Num(nModelID)); }
 
 // ---------------------------------------------------------------- item requests and cash storage
-
-void FakePlayerData::ApplyItemMove(int32_t nFrom, int32_t nTo) { m_log.Add("ApplyItemMove " + Num(nFrom) + " " + Num(nTo)); }
-void FakePlayerData::CancelItemMove(int32_t nFrom, int32_t nTo) { m_log.Add("CancelItemMove " + Num(nFrom) + " " + Num(nTo)); }
-void FakePlayerData::UnlockPos(int32_t nPosition) { m_log.Add("UnlockPos " + Num(nPosition)); }
-void FakePlayerData::OnItemUsed(int32_t nPosition, int32_t nTarget)
-{
-    m_log.Add("OnItemUsed " + Num(nPosition) + " " + Num(nTarget));
-}
-void FakePlayerData::ExpireItemSlot(eContainer eWhere, int32_t nIndex)
-{
-    m_log.Add("ExpireItemSlot " + Num(eWhere) + " " + Num(nIndex));
-}
-void FakePlayerData::AddInvenItem(const cItemData& kItem, bool bInsert)
-{
-    m_log.Add("AddInvenItem " + Num(kItem.GetId()) + " " + Num(kItem.GetCount()) + (bInsert ? " insert" : ""));
-    addedItems.push_back(kItem);
-}
-void FakePlayerData::SetEquipSlot(int32_t nIndex, const cItemData& kItem)
-{
-    m_log.Add("SetEquipSlot " + Num(nIndex) + " " + Num(kItem.GetId()));
-    addedItems.push_back(kItem);
-}
-void FakePlayerData::CompleteRequestItems(int32_t nRequest, int32_t nCount, const cItemData* pItems)
-{
-    m_log.Add("CompleteRequestItems " + Num(nRequest) + " " + Num(nCount));
-    requestItems.assign(pItems, pItems + nCount);
-}
-void FakePlayerData::CompleteRequestValue(int32_t nRequest, uint32_t nResult, uint64_t nValue)
-{
-    m_log.Add("CompleteRequestValue " + Num(nRequest) + " " + Num(nResult) + " " + std::to_string(nValue));
-}
-void FakePlayerData::RecheckQuests() { m_log.Add("RecheckQuests"); }
-void FakePlayerData::SetUseValue(int32_t nInvenIndex, uint32_t nValue)
-{
-    m_log.Add("SetUseValue " + Num(nInvenIndex) + " " + Num(nValue));
-}
-void FakePlayerData::UseItemByPos(int32_t nPosition) { m_log.Add("UseItemByPos " + Num(nPosition)); }
-void FakePlayerData::SetPcbangItems(const cItemData* pItems, int32_t nCount)
-{
-    m_log.Add("SetPcbangItems " + Num(nCount));
-    requestItems.assign(pItems, pItems + nCount);
-}
 
 } // namespace test

@@ -53,7 +53,7 @@ std::vector<int>& MessageRecorder::Closed()
 
 bool& MessageRecorder::WindowManagerUp()
 {
-    return Current().m_kHooks.bWindowManagerUp;
+    return Current().m_kWindows.bWindowManagerUp;
 }
 
 // ---------------------------------------------------------------- EventRecorder

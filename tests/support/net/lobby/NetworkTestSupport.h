@@ -8,7 +8,8 @@
 #include "client/network/cNetwork.h"
 
 #include "client/shell/CServiceConfig.h"
-#include "support/client/FakeMessageHooks.h"
+#include "support/client/FakeMessageBoxes.h"
+#include "support/client/FakeWindows.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 
@@ -34,8 +35,8 @@ constexpr uint32_t kWaitMs = 5000;
 // The gate and game starts try five connects 999 ms apart: a failing start takes about four seconds.
 constexpr uint32_t kRetryWaitMs = 15000;
 
-// The message codes printed and the boxes closed through the shell's message seam (its recording fake), and
-// the window manager the seam reports.
+// The message codes printed and the boxes closed through the shell's message-box service (its recording
+// fake), and the window manager the shell's window service reports (its recording fake).
 class MessageRecorder
 {
 public:
@@ -52,7 +53,8 @@ private:
     static MessageRecorder& Current();
 
     MessageRecorder* m_pOuter;
-    test::FakeMessageHooks m_kHooks;
+    test::FakeMessageBoxes m_kHooks;
+    test::FakeWindows m_kWindows;
     std::vector<uint32_t> m_kFirstArguments;
 };
 

@@ -3,7 +3,7 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CPelkoUser.h"
-#include "client/world/WorldHooks.h"
+#include "client/world/IWorldHost.h"
 
 void CTC_AttackState::Init(const int32_t* pFirst, const int32_t* pSecond)
 {
@@ -17,7 +17,7 @@ void CTC_AttackState::Update(float /*fFrameTime*/) { UpdateWithTest(); }
 
 void CTC_AttackState::Test()
 {
-    const CsC_AvObject* pTarget = GetWorldHooks().GetTarget();
+    const CsC_AvObject* pTarget = GetWorldHost().GetTarget();
     if (pTarget == nullptr || pTarget->m_nModelID != static_cast<uint32_t>(m_nTargetID) || g_pCharMng == nullptr)
         return;
     const CPelkoUser* pPartner = AsPelkoUser(g_pCharMng->GetMyPelko(0));

@@ -1,7 +1,0 @@
-#pragma once
-// What the cursor asks of the game (UI::CursorHooks): the held skill icon, drawn from the player's own
-// skill lists, and the kind of the world object under the mouse (tamers with their state flags, monsters
-// and hired-shop employees). Installed with the other seams at start-up and removed at shutdown.
-
-void InstallCursorHooks();
-void RemoveCursorHooks();

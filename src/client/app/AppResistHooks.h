@@ -1,6 +1,0 @@
-#pragma once
-// What the settings tell the game input (ResistHooks): the bindings of the character just loaded and the
-// end of the hot-key block. Installed with the other seams at start-up and removed at shutdown.
-
-void InstallResistHooks();
-void RemoveResistHooks();

@@ -1,9 +1,0 @@
-#pragma once
-// The game windows' side of the application: the shell's message door (printing by code, closing boxes
-// by code, whether the window manager exists) answered by the HUD's printer and message boxes, and what
-// the windows ask of the application (sWINDOWS_HOOKS: quitting, whether the player data has a request under
-// way, and how far an object stands from the player's tamer, read from the character manager). Installed
-// with the other seams at start-up and removed at shutdown.
-
-void InstallWindowsHooks();
-void RemoveWindowsHooks();

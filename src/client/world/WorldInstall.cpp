@@ -1,0 +1,30 @@
+#include "client/world/WorldInstall.h"
+
+#include "client/shell/contents/CreateContentsObject.h"
+#include "client/shell/contents/eContentsID.h"
+#include "client/world/CKestCenterContents.h"
+#include "client/world/WorldFormulaPlayer.h"
+
+#include "base/InstallSteps.h"
+
+namespace {
+
+cWorldFormulaPlayer s_kFormulaPlayer;
+InstallSteps s_kInstalled;
+
+} // namespace
+
+void RegisterWorldContents()
+{
+    RegisterContents<CKestCenterContents>(CONTENTS_KEST_CENTER);
+}
+
+void InstallWorld()
+{
+    s_kInstalled.Seam(&SetGameFormulaPlayer, s_kFormulaPlayer);
+}
+
+void RemoveWorld()
+{
+    s_kInstalled.UndoAll();
+}
