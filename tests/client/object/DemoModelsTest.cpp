@@ -1,6 +1,7 @@
 // The demo installation's character models through the real loader: the model table maps each table id
 // of the demo world to its actor, each actor loads on the loader's threads with its idle, walk, run,
-// attack, hit and death sequences, and the tamer's five default costume parts attach to its bones.
+// attack, hit and death sequences and its boxes skinned to its own bones, and the tamer's five default
+// costume parts attach to its bones.
 #include "LoaderTestSupport.h"
 #include "ObjectTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "client/object/CsC_PartObject.h"
 #include "client/object/sTCUnit.h"
 
+#include "engine/main/geometry/NiSkinData.h"
 #include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/geometry/NiTriShape.h"
 
@@ -21,29 +23,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
-#include <thread>
 
 using namespace object_test;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& kCondition, const std::function<void()>& kStep)
+class DemoModelsTest : public testing::Test
 {
-    for (int i = 0; i < 2000; ++i) {
-        if (kCondition())
-            return true;
-        kStep();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return kCondition();
-}
-
-class DemoModelsTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,7 +60,7 @@ protected:
     FakeWorld m_kWorld;
     test::MessageBoxRecorder m_kBoxes;
     test::TempDir m_kDir;
-    test::ScopedCurrentDirectory m_kCwd{ m_kDir.Path() };
+    test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
 };
 
 } // namespace
@@ -80,11 +69,12 @@ TEST_F(DemoModelsTest, TheModelTableNamesAnActorForEveryCharacterOfTheWorld)
 {
     ASSERT_NE(g_pModelTable, nullptr);
     EXPECT_EQ(g_pModelTable->GetCount(), std::size(demo::kModels));
-    for (const uint32_t nId : { demo::kTamerType, demo::kPartnerType, demo::kSecondPartnerType,
-                                demo::kMonsters[0].tableID, demo::kSecondMonsterType, demo::kNpc.tableID }) {
+    for (const uint32_t nId : {demo::kTamerType, demo::kPartnerType, demo::kSecondPartnerType,
+                               demo::kMonsters[0].tableID, demo::kSecondMonsterType, demo::kNpc.tableID}) {
         const CsC_ModelTable::sMODEL* pModel = g_pModelTable->GetModel(nId);
         ASSERT_NE(pModel, nullptr) << nId;
-        EXPECT_TRUE(std::filesystem::exists(m_kDir.Path() / std::filesystem::path(pModel->kInfo.szPath).relative_path()))
+        EXPECT_TRUE(
+            std::filesystem::exists(m_kDir.Path() / std::filesystem::path(pModel->kInfo.szPath).relative_path()))
             << pModel->kInfo.szPath;
         EXPECT_GT(pModel->kInfo.fHeight, 0.0f) << nId;
     }
@@ -110,7 +100,14 @@ TEST_F(DemoModelsTest, EachCreatureAndTheNpcLoadWithTheirSequences)
     for (auto& pObject : kObjects) {
         ASSERT_TRUE(WaitFor([&] { return pObject->IsLoaded(); }, [&] { pObject->Update(0.01f); }));
         ASSERT_NE(pObject->GetRoot(), nullptr);
-        EXPECT_NE(pObject->GetRoot()->FindByName(NiSharedString("Chest")), nullptr) << "its boxes";
+        auto* pChest = NiTypeCastTo<NiTriShape>(pObject->GetRoot()->FindByName(NiSharedString("Chest")));
+        ASSERT_NE(pChest, nullptr) << "its boxes";
+        const NiSkinInstance* pSkin = pChest->GetSkinInstance();
+        ASSERT_NE(pSkin, nullptr) << "skinned";
+        EXPECT_EQ(pSkin->GetBone(0), pObject->GetRoot()->FindByName(NiSharedString("Spine")));
+        ASSERT_NE(pSkin->GetSkinData(), nullptr);
+        EXPECT_EQ(pSkin->GetSkinData()->GetBoneData()[0].m_usVerts, pChest->GetModelData()->GetVertexCount())
+            << "the bone moves every vertex";
         ExpectSequences(*pObject, pObject->m_nLoadedModelID);
         pObject->ResetObject();
     }
@@ -125,7 +122,7 @@ TEST_F(DemoModelsTest, TheTamerLoadsWithItsSequencesAndItsFiveDefaultParts)
     pTamer->Init(1, demo::kTamerType, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
     CsC_PartObject::PartSet kParts;
     for (int32_t i = 0; i < CsC_PartObject::kPartInfoCount; ++i)
-        kParts[i] = CsC_PartObject::sPART_ENTRY{ 0, i, -1 };
+        kParts[i] = CsC_PartObject::sPART_ENTRY{0, i, -1};
     pTamer->SetParts(kParts, true);
     ASSERT_TRUE(WaitFor([&] { return pTamer->IsLoaded() && pTamer->IsPartsReady(); }, [&] { pTamer->Update(0.01f); }));
     ExpectSequences(*pTamer, demo::kTamerType);

@@ -11,6 +11,7 @@
 #include "client/table/CsMapMonsterMng.h"
 #include "client/table/CsMapNpcMng.h"
 #include "client/table/CsMapPortalMng.h"
+#include "client/table/CsMapRegionMng.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsPelkoMng.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-class DemoTablesTest : public table_test::TableFolderTest {
+class DemoTablesTest : public table_test::TableFolderTest
+{
 protected:
     void SetUp() override
     {
@@ -51,14 +53,14 @@ TEST_F(DemoTablesTest, TheStartUpLoadsEveryTableWithoutABox)
 {
     EXPECT_TRUE(m_bLoaded);
     EXPECT_EQ(m_kBoxes.Count(), 0u) << (m_kBoxes.Count() > 0 ? m_kBoxes.Boxes()[0].text : std::wstring());
-    for (const void* pTable : { static_cast<const void*>(g_pTamerMng), static_cast<const void*>(g_pPelkoMng),
-                                static_cast<const void*>(g_pEvolutionMng), static_cast<const void*>(g_pMonsterMng),
-                                static_cast<const void*>(g_pNpcMng), static_cast<const void*>(g_pQuestMng),
-                                static_cast<const void*>(g_pItemMng), static_cast<const void*>(g_pSkillMng),
-                                static_cast<const void*>(g_pBaseMng), static_cast<const void*>(g_pTalkMng),
-                                static_cast<const void*>(g_pUITextMng), static_cast<const void*>(g_pCharCreateMng),
-                                static_cast<const void*>(g_pMapListMng), static_cast<const void*>(g_pMapPortalMng),
-                                static_cast<const void*>(g_pMapNpcMng), static_cast<const void*>(g_pMapMonsterMng) })
+    for (const void* pTable : {static_cast<const void*>(g_pTamerMng), static_cast<const void*>(g_pPelkoMng),
+                               static_cast<const void*>(g_pEvolutionMng), static_cast<const void*>(g_pMonsterMng),
+                               static_cast<const void*>(g_pNpcMng), static_cast<const void*>(g_pQuestMng),
+                               static_cast<const void*>(g_pItemMng), static_cast<const void*>(g_pSkillMng),
+                               static_cast<const void*>(g_pBaseMng), static_cast<const void*>(g_pTalkMng),
+                               static_cast<const void*>(g_pUITextMng), static_cast<const void*>(g_pCharCreateMng),
+                               static_cast<const void*>(g_pMapListMng), static_cast<const void*>(g_pMapPortalMng),
+                               static_cast<const void*>(g_pMapNpcMng), static_cast<const void*>(g_pMapMonsterMng)})
         EXPECT_NE(pTable, nullptr);
 }
 
@@ -68,11 +70,14 @@ TEST_F(DemoTablesTest, TheTamerPartnersAndMonstersOfTheServersAreThere)
     const CsTamerMng::sTAMER* pTamer = FindRecord(g_pTamerMng->GetTamerMap(), demo::kTamerType);
     ASSERT_NE(pTamer, nullptr);
     EXPECT_NE(g_pBaseMng->FindByCompositeKey(demo::kTamerLevel, pTamer->nType), nullptr) << "the tamer's level";
-    for (const uint32_t nPartner : { demo::kPartnerType, demo::kSecondPartnerType }) {
+    for (const uint32_t nPartner : {demo::kPartnerType, demo::kSecondPartnerType}) {
         const CsPelkoMng::sINFO* pPartner = FindRecord(g_pPelkoMng->GetPelkoMap(), nPartner);
         ASSERT_NE(pPartner, nullptr) << nPartner;
         EXPECT_EQ(pPartner->nModelId, nPartner);
-        EXPECT_NE(FindRecord(g_pSkillMng->GetSkillMap(), pPartner->GetSkillCode(0)), nullptr) << nPartner;
+        const CsSkillMng::sINFO* pSkill = FindRecord(g_pSkillMng->GetSkillMap(), pPartner->GetSkillCode(0));
+        ASSERT_NE(pSkill, nullptr) << nPartner;
+        EXPECT_GT(pSkill->GetIconNumber(), 0) << "a cell of the first skill sheet";
+        EXPECT_LT(pSkill->GetIconNumber(), 2000) << "a cell of the first skill sheet";
     }
     const CsEvolutionMng::sEVO_INFO* pTree = g_pEvolutionMng->GetEvoInfo(static_cast<int32_t>(demo::kPartnerType));
     ASSERT_NE(pTree, nullptr);
@@ -81,7 +86,7 @@ TEST_F(DemoTablesTest, TheTamerPartnersAndMonstersOfTheServersAreThere)
     EXPECT_EQ(pBase->aLink[0].nCreatureID, static_cast<int32_t>(demo::kSecondPartnerType)) << "evolves into the second";
     EXPECT_TRUE(pTree->HasSlot(static_cast<int32_t>(demo::kSecondPartnerType)));
 
-    for (const uint32_t nMonster : { demo::kMonsters[0].tableID, demo::kMonsters[1].tableID, demo::kSecondMonsterType })
+    for (const uint32_t nMonster : {demo::kMonsters[0].tableID, demo::kMonsters[1].tableID, demo::kSecondMonsterType})
         EXPECT_NE(g_pMonsterMng->FindMonster(static_cast<int32_t>(nMonster)), nullptr) << nMonster;
     EXPECT_EQ(g_pBaseMng->GetLimit().nWarehouseSlots, demo::kWarehouseSlots);
     EXPECT_EQ(g_pBaseMng->GetLimit().nShareWarehouseSlots, demo::kShareStashSlots);
@@ -104,7 +109,7 @@ TEST_F(DemoTablesTest, TheNpcHasItsShopAndItsQuestAndStandsOnTheMapWhereTheServe
     for (const int32_t nItem : pShop->m_listItemID) {
         const CsItemMng::sINFO* pItem = FindRecord(g_pItemMng->GetItemMap(), static_cast<uint32_t>(nItem));
         ASSERT_NE(pItem, nullptr) << nItem;
-        EXPECT_GT(pItem->GetIconNumber(), 0) << nItem;
+        EXPECT_EQ(pItem->GetIconNumber() / 1000, 3) << nItem << ": a cell of the item icons' sheet";
     }
     const CsQuestMng::sINFO* pQuest = g_pQuestMng->FindQuest(demo::kQuestID);
     ASSERT_NE(pQuest, nullptr);
@@ -125,20 +130,34 @@ TEST_F(DemoTablesTest, TheNpcHasItsShopAndItsQuestAndStandsOnTheMapWhereTheServe
     }
 }
 
+TEST_F(DemoTablesTest, TheStartLiesInANamedRegionOfMapTwo)
+{
+    ASSERT_TRUE(m_bLoaded);
+    const CsMapRegionMng::sREGION* pRegion = CsMapRegionMng::FindRegion(
+        g_pMapRegionMng->GetRegionList(static_cast<int32_t>(demo::kMapID)), demo::kStartX, demo::kStartY);
+    ASSERT_NE(pRegion, nullptr);
+    EXPECT_STREQ(pRegion->szName, demo::kRegionName);
+    EXPECT_EQ(CsMapRegionMng::FindRegion(g_pMapRegionMng->GetRegionList(static_cast<int32_t>(demo::kMapID)),
+                                         demo::kPortalX, demo::kPortalY),
+              nullptr)
+        << "the portal lies outside it";
+}
+
 TEST_F(DemoTablesTest, TwoMapsAreJoinedByAPortalEachWay)
 {
     ASSERT_TRUE(m_bLoaded);
-    struct Case {
+    struct Case
+    {
         uint32_t nMap;
         const char* szPath;
         int32_t nObject;
         uint32_t nDestination;
         int32_t nToX, nToY;
     };
-    for (const Case& c : { Case{ demo::kMapID, demo::kMapPath, demo::kPortalObject, demo::kSecondMapID,
-                                 demo::kSecondMapArrivalX, demo::kSecondMapArrivalY },
-                           Case{ demo::kSecondMapID, demo::kSecondMapPath, demo::kSecondPortalObject, demo::kMapID,
-                                 demo::kStartX, demo::kStartY } }) {
+    for (const Case& c : {Case{demo::kMapID, demo::kMapPath, demo::kPortalObject, demo::kSecondMapID,
+                               demo::kSecondMapArrivalX, demo::kSecondMapArrivalY},
+                          Case{demo::kSecondMapID, demo::kSecondMapPath, demo::kSecondPortalObject, demo::kMapID,
+                               demo::kStartX, demo::kStartY}}) {
         const CsMapListMng::sMAP* pMap = g_pMapListMng->FindMap(static_cast<int32_t>(c.nMap));
         ASSERT_NE(pMap, nullptr) << c.nMap;
         EXPECT_STREQ(pMap->szMapPath, c.szPath);
@@ -157,16 +176,16 @@ TEST_F(DemoTablesTest, TwoMapsAreJoinedByAPortalEachWay)
 TEST_F(DemoTablesTest, EveryMessageAndUITextTheRoadShowsHasItsText)
 {
     ASSERT_TRUE(m_bLoaded);
-    for (const int32_t nCode : { static_cast<int32_t>(demo::kLoginRefused), demo::kSecondPasswordRefused,
-                                 demo::kServerRefused, 10003, 10019, 10020, 10022, 10025, 10043, 10051 }) {
+    for (const int32_t nCode : {static_cast<int32_t>(demo::kLoginRefused), demo::kSecondPasswordRefused,
+                                demo::kServerRefused, 10003, 10019, 10020, 10022, 10025, 10043, 10051}) {
         const CsTalkMng::sMESSAGE* pMessage = g_pTalkMng->FindMessage(nCode);
         ASSERT_NE(pMessage, nullptr) << nCode;
         EXPECT_EQ(pMessage->nType, 1) << nCode << ": a box";
         EXPECT_GT(std::wcslen(pMessage->szText), 0u) << nCode;
     }
     EXPECT_NE(g_pTalkMng->GetRandomTip(99), nullptr) << "the loading screen's tips";
-    for (const char* szKey : { "LOGIN_WINDOW_LOGIN", "LOGIN_WINDOW_USER_ID", "LOGIN_WINDOW_USER_PW", "SERVERLIST_TITLE",
-                               "CHARACTER_SELECT_START", "SECONDPASSWORD_TITLE_CONFIRM" }) {
+    for (const char* szKey : {"LOGIN_WINDOW_LOGIN", "LOGIN_WINDOW_USER_ID", "LOGIN_WINDOW_USER_PW", "SERVERLIST_TITLE",
+                              "CHARACTER_SELECT_START", "SECONDPASSWORD_TITLE_CONFIRM"}) {
         const std::wstring kText = g_pUITextMng->GetText(szKey);
         EXPECT_NE(kText, std::wstring(szKey, szKey + std::strlen(szKey))) << szKey << " is translated";
         EXPECT_FALSE(kText.empty()) << szKey;

@@ -1,8 +1,9 @@
 // The demo world's two maps, written by the map builder: map 2 covers the 4000-unit square the demo
 // servers use (4 x 4 leaves of 1000 units) with gentle hills, checkered ground, a rock that blocks the
 // way (collision, a path obstacle and blocked cells of the movement grid), the portal to the second map,
-// a light; the second map is the same size with the portal back. Beside each map its side files (ground,
-// movement grid, texture streams) and the map windows' pictures.
+// a light; the second map is the same size with the portal back. Each leaf's ground is a layer of a
+// checkered texture in one of the map's two colours. Beside each map its side files (ground, movement
+// grid, texture streams), the layers' textures and the map windows' pictures.
 #include "support/install/DemoContent.h"
 #include "support/install/models/DemoShapes.h"
 #include "support/install/models/InstallFiles.h"
@@ -23,6 +24,7 @@
 #include "engine/main/scene/NiNode.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,22 @@ namespace demo {
 
 namespace {
 
-constexpr int32_t kLeafSide = 17; // vertices per leaf side: cells of 62.5 units
+constexpr int32_t kLeafSide = 21;  // vertices per leaf side: cells of 50 units
 constexpr int32_t kGridCell = 100; // the movement grid's cells
 inline constexpr char kRockModel[] = "Data\\Map\\Demo\\Rock.nif";
 inline constexpr char kPortalModel[] = "Data\\Map\\Demo\\Portal.nif";
 inline constexpr char kMapPictureFolder[] = "Data\\Interface\\Map\\__Map_Eng\\";
+// The ground textures of the layers: 64 x 64 pixels in cells of 8, one per ground colour.
+constexpr uint16_t kGroundTextureSize = 64;
+constexpr uint16_t kGroundTextureCell = 8;
+
+// The layer texture of a ground colour: "Data\Map\Demo\Ground_RRGGBB.tga".
+std::string GroundTexture(uint32_t colour)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "Data\\Map\\Demo\\Ground_%06X.tga", colour);
+    return name;
+}
 
 // A map of the demo: its id, file, ground colours (two, in a checker board of leaves), hill height and
 // its portal.
@@ -59,11 +72,12 @@ float Height(const MapSpec& map, float x, float y)
 
 // The model of a map object: a textured box on a root that carries the object's user text on its first
 // child and its bound volume as collision data.
-bool WriteObjectModel(const std::filesystem::path& folder, const char* file, const char* userText,
-                      const NiPoint3& half, uint32_t colour)
+bool WriteObjectModel(const std::filesystem::path& folder, const char* file, const char* userText, const NiPoint3& half,
+                      uint32_t colour)
 {
     NiPointer<NiNode> root = NamedNode("Scene Root");
-    NiTriShape* box = TexturedBox("Box", NiPoint3(-half.x, -half.y, 0.0f), NiPoint3(half.x, half.y, 2 * half.z), colour);
+    NiTriShape* box =
+        TexturedBox("Box", NiPoint3(-half.x, -half.y, 0.0f), NiPoint3(half.x, half.y, 2 * half.z), colour);
     root->AttachChild(box);
     root->GetAt(0)->AddExtraData(NiSharedString("UserPropBuffer"), new NiStringExtraData(NiSharedString(userText)));
     auto* collision = new NiCollisionData(root);
@@ -107,8 +121,7 @@ std::vector<uint8_t> LightBlock()
     return block.Data();
 }
 
-test::TestMapObject Object(int32_t id, const char* model, uint32_t flags, int32_t x, int32_t y, float z,
-                           float halfSize)
+test::TestMapObject Object(int32_t id, const char* model, uint32_t flags, int32_t x, int32_t y, float z, float halfSize)
 {
     test::TestMapObject object;
     object.id = id;
@@ -137,6 +150,7 @@ bool WriteMap(const std::filesystem::path& folder, const MapSpec& spec)
             test::TestMapLeaf& leaf = map.Leaf(column, row);
             leaf.texture = static_cast<uint16_t>(1 + (column + row) % 2);
             leaf.color = 0xFF000000 | spec.colours[(column + row) % 2];
+            leaf.layers = {GroundTexture(spec.colours[(column + row) % 2])};
             leaf.heights.clear();
             for (int32_t y = 0; y < kLeafSide; ++y)
                 for (int32_t x = 0; x < kLeafSide; ++x)
@@ -158,8 +172,8 @@ bool WriteMap(const std::filesystem::path& folder, const MapSpec& spec)
     if (spec.rock) {
         const float rockZ = Height(spec, kRockX, kRockY);
         map.Leaf(leafOf(kRockX), leafOf(kRockY))
-            .objects.push_back(Object(spec.portalObject + 1, kRockModel, UD_CAMERA_COLLISION, kRockX, kRockY, rockZ,
-                                      kRockHalfSize));
+            .objects.push_back(
+                Object(spec.portalObject + 1, kRockModel, UD_CAMERA_COLLISION, kRockX, kRockY, rockZ, kRockHalfSize));
         obstacles.push_back({0, kRockX, kRockY});
         coordinates = {-kRockHalfSize, -kRockHalfSize, -kRockHalfSize, kRockHalfSize,
                        kRockHalfSize,  kRockHalfSize,  kRockHalfSize,  -kRockHalfSize};
@@ -173,6 +187,11 @@ bool WriteMap(const std::filesystem::path& folder, const MapSpec& spec)
     map.Info().dwMaxObjectID = static_cast<uint32_t>(spec.portalObject + 2);
 
     bool ok = map.Save(test::PrepareFile(folder, spec.path).string());
+    for (uint32_t colour : spec.colours)
+        ok = test::WritePicture(
+                 folder, GroundTexture(colour),
+                 test::CheckeredPicture(kGroundTextureSize, kGroundTextureSize, colour, kGroundTextureCell)) &&
+             ok;
     // The map windows' pictures: the map's ground colours, seen from above.
     const std::string mini = MakeMapPictureFileName(spec.path, "_Mini.tga");
     const std::string zone = MakeMapPictureFileName(spec.path, "_Zone.tga");
@@ -194,8 +213,15 @@ bool WriteDemoMaps(const std::filesystem::path& folder)
     ok = WriteObjectModel(folder, kPortalModel, "pt", NiPoint3(kPortalRadius, kPortalRadius, 120.0f), 0x60C0FF) && ok;
     const MapSpec maps[] = {
         {kMapID, kMapPath, {0x58A048, 0x4C9040}, 40.0f, kPortalObject, kPortalX, kPortalY, kSecondMapID, true},
-        {kSecondMapID, kSecondMapPath, {0xA09060, 0x907850}, 80.0f, kSecondPortalObject, kSecondPortalX,
-         kSecondPortalY, kMapID, false},
+        {kSecondMapID,
+         kSecondMapPath,
+         {0xA09060, 0x907850},
+         80.0f,
+         kSecondPortalObject,
+         kSecondPortalX,
+         kSecondPortalY,
+         kMapID,
+         false},
     };
     for (const MapSpec& map : maps)
         ok = WriteMap(folder, map) && ok;

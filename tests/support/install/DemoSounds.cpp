@@ -14,16 +14,34 @@ namespace {
 
 constexpr const char* kSounds[] = {
     // the interface's sound table
-    "System\\Interface_bag_01.wav", "System\\Interface_bag_02.wav", "System\\Interface_button_01.wav",
-    "System\\Interface_button_02.wav", "System\\Interface_button_03.wav", "System\\Interface_button_04.wav",
-    "System\\Interface_window_01.wav", "System\\Interface_window_02.wav", "System\\Interface_Attach_01.wav",
-    "System\\Interface_Attach_02.wav", "System\\Interface_Attach_03.wav", "System\\System_npc_01.wav",
-    "System\\System_npc_02.wav", "System\\System_npc_03.wav", "System\\Interface_warning_01.wav",
-    "System\\Interface_warning_02.wav", "System\\Interface_warning_03.wav", "System\\System_quest_01.wav",
-    "System\\System_quest_02.wav", "System\\Interface_message_01.wav", "System\\Interface_message_02.wav",
+    "System\\Interface_bag_01.wav",
+    "System\\Interface_bag_02.wav",
+    "System\\Interface_button_01.wav",
+    "System\\Interface_button_02.wav",
+    "System\\Interface_button_03.wav",
+    "System\\Interface_button_04.wav",
+    "System\\Interface_window_01.wav",
+    "System\\Interface_window_02.wav",
+    "System\\Interface_Attach_01.wav",
+    "System\\Interface_Attach_02.wav",
+    "System\\Interface_Attach_03.wav",
+    "System\\System_npc_01.wav",
+    "System\\System_npc_02.wav",
+    "System\\System_npc_03.wav",
+    "System\\Interface_warning_01.wav",
+    "System\\Interface_warning_02.wav",
+    "System\\Interface_warning_03.wav",
+    "System\\System_quest_01.wav",
+    "System\\System_quest_02.wav",
+    "System\\Interface_message_01.wav",
+    "System\\Interface_message_02.wav",
     // the lobby and the world
-    "System\\Item_portal_01.wav", "System\\Notice.wav", "System\\Warning.wav", "System\\coin.wav",
-    "System\\Item_food.wav", "Game\\Character_levelup_01.wav",
+    "System\\Item_portal_01.wav",
+    "System\\Notice.wav",
+    "System\\Warning.wav",
+    "System\\coin.wav",
+    "System\\Item_food.wav",
+    "Game\\Character_levelup_01.wav",
 };
 
 constexpr const char* kMusic[] = {"Game_opening.mp3", "Demo.wav"};

@@ -96,6 +96,7 @@ struct LegacyLight {
 struct TestMapLeaf {
     bool content = true;        // false: no "_data" block and no content in its node block
     uint16_t texture = 0;       // the geometry's "%d_TBase" number
+    std::vector<std::string> layers; // the texture files of its layers (up to five), in the "_data" header
     std::vector<float> heights; // empty: one height per template vertex, 10 x the vertex index
     size_t cutBytes = 0;        // the "_data" block is written this many bytes short
     // The "_object" block: the records in order, then the raw bytes; none when both are empty.

@@ -1,5 +1,5 @@
-// The demo world's character models: per model a scene ("<name>.nif": three bones carrying textured
-// boxes), its clips ("<name>.kf": idle, walk, run, attack, hit and death moving the bones) and the actor
+// The demo world's character models: per model a scene ("<name>.nif": three bones and textured boxes
+// skinned to them), its clips ("<name>.kf": idle, walk, run, attack, hit and death moving the bones) and the actor
 // that joins them ("<name>.kfm"), and the character model table "Data\Model.dat" that maps the table ids
 // to them. The tamer's body carries no boxes of its own: its five default costume parts beside it
 // ("Head.nif" ...) are boxes skinned to its bones, as the part loader attaches them.
@@ -59,10 +59,8 @@ struct Part
     NiPoint3 high;
 };
 const Part kTamerParts[] = {
-    {"Head.nif", "Head", {-18, -18, 0}, {18, 18, 36}},
-    {"Up.nif", "Spine", {-25, -15, -10}, {25, 15, 55}},
-    {"Hand.nif", "Spine", {-35, -8, 20}, {35, 8, 35}},
-    {"Down.nif", "Bip01", {-20, -12, -50}, {20, 12, 5}},
+    {"Head.nif", "Head", {-18, -18, 0}, {18, 18, 36}},      {"Up.nif", "Spine", {-25, -15, -10}, {25, 15, 55}},
+    {"Hand.nif", "Spine", {-35, -8, 20}, {35, 8, 35}},      {"Down.nif", "Bip01", {-20, -12, -50}, {20, 12, 5}},
     {"Shoes.nif", "Bip01", {-22, -14, -60}, {22, 14, -50}},
 };
 
@@ -85,6 +83,7 @@ struct Skeleton
     NiNode* bip = nullptr;
     NiNode* spine = nullptr;
     NiNode* head = nullptr;
+    NiNode* body = nullptr;
 };
 
 // "Scene Root" with the bone chain "Bip01" -> "Spine" -> "Head" as its first child and "Body" as its
@@ -99,7 +98,8 @@ Skeleton BuildSkeleton(float scale)
     skeleton.root->AttachChild(skeleton.bip);
     skeleton.bip->AttachChild(skeleton.spine);
     skeleton.spine->AttachChild(skeleton.head);
-    skeleton.root->AttachChild(NamedNode("Body"));
+    skeleton.body = NamedNode("Body");
+    skeleton.root->AttachChild(skeleton.body);
     return skeleton;
 }
 
@@ -108,14 +108,17 @@ NiPoint3 Scaled(const NiPoint3& point, float scale)
     return NiPoint3(point.x * scale, point.y * scale, point.z * scale);
 }
 
-// A creature or NPC: boxes on its bones (the tamer's come from its parts).
+// A creature or NPC: a box skinned to each bone, below its body (the tamer's come from its parts).
 void AddBoxes(const Skeleton& skeleton, const Model& model)
 {
     const float s = model.scale;
-    skeleton.bip->AttachChild(
-        TexturedBox("Hips", Scaled({-25, -20, -kHipHeight}, s), Scaled({25, 20, 10}, s), model.colour));
-    skeleton.spine->AttachChild(TexturedBox("Chest", Scaled({-28, -22, 0}, s), Scaled({28, 22, 55}, s), model.colour));
-    skeleton.head->AttachChild(TexturedBox("Face", Scaled({-20, -20, 0}, s), Scaled({20, 20, 38}, s), 0xE0E0E0));
+    NiNode* root = skeleton.root;
+    skeleton.body->AttachChild(SkinnedBox("Hips", root, skeleton.bip, Scaled({-25, -20, -kHipHeight}, s),
+                                          Scaled({25, 20, 10}, s), model.colour));
+    skeleton.body->AttachChild(
+        SkinnedBox("Chest", root, skeleton.spine, Scaled({-28, -22, 0}, s), Scaled({28, 22, 55}, s), model.colour));
+    skeleton.body->AttachChild(
+        SkinnedBox("Face", root, skeleton.head, Scaled({-20, -20, 0}, s), Scaled({20, 20, 38}, s), 0xE0E0E0));
 }
 
 // The clip of one sequence: a bone moving between two places.

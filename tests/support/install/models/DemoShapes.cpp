@@ -1,8 +1,9 @@
 #include "support/install/models/DemoShapes.h"
 
 #include "support/install/models/InstallFiles.h"
-#include "support/animation/SkinnedModel.h"
 
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/image/NiPixelData.h"
 #include "engine/main/math/NiColor.h"
@@ -11,6 +12,8 @@
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/system/NiMemObject.h"
+
+#include <vector>
 
 namespace demo {
 
@@ -39,8 +42,8 @@ NiNode* NamedNode(const char* name, const NiPoint3& position)
 NiTriShape* TexturedBox(const char* name, const NiPoint3& low, const NiPoint3& high, uint32_t colour)
 {
     // Six faces of four corners each, so that each face has its own normal and texture coordinates.
-    const NiPoint3 corners[8] = {{low.x, low.y, low.z},  {high.x, low.y, low.z},  {high.x, high.y, low.z},
-                                 {low.x, high.y, low.z}, {low.x, low.y, high.z},  {high.x, low.y, high.z},
+    const NiPoint3 corners[8] = {{low.x, low.y, low.z},    {high.x, low.y, low.z}, {high.x, high.y, low.z},
+                                 {low.x, high.y, low.z},   {low.x, low.y, high.z}, {high.x, low.y, high.z},
                                  {high.x, high.y, high.z}, {low.x, high.y, high.z}};
     // Counter-clockwise seen from outside.
     const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
@@ -64,7 +67,8 @@ NiTriShape* TexturedBox(const char* name, const NiPoint3& low, const NiPoint3& h
     }
     auto* shape = new NiTriShape(24, vertices, vertexNormals, nullptr, textures, 1, 0, 12, triangles);
     shape->SetName(NiSharedString(name));
-    shape->AddProperty(new NiTexturingProperty(test::CheckeredPixels(kTextureSize, kTextureSize, colour, kTextureCell)));
+    shape->AddProperty(
+        new NiTexturingProperty(test::CheckeredPixels(kTextureSize, kTextureSize, colour, kTextureCell)));
     auto* material = new NiMaterialProperty();
     material->SetAmbientColor(ColourOf(colour));
     material->SetDiffuseColor(ColourOf(colour));
@@ -77,7 +81,19 @@ NiTriShape* SkinnedBox(const char* name, NiNode* root, NiNode* bone, const NiPoi
                        uint32_t colour)
 {
     NiTriShape* shape = TexturedBox(name, low, high, colour);
-    shape->SetSkinInstance(test::MakeSkinInstance(root, bone));
+    // One bone moves every vertex with its full weight: the box is drawn where the bone puts it (a
+    // vertex no bone influences would be deformed to the origin). The bound lets the box be culled.
+    NiTransform identity;
+    identity.MakeIdentity();
+    auto* skin = new NiSkinData(1, identity);
+    const NiPoint3 centre((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
+    skin->SetBoneTransform(0, identity, NiBound(centre, (high - centre).Length()));
+    std::vector<NiSkinData::BoneVertData> weights(shape->GetModelData()->GetVertexCount());
+    for (size_t v = 0; v < weights.size(); ++v)
+        weights[v] = {static_cast<uint16_t>(v), 1.0f};
+    skin->SetBoneVertData(0, static_cast<uint16_t>(weights.size()), weights.data());
+    NiAVObject* bones[1] = {bone};
+    shape->SetSkinInstance(new NiSkinInstance(skin, root, bones));
     return shape;
 }
 

@@ -84,7 +84,7 @@ TgaFile CheckeredPicture(uint16_t width, uint16_t height, uint32_t colour, uint1
     return tga;
 }
 
-BmpFile CheckeredBitmap(uint16_t width, uint16_t height, uint32_t colour, uint16_t cell)
+BmpFile Bitmap(uint16_t width, uint16_t height, const std::function<uint32_t(uint32_t, uint32_t)>& colourAt)
 {
     BmpFile bmp;
     bmp.width = width;
@@ -93,13 +93,18 @@ BmpFile CheckeredBitmap(uint16_t width, uint16_t height, uint32_t colour, uint16
     bmp.pixels.assign(stride * height, 0);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t c = CellColour(colour, x, y, cell);
+            const uint32_t c = colourAt(x, y);
             uint8_t* pixel = bmp.pixels.data() + (height - 1 - y) * stride + x * 3;
             pixel[0] = uint8_t(c);
             pixel[1] = uint8_t(c >> 8);
             pixel[2] = uint8_t(c >> 16);
         }
     return bmp;
+}
+
+BmpFile CheckeredBitmap(uint16_t width, uint16_t height, uint32_t colour, uint16_t cell)
+{
+    return Bitmap(width, height, [&](uint32_t x, uint32_t y) { return CellColour(colour, x, y, cell); });
 }
 
 NiPixelData* CheckeredPixels(uint32_t width, uint32_t height, uint32_t colour, uint32_t cell)

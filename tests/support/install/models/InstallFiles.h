@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ bool WriteInstallFile(const std::filesystem::path& folder, std::string_view file
 TgaFile PlainPicture(uint16_t width, uint16_t height, uint32_t colour);
 // The same as a checker board of cells of `cell` pixels, the colour and a darker one.
 TgaFile CheckeredPicture(uint16_t width, uint16_t height, uint32_t colour, uint16_t cell);
+// A 24-bit bottom-up BMP whose pixel (x, y), counted from the top left, has the colour (0xRRGGBB) the
+// function gives.
+BmpFile Bitmap(uint16_t width, uint16_t height, const std::function<uint32_t(uint32_t, uint32_t)>& colourAt);
 // The checker board as a 24-bit bottom-up BMP.
 BmpFile CheckeredBitmap(uint16_t width, uint16_t height, uint32_t colour, uint16_t cell);
 // The checker board as engine pixel data (RGBA32), for textures kept inside a model.

@@ -1,6 +1,6 @@
 // The demo world's map tables: the two maps of the map list joined by a portal each way, the NPC placed
-// on map 2 (the world creates NPCs from this table, not from the server), the monsters' spawn points
-// and a light for the characters on each map.
+// on map 2 (the world creates NPCs from this table, not from the server), the monsters' spawn points,
+// a named region around the start and a light for the characters on each map.
 #include "support/install/DemoContent.h"
 #include "support/install/tables/DemoTableFiles.h"
 
@@ -9,6 +9,7 @@
 #include "client/table/CsMapMonsterMng.h"
 #include "client/table/CsMapNpcMng.h"
 #include "client/table/CsMapPortalMng.h"
+#include "client/table/CsMapRegionMng.h"
 
 #include <vector>
 
@@ -46,7 +47,7 @@ CsMapPortalMng::sPORTAL Portal(uint32_t map, int32_t object, int32_t x, int32_t 
     portal.nCenterY = toY;
     portal.nRadius = kPortalRadius;
     portal.nObjectKey = object;
-    portal.nPosX = toX;    // where the move puts the player
+    portal.nPosX = toX; // where the move puts the player
     portal.nPosY = toY;
     return portal;
 }
@@ -55,10 +56,10 @@ std::string PortalFile()
 {
     TableFileWriter file;
     file.Count(2);
-    file.Count(1).Record(Portal(kMapID, kPortalObject, kPortalX, kPortalY, kSecondMapID, kSecondMapArrivalX,
-                                kSecondMapArrivalY));
-    file.Count(1).Record(Portal(kSecondMapID, kSecondPortalObject, kSecondPortalX, kSecondPortalY, kMapID,
-                                kStartX, kStartY));
+    file.Count(1).Record(
+        Portal(kMapID, kPortalObject, kPortalX, kPortalY, kSecondMapID, kSecondMapArrivalX, kSecondMapArrivalY));
+    file.Count(1).Record(
+        Portal(kSecondMapID, kSecondPortalObject, kSecondPortalX, kSecondPortalY, kMapID, kStartX, kStartY));
     return file.Str();
 }
 
@@ -89,6 +90,23 @@ std::string MonsterListFile()
     return file.Str();
 }
 
+// "MapRegion.bin": one named region on map 2, around the start, with the map's music; no zones that
+// limit evolution, no buff regions.
+std::string RegionFile()
+{
+    CsMapRegionMng::sREGION region{};
+    region.nMapId = static_cast<int32_t>(kMapID);
+    region.nCenterX = kStartX;
+    region.nCenterY = kStartY;
+    region.nRadius = kRegionRadius;
+    SetText(region.szName, kRegionName);
+    SetText(region.szName2, L"Where every tamer of the demo starts.");
+    TableFileWriter file;
+    file.Count(1).Count(1).Record(region);
+    file.Count(0).Count(0);
+    return file.Str();
+}
+
 // "MapCharLight.bin": one directional light for the characters of each map.
 std::string CharLightFile()
 {
@@ -102,7 +120,7 @@ std::string CharLightFile()
         light.nType = CsMapCharLightMng::LIGHT_DIRECTIONAL;
         light.nSwitch3 = 1; // enabled
         const float common[CsMapCharLightMng::sLIGHT::kCommonCount] = {0.8f, 0.8f, 0.8f, 0.5f, 0.5f,
-                                                                      0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
+                                                                       0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
         std::copy(std::begin(common), std::end(common), light.afCommon);
         // Row major: from above and a little to the side.
         const float rotation[9] = {1.0f, 0.0f, 0.0f, 0.0f, 0.6f, -0.8f, 0.0f, 0.8f, 0.6f};
@@ -116,17 +134,17 @@ std::string CharLightFile()
 
 void AddDemoMapTables(test::TableFileSet& files, const std::string& bin)
 {
-    files.Add(bin + "\\MapList.bin",
-              TableFileWriter()
-                  .PlainSection(std::vector{Map(kMapID, kMapPath, L"Demo Meadow", 1),
-                                            Map(kSecondMapID, kSecondMapPath, L"Demo Hill", 2)})
-                  .Str());
+    files.Add(bin + "\\MapList.bin", TableFileWriter()
+                                         .PlainSection(std::vector{Map(kMapID, kMapPath, L"Demo Meadow", 1),
+                                                                   Map(kSecondMapID, kSecondMapPath, L"Demo Hill", 2)})
+                                         .Str());
     files.Add(bin + "\\MapPortal.bin", PortalFile());
     files.Add(bin + "\\MapNpc.bin",
               TableFileWriter()
                   .PlainSection(std::vector{CsMapNpcMng::sMAP_NPC{kNpc.tableID, kMapID, kNpc.x, kNpc.y, 0.0f}})
                   .Str());
     files.Add(bin + "\\MapMonsterList.bin", MonsterListFile());
+    files.Add(bin + "\\MapRegion.bin", RegionFile());
     files.Add(bin + "\\MapCharLight.bin", CharLightFile());
 }
 

@@ -157,12 +157,10 @@ std::string QuestFile()
     QuestText(file, L"Mosslings defeated", 320);
     QuestText(file, L"Thank you, tamer!", 700);
     QuestText(file, L"", 320);
-    file.Count(0); // nothing handed out
+    file.Count(0);                                            // nothing handed out
     file.Count(1).Record(CsQuestMng::sPRECONDITION{1, 1, 0}); // level 1
     file.Count(1).Record(CsQuestMng::sCONDITION_RECORD{0, static_cast<int32_t>(kMonsters[0].tableID), 3, 0, 0, 0});
-    file.Count(2)
-        .Record(CsQuestMng::sREWARD{0, 0, 100, 0})
-        .Record(CsQuestMng::sREWARD{0, 2, kQuestItem, 1});
+    file.Count(2).Record(CsQuestMng::sREWARD{0, 0, 100, 0}).Record(CsQuestMng::sREWARD{0, 2, kQuestItem, 1});
     file.Count(0); // no trailing values
     return file.Str();
 }
@@ -186,22 +184,22 @@ CsItemMng::sINFO Item(int32_t id, int32_t type, const wchar_t* name, const wchar
 std::string ItemFile()
 {
     TableFileWriter file;
-    file.PlainSection(std::vector{
-        Item(kPotionItem, 6101, L"Small Potion", L"Restores a little health.", kFirstItemIcon),
-        Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
-        Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2)});
+    file.PlainSection(
+        std::vector{Item(kPotionItem, 6101, L"Small Potion", L"Restores a little health.", kFirstItemIcon),
+                    Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
+                    Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2)});
     for (int i = 0; i < 12; ++i)
         file.Count(0);
     return file.Str();
 }
 
-CsSkillMng::sINFO Skill(int32_t code, const wchar_t* name, uint16_t icon)
+CsSkillMng::sINFO Skill(int32_t code, const wchar_t* name, int icon)
 {
     CsSkillMng::sINFO skill{};
     skill.nCode = code;
     SetText(skill.szName, name);
     SetText(skill.szDesc, L"A demo skill.");
-    skill.nCol31 = icon;
+    skill.nCol31 = static_cast<uint16_t>(icon);
     skill.fRange = 300.0f;
     skill.fCooldownMs = 3000.0f;
     return skill;
@@ -214,8 +212,9 @@ std::string SkillFile()
     tamerSkill.nIndex = 1;
     tamerSkill.nSkillCode = kTamerSkill;
     return TableFileWriter()
-        .PlainSection(std::vector{Skill(kPartnerSkill, L"Leaf Toss", 11001), Skill(kSecondPartnerSkill, L"Leaf Storm", 11002),
-                                  Skill(kTamerSkill, L"Cheer", 11003)})
+        .PlainSection(std::vector{Skill(kPartnerSkill, L"Leaf Toss", kFirstSkillIcon),
+                                  Skill(kSecondPartnerSkill, L"Leaf Storm", kFirstSkillIcon + 1),
+                                  Skill(kTamerSkill, L"Cheer", kFirstSkillIcon + 2)})
         .PlainSection(std::vector{tamerSkill})
         .Count(0)
         .Str();
@@ -246,11 +245,11 @@ std::string BaseFile()
     }
     TableFileWriter file;
     file.PlainSection(tamerLevels).PlainSection(partnerLevels);
-    file.PlainSection(std::vector{CsBaseMng::sMAP_INFO{kMapID, 1000, 0, {}},
-                                  CsBaseMng::sMAP_INFO{kSecondMapID, 1000, 0, {}}});
-    file.Count(0);            // jump boosters
-    file.Record(1.0f);        // the party value
-    file.Count(0);            // guild levels
+    file.PlainSection(
+        std::vector{CsBaseMng::sMAP_INFO{kMapID, 1000, 0, {}}, CsBaseMng::sMAP_INFO{kSecondMapID, 1000, 0, {}}});
+    file.Count(0);     // jump boosters
+    file.Record(1.0f); // the party value
+    file.Count(0);     // guild levels
     CsBaseMng::sLIMIT limit{};
     limit.nPelkoArchiveSlots = 4;
     limit.nWarehouseSlots = kWarehouseSlots;
