@@ -7,6 +7,7 @@
 #include "client/map/CsGBObj_Portal.h"
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/CsGBTerrainMng.h"
+#include "client/map/CsGBTerrainNode.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsPathEngine.h"
 #include "client/map/MapGlobals.h"
@@ -53,6 +54,7 @@ protected:
         g_pMapPortalMng = m_pSavedPortals;
         g_bMapChanged = false;
         g_nLoadMode = 0;
+        g_bShaderSupport = false;
     }
 
     // Loads the map as the loading screen does, with the critical log it wrote on the way (the log's
