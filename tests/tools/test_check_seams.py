@@ -115,6 +115,27 @@ CLEAN = {
         void ClearWindowCreator(int nType) { RegisterWindowCreator(nType, nullptr); }
         }
         """,
+    "src/client/world/ICharacters.h": """
+        #pragma once
+        // Answered by the newest character manager; a test installs its fake with SetCharacters.
+        class ICharacters
+        {
+        public:
+            virtual ~ICharacters() = default;
+            virtual int CountPartners() { return 0; }
+        };
+        ICharacters* SetCharacters(ICharacters* pCharacters);
+        """,
+    "src/client/world/CCharMng_seam.cpp": """
+        #include "client/world/ICharacters.h"
+        namespace {
+        class CharactersCharMng final : public ICharacters
+        {
+        public:
+            int CountPartners() override { return 2; }
+        };
+        }
+        """,
     "src/client/world/cGameCharacter.h": """
         #pragma once
         #include "client/network/port/IGameCharacter.h"
@@ -217,6 +238,7 @@ DOC = """
     | `Shell::PingHooks` (`client/shell/PingHooks.h`) | shell (the pings) | app | `src/client/app/AppInstall.cpp` | |
     | `CsC_World` (`client/object/CsC_World.h`) | object | map (`CsGBWorld`) | `src/client/app/AppInstall.cpp` | none |
     | `net::IGameCharacter` (`IGameCharacter.h`) | network | world | none (each character is its own) | none |
+    | `ICharacters` (`client/world/ICharacters.h`) | world | world (the newest character manager) | none | none |
 
     ### Answered nowhere
 
@@ -279,7 +301,7 @@ class CheckSeams(unittest.TestCase):
         code, lines, err = self.run_checker(CLEAN)
         self.assertEqual(err, "")
         self.assertEqual(lines, [
-            "check-seams: 3 interfaces, 5 operations: 3 answered, 1 answered nowhere, 1 by the interface itself; "
+            "check-seams: 4 interfaces, 6 operations: 4 answered, 1 answered nowhere, 1 by the interface itself; "
             "no findings"])
         self.assertEqual(code, 0)
 

@@ -17,6 +17,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/table/ITableMessages.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/IInterfaceHost.h"
@@ -39,10 +40,15 @@ template <int N> InstallSteps& Steps()
 } // namespace detail
 
 // The window manager's hooks with the windows library's installation (its windows, parts, dialogs, item
-// takers and owners, contents and page opener), as the program has them.
+// takers and owners, contents and page opener), as the program has them. A message-box fake the test
+// installed before stays in front of the HUD's boxes, so the test still reads what was printed.
 inline void InstallGameWindows()
 {
+    IMessageBoxes* pTestBoxes = SetMessageBoxes(nullptr);
+    SetMessageBoxes(pTestBoxes);
     detail::Steps<0>().Pair(&InstallWindows, &RemoveWindows);
+    if (pTestBoxes != nullptr)
+        detail::Steps<0>().Seam(&SetMessageBoxes, *pTestBoxes);
     detail::Steps<0>().Seam(&UI::SetInterfaceHost, GetInterfaceHostApp());
 }
 inline void RemoveGameWindows() { detail::Steps<0>().UndoAll(); }

@@ -29,6 +29,7 @@
 #include "client/world/CItemTable.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpc.h"
+#include "client/world/CharacterPools.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTalkScene.h"
@@ -247,6 +248,7 @@ TEST_F(GameWorldStepsTest, TheWorldViewFindsAnNpcByItsIdThroughTheNpcTable)
     const bool bEmpty = UI::GetWorldView().FindObject(UI::OBJECT_NPC, 90006, kNone);
     app_test::RemoveWorldView();
     ReleaseNpcMng();
+    DestroyCharacterPools(); // the NPC recycled into the free list goes with this test's allocator
 
     ASSERT_TRUE(bFound);
     EXPECT_EQ(kFound.nClassID, 16);

@@ -53,6 +53,10 @@ struct Case
 TEST(ParseCommandLine, HandOverFormsOfEachServiceType)
 {
     InstallAppText();
+    struct sTEXT_REMOVAL
+    {
+        ~sTEXT_REMOVAL() { RemoveAppText(); } // the next test finds the converter it had
+    } kRemoveText;
     const Case cases[] = {
         {"the launcher's word", 2, kWord, true, false, 2, 2},
         {"further words are ignored", 2, kWord + L" more words", true, false, 2, 2},

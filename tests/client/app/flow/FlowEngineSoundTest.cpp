@@ -16,6 +16,7 @@
 #include "support/engine/TestRenderer.h"
 
 #include <memory>
+#include <optional>
 
 namespace flow_test {
 namespace {
@@ -47,6 +48,7 @@ protected:
     ~FlowEngineSoundTest() override
     {
         m_kFlows.Release();
+        m_kSortList.reset(); // its camera goes before the engine, which releases whatever camera is current
         s_pPasses = nullptr;
         g_pEngine = nullptr;
         m_pEngine.reset();
@@ -59,7 +61,8 @@ protected:
     NiAudioSystem* m_pRealSystem = nullptr;
     NiPointer<test::FakeAudioSystem> m_spAudio;
     std::unique_ptr<CEngine> m_pEngine;
-    app_test::SortListProbe m_kSortList{&NoteSortList}; // the world's sorted list, drawn by the post effect
+    // The world's sorted list, drawn by the post effect.
+    std::optional<app_test::SortListProbe> m_kSortList{std::in_place, &NoteSortList};
 };
 
 TEST_F(FlowEngineSoundTest, TheLoginPlaysTheOpeningMusicAndSetsTheLobbyBlur)
@@ -84,7 +87,7 @@ TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPas
     kCamera.Update(0.0f);
     WatchGrowth("SetCameraOnRenderer", [&] { return spRenderer->CallCount("Do_SetCameraData"); });
     EnterFlow(FLOW_CHARACTER_SELECT);
-    m_kSortList.Queue();
+    m_kSortList->Queue();
     Frame();
     EXPECT_TRUE(InOrder({"SetCameraOnRenderer", "screen 5 Render3D", "SortList", "screen 5 RenderScreenUI"}));
     m_kFlows.Release();
@@ -94,7 +97,7 @@ TEST_F(FlowEngineSoundTest, TheLobbyScreensDrawTheir3DPartBeforeThePostEffectPas
 TEST_F(FlowEngineSoundTest, TheWorldDrawsItsPostEffectPassOnceAFrameWithoutAPostEffect)
 {
     EnterFlow(FLOW_INGAME);
-    m_kSortList.Queue();
+    m_kSortList->Queue();
     Frame();
     EXPECT_EQ(1u, Count("SortList"));
 }

@@ -8,10 +8,10 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sLOAD_RESULT.h"
-#include "client/world/ICharacters.h"
 #include "pack/PackPathHash.h"
 
 #include "support/ByteWriter.h"
+#include "support/client/FakeCharacters.h"
 #include "support/ui/FontTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,14 +101,6 @@ TEST(cRegionBannerPlace, ThePictureIsRightAlignedUpTo1024PixelsAndCentredAbove)
     }
 }
 
-// The player's tamer as the character seam tells it.
-class PlayerTamerSeam final : public ICharacters
-{
-public:
-    CsC_AvObject* GetPlayerTamer() override { return pTamer; }
-    CsC_AvObject* pTamer = nullptr;
-};
-
 // The list, with the player's tamer carrying its effects and the effect table holding the achievement
 // effect (g_pEffectTable while the test runs).
 class cAchieveBannerListTest : public test::FontTest {
@@ -127,11 +119,9 @@ protected:
         kCreate.dwPropFlags = CsC_AvObject::PF_EFFECT;
         m_kTamer.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
         m_kSeam.pTamer = &m_kTamer;
-        m_pSavedSeam = SetCharacters(&m_kSeam);
     }
     void TearDown() override
     {
-        SetCharacters(m_pSavedSeam);
         m_kTamer.ResetObject();
         g_pEffectTable = m_pSavedEffects;
         CsC_DestroyObjectPools();
@@ -158,11 +148,10 @@ protected:
     cAchieveBannerList m_kList;
     CsC_EffectTable m_kEffects;
     CsC_AvObject m_kTamer;
-    PlayerTamerSeam m_kSeam;
+    test::FakeCharacters m_kSeam; // the player's tamer as the character service tells it
 
 private:
     CsC_EffectTable* m_pSavedEffects = nullptr;
-    ICharacters* m_pSavedSeam = nullptr;
 };
 
 TEST_F(cAchieveBannerListTest, TheSecondFadesInOnlyOnceTheFirstFadesOut)
