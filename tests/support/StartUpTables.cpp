@@ -1,5 +1,7 @@
 #include "support/StartUpTables.h"
 
+#include <algorithm>
+
 namespace test {
 
 namespace {
@@ -28,11 +30,21 @@ constexpr EmptyTable kEmptyTables[] = {
 
 void AddStartUpTables(TableFileSet& files, const std::string& binFolder)
 {
+    AddStartUpTables(files, binFolder, TableFileSet());
+}
+
+void AddStartUpTables(TableFileSet& files, const std::string& binFolder, const TableFileSet& filled)
+{
+    files.Add(filled);
     for (const EmptyTable& table : kEmptyTables) {
+        const std::string path = binFolder + "\\" + table.fileName;
+        if (std::any_of(filled.Files().begin(), filled.Files().end(),
+                        [&path](const auto& file) { return file.first == path; }))
+            continue;
         TableFileWriter file;
         for (int i = 0; i < table.counts; ++i)
             file.Count(0);
-        files.Add(binFolder + "\\" + table.fileName, file.Str());
+        files.Add(path, file.Str());
     }
 }
 

@@ -17,5 +17,7 @@ inline constexpr const char* kStartUpBinFolders[] = {"Data\\Bin\\Korea_Tr", "Dat
 
 // Adds "<binFolder>\<file>" for every start-up table file, each an empty table.
 void AddStartUpTables(TableFileSet& files, const std::string& binFolder);
+// The same with the files of `filled` (paths below the bin folder too) in place of the empty ones.
+void AddStartUpTables(TableFileSet& files, const std::string& binFolder, const TableFileSet& filled);
 
 } // namespace test

@@ -280,40 +280,47 @@ TEST_F(ClientProcessTest, WithTheHandOverItShowsItsWindowAndEndsWithTheQuitCode)
 
 TEST_F(ClientProcessTest, TheLoginScreenFollowsTheLogo)
 {
-    const fs::path install = Install();
-    ClientProcess client = ClientProcess::Start(install, kWord);
-    ASSERT_TRUE(client.Started());
-    const HWND window = client.WaitForWindow();
-    ASSERT_NE(nullptr, window);
+    // The plain installation, and the demo's with its world: the start-up reads the demo's tables and
+    // character models as well.
+    for (const bool demoWorld : {false, true}) {
+        SCOPED_TRACE(demoWorld ? "the demo installation" : "the plain installation");
+        test::ClientInstallOptions options;
+        options.demoWorld = demoWorld;
+        const fs::path install = Install(options);
+        ClientProcess client = ClientProcess::Start(install, kWord);
+        ASSERT_TRUE(client.Started());
+        const HWND window = client.WaitForWindow();
+        ASSERT_NE(nullptr, window);
 
-    // The pixel in the middle of the window, once it shows `rgb` (or the last one seen when it never does).
-    const auto waitForMiddle = [window](uint32_t rgb) {
-        const COLORREF wanted = RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
-        COLORREF middle = CLR_INVALID;
-        for (int waited = 0; waited < kWaitMs && middle != wanted; waited += 100) {
-            RECT clientArea{};
-            GetClientRect(window, &clientArea);
-            const RECT onScreen = test::ClientRectOnScreen(window);
-            const RECT whole{onScreen.left, onScreen.top, onScreen.left + clientArea.right,
-                             onScreen.top + clientArea.bottom};
-            middle = test::ScreenCapture::Take(whole).Pixel(clientArea.right / 2, clientArea.bottom / 2);
-            if (middle != wanted)
-                Sleep(100);
-        }
-        return middle == wanted;
-    };
-    // First the logo picture; then, after the logo's fade-in, hold and fade-out (about four seconds), the
-    // login panel, which the login screen draws centred too.
-    EXPECT_TRUE(waitForMiddle(test::kLogoPictureColour)) << "the logo comes first";
-    EXPECT_TRUE(waitForMiddle(test::kLoginPanelPictureColour)) << "then the login panel";
-    EXPECT_TRUE(client.Running());
+        // The pixel in the middle of the window, once it shows `rgb` (or the last one seen when it never does).
+        const auto waitForMiddle = [window](uint32_t rgb) {
+            const COLORREF wanted = RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+            COLORREF middle = CLR_INVALID;
+            for (int waited = 0; waited < kWaitMs && middle != wanted; waited += 100) {
+                RECT clientArea{};
+                GetClientRect(window, &clientArea);
+                const RECT onScreen = test::ClientRectOnScreen(window);
+                const RECT whole{onScreen.left, onScreen.top, onScreen.left + clientArea.right,
+                                 onScreen.top + clientArea.bottom};
+                middle = test::ScreenCapture::Take(whole).Pixel(clientArea.right / 2, clientArea.bottom / 2);
+                if (middle != wanted)
+                    Sleep(100);
+            }
+            return middle == wanted;
+        };
+        // First the logo picture; then, after the logo's fade-in, hold and fade-out (about four seconds),
+        // the login panel, which the login screen draws centred too.
+        EXPECT_TRUE(waitForMiddle(test::kLogoPictureColour)) << "the logo comes first";
+        EXPECT_TRUE(waitForMiddle(test::kLoginPanelPictureColour)) << "then the login panel";
+        EXPECT_TRUE(client.Running());
 
-    ASSERT_TRUE(client.PostQuit(window, 0));
-    EXPECT_EQ(0, client.WaitForExit());
-    const std::vector<fs::path> logs = CriticalLogs(install);
-    ASSERT_EQ(1u, logs.size());
-    const std::string log = test::ReadFileBytes(logs[0]);
-    EXPECT_EQ(std::string::npos, log.find("CsMessage: ")) << "no box on the way to the login screen: " << log;
+        ASSERT_TRUE(client.PostQuit(window, 0));
+        EXPECT_EQ(0, client.WaitForExit());
+        const std::vector<fs::path> logs = CriticalLogs(install);
+        ASSERT_EQ(1u, logs.size());
+        const std::string log = test::ReadFileBytes(logs[0]);
+        EXPECT_EQ(std::string::npos, log.find("CsMessage: ")) << "no box on the way to the login screen: " << log;
+    }
 }
 
 TEST_F(ClientProcessTest, ASecondCopyFromAnotherFolderRefusesToRun)

@@ -16,10 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace object_test;
@@ -213,17 +210,6 @@ TEST_F(EffectPropTest, AddEffectOfTheObjectNeedsItsEffectProperty)
     kBare.RemoveSlotEffect(2);
     EXPECT_TRUE(kBare.CanDelete());
 }
-
-namespace {
-
-bool WaitFor(const std::function<bool()>& kCondition)
-{
-    for (int i = 0; i < 2000 && !kCondition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return kCondition();
-}
-
-} // namespace
 
 // After each removal path a later RemoveBuffEffect / RemoveKeyedEffect finds nothing, so every effect
 // reaches "DeleteChar" exactly once: each is reset once and lies on its free list once.

@@ -23,20 +23,6 @@ using namespace object_test;
 
 namespace {
 
-// Polls a condition (with the main thread's work in `kStep`) until it holds; false after a generous
-// bound, so a broken loader fails the test instead of hanging it.
-bool WaitFor(const std::function<bool()>& kCondition, const std::function<void()>& kStep = {})
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (kCondition())
-            return true;
-        if (kStep)
-            kStep();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return kCondition();
-}
-
 class GameObject : public TestObject {
 public:
     int32_t GetClassID() const override { return 14; }

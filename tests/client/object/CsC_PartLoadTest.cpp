@@ -14,29 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 using namespace object_test;
 
 namespace {
 
 constexpr const char* kPartNames[] = { "Head", "Up", "Hand", "Down", "Shoes" };
-
-bool WaitFor(const std::function<bool()>& kCondition, const std::function<void()>& kStep = {})
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (kCondition())
-            return true;
-        if (kStep)
-            kStep();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return kCondition();
-}
 
 std::string PartPath(const char* szName)
 {

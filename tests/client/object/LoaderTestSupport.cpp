@@ -8,7 +8,9 @@
 #include "support/animation/AnimatedModel.h"
 #include "support/animation/KfmFileWriter.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace object_test {
 
@@ -142,6 +144,18 @@ std::vector<uint8_t> ModelDatFile(uint32_t nModel, const std::vector<GroupSpec>&
     }
     const std::string kText = kFile.Str();
     return std::vector<uint8_t>(kText.begin(), kText.end());
+}
+
+bool WaitFor(const std::function<bool()>& kCondition, const std::function<void()>& kStep)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (kCondition())
+            return true;
+        if (kStep)
+            kStep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return kCondition();
 }
 
 } // namespace object_test

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +39,10 @@ private:
     test::TempDir m_kDir;
     test::ScopedCurrentDirectory m_kCwd;
 };
+
+// Polls a condition of the loader's threads' work (with the main thread's part in `kStep`) until it
+// holds; false after a generous bound, so a broken loader fails the test instead of hanging it.
+bool WaitFor(const std::function<bool()>& kCondition, const std::function<void()>& kStep = {});
 
 // One timed event of a model-table group (scale percent 100, no offset).
 struct EventSpec {

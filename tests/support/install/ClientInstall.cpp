@@ -2,6 +2,7 @@
 
 #include "support/StartUpTables.h"
 #include "support/TableFileWriter.h"
+#include "support/install/DemoContent.h"
 #include "support/install/WorldMarkModels.h"
 
 #include "platform/pathfinding/GroundFormat.h"
@@ -17,21 +18,36 @@ namespace test {
 
 namespace {
 
-bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, bool startUpTables = false,
-                  bool modelTable = false, bool eventData = false)
+// An archive: a readme, the game data tables of the start-up (empty ones, or the demo world's), the
+// character model table and the scripted scenes' event data, as asked.
+bool WriteArchive(const std::filesystem::path& baseName, const std::string& readme, const ClientInstallOptions& options,
+                  bool startUpTables, bool modelTable, bool eventData)
 {
     TableFileSet files;
     files.Add("Data\\Readme.txt", readme);
-    // The character model table the character loader reads at start: no models.
+    // The character model table the character loader reads at start (without the demo world: no models).
     if (modelTable)
-        files.Add("Data\\Model.dat", std::string(sizeof(uint32_t), '\0'));
+        files.Add("Data\\Model.dat", options.demoWorld ? demo::DemoModelTable() : std::string(sizeof(uint32_t), '\0'));
     // The scripted scenes' event data, without events (a count of 0): the global set-up reads it.
     if (eventData)
         files.Add("Data\\EventData.dat", std::string(4, '\0'));
     if (startUpTables)
-        for (const char* binFolder : kStartUpBinFolders)
-            AddStartUpTables(files, binFolder);
+        for (const char* binFolder : kStartUpBinFolders) {
+            if (options.demoWorld)
+                demo::AddDemoTables(files, binFolder);
+            else
+                AddStartUpTables(files, binFolder);
+        }
     return files.WriteArchive(baseName);
+}
+
+// The demo world's files beside the archives.
+bool WriteDemoWorld(const std::filesystem::path& folder)
+{
+    bool ok = demo::WriteDemoMaps(folder);
+    ok = demo::WriteDemoModels(folder) && ok;
+    ok = demo::WriteDemoInterface(folder) && ok;
+    return demo::WriteDemoSounds(folder) && ok;
 }
 
 } // namespace
@@ -44,10 +60,13 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         return false;
     bool ok = true;
     if (options.baseArchive)
-        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n", false, options.startUpTables, true) &&
+        ok = WriteArchive(folder / "Data" / "Pack01", "the base archive\r\n", options, false, options.startUpTables,
+                          true) &&
              ok;
     if (options.editionArchive)
-        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options.startUpTables) && ok;
+        ok = WriteArchive(folder / "Data" / "Pack03", "the edition archive\r\n", options, options.startUpTables, false,
+                          false) &&
+             ok;
 
     const std::wstring version = std::to_wstring(options.installedVersion);
     ok = WritePrivateProfileStringW(L"VERSION", L"version", version.c_str(),
@@ -89,6 +108,9 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
             << pathfinding::WriteGround(pathfinding::MakeRectangleGround(0, 0, kDummyGroundSize, kDummyGroundSize));
         ok = !error && std::filesystem::exists(folder / "ToolData" / "Ground_Dummy.xml") && ok;
     }
+    // Before the installation's own pictures, which take the place of the demo's plain ones.
+    if (options.demoWorld)
+        ok = WriteDemoWorld(folder) && ok;
     if (options.worldMarks)
         ok = WriteWorldMarkModels(folder) && ok;
     if (options.billboards)

@@ -4,7 +4,9 @@
 // tables and the model table the start-up loads), the version file LauncherLib\vWQVN.ini, the global settings
 // UserData\Global.grf, the interface font data\font\tahoma.ttf and the shader folder Data\Shaders, the
 // program with its settings file Orvanta.ini and the path finder pathengine.dll, the dummy ground
-// ToolData\Ground_Dummy.xml, the world marks' models, the billboards' files and the logo picture.
+// ToolData\Ground_Dummy.xml, the world marks' models, the billboards' files and the logo picture; with
+// the demo world (DemoContent.h) also the game tables' rows, the maps, the character models, the
+// interface pictures and the sounds that the road from the login to a tamer on the map reads.
 // Everything is written by the project's own writers, except the font: the Tahoma face installed for the
 // test display is copied in at run time (it is never part of the project).
 
@@ -46,6 +48,10 @@ struct ClientInstallOptions
     bool logoPicture = true;
     // The login screen's panel picture (see WriteLoginPanelPicture).
     bool loginPicture = true;
+    // The demo world (DemoContent.h): the start-up tables hold the demo's rows instead of none and the
+    // character model table its models; beside the archives the two maps, the character models, the
+    // interface pictures and the sounds. Needs the start-up tables and both archives.
+    bool demoWorld = false;
 };
 
 constexpr int32_t kDummyGroundSize = 65536;

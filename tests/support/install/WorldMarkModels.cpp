@@ -1,14 +1,9 @@
 #include "support/install/WorldMarkModels.h"
 
-#include "support/ImageFileWriters.h"
+#include "support/install/models/InstallFiles.h"
 
-#include "engine/main/NiCoreLibrary.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
-#include "engine/system/EngineStartup.h"
-
-#include <fstream>
-#include <vector>
 
 namespace test {
 
@@ -26,39 +21,6 @@ const char* const kWorldMarkFiles[18] = {
 
 namespace {
 
-// The engine for the writing: the running one, or one started here and stopped at the end of the scope
-// (a program that writes an install before, or without, starting its own).
-class WritingEngine
-{
-public:
-    WritingEngine() : m_bStarted(!EngineIsStarted())
-    {
-        if (!m_bStarted)
-            return;
-        NiCoreLibraryInstall();
-        EngineStartup(nullptr);
-    }
-    ~WritingEngine()
-    {
-        if (m_bStarted)
-            EngineShutdown();
-    }
-    WritingEngine(const WritingEngine&) = delete;
-    WritingEngine& operator=(const WritingEngine&) = delete;
-
-private:
-    bool m_bStarted;
-};
-
-// The path below the folder, its folders made.
-std::filesystem::path PrepareFile(const std::filesystem::path& kFolder, const char* szFile)
-{
-    const std::filesystem::path kPath = kFolder / szFile;
-    std::error_code kError;
-    std::filesystem::create_directories(kPath.parent_path(), kError);
-    return kPath;
-}
-
 // A chain of iDepth nodes, each the first child of the one before.
 bool WriteModel(const std::filesystem::path& kFolder, const char* szFile, int iDepth = 1)
 {
@@ -73,30 +35,6 @@ bool WriteModel(const std::filesystem::path& kFolder, const char* szFile, int iD
     NifStream kStream;
     kStream.InsertTopObject(spRoot);
     return kStream.SaveFile(kPath.string().c_str());
-}
-
-// A picture file below the folder, its directories made on the way.
-bool WritePicture(const std::filesystem::path& kFolder, const char* szFile, const TgaFile& kTga)
-{
-    const std::vector<uint8_t> kBytes = kTga.Bytes();
-    std::ofstream kFile(PrepareFile(kFolder, szFile), std::ios::binary);
-    kFile.write(reinterpret_cast<const char*>(kBytes.data()), static_cast<std::streamsize>(kBytes.size()));
-    return static_cast<bool>(kFile);
-}
-
-// A 32-bit top-down picture of one opaque colour (0xRRGGBB).
-TgaFile PlainPicture(uint16_t uWidth, uint16_t uHeight, uint32_t uColour)
-{
-    TgaFile kTga;
-    kTga.width = uWidth;
-    kTga.height = uHeight;
-    kTga.depth = 32;
-    kTga.descriptor = 0x28;
-    const uint8_t aPixel[4] = {uint8_t(uColour), uint8_t(uColour >> 8), uint8_t(uColour >> 16), 0xFF};
-    kTga.pixels.reserve(size_t(uWidth) * uHeight * 4);
-    for (size_t i = 0; i < size_t(uWidth) * uHeight; ++i)
-        kTga.pixels.insert(kTga.pixels.end(), aPixel, aPixel + 4);
-    return kTga;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace test {
 
@@ -221,6 +222,8 @@ void TestMapBuilder::AddNode(CsNiNode& root, const std::string& key, int32_t col
         data.nTextureNumber = kLeaf.texture;
         data.nObjectCount = kLeaf.objectCount.value_or(static_cast<uint32_t>(kLeaf.objects.size()));
         data.nLayerCode = 10000;
+        for (size_t i = 0; i < kLeaf.layers.size() && i < std::size(data.aszLayer); ++i)
+            std::strncpy(data.aszLayer[i], kLeaf.layers[i].c_str(), sizeof(data.aszLayer[i]) - 1);
         std::vector<uint8_t> bytes = DataBytes(data, heights);
         bytes.resize(bytes.size() - std::min(kLeaf.cutBytes, bytes.size()));
         AddBlock(root, key + "_data", bytes.data(), bytes.size());
@@ -333,6 +336,8 @@ NiPointer<CsNiNode> TestMapBuilder::Build() const
     }
     else
         AddVersionedBlocks(*root);
+    for (const auto& [name, bytes] : m_rootBlocks)
+        AddBlock(*root, name, bytes.data(), bytes.size());
     if (m_cellKinds)
     {
         const size_t kindSize = m_version >= MapVersion(1, 0, 18) ? 176 : 160;

@@ -96,6 +96,7 @@ struct LegacyLight {
 struct TestMapLeaf {
     bool content = true;        // false: no "_data" block and no content in its node block
     uint16_t texture = 0;       // the geometry's "%d_TBase" number
+    std::vector<std::string> layers; // the texture files of its layers (up to five), in the "_data" header
     std::vector<float> heights; // empty: one height per template vertex, 10 x the vertex index
     size_t cutBytes = 0;        // the "_data" block is written this many bytes short
     // The "_object" block: the records in order, then the raw bytes; none when both are empty.
@@ -139,6 +140,11 @@ public:
     void SetSkyBoxInfo(std::vector<uint8_t> bytes) { m_skyBoxInfo = std::move(bytes); }
     // Bytes of a "PathExtra" block to add to the map root.
     void SetPathExtra(std::vector<uint8_t> bytes) { m_pathExtra = std::move(bytes); }
+    // A block of another name ("LightInfo" ...) added to the map root as it is.
+    void AddRootBlock(std::string name, std::vector<uint8_t> bytes)
+    {
+        m_rootBlocks.emplace_back(std::move(name), std::move(bytes));
+    }
     // The height grid of "FieldExtra": grid X x grid Y heights, row after row (all 0 at first).
     std::vector<float>& FieldHeights();
     // The movement grid Save writes (the map's extent, cells of 100, all passable at first).
@@ -167,6 +173,7 @@ private:
     CsGBTerrainRoot::sINFO m_info{};
     std::vector<uint8_t> m_pathExtra;
     std::vector<uint8_t> m_skyBoxInfo;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> m_rootBlocks;
     std::vector<float> m_field;
     MoveGrid m_grid;
     uint32_t m_version = 65555;

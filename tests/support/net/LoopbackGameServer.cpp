@@ -201,6 +201,14 @@ void LoopbackGameServer::CloseConnection()
     CloseConnectionLocked();
 }
 
+void LoopbackGameServer::EndConnection()
+{
+    std::lock_guard<std::mutex> guard(m_sendLock); // the handle stays open while it is shut
+    const uintptr_t connection = m_connection.load();
+    if (connection != kNoSocket)
+        shutdown(AsSocket(connection), SD_SEND);
+}
+
 void LoopbackGameServer::CloseConnectionLocked()
 {
     const uintptr_t connection = m_connection.load();
@@ -395,6 +403,8 @@ void LoopbackGameServer::ReadLoop(uintptr_t connection, int index)
         }
     }
     m_clientClosed = true;
+    if (PeerHandler* handler = m_handler.load())
+        handler->OnClosed(index, m_streamError.load());
 }
 
 bool LoopbackGameServer::CutFrames(std::vector<uint8_t>& pending, int index, std::vector<PeerFrame>& received)
@@ -445,10 +455,16 @@ void LoopbackGameServer::Received(PeerFrame&& frame)
         if (frame.type == wire::TypeNewSession) {
             SendHandshakeConfirm(HandshakeAnswer(m_sessionValue), static_cast<uint32_t>(GetLocalTimeAdjusted()));
             m_sessionOpen = true;
+            if (PeerHandler* handler = m_handler.load())
+                handler->OnSessionOpen(frame.connection);
             return;
         }
         if (frame.type == wire::TypeKeepAlive)
             return;
+        if (PeerHandler* handler = m_handler.load()) {
+            handler->OnFrame(frame);
+            return;
+        }
     }
     std::vector<PeerFrame> reply;
     {

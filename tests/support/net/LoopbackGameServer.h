@@ -4,14 +4,16 @@
 // open, as a real server does) and collects every frame the client sends, deciphered and checked, in
 // order.
 //
-// Two ways to drive it:
+// Three ways to drive it:
 //  - by hand (tests of cClient): Accept takes one connection, the test sends the session opening and the
 //    handshake confirm itself and sees every frame the client sends;
 //  - serving (tests of the protocol clients, several servers at once): after Serve, the server's own
 //    thread accepts every connection (a new one replaces the previous), opens a keyed session, answers
 //    the security code with the handshake confirm and answers each received message type from the reply
 //    script. The test then only pumps the client; the queue holds the client's messages (not the security
-//    code, not the keep-alives), each tagged with the number of its connection.
+//    code, not the keep-alives), each tagged with the number of its connection;
+//  - serving through a handler (the demo servers): as serving, but every message goes to the handler
+//    (SetHandler), which answers by its own rules; nothing is queued and the reply script is not used.
 // The listener opens on a free port at construction, or on a chosen port now or later (Listen, from any
 // thread), so a test can make a server appear while the client is retrying.
 //
@@ -72,6 +74,18 @@ private:
     bool m_overrun = false;
 };
 
+// What a server that answers by its own rules is told. Every call comes on the reader thread of the
+// connection concerned; a handler may send (SendFrame, SendBurst) and end the connection (EndConnection)
+// from inside it.
+class PeerHandler
+{
+public:
+    virtual ~PeerHandler() = default;
+    virtual void OnSessionOpen(int connection) = 0;         // the client's security code came and was answered
+    virtual void OnFrame(const PeerFrame& frame) = 0;       // a message (not the security code, not a keep-alive)
+    virtual void OnClosed(int connection, bool streamError) = 0; // the connection ended; streamError: bad bytes
+};
+
 class LoopbackGameServer
 {
 public:
@@ -103,6 +117,8 @@ public:
     void Serve(uint16_t sessionValue = DefaultSessionValue, uint32_t sessionKey = DefaultSessionKey);
     // The frames sent back, in one burst, whenever a message of the type arrives (empty: none).
     void SetReply(uint16_t type, std::vector<PeerFrame> frames);
+    // From now on every message goes to the handler (it must outlive the serving; set it before Serve).
+    void SetHandler(PeerHandler* handler) { m_handler = handler; }
     int ConnectionCount() const { return m_connections.load(); } // connections accepted so far
     bool IsSessionOpen() const { return m_sessionOpen.load(); }   // the current connection's handshake is done
     bool WaitForConnectionCount(int count, uint32_t timeoutMs);    // pumps until so many were accepted
@@ -123,6 +139,10 @@ public:
     // The same frame with one byte of its payload flipped after enciphering, as a line fault would leave it.
     bool SendDamagedFrame(uint16_t type, const std::vector<uint8_t>& payload);
     void CloseConnection();                                   // ends the connection; the listener stays
+    // Closes the current connection's sending side, as a server that hangs up does: what was sent before
+    // still arrives, then the client sees the end. Safe from any thread, a handler's call included; the
+    // reader ends when the client has closed its side too.
+    void EndConnection();
 
     // ---- what the server received ----
     bool PopFrame(PeerFrame& frame);                          // the oldest frame not yet taken
@@ -155,6 +175,7 @@ private:
     std::atomic<uintptr_t> m_connection;
     std::atomic<int> m_port{0};
     std::function<void()> m_pump;
+    std::atomic<PeerHandler*> m_handler{nullptr};
     std::thread m_reader;
     std::thread m_server;
 

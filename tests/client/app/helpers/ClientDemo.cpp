@@ -1,6 +1,7 @@
 // The demo tool of tools/run. Commands:
 //   ClientDemo install <folder>                 writes a demo installation (what the launcher leaves: the
-//                                               archives, the version file, a windowed Global.grf) and
+//                                               archives, the version file, a windowed Global.grf, and the
+//                                               demo world: its tables, maps, models, pictures, sounds) and
 //                                               copies Orvanta.exe and Orvanta.ini from the build into it
 //   ClientDemo word                             prints the launcher's hand-over word
 //   ClientDemo watch <folder> <shot.bmp> [word] starts the client there with the word (none: no argument),
@@ -38,6 +39,7 @@ int Install(const fs::path& folder)
 {
     test::ClientInstallOptions options;
     options.rememberedUserId.clear();
+    options.demoWorld = true;
     if (!test::WriteClientInstall(folder, options) || !test::CopyClientProgram(test::ClientBuildFolder(), folder)) {
         std::fwprintf(stderr, L"could not write the demo install in %ls\n", folder.c_str());
         return 1;

@@ -1,0 +1,147 @@
+// The demo installation's character models through the real loader: the model table maps each table id
+// of the demo world to its actor, each actor loads on the loader's threads with its idle, walk, run,
+// attack, hit and death sequences and its boxes skinned to its own bones, and the tamer's five default
+// costume parts attach to its bones.
+#include "LoaderTestSupport.h"
+#include "ObjectTestSupport.h"
+
+#include "client/object/CsC_AniProp.h"
+#include "client/object/CsC_LoadMng.h"
+#include "client/object/CsC_LoadSequence.h"
+#include "client/object/CsC_ModelTable.h"
+#include "client/object/CsC_ObjectPools.h"
+#include "client/object/CsC_PartObject.h"
+#include "client/object/sTCUnit.h"
+
+#include "engine/main/geometry/NiSkinData.h"
+#include "engine/main/geometry/NiSkinInstance.h"
+#include "engine/main/geometry/NiTriShape.h"
+
+#include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
+#include "support/install/DemoContent.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace object_test;
+
+namespace {
+
+class DemoModelsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo::WriteDemoModels(m_kDir.Path()));
+        std::ofstream(m_kDir.Path() / "Data" / "Model.dat", std::ios::binary) << demo::DemoModelTable();
+        sCSC_LOADER_TIMING kTiming;
+        kTiming.dwFlushIntervalMs = 50;
+        CsC_CreateLoadMng(kTiming);
+    }
+    void TearDown() override { CsC_DestroyLoadMng(); }
+
+    // Every sequence of the demo models in the object's sequence table.
+    static void ExpectSequences(CsC_AvObject& kObject, uint32_t nModel)
+    {
+        CsC_AniProp* pAni = kObject.GetAniProp();
+        ASSERT_NE(pAni, nullptr) << nModel;
+        CsC_LoadSequence* pTable = pAni->GetSequenceTable();
+        ASSERT_NE(pTable, nullptr) << nModel;
+        for (const int32_t nSequence : demo::kSequences)
+            EXPECT_TRUE(pTable->HasSequence(nSequence)) << nModel << " " << nSequence;
+        ASSERT_NE(pTable->GetSequenceInfo(901301), nullptr);
+        EXPECT_EQ(pTable->GetSequenceInfo(901301)->nHitCount, 1) << nModel << ": the model table's hit";
+    }
+
+    FakeWorld m_kWorld;
+    test::MessageBoxRecorder m_kBoxes;
+    test::TempDir m_kDir;
+    test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
+};
+
+} // namespace
+
+TEST_F(DemoModelsTest, TheModelTableNamesAnActorForEveryCharacterOfTheWorld)
+{
+    ASSERT_NE(g_pModelTable, nullptr);
+    EXPECT_EQ(g_pModelTable->GetCount(), std::size(demo::kModels));
+    for (const uint32_t nId : {demo::kTamerType, demo::kPartnerType, demo::kSecondPartnerType,
+                               demo::kMonsters[0].tableID, demo::kSecondMonsterType, demo::kNpc.tableID}) {
+        const CsC_ModelTable::sMODEL* pModel = g_pModelTable->GetModel(nId);
+        ASSERT_NE(pModel, nullptr) << nId;
+        EXPECT_TRUE(
+            std::filesystem::exists(m_kDir.Path() / std::filesystem::path(pModel->kInfo.szPath).relative_path()))
+            << pModel->kInfo.szPath;
+        EXPECT_GT(pModel->kInfo.fHeight, 0.0f) << nId;
+    }
+}
+
+TEST_F(DemoModelsTest, EachCreatureAndTheNpcLoadWithTheirSequences)
+{
+    std::vector<std::unique_ptr<TestObject>> kObjects;
+    for (const demo::Model& kModel : demo::kModels) {
+        if (kModel.id == demo::kTamerType)
+            continue;
+        auto pObject = std::make_unique<TestObject>();
+        CsC_AvObject::sCREATE_INFO kCreate;
+        kCreate.dwPropFlags = CsC_AvObject::PF_ANIMATION;
+        pObject->Init(kModel.id, kModel.id, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
+        sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_KFM, kModel.id);
+        pUnit->pOwner = pObject.get();
+        pUnit->SetPath(g_pModelTable->GetModel(kModel.id)->kInfo.szPath);
+        pObject->AddLoadRequest();
+        g_pCsCLoadMng->PushLoad(pUnit);
+        kObjects.push_back(std::move(pObject));
+    }
+    for (auto& pObject : kObjects) {
+        ASSERT_TRUE(WaitFor([&] { return pObject->IsLoaded(); }, [&] { pObject->Update(0.01f); }));
+        ASSERT_NE(pObject->GetRoot(), nullptr);
+        auto* pChest = NiTypeCastTo<NiTriShape>(pObject->GetRoot()->FindByName(NiSharedString("Chest")));
+        ASSERT_NE(pChest, nullptr) << "its boxes";
+        const NiSkinInstance* pSkin = pChest->GetSkinInstance();
+        ASSERT_NE(pSkin, nullptr) << "skinned";
+        EXPECT_EQ(pSkin->GetBone(0), pObject->GetRoot()->FindByName(NiSharedString("Spine")));
+        ASSERT_NE(pSkin->GetSkinData(), nullptr);
+        EXPECT_EQ(pSkin->GetSkinData()->GetBoneData()[0].m_usVerts, pChest->GetModelData()->GetVertexCount())
+            << "the bone moves every vertex";
+        ExpectSequences(*pObject, pObject->m_nLoadedModelID);
+        pObject->ResetObject();
+    }
+    EXPECT_EQ(m_kBoxes.Count(), 0u) << "no actor failed to load";
+}
+
+TEST_F(DemoModelsTest, TheTamerLoadsWithItsSequencesAndItsFiveDefaultParts)
+{
+    CsC_PartObject* pTamer = CsC_PartObjectPool().Take();
+    CsC_AvObject::sCREATE_INFO kCreate;
+    kCreate.dwPropFlags = CsC_AvObject::PF_ANIMATION;
+    pTamer->Init(1, demo::kTamerType, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
+    CsC_PartObject::PartSet kParts;
+    for (int32_t i = 0; i < CsC_PartObject::kPartInfoCount; ++i)
+        kParts[i] = CsC_PartObject::sPART_ENTRY{0, i, -1};
+    pTamer->SetParts(kParts, true);
+    ASSERT_TRUE(WaitFor([&] { return pTamer->IsLoaded() && pTamer->IsPartsReady(); }, [&] { pTamer->Update(0.01f); }));
+    ExpectSequences(*pTamer, demo::kTamerType);
+    NiNode* pRoot = pTamer->GetRoot();
+    ASSERT_NE(pRoot, nullptr);
+    NiAVObject* pHead = pRoot->FindByName(NiSharedString("Head"));
+    ASSERT_NE(pHead, nullptr);
+    for (int32_t i = 0; i < CsC_PartObject::kBodyPartCount; ++i) {
+        auto* pPart = NiTypeCastTo<NiNode>(pRoot->GetAt(static_cast<unsigned int>(i + CsC_PartObject::kFirstChild)));
+        ASSERT_NE(pPart, nullptr) << "part " << i;
+    }
+    auto* pHeadPart = NiTypeCastTo<NiNode>(pRoot->GetAt(CsC_PartObject::kFirstChild));
+    auto* pHeadBox = NiTypeCastTo<NiTriShape>(pHeadPart->FindByName(NiSharedString("Head.nif")));
+    ASSERT_NE(pHeadBox, nullptr);
+    ASSERT_NE(pHeadBox->GetSkinInstance(), nullptr);
+    EXPECT_EQ(pHeadBox->GetSkinInstance()->GetBone(0), pHead) << "skinned to the body's own head bone";
+    EXPECT_EQ(m_kBoxes.Count(), 0u);
+    sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_DELETE, 0xFFFFFFFFu);
+    pUnit->pOwner = pTamer;
+    g_pCsCLoadMng->PushDelete(pUnit);
+    ASSERT_TRUE(WaitFor([] { return CsC_PartObjectPool().Size() == 1; }, [] {}));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The demo world of the demo installation: the game tables, the two maps, the character models, the
+// interface pictures (those the windows' scripts name; the scripts themselves are the program's code)
+// and the sounds that the road from the login to a tamer on the map reads, all written by the project's
+// own writers. The numbers the demo servers use are those of DemoWorld.h; the ones only the content
+// needs (the second partner, monster and map, the items, the quest, the portal, the files) are here.
+// Small and plain: coloured textures, boxes, a few bones.
+//
+//     test::ClientInstallOptions options;
+//     options.demoWorld = true;                  // WriteClientInstall writes all of it
+//     test::WriteClientInstall(folder, options);
+
+#include "support/TableFileWriter.h"
+#include "support/net/demo/DemoWorld.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// ---- the second partner, monster and map ----
+constexpr uint32_t kSecondPartnerType = 31002; // the partner's evolved form
+constexpr uint32_t kSecondMonsterType = 102;
+constexpr uint32_t kSecondMapID = 5;
+// The tamer kind other tables key the tamer by (its nType).
+constexpr uint8_t kTamerKind = 1;
+
+// ---- the NPC's shop and quest, and the items ----
+constexpr int32_t kPotionItem = 5001; // a consumable the shop sells
+constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
+constexpr int32_t kQuestItem = 5003;  // the quest's reward
+constexpr int32_t kQuestID = 1001;
+constexpr int32_t kNpcShopType = 1; // the NPC table's shop (trade) type
+// The icon numbers of the items: sheet 3 (the thousands: the item icons), cells 1 to 3.
+constexpr int32_t kFirstItemIcon = 3001;
+
+// ---- skills ----
+constexpr int32_t kPartnerSkill = 3100101; // the partner's first skill slot
+constexpr int32_t kSecondPartnerSkill = 3100201;
+constexpr int32_t kTamerSkill = 8000101;
+// The icon numbers of the skills: below 2000, on the first skill sheet, cells 1 to 3.
+constexpr uint16_t kFirstSkillIcon = 1;
+
+// ---- the maps ----
+inline constexpr char kMapPath[] = "Data\\Map\\Demo\\DemoField.nif";
+inline constexpr char kSecondMapPath[] = "Data\\Map\\Demo\\DemoHill.nif";
+constexpr int32_t kMapTreeDepth = 2; // 4 x 4 leaves of 1000 units: the 4000-unit square
+// The portal object of each map (map object ids; the portal table finds them by these), where it
+// stands and where it leads.
+constexpr int32_t kPortalObject = 2001;
+constexpr int32_t kSecondPortalObject = 5001;
+constexpr int32_t kPortalID = 1;   // the portal's id on its map
+constexpr int32_t kPortalX = 3500; // on map 2, away from everyone
+constexpr int32_t kPortalY = 3500;
+constexpr int32_t kSecondMapArrivalX = 1000; // where map 2's portal leads on the second map
+constexpr int32_t kSecondMapArrivalY = 1000;
+constexpr int32_t kSecondPortalX = 3000; // the way back on the second map
+constexpr int32_t kSecondPortalY = 3000;
+constexpr int32_t kPortalRadius = 150;
+// A named region of map 2 around the start (the banner the tamer sees on entering).
+inline constexpr wchar_t kRegionName[] = L"Meadow Square";
+constexpr int32_t kRegionRadius = 600;
+// A blocked square of the movement grid on map 2 (a rock, with collision), cells of 100 units.
+constexpr int32_t kRockX = 1000;
+constexpr int32_t kRockY = 3000;
+constexpr int32_t kRockHalfSize = 100;
+
+// ---- the models (model table ids are the tamer, partner, monster and NPC table ids) ----
+struct Model
+{
+    uint32_t id;
+    const char* path; // the KFM below the program folder
+    uint32_t colour;  // 0xRRGGBB of its texture
+    float scale;
+};
+extern const Model kModels[6]; // tamer, two partners, two monsters, the NPC
+// The sequences every model has: idle, walk, run, attack, hit and death.
+extern const int32_t kSequences[10];
+
+// ---- the writers ----
+// Every game table file of the start-up, the road's rows in them, under the bin folder.
+void AddDemoTables(test::TableFileSet& files, const std::string& binFolder);
+// "Data\Model.dat": the character model table.
+std::string DemoModelTable();
+// The maps, the models, the interface pictures and the sounds below the folder.
+bool WriteDemoMaps(const std::filesystem::path& folder);
+bool WriteDemoModels(const std::filesystem::path& folder);
+bool WriteDemoInterface(const std::filesystem::path& folder);
+bool WriteDemoSounds(const std::filesystem::path& folder);
+
+} // namespace demo

@@ -1,0 +1,136 @@
+#include "DemoFrames.h"
+
+#include "support/net/game/InitGameDataWriter.h"
+#include "support/net/lobby/LobbyTestSupport.h"
+
+#include "net/NetText.h"
+
+#include <iterator>
+
+namespace demo {
+
+namespace {
+
+constexpr uint8_t kSyncEnd = 0;
+constexpr uint8_t kSyncInView = 3;
+constexpr uint8_t kSyncWalk = 6;
+constexpr uint8_t kMonsterHP = 100;
+constexpr unsigned int kWireCodePage = 949;
+
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide;
+    ToWideString(text, wide, kWireCodePage);
+    return wide;
+}
+
+// The corners of a wandering monster's square, from its place round.
+constexpr Point kCorners[] = {{0, 0}, {kWanderStep, 0}, {kWanderStep, kWanderStep}, {0, kWanderStep}};
+
+} // namespace
+
+void WriteCharacter(test::ByteWriter& out, const DemoCharacter& character)
+{
+    nettest::WireCharacter wire;
+    wire.slot = character.slot;
+    wire.mapID = static_cast<uint16_t>(kMapID);
+    wire.tamerType = character.tamerType;
+    wire.tamerLevel = character.tamerLevel;
+    wire.tamerName = character.tamerName;
+    wire.partnerType = character.partnerType;
+    wire.partnerLevel = character.partnerLevel;
+    wire.partnerName = character.partnerName;
+    wire.Write(out);
+}
+
+test::PayloadBuilder InitGameDataOf(const DemoCharacter& character)
+{
+    test::InitGameData data;
+    data.x = character.x;
+    data.y = character.y;
+    data.tamerType = TypeKey(character.tamerType, kObjectClassTamer, kTamerIndex);
+    data.tamerName = Wide(character.tamerName);
+    data.money = 1000;
+    data.openSlots = 21;
+    data.warehouseValue = 0;
+    data.shareStashValue = 0;
+    data.tamerExperience = 0;
+    data.tamerLevel = character.tamerLevel;
+    // maximum HP, maximum DS, HP, DS, the value of position 28, attack, defence, move speed
+    data.tamerStats = {100, 100, 100, 100, 0, 10, 10, 600};
+    data.warehouseSlots = kWarehouseSlots;
+    data.shareStashSlots = kShareStashSlots;
+    data.questFirstByte = 0;
+    data.hatch = {};
+    data.startList1 = 0;
+    data.partnerSlots = 1;
+    test::StartCharacter& partner = data.partner;
+    partner.type = TypeKey(character.partnerType, kObjectClassPartner, kPartnerIndex);
+    partner.name = Wide(character.partnerName);
+    partner.byteC = 0;
+    partner.scale = 10000;
+    partner.experience = 0;
+    partner.level = character.partnerLevel;
+    partner.stats = {100, 100, 10, 10, 100, 100, 0, 0, 0, 0, 600, 1000, 0, 0, 0, 0, 0, 0};
+    partner.baseEvoUnit = 0;
+    partner.evoSlots = 0;
+    partner.enchantKind = 0;
+    partner.startList2 = 0;
+    partner.wordF = 0;
+    partner.entries = 0;
+    data.channel = 1;
+    data.title = 0;
+    data.creationWord = 0;
+    data.tamerWord = 0;
+    data.achieveValue = 0;
+    data.tacticsFlag = 0;
+    data.tacticsValue = 0;
+    data.labelMark = 0;
+    data.encyclopedia = 0;
+    data.postLoadFlag = 0;
+    return data.Build();
+}
+
+test::PayloadBuilder WorldInView()
+{
+    test::PayloadBuilder sync;
+    sync.U8(kSyncInView).U16(static_cast<uint16_t>(1 + std::size(kMonsters)));
+    sync.I32(kNpc.x).I32(kNpc.y).U32(TypeKey(kNpc.tableID, kObjectClassNpc, kNpc.index)); // an NPC has no body
+    for (const Placed& monster : kMonsters) {
+        sync.I32(monster.x).I32(monster.y).U32(TypeKey(monster.tableID, kObjectClassMonster, monster.index));
+        // target (its place: it stands), HP, level, no growth skill, condition 0, no skill entries
+        sync.I32(monster.x).I32(monster.y).U8(kMonsterHP).U8(kMonsterLevel).U32(0).U32(0).U32(0).U32(0);
+    }
+    sync.U8(kSyncEnd);
+    return sync;
+}
+
+Point WanderPoint(const Placed& monster, uint32_t step)
+{
+    const Point& corner = kCorners[step % std::size(kCorners)];
+    return {monster.x + corner.x, monster.y + corner.y};
+}
+
+test::PayloadBuilder WanderStep(uint32_t step)
+{
+    test::PayloadBuilder sync;
+    sync.U8(kSyncWalk).U16(static_cast<uint16_t>(std::size(kMonsters)));
+    for (const Placed& monster : kMonsters) {
+        const Point point = WanderPoint(monster, step);
+        sync.U16(ObjectID(kObjectClassMonster, monster.index)).I32(point.x).I32(point.y);
+    }
+    sync.U8(kSyncEnd);
+    return sync;
+}
+
+test::PayloadBuilder OverlongSync()
+{
+    const Placed& monster = kMonsters[0];
+    test::PayloadBuilder sync;
+    sync.U8(kSyncWalk).U16(kOverlongCount);
+    sync.U16(ObjectID(kObjectClassMonster, monster.index)).I32(monster.x).I32(monster.y);
+    sync.U8(kSyncEnd);
+    return sync;
+}
+
+} // namespace demo

@@ -1,0 +1,137 @@
+#pragma once
+// The demo's account, gate and game servers on 127.0.0.1, three loopback servers (LoopbackGameServer)
+// that answer by the protocol's rules for one account (DemoWorld.h, DemoSettings):
+//  - account: the login (right and wrong answers), the second password's registration, check and change,
+//    one server in the list, the choice of it with the hand-over to the stack's own gate;
+//  - gate: the access code, the character list (one tamer to start with), the name check, creation,
+//    deletion (with the account password), the selection with the stack's own game server, the entry;
+//  - game: the access code answered by the initial game data of the selected character, the entry
+//    position answered by the world around it (an NPC and two monsters in view), move reports answered by
+//    a wandering step of the monsters.
+// Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
+// _account, _gate and _game the three servers' messages.
+//
+// Every message received is logged with its fields, every message sent with its own (DemoLog.h); a
+// message that does not fit its layout, or a type a server does not take, is logged and otherwise left
+// alone. The servers' threads call in; all of the stack's state is behind one lock.
+
+#include "DemoFrames.h"
+#include "DemoLog.h"
+#include "DemoSettings.h"
+
+#include "support/net/LoopbackGameServer.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+class DemoServerStack
+{
+public:
+    explicit DemoServerStack(const DemoSettings& settings);
+    ~DemoServerStack();
+    DemoServerStack(const DemoServerStack&) = delete;
+    DemoServerStack& operator=(const DemoServerStack&) = delete;
+
+    // Opens the log and the three listeners and starts serving; false, with the reason, when the log
+    // cannot be opened or a port cannot be had.
+    bool Start(std::string& error);
+
+    int AccountPort() const;
+    int GatePort() const;
+    int GamePort() const;
+    // The ports as "./__ChangeIP.ini" reads them - section network: ip and port (the account's) - and a
+    // section demo with account, gate and game. Written whole (a temporary file renamed), so a caller
+    // that sees the file reads all of it.
+    bool WritePortsFile(const std::string& path) const;
+
+    // One wandering step of the monsters, sent to the player in the world; nothing while none is.
+    void Wander();
+    bool IsPlayerInWorld() const;
+
+    const DemoLog& Log() const { return m_log; }
+
+private:
+    enum Kind
+    {
+        KIND_ACCOUNT,
+        KIND_GATE,
+        KIND_GAME,
+        KIND_COUNT,
+    };
+    class Listener;
+    // A frame to send with what the log tells of it ("3301 LoginResult result=0 state=2").
+    struct Outgoing
+    {
+        test::PeerFrame frame;
+        std::string told;
+    };
+
+    // ---- DemoServerStack.cpp ----
+    void Opened(Kind kind, int connection);
+    void Received(Kind kind, const test::PeerFrame& frame);
+    void Closed(Kind kind, int connection, bool streamError);
+    std::string Head(Kind kind, int connection, const char* marker) const;
+    void Note(Kind kind, int connection, const std::string& text);
+    void Send(Kind kind, int connection, const std::vector<Outgoing>& frames);
+    void EndConnection(Kind kind, int connection, const std::string& why);
+    void NotHandled(Kind kind, const test::PeerFrame& frame);
+    test::LoopbackGameServer& Server(Kind kind);
+    // The access code (1706) the client makes of the hand-over for a listener's port.
+    static uint32_t AccessWord(int port);
+
+    // ---- DemoServerStack_account.cpp ----
+    void OnAccount(const test::PeerFrame& frame);
+    void OnLogin(const test::PeerFrame& frame);
+    void OnSecondPassword(const test::PeerFrame& frame);
+    void OnServerList(const test::PeerFrame& frame);
+    void OnSelectServer(const test::PeerFrame& frame);
+    uint8_t SecondPasswordStateNow() const;
+
+    // ---- DemoServerStack_gate.cpp ----
+    void OnGate(const test::PeerFrame& frame);
+    void OnGateAccess(const test::PeerFrame& frame);
+    void OnNameCheck(const test::PeerFrame& frame);
+    void OnCreate(const test::PeerFrame& frame);
+    void OnDelete(const test::PeerFrame& frame);
+    void OnTamerSelect(const test::PeerFrame& frame);
+    void OnEnterGame(const test::PeerFrame& frame);
+    bool IsNameTaken(const std::string& name) const;
+    Outgoing CharacterList() const;
+
+    // ---- DemoServerStack_game.cpp ----
+    void OnGame(const test::PeerFrame& frame);
+    void OnGameAccess(const test::PeerFrame& frame);
+    void OnEntryPosition(const test::PeerFrame& frame);
+    void OnMoveReport(const test::PeerFrame& frame);
+    void SendBadFrames(int connection); // once, after the world in view (fault bad-frames)
+    void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault
+    Outgoing WanderFrame();
+    DemoCharacter* PlayingCharacter();
+
+    DemoSettings m_settings;
+    std::string m_passwordDigest; // the account password's MD5 (editions that send digests)
+    DemoLog m_log;
+    mutable std::mutex m_lock;
+
+    // account
+    std::string m_secondPasswordDigest; // registered (MD5, 32 hexadecimal characters); "": none
+    // gate
+    std::map<uint8_t, DemoCharacter> m_characters; // by slot
+    int m_selectedSlot = -1;
+    // game
+    int m_worldConnection = 0; // the game connection whose player is in the world; 0: none
+    uint32_t m_wanderSteps = 0;
+    bool m_faultDone = false;
+
+    // Last, so that they stop (and their threads end) before anything they call into goes.
+    std::array<std::unique_ptr<Listener>, KIND_COUNT> m_listeners;
+};
+
+} // namespace demo

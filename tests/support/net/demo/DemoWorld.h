@@ -1,0 +1,101 @@
+#pragma once
+// What the demo servers and the demo content (the demo installation's tables and map) must agree on:
+// the account, the server, the tamer that is there to start with, the map and who stands on it. The
+// content is written to match these numbers; change them here and there together.
+//
+// Object ids follow the client's keys: a 16-bit object id is the class in bits 12-14 and the table index
+// in bits 0-11; a cType adds the table id in bits 15-31.
+
+#include <cstdint>
+
+namespace demo {
+
+// ---- the account (settings of the program; these are the defaults) ----
+// The login screen takes ids of 6 to 24 characters, so the demo id is not the shorter "demo".
+inline constexpr char kUserID[] = "demouser";
+inline constexpr char kPassword[] = "demo";
+// The second password registered with the account; the check screen takes 4 to 8 characters.
+inline constexpr char kSecondPassword[] = "1234";
+// The edition the client runs as (its service type): types 2 and 3 read three texts after the server list.
+constexpr int32_t kServiceType = 2;
+
+// ---- the answers that refuse: message codes the client shows (its message table must hold them) ----
+constexpr uint32_t kLoginRefused = 10002;        // 3301: wrong id or password (the login screen's own code)
+constexpr int32_t kSecondPasswordRefused = 20054; // 9801, 9804, 9806: wrong second password
+constexpr int32_t kServerRefused = 10011;        // 1702: no such server
+constexpr uint32_t kNameAvailable = 1;           // 1302: the name may be used (anything else: taken)
+constexpr uint32_t kNameTaken = 0;
+constexpr uint32_t kCreateNameTaken = 9;          // 1307: the name is taken (message 10022)
+constexpr uint32_t kCreateRefused = 10;           // 1307: the slot cannot take a character (message 10025)
+constexpr uint32_t kDeleted = 1;                  // 1304: deleted
+constexpr uint32_t kDeleteRefused = 0;            // 1304: wrong password or an empty slot (message 10043)
+
+// ---- the server list (one server, pointing at the stack's own gate) ----
+constexpr uint32_t kServerID = 1;
+inline constexpr char kServerName[] = "Demo";
+inline constexpr char kGameServerName[] = "Demo-1"; // the game server's name in the selection answer
+constexpr int kSlotCount = 5; // the client opens five character slots per listed server
+// The two access values the account hands over with the gate's address (901); gate and game check the
+// access code (1706) the client makes of them.
+constexpr uint32_t kAccessValue1 = 0x00D30000;
+constexpr uint32_t kAccessValue2 = 0x0000E17A;
+
+// ---- the tamer there to start with (slot 0) ----
+inline constexpr char kTamerName[] = "DemoTamer";
+inline constexpr char kPartnerName[] = "DemoPelko";
+constexpr uint32_t kTamerType = 80001;  // a tamer model id (80001 to 80012)
+constexpr uint32_t kPartnerType = 31001; // a partner creature id
+constexpr uint8_t kTamerLevel = 5;
+constexpr uint8_t kPartnerLevel = 5;
+
+// ---- the map and who stands on it ----
+// Not 1 (the tutorial starts there for a new tamer), not 3 (its own camera turn), not 4 (no tamers).
+constexpr uint32_t kMapID = 2;
+// Everything below stands inside this square of world units, from (0, 0): the demo map covers it.
+constexpr int32_t kAreaSize = 4000;
+constexpr int32_t kStartX = 2000; // the tamer's start position (the partner starts there too)
+constexpr int32_t kStartY = 2000;
+// The player's own characters: table indexes of the start records (1003).
+constexpr uint16_t kTamerIndex = 1;
+constexpr uint16_t kPartnerIndex = 1;
+// The warehouse sizes of the base table: 1003 carries that many slots of each.
+constexpr int16_t kWarehouseSlots = 14;
+constexpr int16_t kShareStashSlots = 7;
+
+// Someone the world synchronisation (1006) shows in view.
+struct Placed
+{
+    uint32_t tableID; // monster or NPC table id
+    uint16_t index;   // table index of the object id
+    int32_t x;
+    int32_t y;
+};
+
+constexpr uint32_t kObjectClassPartner = 1;
+constexpr uint32_t kObjectClassTamer = 2;
+constexpr uint32_t kObjectClassMonster = 4;
+constexpr uint32_t kObjectClassNpc = 5;
+
+inline constexpr Placed kNpc{201, 1, 2300, 2200};
+inline constexpr Placed kMonsters[] = {
+    {101, 1, 1500, 2500},
+    {101, 2, 2500, 1500},
+};
+constexpr uint8_t kMonsterLevel = 3;
+// A monster wanders around its place: each step goes to the next corner of a square of this side, the
+// place being its first corner.
+constexpr int32_t kWanderStep = 200;
+
+constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
+{
+    return static_cast<uint16_t>((objectClass << 12) | index);
+}
+constexpr uint32_t TypeKey(uint32_t tableID, uint32_t objectClass, uint16_t index)
+{
+    return (tableID << 15) | ObjectID(objectClass, index);
+}
+
+// A message type no table of the client holds (the faulty frames send it once).
+constexpr uint16_t kUnknownType = 7;
+
+} // namespace demo
