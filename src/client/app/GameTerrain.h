@@ -29,7 +29,7 @@ void PickTerrainDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNea
 
 void UpdateTerrain(float fFrameTime);
 // The world engine's weather (made with the terrain manager, its texture set the settings' weather
-// level): emptied when a map is entered; each frame centred on the player (when given), updated with
+// level from the start-up's stored options, StoredOptions.h): emptied when a map is entered; each frame centred on the player (when given), updated with
 // the engine's view matrix and drawn.
 void ResetTerrainWeather();
 void UpdateTerrainWeather(float fFrameTime, const NiPoint3* pCentre);

@@ -118,6 +118,15 @@ protected:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<WindowApp> m_pApp;
     bool m_bMakeWindow = true; // false: the test makes its own application object and window
+    // The world engine's and the characters' option values, which the application's start-up sets from
+    // the settings: put back after the test.
+    struct sOPTION_VALUES
+    {
+        uint32_t nTextureFilter;
+        bool bShadow, bOutLine, bCellObject;
+        uint8_t bCharSound;
+    };
+    sOPTION_VALUES m_kOptionValues{};
     sSHADER_LIBRARY_CREATORS m_kPreviousCreators;
     bool m_bFirstStart = false;
 };

@@ -49,7 +49,6 @@ protected:
         m_kFlows.Release();
         s_pPasses = nullptr;
         g_pEngine = nullptr;
-        m_pEngine.reset();
         CSoundMgr::Destroy();
         g_AudioSystem = m_pRealSystem;
         m_spAudio = nullptr;
@@ -58,6 +57,8 @@ protected:
     cResist m_kResist;
     NiAudioSystem* m_pRealSystem = nullptr;
     NiPointer<test::FakeAudioSystem> m_spAudio;
+    // The facade's release deletes whatever game camera is left: it goes after the probe, whose own camera
+    // has gone by then.
     std::unique_ptr<CEngine> m_pEngine;
     app_test::SortListProbe m_kSortList{&NoteSortList}; // the world's sorted list, drawn by the post effect
 };
