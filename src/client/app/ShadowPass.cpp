@@ -1,6 +1,7 @@
 #include "client/app/ShadowPass.h"
 
 #include "client/app/CEngine.h"
+#include "client/map/CGeometry.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBShadowMap.h"
 #include "client/map/CsGBSubCamera.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-// What a caster's geometry draws with, less the entries that carry these flags (the outline and the
-// entries that never cast).
-constexpr uint32_t kNoCastMask = 5;
+// The entries that cast no shadow: particle meshes and geometry that writes no depth.
+constexpr uint32_t kNoCastMask = CGeometry::FLAG_PARTICLE_MESH | CGeometry::FLAG_NO_DEPTH_WRITE;
 
 // The frame's own target: the engine facade's, else the current renderer's default group.
 NiRenderTargetGroup* FrameTarget()

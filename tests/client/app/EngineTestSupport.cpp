@@ -1,9 +1,6 @@
 #include "EngineTestSupport.h"
 
 #include "client/app/CInput.h"
-#include "client/map/CsGBCellObjMng.h"
-#include "client/map/MapGlobals.h"
-#include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
@@ -102,7 +99,7 @@ void EngineTest::SetUp()
     m_pResist->m_Global.bVSync = 0;
     m_bFirstStart = g_bFirstStart;
     g_bFirstStart = false;
-    m_kOptionValues = {g_nTextureFilter, g_bShadow, g_bOutLine, g_bCellObject, g_bCharSound};
+    m_pOptionValues = std::make_unique<SavedOptionValues>();
 
     m_kPreviousCreators = SetShaderLibraryCreators({&MakeEmptyLibrary, &MakeEmptyLibrary});
     if (m_bMakeWindow) {
@@ -133,11 +130,7 @@ void EngineTest::TearDown()
     m_pResist.reset();
     m_pConfig.reset();
     g_bFirstStart = m_bFirstStart;
-    g_nTextureFilter = m_kOptionValues.nTextureFilter;
-    g_bShadow = m_kOptionValues.bShadow;
-    g_bOutLine = m_kOptionValues.bOutLine;
-    g_bCellObject = m_kOptionValues.bCellObject;
-    g_bCharSound = m_kOptionValues.bCharSound;
+    m_pOptionValues.reset();
     g_nScreenWidth = 1024;
     g_nScreenHeight = 768;
     CEngine::ShutdownEngine();

@@ -112,7 +112,8 @@ protected:
         ASSERT_TRUE(g_pCharMng->AddMonster(1, m_pNear.get()));
         ASSERT_TRUE(g_pCharMng->AddMonster(2, m_pFar.get()));
         ASSERT_TRUE(g_pCharMng->AddMonster(3, m_pUnloaded.get()));
-        ASSERT_TRUE(g_pNpcObjMng->Insert(4, new Caster<CNpc>("Npc", NiPoint3(-100.0f, 0.0f, 0.0f), false, true))); // recycled by the table
+        // The NPC table recycles what it holds.
+        ASSERT_TRUE(g_pNpcObjMng->Insert(4, new Caster<CNpc>("Npc", NiPoint3(-100.0f, 0.0f, 0.0f), false, true)));
         m_kControl.Init(&m_kDriven);
         CInGameMng::SetSceneMode(0);
     }

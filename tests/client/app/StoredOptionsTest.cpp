@@ -14,6 +14,8 @@
 
 #include "support/client/FakeClientClock.h"
 
+#include "SavedOptionValues.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,19 +43,9 @@ protected:
     {
         CsGBWeather::Destroy();
         EngineShutdown();
-        g_nTextureFilter = m_kSaved.nTextureFilter;
-        g_bShadow = m_kSaved.bShadow;
-        g_bOutLine = m_kSaved.bOutLine;
-        g_bCellObject = m_kSaved.bCellObject;
-        g_bCharSound = m_kSaved.bCharSound;
     }
 
-    struct sSAVED
-    {
-        uint32_t nTextureFilter = g_nTextureFilter;
-        bool bShadow = g_bShadow, bOutLine = g_bOutLine, bCellObject = g_bCellObject;
-        uint8_t bCharSound = g_bCharSound;
-    } m_kSaved;
+    app_test::SavedOptionValues m_kSaved;
     NiAllocatorHolder m_kHolder{new NiStandardAllocator, true};
     test::FakeClientClock m_kClock{1000};
 };
