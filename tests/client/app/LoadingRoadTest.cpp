@@ -38,9 +38,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
