@@ -8,6 +8,7 @@
 #include "client/app/LobbyHostApp.h"
 #include "client/app/ResistHostApp.h"
 #include "client/app/RichTextHostApp.h"
+#include "client/app/SoundListenerApp.h"
 #include "client/app/TableMessagesApp.h"
 #include "client/app/WorldHostApp.h"
 #include "client/app/WorldViewApp.h"
@@ -32,6 +33,7 @@
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/IFlowHost.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/shell/sound/ISoundListener.h"
 #include "client/table/ITableMessages.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/IInterfaceHost.h"
@@ -95,6 +97,7 @@ void InstallApp()
     s_kInstalled.Seam(&SetLobbyHost, GetLobbyHostApp());
     s_kInstalled.Seam(&UI::SetCursorHost, GetCursorHostApp());
     s_kInstalled.Seam(&SetLoaderHost, GetLoaderHostApp());
+    s_kInstalled.Seam(&SetSoundListener, GetSoundListenerApp());
 }
 
 void RemoveApp()

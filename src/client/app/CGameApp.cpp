@@ -9,6 +9,7 @@
 #include "client/app/GlobalGame.h"
 #include "client/app/ShaderLibraryCreators.h"
 #include "client/app/StartUpFailure.h"
+#include "client/app/StoredOptions.h"
 #include "client/app/TableLoad.h"
 #include "client/app/WorldEngine.h"
 #include "client/map/MapInstall.h"
@@ -139,6 +140,8 @@ bool CGameApp::Init()
     }
     // The player data, which reads the tables.
     CreateDataMng();
+    // The stored graphics options into the world engine, the weather level and the voice switch.
+    ApplyStoredOptions();
     // The tooltip set: the main and compare tooltips and the right-hand panel.
     (new cTooltipMng)->Create();
 

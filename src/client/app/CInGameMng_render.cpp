@@ -67,14 +67,14 @@ void CInGameMng::RenderPost()
 
 void CInGameMng::RenderShadowCasters()
 {
-    if (RenderSceneShadows())
+    const ShadowCastFn fnCast = [this](CsC_AvObject* pObject) { RenderShadowCaster(pObject); };
+    if (RenderSceneShadows(fnCast))
         return;
     const bool bSimpleTamers = g_pResist != nullptr && g_pResist->m_Global.bSimpleTamers != 0;
     const bool bSimplePartners = g_pResist != nullptr && g_pResist->m_Global.bSimplePartners != 0;
     const bool bSimpleStores = g_pResist != nullptr && g_pResist->m_Global.nSimplePersonalStores != 0;
-    auto fnCast = [this](CsC_AvObject* pObject) { RenderShadowCaster(pObject); };
     if (g_pCharMng == nullptr) {
-        RenderNpcShadows();
+        RenderNpcShadows(fnCast);
         return;
     }
     if (bSimpleTamers)
@@ -89,7 +89,7 @@ void CInGameMng::RenderShadowCasters()
         if (pMonster->m_bVisible != 0)
             RenderShadowCaster(pMonster);
     });
-    RenderNpcShadows();
+    RenderNpcShadows(fnCast);
     if (!bSimpleStores)
         g_pCharMng->Employments().ForEachObject(fnCast);
     if (!bSimpleTamers)

@@ -21,9 +21,6 @@ void CreateTerrainMng()
     auto* pMng = new CsGBTerrainMng; // Init makes it g_pTerrainMng
     pMng->Init(pRenderer, static_cast<uint32_t>(kHardware.nTextureUnitClass), kHardware.bPixelShader20 != 0,
                bShaderEffect, CsGBTerrainMng::DETAIL_DISTANCE, CsGBTerrainMng::VIEW_DISTANCE);
-    // The settings' weather level (0 low, 1 middle, 2 high, 3 off) is the weather's texture set.
-    if (g_pWeather != nullptr && g_pResist != nullptr)
-        g_pWeather->SetTextureSet(static_cast<int32_t>(g_pResist->m_Global.nWeather));
 }
 
 void ReleaseTerrainMng()

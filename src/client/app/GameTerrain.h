@@ -28,9 +28,9 @@ void PickTerrainObstacles(const NiPoint3& kOrigin, const NiPoint3& kDir, float& 
 void PickTerrainDoors(const NiPoint3& kOrigin, const NiPoint3& kDir, float& fNearest);
 
 void UpdateTerrain(float fFrameTime);
-// The world engine's weather (made with the terrain manager, its texture set the settings' weather
-// level): emptied when a map is entered; each frame centred on the player (when given), updated with
-// the engine's view matrix and drawn.
+// The world engine's weather (made with the terrain manager; its texture set is the settings' weather
+// level, given by the start-up's options step, StoredOptions.h): emptied when a map is entered; each frame
+// centred on the player (when given), updated with the engine's view matrix and drawn.
 void ResetTerrainWeather();
 void UpdateTerrainWeather(float fFrameTime, const NiPoint3* pCentre);
 void RenderTerrainWeather();

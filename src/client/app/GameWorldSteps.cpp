@@ -10,6 +10,7 @@
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/system/cAlime.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CItemTable.h"
 #include "client/world/CKestCenter.h"
 #include "client/world/CNpcMng.h"
@@ -78,7 +79,7 @@ bool GetAreaBlur(uint32_t nMapID, float afBlur[3])
 
 bool IsPcRoom()
 {
-    return false;
+    return g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag == 1;
 }
 
 void ShowAlarm(int32_t nKind, int32_t nWidth)

@@ -22,7 +22,7 @@ void ResetEventScenes();   // the running event scene is deleted
 void SetTalkSceneMap(uint32_t nMapID);
 // The world-map table's area record of the map: its three blur values. False without a record.
 bool GetAreaBlur(uint32_t nMapID, float afBlur[3]);
-// Whether the player plays from a PC room. No source answers it yet: false.
+// Whether the player plays from a PC room: the player data's PC-room flag is 1 (false without player data).
 bool IsPcRoom();
 // The alarm popups show an alarm of the kind, the width wide.
 void ShowAlarm(int32_t nKind, int32_t nWidth);

@@ -1,9 +1,12 @@
 #include "client/app/LobbyHostApp.h"
 
+#include "client/app/CInGameMng.h"
 #include "client/lobby/ILobbyHost.h"
+#include "client/network/cNetwork.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
 
 namespace {
@@ -28,6 +31,37 @@ public:
     {
         if (cTooltip* pTooltip = MainTooltip())
             pTooltip->SetTooltip(x, y, nWidth, nHeight, nTooltipWidth, nKind, nMainID, nSubID, nData);
+    }
+
+    // The loading screen's world build is the in-game controller's map steps; the NPCs are those of the
+    // map the game protocol names (the map just entered).
+    void ClearMap() override
+    {
+        if (g_pInGameMng != nullptr)
+            g_pInGameMng->ClearMap();
+    }
+    void EnterMap(uint32_t nMapID) override
+    {
+        if (g_pInGameMng != nullptr)
+            g_pInGameMng->EnterMap(nMapID);
+    }
+    void LoadMapNpcs() override
+    {
+        if (g_pInGameMng != nullptr)
+            g_pInGameMng->LoadMapNpcs(net::g_nMapID);
+    }
+    void OnMapLoaded(uint32_t nMapID) override
+    {
+        if (g_pInGameMng != nullptr)
+            g_pInGameMng->OnMapLoaded(nMapID);
+    }
+
+    // The player data's start position, from which the next character build places the tamer; the
+    // position it replaces becomes the previous one.
+    void MovePlayerTo(int32_t x, int32_t y) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetPostLoad().SetPosition(x, y);
     }
 
     // The player's tamer keeps the stamp; without one there is none.

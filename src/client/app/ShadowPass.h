@@ -1,24 +1,31 @@
 #pragma once
-// The shadow pass of the world frame (CInGameMng::RenderWithShadow): its centre, its begin and end, the
-// event scene's casters, the NPCs' and pets' casters and the draw of one caster into the shadow map. The
-// pass is not wired to the world engine's shadow map yet: each step answers as if there were none (no
-// centre, a pass that does not begin, nothing drawn). Main thread only.
+// The shadow pass of the world frame (CInGameMng::RenderWithShadow) over the world engine's shadow map
+// (g_pShadowMap): its centre, its begin and end, the event scene's casters, the NPCs' casters and the
+// draw of one caster into the shadow map. Without a shadow map, a shadow light or a game camera the
+// pass does not begin and nothing is drawn. Main thread only.
 
 #include <cstdint>
+#include <functional>
 
 class CsC_AvObject;
 class NiPoint3;
 
-// The centre of the pass: the character the movement control drives, or the running event scene's
-// current object. False without either.
+// A caster handed on by the walks below (the in-game controller's load check, then DrawShadowCaster).
+using ShadowCastFn = std::function<void(CsC_AvObject*)>;
+
+// The centre of the pass: the character the movement control drives (the event scenes keep no current
+// object of their own). False without one.
 bool GetShadowCentre(NiPoint3& kCentre);
-// 1 when the pass began at the centre.
+// 1 when the shadow map began its pass at the centre, else 0.
 int32_t BeginShadow(const NiPoint3& kCentre);
+// The shadow map's pass ends and the frame's render target (the post effect's scene target while one
+// is on) is taken up again.
 void EndShadow();
-// The running event scene's objects, each drawn into the shadow map. False without a running scene.
-bool RenderSceneShadows();
-// The NPCs whose shown flag is 1, and the pets.
-void RenderNpcShadows();
+// While an event scene runs: each of its actors to fnCast, and true. False otherwise.
+bool RenderSceneShadows(const ShadowCastFn& fnCast);
+// The NPCs whose shown flag is set, each to fnCast.
+void RenderNpcShadows(const ShadowCastFn& fnCast);
 // Draws one loaded object into the shadow map: when its node draws and lies inside sub-camera 0's
-// frustum, with the shadow materials, then its own shaders again.
+// frustum, its geometry with the shadow map's caster materials (the character material on skinned
+// geometry), then its own shaders again.
 void DrawShadowCaster(CsC_AvObject* pObject);

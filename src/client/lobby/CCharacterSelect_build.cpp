@@ -13,6 +13,7 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
+#include "client/world/CDataMng.h"
 
 #include <string>
 
@@ -66,7 +67,10 @@ void CCharacterSelect::CreateMainControls()
     const int W = g_nScreenWidth;
     const int H = g_nScreenHeight;
     m_kMain.InitScript(nullptr, 0, 0, W, H, false);
-    // The small banner waits for the player data's PC-room flag.
+    // The small banner tells a player who plays from a PC room (the game server's flag, kept by the player
+    // data from an earlier entry).
+    if (g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag == 1)
+        m_pSmallBanner = m_kMain.AddSprite(10, 10, 256, 108, "Lobby\\CharacterSelect\\PC_smallbanner.tga");
     m_pTopBanner = m_kMain.AddSprite((W - 446) / 2, 0, 446, 118, "Lobby\\TopText_BG.tga");
     cText::sTEXTINFO kTitle = MakeInfo(15, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
     m_pTitle = m_kMain.AddText(&kTitle, W / 2, 49);

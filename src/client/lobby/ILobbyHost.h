@@ -36,8 +36,8 @@ public:
     virtual void RefillMapObjects() {}
     // The player's view-range option, 0 to 12 (absent: 3).
     virtual int GetViewRangeOption() const { return 3; }
-    // The player's tamer is placed at (x, y) on the map just entered without a server, its old position
-    // kept as the previous one (absent: nothing).
+    // A portal move without a server: the player's position becomes (x, y) on the map just entered, the
+    // old one kept as the previous one (absent: nothing).
     virtual void MovePlayerTo(int32_t /*x*/, int32_t /*y*/) {}
 
     // The server time (seconds) from which the player's tamer may move to another server; 0 for none

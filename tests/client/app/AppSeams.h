@@ -7,6 +7,7 @@
 #include "client/app/InterfaceHostApp.h"
 #include "client/app/LobbyHostApp.h"
 #include "client/app/RichTextHostApp.h"
+#include "client/app/SoundListenerApp.h"
 #include "client/app/TableMessagesApp.h"
 #include "client/app/WorldHostApp.h"
 #include "client/app/WorldViewApp.h"
@@ -18,6 +19,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/shell/IMessageBoxes.h"
+#include "client/shell/sound/ISoundListener.h"
 #include "client/table/ITableMessages.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/IInterfaceHost.h"
@@ -84,5 +86,8 @@ inline void RemoveRichTextHost() { detail::Steps<8>().UndoAll(); }
 
 inline void InstallWorldView() { detail::Steps<9>().Seam(&UI::SetWorldView, GetWorldViewApp()); }
 inline void RemoveWorldView() { detail::Steps<9>().UndoAll(); }
+
+inline void InstallSoundListener() { detail::Steps<10>().Seam(&SetSoundListener, GetSoundListenerApp()); }
+inline void RemoveSoundListener() { detail::Steps<10>().UndoAll(); }
 
 } // namespace app_test

@@ -99,6 +99,7 @@ void EngineTest::SetUp()
     m_pResist->m_Global.bVSync = 0;
     m_bFirstStart = g_bFirstStart;
     g_bFirstStart = false;
+    m_pOptionValues = std::make_unique<SavedOptionValues>();
 
     m_kPreviousCreators = SetShaderLibraryCreators({&MakeEmptyLibrary, &MakeEmptyLibrary});
     if (m_bMakeWindow) {
@@ -129,6 +130,7 @@ void EngineTest::TearDown()
     m_pResist.reset();
     m_pConfig.reset();
     g_bFirstStart = m_bFirstStart;
+    m_pOptionValues.reset();
     g_nScreenWidth = 1024;
     g_nScreenHeight = 768;
     CEngine::ShutdownEngine();

@@ -11,6 +11,8 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/cResist.h"
 
+#include "SavedOptionValues.h"
+
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
 
@@ -118,6 +120,8 @@ protected:
     std::unique_ptr<cResist> m_pResist;
     std::unique_ptr<WindowApp> m_pApp;
     bool m_bMakeWindow = true; // false: the test makes its own application object and window
+    // The application's start-up sets them from the settings: put back after the test.
+    std::unique_ptr<SavedOptionValues> m_pOptionValues;
     sSHADER_LIBRARY_CREATORS m_kPreviousCreators;
     bool m_bFirstStart = false;
 };

@@ -4,6 +4,10 @@
 #include "GameArchives.h"
 
 #include "client/app/CGameApp.h"
+#include "client/map/CsGBCellObjMng.h"
+#include "client/map/CsGBWeather.h"
+#include "client/map/MapGlobals.h"
+#include "client/object/CsC_AvObject.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
@@ -46,6 +50,7 @@ bool g_optionManagerDuringRun = false;
 bool g_gamePortsDuringRun = false;
 bool g_shellServicesDuringRun = false;
 bool g_gameInputDuringRun = false;
+std::string g_worldOptionsDuringRun;
 
 // True when all three installable game ports hold an implementation (the check puts each back).
 bool GamePortsInstalled()
@@ -150,6 +155,11 @@ protected:
         g_gamePortsDuringRun = GamePortsInstalled();
         g_shellServicesDuringRun = ShellServicesInstalled();
         g_gameInputDuringRun = g_pGameInput != nullptr;
+        g_worldOptionsDuringRun = "filter " + std::to_string(g_nTextureFilter) + ", shadow " +
+                                  std::to_string(g_bShadow) + ", outline " + std::to_string(g_bOutLine) +
+                                  ", cell objects " + std::to_string(g_bCellObject) + ", voice " +
+                                  std::to_string(g_bCharSound) + ", weather set " +
+                                  std::to_string(g_pWeather != nullptr ? g_pWeather->GetTextureSet() : -1);
         if (g_pCursor != nullptr) {
             g_cursorShapeAtStart = g_pCursor->GetShape();
             // No "Data\NP\Cursor" folder here: every shape comes from the program's own resources.
@@ -194,6 +204,14 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
     g_calls.clear();
     test::GameArchives archives{test::GameArchives::InCurrentFolder{}};
     ASSERT_TRUE(archives.Opened());
+    // The stored graphics options (none of them the world engine's values at start) and the voice switch.
+    sGLOBAL_OPTION& kStored = m_pResist->m_Global;
+    kStored.nTextureDetail = 5;
+    kStored.nShadow = 1;
+    kStored.bCartoon = 0;
+    kStored.bGrass = 0;
+    kStored.bVoice = 0;
+    kStored.nWeather = 3;
     {
         App::CGameApp app;
         ASSERT_TRUE(app.CreateMainWindow(NewClassName().c_str(), L"Game", 0, 0, 1024, 768, false));
@@ -232,6 +250,8 @@ TEST_F(GameAppManagersTest, InitCreatesTheManagersTheLoopRunsTheFlowsAndShutdown
     EXPECT_EQ(0, g_iconAfterLeave) << "leaving the flow let go of the held icon";
     EXPECT_EQ(nullptr, g_pCursor) << "shutdown step 7 deleted it";
     EXPECT_TRUE(g_gameInputDuringRun) << "step 5 made the game input";
+    EXPECT_EQ(g_worldOptionsDuringRun, "filter 5, shadow 1, outline 0, cell objects 0, voice 0, weather set 3")
+        << "step 16 applied the stored options";
     EXPECT_EQ(nullptr, g_pGameInput);
 }
 

@@ -438,6 +438,18 @@ TEST_F(GameWorldStepsTest, ThePlayerDataRefreshesItsMapDataWhenItExists)
     DestroyDataMng();
 }
 
+// The PC-room alarm of a map entry asks the player data's flag, which the game server's initial data set.
+TEST_F(GameWorldStepsTest, ThePlayerPlaysFromAPcRoomOnlyWhileThePlayerDataFlagIsOne)
+{
+    EXPECT_FALSE(IsPcRoom()) << "no player data";
+    CreateDataMng();
+    for (const auto& [nFlag, bPcRoom] : {std::pair<uint8_t, bool>{0, false}, {1, true}, {2, false}}) {
+        g_pDataMng->GetPcRoom().nFlag = nFlag;
+        EXPECT_EQ(IsPcRoom(), bPcRoom) << "flag " << int{nFlag};
+    }
+    DestroyDataMng();
+}
+
 // Leaving the world: the player data drops its world state, the character manager lets the player's own
 // characters go and the NPC manager its target; each only while it exists.
 TEST_F(GameWorldStepsTest, LeavingTheWorldDropsThePlayersWorldStateCharactersAndNpcTarget)

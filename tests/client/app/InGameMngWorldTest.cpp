@@ -1,6 +1,6 @@
 // The in-game controller driving the world's real managers: the map steps (each map-enter step between
-// the progress events around it), the frame's update and drawing per scene mode, the shadow pass (not
-// wired yet: the world draws without one), the pick and the look-ups.
+// the progress events around it), the frame's update and drawing per scene mode, the shadow pass (without
+// a shadow map or a character under control the world draws without one), the pick and the look-ups.
 #include "client/app/CInGameMng.h"
 
 #include "client/app/GameManagers.h"
@@ -176,7 +176,7 @@ TEST_F(InGameMngWorldTest, EachSceneModeDrawsItsOwnWorldThenTheSortList)
 TEST_F(InGameMngWorldTest, WithoutAShadowMapTheWorldDrawsWithoutAShadowPass)
 {
     NiPoint3 kCentre;
-    EXPECT_FALSE(GetShadowCentre(kCentre)) << "the pass is not wired yet";
+    EXPECT_FALSE(GetShadowCentre(kCentre)) << "no character under the movement control";
     for (int32_t nMode : {0, 1, 2, 3}) {
         CInGameMng::SetSceneMode(nMode);
         const Log kPlain = Run([&] { m_kMng.Render(1); });
@@ -497,7 +497,7 @@ TEST_F(EnterMapTest, AMapWithAnAreaRecordSendsItsBlurValuesWithTheParametersFour
     const float afInitial[4] = {9.0f, 9.0f, 9.0f, 9.0f};
     ASSERT_TRUE(NiShaderRegistry::AddGlobalConstant(kName, NiShaderAttributeInfo::ATTRIB_TYPE_POINT4,
                                                     sizeof(afInitial), afInitial));
-    EXPECT_FALSE(IsPcRoom()) << "no PC-room alarm: nothing answers that the player is in one";
+    EXPECT_FALSE(IsPcRoom()) << "no player data: no PC-room alarm";
     m_kMng.OnMapLoaded(3);
     uint32_t uSize = 0;
     const void* pvData = nullptr;

@@ -131,7 +131,8 @@ const sLIBRARY kLibraries[] = {
      {"window creators", "interface parts", "interface dialogs", "item takers", "separate owners"}},
     {"app", &InstallApp, &RemoveApp,
      {"IFlowHost", "IUiHost", "IInterfaceHost", "IRichTextHost", "IResistHost", "ITableMessages",
-      "IWorldHost", "IGameWorld", "IPlayerData", "IGameWindows", "IWorldView", "ILobbyHost", "ICursorHost", "ILoaderHost"},
+      "IWorldHost", "IGameWorld", "IPlayerData", "IGameWindows", "IWorldView", "ILobbyHost", "ICursorHost", "ILoaderHost",
+      "ISoundListener"},
      {}},
     // The start-up's earlier steps: the factories (every library's contents, the application's flows)
     // and the text converter.

@@ -9,6 +9,7 @@
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/world/CDataMng.h"
 
 #include "pack/PackPathHash.h"
 #include "support/TableFileWriter.h"
@@ -112,6 +113,40 @@ TEST_F(CharacterWindowTest, TheBuildSelectsTheContentsSlotAndShowsItsCharacter)
     EXPECT_EQ(L"CHARACTER_SELECT_EMPTY_SLOT_MESSAGE", Unwrapped(kWidgets.at(1).pMessageLabel));
     EXPECT_TRUE(kWidgets.at(2).pLock->m_pControl->IsVisible());
     EXPECT_EQ(L"CHARACTER_SELECT_LOCK_SLOT_MESSAGE", Unwrapped(kWidgets.at(2).pMessageLabel));
+}
+
+// The game server's PC-room flag, kept by the player data from an earlier entry, adds the small banner.
+TEST_F(CharacterWindowTest, TheSmallBannerShowsOnlyForAPlayerInAPcRoom)
+{
+    CDataMng kData;
+    struct sRESTORE
+    {
+        CDataMng* pSaved = g_pDataMng;
+        ~sRESTORE() { g_pDataMng = pSaved; }
+    } kRestore;
+    const struct
+    {
+        CDataMng* pData;
+        uint8_t nFlag;
+        bool bBanner;
+    } kCases[] = {{nullptr, 1, false}, {&kData, 0, false}, {&kData, 2, false}, {&kData, 1, true}};
+    for (const auto& kCase : kCases) {
+        kData.GetPcRoom().nFlag = kCase.nFlag;
+        g_pDataMng = kCase.pData;
+        CCharacterSelect& kWindow = Open({Character(0, 80001)});
+        const cSprite* pBanner = kWindow.GetSmallBanner();
+        ASSERT_EQ(kCase.bBanner, pBanner != nullptr) << "flag " << int{kCase.nFlag} << (kCase.pData ? "" : ", no data");
+        if (pBanner != nullptr) {
+            EXPECT_NE(std::string(pBanner->GetFileName()).find("Lobby\\CharacterSelect\\PC_smallbanner.tga"),
+                      std::string::npos)
+                << pBanner->GetFileName();
+            EXPECT_EQ(10, pBanner->GetClient().x);
+            EXPECT_EQ(10, pBanner->GetClient().y);
+            EXPECT_EQ(256, pBanner->GetSize().x);
+            EXPECT_EQ(108, pBanner->GetSize().y);
+        }
+        m_pWindow.reset();
+    }
 }
 
 TEST_F(CharacterWindowTest, ThePopupsOkNeedsFourCharacters)

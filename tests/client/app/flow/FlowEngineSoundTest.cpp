@@ -51,7 +51,6 @@ protected:
         m_kSortList.reset(); // its camera goes before the engine, which releases whatever camera is current
         s_pPasses = nullptr;
         g_pEngine = nullptr;
-        m_pEngine.reset();
         CSoundMgr::Destroy();
         g_AudioSystem = m_pRealSystem;
         m_spAudio = nullptr;
@@ -60,6 +59,8 @@ protected:
     cResist m_kResist;
     NiAudioSystem* m_pRealSystem = nullptr;
     NiPointer<test::FakeAudioSystem> m_spAudio;
+    // The facade's release deletes whatever game camera is left: it goes after the probe, whose own camera
+    // has gone by then.
     std::unique_ptr<CEngine> m_pEngine;
     // The world's sorted list, drawn by the post effect.
     std::optional<app_test::SortListProbe> m_kSortList{std::in_place, &NoteSortList};
