@@ -3,6 +3,7 @@
 #include "client/app/CInGameMng.h"
 #include "client/lobby/ILobbyHost.h"
 #include "client/network/cNetwork.h"
+#include "client/shell/cResist.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/world/CCharMng.h"
@@ -62,6 +63,14 @@ public:
     {
         if (g_pDataMng != nullptr)
             g_pDataMng->GetPostLoad().SetPosition(x, y);
+    }
+
+    // The camera distance level the player chose for this character; before any character's settings
+    // are read the interface's own default stands.
+    int GetViewRangeOption() const override
+    {
+        return g_pResist != nullptr ? static_cast<int>(g_pResist->m_AccountC.nCameraDistance)
+                                    : ILobbyHost::GetViewRangeOption();
     }
 
     // The player's tamer keeps the stamp; without one there is none.

@@ -4,6 +4,7 @@
 #include "client/network/cNetwork.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapPortalMng.h"
@@ -54,6 +55,21 @@ TEST_F(LobbyHostAppTest, TheRelocationStampIsThePlayersTamers)
     kManager.SetMyTamer(&kTamer);
     EXPECT_EQ(GetLobbyHost().GetRelocateTimeStamp(), 1800000000u);
     kManager.SetMyTamer(nullptr);
+}
+
+// The loading screen's camera takes the distance level stored with the character's own options.
+TEST_F(LobbyHostAppTest, TheViewRangeIsTheCharactersCameraDistance)
+{
+    ASSERT_EQ(g_pResist, nullptr);
+    EXPECT_EQ(GetLobbyHost().GetViewRangeOption(), 3) << "no settings yet";
+    {
+        cResist kResist;
+        kResist.m_AccountC.SetDefaults();
+        EXPECT_EQ(GetLobbyHost().GetViewRangeOption(), 4) << "a new character's default";
+        kResist.m_AccountC.nCameraDistance = 1;
+        EXPECT_EQ(GetLobbyHost().GetViewRangeOption(), 1);
+    }
+    EXPECT_EQ(GetLobbyHost().GetViewRangeOption(), 3) << "the settings are gone";
 }
 
 // A portal move without a game server (the client alone): the loading content moves to the portal's map
