@@ -199,6 +199,11 @@ void NiPSysData::LoadFromStream(NifStream& stream)
     if (stream.HasReadError()) {
         return;
     }
+    // Every modifier reads and writes the positions of the particles it moves.
+    if (m_usVertices != 0 && !GetVertices()) {
+        stream.SetReadError("particles without positions.");
+        return;
+    }
 
     const bool obsoleteVector = stream.GetFileVersion() < NIF_VERSION_10_3_0_5;
     if (!stream.CheckCount(m_usVertices, obsoleteVector ? OLD_INFO_BYTES : INFO_BYTES)) {
