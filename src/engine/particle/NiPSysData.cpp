@@ -237,8 +237,10 @@ void NiPSysData::LoadFromStream(NifStream& stream)
     }
     stream.Read(m_usNumAddedParticles);
     stream.Read(m_usAddedParticlesBase);
-    // The next commit makes the added range live: it must lie inside the arrays.
-    if (uint32_t{m_usAddedParticlesBase} + m_usNumAddedParticles > m_usVertices) {
+    // The next commit makes the added range live: it adds them after the live ones, or after the base
+    // when removals left a gap; either way the result must lie inside the arrays.
+    const uint32_t firstAdded = std::max(m_usAddedParticlesBase, m_usActiveVertices);
+    if (firstAdded + m_usNumAddedParticles > m_usVertices) {
         stream.SetReadError("added particles reach past the particle arrays.");
     }
 }

@@ -305,6 +305,8 @@ TEST(NiParticleStream, MalformedBlocksAreRefused)
         {"a count past the block", 4000, 0, 0, 2, {}, "a count of 4000 does not fit"},
         {"added particles past the arrays", 2, 2, 2, 1, {}, "added particles reach past"},
         {"a modifier link to another class", 2, 2, 0, 2, {1}, "not a particle modifier"},
+        // Base and count fit, but the commit adds to the live ones: 6 live + 1 would make 7 of 6.
+        {"live and added particles past the arrays", 6, 6, 1, 3, {}, "added particles reach past", 6},
         // The count stays without the positions every particle needs (normals present, positions not).
         {"particles without positions", 2, 2, 0, 2, {}, "particles without positions", 0, false},
     };
