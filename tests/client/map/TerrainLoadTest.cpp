@@ -12,7 +12,11 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 
+#include "base/CsLogFile.h"
+
+#include "support/ByteWriter.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"
 
 #include "engine/collision/NiPickRecord.h"
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -397,6 +402,25 @@ TEST_F(LoadTest, DeleteTerrainRootUnloadsAndClearsThePointer)
     EXPECT_EQ(g_pTerrainRoot, nullptr);
     m_kMng.DeleteTerrainRoot(g_pTerrainRoot);
     EXPECT_EQ(g_pTerrainRoot, nullptr) << "nothing to delete is fine";
+}
+
+// A tree the header's leaf count refuses: the map fails, its header does not stay, and nothing walks the
+// leaves its header claimed.
+TEST_F(LoadTest, AMapWhoseTreeIsRefusedLeavesNoHeaderValuesBehind)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    kMap.Info().nLeavesPerSide = 3000;
+    kMap.Info().nLeafCount = 4;
+    kMap.Info().fFogStart = 1234.0f;
+    ASSERT_TRUE(kMap.Save(MAP_A));
+    EXPECT_FALSE(m_kMng.ChangeMap(1));
+    ASSERT_NE(g_pTerrainRoot, nullptr);
+    const CsGBTerrainRoot::sINFO& kInfo = g_pTerrainRoot->GetInfo();
+    EXPECT_EQ(kInfo.nLeavesPerSide, 0);
+    EXPECT_EQ(kInfo.nGridX, 0);
+    EXPECT_EQ(kInfo.nCellSize, 0);
+    EXPECT_EQ(kInfo.fFogStart, 10000.0f) << "the reset root's value";
+    EXPECT_EQ(g_pTerrainRoot->GetRootNode().GetLeaf(0, 0), nullptr) << "no tree";
 }
 
 } // namespace
