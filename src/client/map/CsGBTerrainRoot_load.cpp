@@ -209,9 +209,10 @@ bool CsGBTerrainRoot::Init(NiNode* pMapRoot, int32_t nLoadMode)
     m_spMapRoot = pMapRoot;
     const bool bTree = CreateTree();
     UpdateScales();
+    if (!bTree)
+        return false;
     m_pCellObjMng = std::make_unique<CsGBCellObjMng>();
-    m_pCellObjMng->Load(pMapRoot);
-    return bTree;
+    return m_pCellObjMng->Load(pMapRoot);
 }
 
 void CsGBTerrainRoot::CreateFog()

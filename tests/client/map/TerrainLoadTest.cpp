@@ -404,6 +404,44 @@ TEST_F(LoadTest, DeleteTerrainRootUnloadsAndClearsThePointer)
     EXPECT_EQ(g_pTerrainRoot, nullptr) << "nothing to delete is fine";
 }
 
+// A cell-object grid finer than the terrain's own grid (at worst a grid cell size that asks for more
+// cells than memory holds) refuses the map with a log line, and the refused map leaves nothing behind.
+TEST_F(LoadTest, AMapWhoseCellObjectGridIsFinerThanItsTerrainGridIsRefusedWithALogLine)
+{
+    struct sCASE
+    {
+        const char* szWhat;
+        int32_t nCellSize;
+        int32_t nCellObjectSize;
+    };
+    const sCASE akCases[] = {
+        {"cell objects of 10 on cells of 62", 62, 10},
+        {"a grid cell size of 0x10000000", 0x10000000, 500}, // petabytes of cells; 0 on a 32-bit build
+    };
+    for (const sCASE& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.szWhat);
+        test::TestMapBuilder kMap = LoadableMap();
+        kMap.Info().nCellSize = kCase.nCellSize;
+        kMap.Info().nCellObjectSize = kCase.nCellObjectSize;
+        kMap.Info().nCellObjectRange = 20;
+        ASSERT_TRUE(kMap.Save(MAP_A));
+        // The critical log in the map's folder (its file is named relative to the working folder).
+        std::filesystem::remove_all(m_kDir.Path() / "Log");
+        CsLogFile kLog;
+        kLog.Open(L"CriticalLog", false, true);
+        CsLogFile* pSavedLog = std::exchange(g_pCriticalLog, &kLog);
+        g_bMapChanged = true;
+        EXPECT_FALSE(m_kMng.ChangeMap(1));
+        g_pCriticalLog = pSavedLog;
+        const std::string strLog = test::ReadFileBytes(m_kDir.Path() / "Log" / "CriticalLog.txt");
+        EXPECT_NE(strLog.find("cell-object grid"), std::string::npos) << strLog;
+        ASSERT_NE(g_pTerrainRoot, nullptr);
+        EXPECT_EQ(g_pTerrainRoot->GetInfo().nCellSize, 0) << "no header value of the refused map stays";
+        EXPECT_EQ(g_pTerrainRoot->GetCellObjMng(), nullptr);
+    }
+}
+
 // A tree the header's leaf count refuses: the map fails, its header does not stay, and nothing walks the
 // leaves its header claimed.
 TEST_F(LoadTest, AMapWhoseTreeIsRefusedLeavesNoHeaderValuesBehind)
