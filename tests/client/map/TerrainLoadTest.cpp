@@ -461,4 +461,45 @@ TEST_F(LoadTest, AMapWhoseTreeIsRefusedLeavesNoHeaderValuesBehind)
     EXPECT_EQ(g_pTerrainRoot->GetRootNode().GetLeaf(0, 0), nullptr) << "no tree";
 }
 
+// Each load starts from a new root and a new cell-object manager: a map without cell objects after one
+// with a large grid of them keeps nothing of the first.
+TEST_F(LoadTest, AMapWithoutCellObjectsAfterOneWithManyKeepsNoneOfThem)
+{
+    test::TestMapBuilder kFirst = LoadableMap();
+    kFirst.Info().nCellObjectSize = kFirst.Info().nCellSize; // one cell-object cell per terrain cell
+    kFirst.Info().nCellObjectRange = 20;
+    const int32_t nSide = kFirst.Info().nGridX - 1;
+    test::ByteWriter kPlacement;
+    kPlacement.U32(1);
+    for (int i = 0; i < 13; ++i)
+        kPlacement.F32(i % 4 == 0 ? 1.0f : 0.0f); // trStatic: identity, no move, scale 1
+    for (int i = 0; i < 13; ++i)
+        kPlacement.F32(i % 4 == 0 ? 1.0f : 0.0f); // trBase
+    for (int32_t i = 1; i < nSide * nSide; ++i)
+        kPlacement.U32(0);
+    kFirst.SetCellObjects(1, kPlacement.Data());
+    ASSERT_TRUE(kFirst.Save(MAP_A));
+    test::TestMapBuilder kSecond = LoadableMap();
+    kSecond.Info().nCellObjectSize = 0;
+    ASSERT_TRUE(kSecond.Save(MAP_B));
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    const CsGBCellObjMng* pFirst = g_pTerrainRoot->GetCellObjMng();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetCols(), nSide);
+    EXPECT_EQ(pFirst->GetKindCount(), 1);
+    ASSERT_NE(pFirst->GetCell(0, 0), nullptr);
+    EXPECT_EQ(pFirst->GetCell(0, 0)->m_Lists.GetSize(), 1);
+
+    ASSERT_TRUE(m_kMng.ChangeMap(2));
+    const CsGBCellObjMng* pSecond = g_pTerrainRoot->GetCellObjMng();
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(g_pTerrainRoot->GetInfo().nCellObjectSize, 0);
+    EXPECT_EQ(pSecond->GetCols(), 0);
+    EXPECT_EQ(pSecond->GetRows(), 0);
+    EXPECT_EQ(pSecond->GetKindCount(), 0);
+    EXPECT_EQ(pSecond->GetCell(0, 0), nullptr);
+    EXPECT_EQ(pSecond->GetVisible().GetSize(), 0);
+}
+
 } // namespace
