@@ -274,11 +274,24 @@ void KeepForInspection(const char* name, const std::vector<uint8_t>& bytes)
     if (!g_single) {
         return;
     }
-    char path[256];
-    std::snprintf(path, sizeof(path), "%s-%llu-%s.bin", g_currentTarget.load(),
-                  static_cast<unsigned long long>(g_currentSeed.load()), name);
+    // Never the working folder: the run's own folder under the system's temporary one.
+    char temp[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof(temp), temp);
+    if (length == 0 || length > MAX_PATH) {
+        Note("nothing kept: no temporary folder");
+        return;
+    }
+    std::string folder = std::string(temp) + "orv-fuzz";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    char run[160];
+    std::snprintf(run, sizeof(run), "\\%s-%llu", g_currentTarget.load(),
+                  static_cast<unsigned long long>(g_currentSeed.load()));
+    folder += run;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "\\" + name + ".bin";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Note("kept %s", path.c_str());
 }
 
 void Note(const char* format, ...)

@@ -48,8 +48,9 @@ int RunFuzzTargets(int argc, char** argv, const std::vector<Target>& targets);
 // Reports a fault of the current input and ends the process (exit code 1).
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
 
-// When one input runs alone (--seed), stores `bytes` as "<target>-<seed>-<name>.bin" in the current
-// folder, for a look at what a target made on the way (a save, say); otherwise does nothing.
+// When one input runs alone (--seed), stores `bytes` as "<name>.bin" in the run's own temporary folder
+// ("orv-fuzz\<target>-<seed>" under the system's temporary folder, named on the output), for a look at
+// what a target made on the way (a save, say); otherwise does nothing. A target writes nowhere else.
 void KeepForInspection(const char* name, const std::vector<uint8_t>& bytes);
 // When one input runs alone, prints a line about it (why it was refused, say); otherwise nothing.
 void Note(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));

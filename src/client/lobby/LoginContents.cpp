@@ -52,7 +52,7 @@ LoginContents::~LoginContents()
 
 void LoginContents::TryLogin(const wchar_t* szID, const wchar_t* szPassword)
 {
-    const uint32_t uNow = GetClientTick();
+    const uint32_t uNow = GetSystemTick();
     if (uNow - m_uLastAttempt < kCooldownMs)
         return;
     m_uLastAttempt = uNow;

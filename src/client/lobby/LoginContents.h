@@ -42,8 +42,10 @@ public:
     LoginContents(); // subscribes to game events 0, 5 and 3
     ~LoginContents() override;
 
-    // At most one accepted attempt per 10 s of the client clock (the first one needs the clock at 10 s
-    // or later): the time is recorded, then StartSelectServer. A refused attempt starts the wait too.
+    // At most one accepted attempt per 10 s of the system's tick count (GetSystemTick), the last attempt
+    // being 0 at start: the first one, the automatic login of the editions with their own login page
+    // among them, goes through as soon as the system has run 10 s, however young the program is. The
+    // time is recorded, then StartSelectServer. A refused attempt starts the wait too.
     void TryLogin(const wchar_t* szID, const wchar_t* szPassword);
     // The input rules (editions without their own login page), the account server's address, the
     // connection, and the id and password stored in the configuration. False when a text is missing, a

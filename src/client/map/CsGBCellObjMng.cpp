@@ -36,6 +36,18 @@ const uint8_t* ReadTransform(const uint8_t* p, NiTransform& kOut)
     return p + sizeof(afValues);
 }
 
+// The grid the header asks for: columns and rows of the cell-object size over the terrain's extent.
+// False when it has no cell (a size of 0 or less, no range, or no extent).
+bool CellGridSize(const CsGBTerrainRoot::sINFO& kInfo, int64_t& nCols, int64_t& nRows)
+{
+    const int64_t nSize = kInfo.nCellObjectSize;
+    if (nSize <= 0 || kInfo.nCellObjectRange < 0 || kInfo.nGridX < 1 || kInfo.nGridY < 1)
+        return false;
+    nCols = static_cast<int64_t>(kInfo.nGridX - 1) * kInfo.nCellSize / nSize;
+    nRows = static_cast<int64_t>(kInfo.nGridY - 1) * kInfo.nCellSize / nSize;
+    return nCols > 0 && nRows > 0;
+}
+
 void LogBadPlacement(const char* szWhat, size_t nOffset)
 {
     WriteTextLog(g_pCriticalLog, L"CellObjectInfo: %hs does not fit in the block at byte %u; placement ends there",
@@ -89,9 +101,28 @@ void CsGBCellObjMng::sCELL::Free()
     m_Lists.RemoveAll();
 }
 
-void CsGBCellObjMng::Load(NiNode* pMapRoot)
+bool CsGBCellObjMng::GridFitsTheTerrain()
+{
+    if (g_pTerrainRoot == nullptr)
+        return true;
+    const CsGBTerrainRoot::sINFO& kInfo = g_pTerrainRoot->GetInfo();
+    int64_t nCols = 0, nRows = 0;
+    if (!CellGridSize(kInfo, nCols, nRows) || (nCols <= kInfo.nGridX - 1 && nRows <= kInfo.nGridY - 1))
+        return true;
+    WriteTextLog(g_pCriticalLog,
+                 L"Map refused: its cell-object grid of %.0f x %.0f cells (cell-object size %d, grid cell size %d) "
+                 L"is finer than its terrain grid of %d x %d cells",
+                 static_cast<double>(nCols), static_cast<double>(nRows), static_cast<int>(kInfo.nCellObjectSize),
+                 static_cast<int>(kInfo.nCellSize), static_cast<int>(kInfo.nGridX - 1),
+                 static_cast<int>(kInfo.nGridY - 1));
+    return false;
+}
+
+bool CsGBCellObjMng::Load(NiNode* pMapRoot)
 {
     Release();
+    if (!GridFitsTheTerrain())
+        return false;
     const auto* pBlock =
         pMapRoot != nullptr ? NiTypeCastTo<NiBinaryExtraData>(pMapRoot->FindExtraDataByName("CellObjectInfo")) : nullptr;
     const uint8_t* pData = pBlock != nullptr ? pBlock->GetValue() : nullptr;
@@ -106,7 +137,7 @@ void CsGBCellObjMng::Load(NiNode* pMapRoot)
         m_pKinds = std::make_unique<KindList>(KindList::GROW_ADD, 1);
         m_pKinds->Grow();
         BuildGrid();
-        return;
+        return true;
     }
     m_nKinds = static_cast<int32_t>(nKinds);
     m_pKinds = std::make_unique<KindList>(KindList::GROW_ADD, m_nKinds);
@@ -117,6 +148,7 @@ void CsGBCellObjMng::Load(NiNode* pMapRoot)
     BuildGrid();
     const size_t nPlacement = 4 + static_cast<size_t>(nKinds) * KIND_RECORD_SIZE;
     ReadPlacement(pData + nPlacement, nSize - nPlacement);
+    return true;
 }
 
 CsGBCellObjMng::sKIND* CsGBCellObjMng::LoadKind(const uint8_t* pRecord)
@@ -163,18 +195,13 @@ void CsGBCellObjMng::BuildGrid()
     if (g_pTerrainRoot == nullptr)
         return;
     const CsGBTerrainRoot::sINFO& kInfo = g_pTerrainRoot->GetInfo();
-    const int64_t nSize = kInfo.nCellObjectSize;
-    // A size of 0 or less (or no range) gives no cell.
-    if (nSize <= 0 || kInfo.nCellObjectRange < 0 || kInfo.nGridX < 1 || kInfo.nGridY < 1)
+    // A size of 0 or less (or no range) gives no cell; Load refused a grid finer than the terrain's.
+    int64_t nCols = 0, nRows = 0;
+    if (!CellGridSize(kInfo, nCols, nRows))
         return;
-    m_nCols = static_cast<int32_t>(static_cast<int64_t>(kInfo.nGridX - 1) * kInfo.nCellSize / nSize);
-    m_nRows = static_cast<int32_t>(static_cast<int64_t>(kInfo.nGridY - 1) * kInfo.nCellSize / nSize);
-    if (m_nCols <= 0 || m_nRows <= 0)
-    {
-        m_nCols = m_nRows = 0;
-        return;
-    }
-    const float fSize = static_cast<float>(nSize);
+    m_nCols = static_cast<int32_t>(nCols);
+    m_nRows = static_cast<int32_t>(nRows);
+    const float fSize = static_cast<float>(kInfo.nCellObjectSize);
     m_pCells = std::make_unique<sCELL[]>(static_cast<size_t>(m_nCols) * static_cast<size_t>(m_nRows));
     for (int32_t nRow = 0; nRow < m_nRows; ++nRow)
     {

@@ -87,8 +87,11 @@ public:
     CsGBCellObjMng& operator=(const CsGBCellObjMng&) = delete;
 
     // Kinds, grid and placement from the map root's "CellObjectInfo" block (an empty grid without it).
-    // Counts that do not fit in the block's bytes end the placement there (one log line).
-    void Load(NiNode* pMapRoot);
+    // Counts that do not fit in the block's bytes end the placement there (one log line). False (one log
+    // line, nothing built) for a grid finer than the terrain's own grid: its cells would outnumber the
+    // heights the map holds, and a damaged header (a huge grid cell size) would ask for more cells than
+    // memory has, or wrap their count on a 32-bit build.
+    bool Load(NiNode* pMapRoot);
     // Culls the cells within the map's cell range of the camera; the visible ones animate.
     void Update(float fDeltaTime);
     // Each kind in turn: every visible cell's instances of it; then no cell is visible.
@@ -108,6 +111,7 @@ public:
     static float RandomStep(float fLow, float fHigh);
 
 private:
+    static bool GridFitsTheTerrain();
     void BuildGrid();
     sKIND* LoadKind(const uint8_t* pRecord);
     void ReadPlacement(const uint8_t* pData, size_t nSize);

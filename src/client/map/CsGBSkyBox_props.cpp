@@ -1,6 +1,7 @@
 // The keys of a sky-box child's "UserPropBuffer" text: tokens matched whole, values read from the
 // token after their key ("ro" and "net_ro" in degrees per minute, "anif" in thousandths, "sort" an
-// order number).
+// order number). A key the text repeats sets its values again; the record goes into the sort map once,
+// under the last "sort" value.
 #include "client/map/CsGBSkyBox.h"
 
 #include "client/map/CsGBTerrainRoot.h"
@@ -9,6 +10,7 @@
 #include "engine/main/math/NiMath.h"
 
 #include <cstring>
+#include <optional>
 
 CsGBPool<sUSER_PROP>* g_pUserPropPool = nullptr;
 
@@ -48,6 +50,7 @@ void CsGBSkyBox::ParseUserProps(sUSER_PROP* pRecord, std::map<int32_t, sUSER_PRO
 
     CsUserPropReader kReader(szText);
     sUSER_PROP& kRecord = *pRecord;
+    std::optional<int32_t> nSortOrder;
     while (const char* szToken = kReader.NextToken())
     {
         if (std::strcmp(szToken, "st") == 0)
@@ -78,7 +81,10 @@ void CsGBSkyBox::ParseUserProps(sUSER_PROP* pRecord, std::map<int32_t, sUSER_PRO
         else if (std::strcmp(szToken, "sort") == 0)
         {
             kRecord.flags |= UP_SORT;
-            kSortMap[kReader.NextInt()] = pRecord;
+            nSortOrder = kReader.NextInt();
         }
     }
+    // One record stands for one child: entered in the sort map (and so in the children) once.
+    if (nSortOrder)
+        kSortMap[*nSortOrder] = pRecord;
 }

@@ -40,6 +40,7 @@ CsGBTerrainNode::~CsGBTerrainNode()
 void CsGBTerrainNode::Release()
 {
     m_nQuadrant = QUADRANT_NONE;
+    m_nHalfSpan = 0; // no tree: GetLeaf finds nothing
     m_pTreeRoot = nullptr;
     m_pParent = nullptr;
     for (CsGBTerrainNode*& pChild : m_pChild)

@@ -98,6 +98,8 @@ public:
     // The map-wide blocks of the map root: the header, the height grid, the own objects, the path
     // obstacles' sizes. False when a block is missing, refused or shorter than its counts.
     bool ReadRootInfo(NiNode* pMapRoot, const char* szPath);
+    // A refused map: unloads what it built and resets the header; false.
+    bool Refuse();
     // An old map (CsGBTerrainRoot_migrate.cpp): the step of the version rewrites the map root's blocks
     // (and side files beside the map path) after one box, then ReadRootInfo again. False for a version
     // outside the chain and when a step finds a block missing or short.

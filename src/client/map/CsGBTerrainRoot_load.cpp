@@ -86,7 +86,7 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
     const uint32_t nRootIndex = kStream.GetTopObjectCount() == 1 ? 0 : 1;
     NiPointer<NiNode> spMapRoot = dynamic_cast<NiNode*>(kStream.GetTopObjectAt(nRootIndex));
     if (!spMapRoot || !ReadRootInfo(spMapRoot, szPath))
-        return false;
+        return Refuse();
 
     char szRelative[MAP_PATH_SIZE] = {};
     MakePathRelativeToCurrentDirectory(szRelative, sizeof(szRelative), szPath);
@@ -94,7 +94,7 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
 
     LoadPathMesh(szPath);
     if (!Init(spMapRoot, nLoadMode))
-        return false;
+        return Refuse();
     if (nLoadMode == LOAD_MODE_GAME)
     {
         LoadBaseMaps(szPath);
@@ -112,6 +112,14 @@ bool CsGBTerrainRoot::LoadMap(const char* szPath, int32_t nLoadMode)
     }
     ApplyTexCoords();
     return true;
+}
+
+bool CsGBTerrainRoot::Refuse()
+{
+    // Nothing of a refused map stays: its header values would size and walk what was never built.
+    Unload();
+    Reset();
+    return false;
 }
 
 bool CsGBTerrainRoot::ReadRootInfo(NiNode* pMapRoot, const char* szPath)
@@ -201,9 +209,10 @@ bool CsGBTerrainRoot::Init(NiNode* pMapRoot, int32_t nLoadMode)
     m_spMapRoot = pMapRoot;
     const bool bTree = CreateTree();
     UpdateScales();
+    if (!bTree)
+        return false;
     m_pCellObjMng = std::make_unique<CsGBCellObjMng>();
-    m_pCellObjMng->Load(pMapRoot);
-    return bTree;
+    return m_pCellObjMng->Load(pMapRoot);
 }
 
 void CsGBTerrainRoot::CreateFog()

@@ -675,7 +675,10 @@ public:
     // cash storage (cCliGame_cash.cpp)
     void SendCashStorageOpen_3930();
     void SendCashList_3935();
-    void SendCash_3936(uint16_t nValue); // registers request 40 first
+    // The receipt frame: a 16-bit count of keys, then each 16-bit key. SendCash_3936 sends one key (count
+    // 1) and registers request 40 first; a caller sending several registers its own requests.
+    void SendCash_3936(uint16_t nKey);
+    void SendCashKeys_3936(const uint16_t* pKeys, size_t nKeys);
     void SendCashShop_3931(uint16_t nValue);
     void SendItem_3929(uint32_t nA, uint32_t nB, int16_t nC);
     void RecvCashStorage_3930(); // at most 49 records kept

@@ -1,5 +1,7 @@
 // An area skill (1116): one caster, its hits on several targets and the targets it killed. The cast
-// plays once, at its main target or, when that one is not among the hits, at the last hit.
+// plays once, at its main target or, when that one is not among the hits, at the last hit. Both lists
+// are read before anything is staged: the main target may be one that died (another player's partner
+// that killed every target has no hit entry left to aim at).
 #include "client/network/cCliGame.h"
 
 #include "client/network/CombatRecords.h"
@@ -36,6 +38,12 @@ struct sHIT
     std::array<int32_t, kStatKindEnd> aStats{};
 };
 
+struct sDEATH
+{
+    uint16_t nTarget = 0;
+    int32_t nDamage = 0;
+};
+
 // The hit entries, each ended by its list's end (or the frame's end).
 bool ReadHits(cPacket& kPacket, uint16_t nCount, std::vector<sHIT>& kHits)
 {
@@ -56,8 +64,22 @@ bool ReadHits(cPacket& kPacket, uint16_t nCount, std::vector<sHIT>& kHits)
     return true;
 }
 
-// The main target: the own partner's attack target, else the first hit target that exists.
-uint16_t MainTarget(IGameCharacter& kCaster, const std::vector<sHIT>& kHits)
+// The death entries after the hits; none when the count or an entry is cut off.
+std::vector<sDEATH> ReadDeaths(cPacket& kPacket)
+{
+    uint16_t nCount = 0;
+    std::vector<sDEATH> kDeaths;
+    if (!net::ReadFields(kPacket, kFunction, nCount) || !net::CountFits(kPacket, nCount, kDeathEntrySize, kFunction))
+        return kDeaths;
+    kDeaths.resize(nCount);
+    for (sDEATH& kDeath : kDeaths)
+        net::ReadFields(kPacket, kFunction, kDeath.nTarget, kDeath.nDamage);
+    return kDeaths;
+}
+
+// The main target: the own partner's attack target, else the first target of the hits, then of the
+// deaths, that exists.
+uint16_t MainTarget(IGameCharacter& kCaster, const std::vector<sHIT>& kHits, const std::vector<sDEATH>& kDeaths)
 {
     if (kCaster.GetKind() == IGameCharacter::KIND_PELKO_USER) {
         IGameCharacter* pTarget = kCaster.GetAttackTarget();
@@ -66,6 +88,9 @@ uint16_t MainTarget(IGameCharacter& kCaster, const std::vector<sHIT>& kHits)
     for (const sHIT& kHit : kHits)
         if (net::FindObject(kHit.nTarget) != nullptr)
             return kHit.nTarget;
+    for (const sDEATH& kDeath : kDeaths)
+        if (net::FindObject(kDeath.nTarget) != nullptr)
+            return kDeath.nTarget;
     return 0;
 }
 
@@ -104,10 +129,11 @@ void cCliGame::RecvAreaSkill_1116()
     std::vector<sHIT> kHits;
     if (!ReadHits(kPacket, nHitCount, kHits))
         return;
+    const std::vector<sDEATH> kDeaths = ReadDeaths(kPacket);
     sATTACK_INFO kCast;
     kCast.nAttacker = nCaster;
     PrepareCaster(*pCaster, kCast, nFromItem != 0, nSkill);
-    const uint16_t nMain = MainTarget(*pCaster, kHits);
+    const uint16_t nMain = MainTarget(*pCaster, kHits, kDeaths);
 
     bool bCastPlayed = false;
     for (size_t i = 0; i < kHits.size(); ++i) {
@@ -134,22 +160,15 @@ void cCliGame::RecvAreaSkill_1116()
         SetSkillInfo_3(kAttack, kInfo, nMain, false, bPlayCast, bCastPlayed);
     }
 
-    uint16_t nDeathCount = 0;
-    if (!net::ReadFields(kPacket, kFunction, nDeathCount) ||
-        !net::CountFits(kPacket, nDeathCount, kDeathEntrySize, kFunction))
-        return;
-    for (uint16_t i = 0; i < nDeathCount; ++i) {
-        uint16_t nTarget = 0;
-        int32_t nDamage = 0;
-        net::ReadFields(kPacket, kFunction, nTarget, nDamage);
-        IGameCharacter* pTarget = net::FindObject(nTarget);
+    for (const sDEATH& kDeath : kDeaths) {
+        IGameCharacter* pTarget = net::FindObject(kDeath.nTarget);
         if (pTarget == nullptr)
             continue;
         sATTACK_INFO kAttack = kCast;
         sTARGET_INFO kInfo;
-        kInfo.nTarget = nTarget;
+        kInfo.nTarget = kDeath.nTarget;
         kInfo.nKind = net::HIT_DAMAGE;
-        kInfo.aValues[0] = -nDamage;
+        kInfo.aValues[0] = -kDeath.nDamage;
         kInfo.aValues[1] = -pTarget->GetShownHpRate();
         SetSkillInfo_3(kAttack, kInfo, nMain, true, false, bCastPlayed);
         SetDieInfo(*pTarget);

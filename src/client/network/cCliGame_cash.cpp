@@ -55,10 +55,20 @@ std::vector<cItemData> ReadCashRecords(cPacket& kPacket, const char* szFunction)
 void cCliGame::SendCashStorageOpen_3930() { SendValues(protocol::TypeCashStorageOpen); }
 void cCliGame::SendCashList_3935() { SendValues(protocol::TypeCashList); }
 
-void cCliGame::SendCash_3936(uint16_t nValue)
+void cCliGame::SendCash_3936(uint16_t nKey)
 {
     net::GetPlayerData().RegisterRequest(kRequestCashTake);
-    SendValues(protocol::TypeCashTake, nValue);
+    SendCashKeys_3936(&nKey, 1);
+}
+
+void cCliGame::SendCashKeys_3936(const uint16_t* pKeys, size_t nKeys)
+{
+    m_Packet.Begin(protocol::TypeCashTake);
+    m_Packet.push(static_cast<uint16_t>(nKeys));
+    for (size_t i = 0; i < nKeys; ++i)
+        m_Packet.push(pKeys[i]);
+    m_Packet.Finish();
+    SendGuarded();
 }
 
 void cCliGame::SendCashShop_3931(uint16_t nValue) { SendValues(protocol::TypeCashShop3931, nValue); }

@@ -4,9 +4,16 @@
 
 #include "net/NetClock.h"
 
+#include <windows.h>
+
 uint32_t IClientClock::GetTick()
 {
     return GetMilliseconds();
+}
+
+uint32_t IClientClock::GetSystemTick()
+{
+    return GetTickCount();
 }
 
 namespace {
@@ -26,4 +33,9 @@ IClientClock* SetClientClock(IClientClock* pClock)
 uint32_t GetClientTick()
 {
     return GetClientClock().GetTick();
+}
+
+uint32_t GetSystemTick()
+{
+    return GetClientClock().GetSystemTick();
 }

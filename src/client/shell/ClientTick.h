@@ -1,7 +1,8 @@
 #pragma once
 // The client's one millisecond clock: the network library's GetMilliseconds unless a test (or a tool)
 // installs another clock. Every tick-based timer of the client reads it, so a test can move time for all
-// of them at once.
+// of them at once. Beside it, the system's tick count, for the few rules that count from the system's
+// start rather than the program's.
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ public:
     // Milliseconds; the difference of two readings is meaningful (unsigned 32-bit arithmetic), the
     // absolute value is not. Default: GetMilliseconds.
     virtual uint32_t GetTick();
+    // Milliseconds since the system started (wraps after 49 days). Default: GetTickCount.
+    virtual uint32_t GetSystemTick();
 };
 
 // The installed clock, or the default one when none is installed.
@@ -22,3 +25,5 @@ IClientClock* SetClientClock(IClientClock* pClock);
 
 // The installed clock's reading.
 uint32_t GetClientTick();
+// The installed clock's system tick count.
+uint32_t GetSystemTick();

@@ -5,10 +5,15 @@
 // block-size records (all constructed), queues them as free and multiplies the block size by the growth
 // factor for the next growth (16, 32, 64, ... with the usual factor 2). Records are taken from the back of
 // the free queue and given back to its back; they are never freed one by one: Clear (and destroying the
-// pool) array-deletes every block, the last block first. Main thread only.
+// pool) array-deletes every block, the last block first. A record given back while it is free is
+// refused (logged and ignored): queued twice, it would go to two takers at once. Main thread only.
 
 #include <cstddef>
 #include <deque>
+#include <unordered_set>
+
+// Writes the critical-log line of a record given back while it was free.
+void LogBlockPoolDoubleGive();
 
 template <class T> class cBlockPool
 {
@@ -29,20 +34,28 @@ public:
             Grow();
         T* pObject = m_kFree.back();
         m_kFree.pop_back();
+        m_kFreeSet.erase(pObject);
         return pObject;
     }
-    // Back to the end of the free queue; null is ignored.
+    // Back to the end of the free queue; null is ignored, a record already free is logged and ignored.
     void Give(T* pObject)
     {
-        if (pObject != nullptr)
-            m_kFree.push_back(pObject);
+        if (pObject == nullptr)
+            return;
+        if (!m_kFreeSet.insert(pObject).second) {
+            LogBlockPoolDoubleGive();
+            return;
+        }
+        m_kFree.push_back(pObject);
     }
     // Allocates the next block now (a pool that must not allocate on its first use).
     void Grow()
     {
         T* pBlock = new T[static_cast<size_t>(m_nBlockSize)];
-        for (int i = 0; i < m_nBlockSize; ++i)
+        for (int i = 0; i < m_nBlockSize; ++i) {
             m_kFree.push_back(&pBlock[i]);
+            m_kFreeSet.insert(&pBlock[i]);
+        }
         m_kBlocks.push_back(pBlock);
         m_nCapacity += static_cast<size_t>(m_nBlockSize);
         m_nBlockSize *= m_nGrowth;
@@ -55,6 +68,7 @@ public:
     {
         const size_t nTaken = m_kFree.size() < m_nCapacity ? m_nCapacity - m_kFree.size() : 0;
         m_kFree.clear();
+        m_kFreeSet.clear();
         while (!m_kBlocks.empty()) {
             delete[] m_kBlocks.back();
             m_kBlocks.pop_back();
@@ -72,6 +86,7 @@ private:
     int m_nBlockSize;
     int m_nGrowth;
     std::deque<T*> m_kFree;
+    std::unordered_set<T*> m_kFreeSet; // the records of m_kFree, to refuse one given back twice
     std::deque<T*> m_kBlocks;
     size_t m_nCapacity = 0;
 };

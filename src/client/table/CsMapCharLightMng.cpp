@@ -80,7 +80,7 @@ bool CsMapCharLightMng::_LoadExcel()
 {
     const std::string kPath = GetWorkbookPath("MapCharLight");
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "CharLight", 2, L"MapCharLight.xls CharLight Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "CharLight", 2, L"MapCharLight.xls CharLight Sheet"))
         return true;
     while (kReader.MoveNext()) {
         sLIGHT kLight{};

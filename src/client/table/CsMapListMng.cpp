@@ -113,7 +113,7 @@ void CsMapListMng::_LoadListExcel()
 {
     const std::string kPath = GetWorkbookPath("MapList");
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "list", 4, L"Map.xls list Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "list", 4, L"Map.xls list Sheet"))
         return;
     const bool bKorean = IsKoreanCountry();
     while (kReader.MoveNext()) {

@@ -78,7 +78,7 @@ bool CsMapMonsterMng::_LoadExcel()
 {
     const std::string kPath = GetMapWorkbookPath();
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "monster", 3, L"Map.xls Monster Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "monster", 3, L"Map.xls Monster Sheet"))
         return true;
     while (kReader.MoveNext()) {
         sINFO kPlacement{};

@@ -47,7 +47,7 @@ bool CsMapNpcMng::_LoadExcel()
 {
     const std::string kPath = GetMapWorkbookPath();
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "npc", 5, L"Map.xls Npc Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "npc", 5, L"Map.xls Npc Sheet"))
         return true;
     while (kReader.MoveNext()) {
         sMAP_NPC kPlacement{};

@@ -102,7 +102,7 @@ bool CsMapPortalMng::_LoadExcel()
 {
     const std::string kPath = GetWorkbookPath("MapPortal");
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "portal", 4, L"MapPortal.xls Portal Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "portal", 4, L"MapPortal.xls Portal Sheet"))
         return true;
     while (kReader.MoveNext()) {
         sPORTAL kPortal{};

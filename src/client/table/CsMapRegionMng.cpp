@@ -97,7 +97,7 @@ bool CsMapRegionMng::_ReadFile(CsTableReader& kReader)
 namespace {
 
 // The message of every sheet of the table.
-constexpr const wchar_t* kRegionSheet = L"Map.xls Region Sheet 의";
+constexpr const wchar_t* kRegionSheet = L"Map.xls Region Sheet";
 
 } // namespace
 

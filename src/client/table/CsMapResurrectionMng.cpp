@@ -28,7 +28,7 @@ bool CsMapResurrectionMng::_LoadExcel()
 {
     const std::string kPath = GetMapWorkbookPath();
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "resurrection", 1, L"Map.xls Resurrection Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "resurrection", 1, L"Map.xls Resurrection Sheet"))
         return true;  // the message is shown; the table stays empty
     while (kReader.MoveNext()) {
         sRESURRECTION kPoint;

@@ -28,7 +28,7 @@ bool CsMapStartMng::_LoadExcel()
 {
     const std::string kPath = GetMapWorkbookPath();
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "start", 4, L"Map.xls Start Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "start", 4, L"Map.xls Start Sheet"))
         return true;  // the message is shown; the table stays empty
     while (kReader.MoveNext()) {
         sSTART kStart;

@@ -89,7 +89,7 @@ bool OpenOptionalSheet(CsExcelReader& kReader, const char* szPath, const char* s
     if (!kReader.Open(szPath, szSheet))
         return false;
     if (bVersioned)
-        return CheckSheetVersion(kReader, kNpcSheetVersion, L"Npc.xls");
+        return CheckWorkbookVersion(kReader, kNpcSheetVersion, L"Npc.xls");
     kReader.SetRow(2);
     return true;
 }

@@ -143,7 +143,7 @@ bool CsWeatherMng::_LoadExcel()
 {
     const std::string kPath = GetMapWorkbookPath();
     CsExcelReader kReader;
-    if (!OpenVersionedSheet(kReader, kPath.c_str(), "Weather", 1, L"Map.xls Weather Sheet 의"))
+    if (!OpenVersionedSheet(kReader, kPath.c_str(), "Weather", 1, L"Map.xls Weather Sheet"))
         return true;
     while (kReader.MoveNext()) {
         sZONE_INFO kInfo{};

@@ -58,3 +58,8 @@ void ShowWrongSheetVersion(const wchar_t* szWhat)
 {
     TableMessageW(MB_OK, L"%s 버젼이 틀립니다.\n보렌에게 문의해주세요.", szWhat);
 }
+
+void ShowWrongVersionOfSheet(const wchar_t* szSheet)
+{
+    TableMessageW(MB_OK, L"%s 의 버젼이 틀립니다.\n보렌에게 문의해주세요.", szSheet);
+}

@@ -29,6 +29,11 @@ void ShowBrokenWorkbookSheet(const char* szPath, const wchar_t* szSheet);
 // "<path> 파일에 <sheet> 씨트가 존재 하지 않습니다." (the sheet does not exist in the file), narrow.
 void ShowMissingSheetOfFile(const char* szPath, const char* szSheet);
 
-// "<what> 버젼이 틀립니다.\n보렌에게 문의해주세요.": a sheet's version cell is not the one the reader
-// knows ("Map.xls Start Sheet 의", "Npc.xls").
+// "<workbook> 버젼이 틀립니다.\n보렌에게 문의해주세요.": a workbook's version cell is not the one the
+// reader knows ("Npc.xls", "Quest.xls").
 void ShowWrongSheetVersion(const wchar_t* szWhat);
+
+// "<sheet> 의 버젼이 틀립니다.\n보렌에게 문의해주세요.": the same for one sheet of a workbook ("Map.xls
+// Start Sheet"). The Korean word belongs to the format, so the dictionary translates the whole text and
+// the argument is the sheet's name alone.
+void ShowWrongVersionOfSheet(const wchar_t* szSheet);

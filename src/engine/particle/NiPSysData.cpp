@@ -199,6 +199,11 @@ void NiPSysData::LoadFromStream(NifStream& stream)
     if (stream.HasReadError()) {
         return;
     }
+    // Every modifier reads and writes the positions of the particles it moves.
+    if (m_usVertices != 0 && !GetVertices()) {
+        stream.SetReadError("particles without positions.");
+        return;
+    }
 
     const bool obsoleteVector = stream.GetFileVersion() < NIF_VERSION_10_3_0_5;
     if (!stream.CheckCount(m_usVertices, obsoleteVector ? OLD_INFO_BYTES : INFO_BYTES)) {
@@ -232,8 +237,10 @@ void NiPSysData::LoadFromStream(NifStream& stream)
     }
     stream.Read(m_usNumAddedParticles);
     stream.Read(m_usAddedParticlesBase);
-    // The next commit makes the added range live: it must lie inside the arrays.
-    if (uint32_t{m_usAddedParticlesBase} + m_usNumAddedParticles > m_usVertices) {
+    // The next commit makes the added range live: it adds them after the live ones, or after the base
+    // when removals left a gap; either way the result must lie inside the arrays.
+    const uint32_t firstAdded = std::max(m_usAddedParticlesBase, m_usActiveVertices);
+    if (firstAdded + m_usNumAddedParticles > m_usVertices) {
         stream.SetReadError("added particles reach past the particle arrays.");
     }
 }

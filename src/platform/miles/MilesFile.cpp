@@ -61,6 +61,9 @@ bool ParseWav(const void* image, uint32_t size, WavLayout& layout)
     if (!p) {
         return false;
     }
+    if (size == 0) {
+        size = PlatformBlockSize(image);  // still 0 for memory the layer did not hand out
+    }
     if (size != 0 && size < 12) {
         return false;
     }

@@ -27,7 +27,8 @@ struct PcmSound : PcmFormat {
 };
 
 // Finds the format and data of a RIFF WAV image; false when it is not one. `size` 0 means "as the
-// RIFF header says" (images handed over without a size).
+// RIFF header says" (images handed over without a size), but never past the end of a block whose size
+// the layer recorded (AIL_mem_alloc_lock, AIL_file_read): a header may claim more than the file held.
 struct WavLayout {
     uint16_t formatTag = 0;
     uint16_t channels = 0;

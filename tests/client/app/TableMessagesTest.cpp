@@ -44,6 +44,8 @@ TEST_F(AppTableMessages, EveryTableBoxShowsItsEnglishText)
          L"GameData\\Npc.xls has no sheet Npc."},
         {"wrong sheet version", [] { ShowWrongSheetVersion(L"Npc.xls"); },
          L"Npc.xls: the version is wrong.\nPlease contact the developers."},
+        {"wrong version of one sheet", [] { ShowWrongVersionOfSheet(L"Map.xls Monster Sheet"); },
+         L"Map.xls Monster Sheet: the version is wrong.\nPlease contact the developers."},
         {"not the archive mode", [] { ShowFileTableTypeNotPack(); }, L"FileTable Type not FT_FILEPACK"},
         {"a workbook check", [] { TableMessageW(MB_OK, L"이미 사용중인 TAG (%s)", L"QUEST"); },
          L"TAG already in use (QUEST)"},

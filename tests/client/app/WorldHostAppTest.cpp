@@ -74,11 +74,28 @@ TEST_F(WorldHostAppTest, TheFormulasReadThePlayersDataFromTheWorldUntilShutDown)
     app_test::InstallWorldHost(); // the fixture removes it again
 }
 
+// The partner's window calls close the target window and the partner status window through the window
+// manager; without one they change nothing.
 TEST_F(WorldHostAppTest, ThePartnerWindowsNeedAWindowManager)
 {
-    // Without a window manager the window calls do nothing.
+    WindowEngine kEngine;
+    constexpr int kTarget = cGameInterface::WT_TARGET;
+    constexpr int kPartnerStatus = 53;
+    {
+        test::PlainWindowManager<kTarget, kPartnerStatus> kWindows;
+        ASSERT_NE(kWindows.Manager().OpenWindow(kTarget, 0, 0, false), nullptr);
+        ASSERT_NE(kWindows.Manager().OpenWindow(kPartnerStatus, 0, 0, false), nullptr);
+        GetWorldHost().CloseTargetWindow();
+        EXPECT_FALSE(kWindows.Manager().IsShowWindow(kTarget));
+        EXPECT_TRUE(kWindows.Manager().IsShowWindow(kPartnerStatus)) << "only the target window closes";
+        GetWorldHost().ClosePartnerStatus();
+        EXPECT_FALSE(kWindows.Manager().IsShowWindow(kPartnerStatus));
+    }
+    // Without a manager: nothing to close, and no manager appears for it.
+    ASSERT_EQ(g_pGameIF, nullptr);
     GetWorldHost().CloseTargetWindow();
     GetWorldHost().ClosePartnerStatus();
+    EXPECT_EQ(g_pGameIF, nullptr);
 }
 
 TEST_F(WorldHostAppTest, TheUsedItemsPositionGoesToTheTeleportListItOpened)

@@ -72,11 +72,36 @@ TEST_F(LoginCooldownTest, AValidPressWithinTenSecondsOfARefusedOneDoesNothing)
     EXPECT_TRUE(pServer->WaitForConnectionCount(1, kWaitMs));
 }
 
-TEST_F(LoginCooldownTest, TheFirstAttemptNeedsTheClockAtTenSeconds)
+// The spacing counts on the system's tick count, not on the program's own clock: the first attempt (the
+// automatic login of the editions with their own login page among them) goes through at once after
+// start-up, and only a second one within 10 s of it is ignored.
+TEST_F(LoginCooldownTest, TheFirstAttemptRightAfterStartUpGoesThroughAndASecondWithinTenSecondsDoesNot)
 {
-    m_pClock->uNow = LoginContents::kCooldownMs - 1;
+    m_pClock->uNow = 0;                  // the program has just started
+    m_pClock->uSystemStart = 3'600'000;  // the system has run for an hour
+    auto pServer = StartAccountServer();
+    Login()->TryLogin(L"player1", L"secret12");
+    ASSERT_TRUE(pServer->WaitForConnectionCount(1, kWaitMs)) << "the first attempt is accepted";
+
+    m_pClock->uNow += LoginContents::kCooldownMs - 1;
+    Login()->TryLogin(L"abc", L"secret12");
+    EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "ignored without a message: its input rules are not even checked";
+
+    m_pClock->uNow += 1;
+    Login()->TryLogin(L"abc", L"secret12");
+    EXPECT_EQ(std::vector<int>{LoginContents::kMsgInputRule}, m_kMessages.kPrinted) << "10 s later it is accepted";
+}
+
+TEST_F(LoginCooldownTest, TheFirstAttemptWaitsOnlyWhileTheSystemHasRunLessThanTenSeconds)
+{
+    m_pClock->uNow = 0;
+    m_pClock->uSystemStart = LoginContents::kCooldownMs - 1;
     Login()->TryLogin(L"abc", L"secret12");
     EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "the last attempt is 0 at start";
+
+    m_pClock->uSystemStart += 1;
+    Login()->TryLogin(L"abc", L"secret12");
+    EXPECT_EQ(std::vector<int>{LoginContents::kMsgInputRule}, m_kMessages.kPrinted);
 }
 
 } // namespace

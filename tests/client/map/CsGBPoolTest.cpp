@@ -113,4 +113,22 @@ TEST_F(WorldPool, ElementsNeverGivenBackAreFreedWithTheirBlockAndLogged)
         << "a pool whose elements all came back logs nothing";
 }
 
+TEST_F(WorldPool, AnElementGivenBackTwiceIsFreeOnceAndHandedToOneTakerOnly)
+{
+    test::CriticalLogCapture kLog;
+    CsGBPool<Counted> kPool(3);
+    Counted* pElement = kPool.Take();
+    kPool.Return(pElement);
+    kPool.Return(pElement);
+    EXPECT_EQ(kPool.GetFreeCount(), kPool.GetCapacity()) << "the second give is refused";
+    std::set<Counted*> kTaken;
+    for (int i = 0; i < 3; ++i)
+        kTaken.insert(kPool.Take());
+    EXPECT_EQ(kTaken.size(), 3u) << "no element goes to two takers";
+    EXPECT_EQ(kPool.GetBlockCount(), 1u);
+    for (Counted* pTaken : kTaken)
+        kPool.Return(pTaken);
+    EXPECT_EQ(kLog.Text(), "Pool: a record given back while it was free is ignored\r\n");
+}
+
 } // namespace

@@ -219,6 +219,39 @@ TEST_F(SkyBoxTest, SortedChildrenDrawInTheirOrderAfterTheOthersWentToTheSortList
     EXPECT_EQ(g_SortList.GetAlphaCount(), nDeferred + 2) << "both unsorted children went to the sort list";
 }
 
+// One record stands for one child: a key the text repeats counts once, the last "sort" value holding (an
+// earlier value of the same text takes no order number from another child).
+TEST_F(SkyBoxTest, AChildWhoseTextNamesSortTwiceIsOneRecordUnderItsLastOrder)
+{
+    sPARSED kParsed;
+    Parse(kParsed, "sort,1,sort,2");
+    EXPECT_EQ(kParsed.kSortMap, (std::map<int32_t, sUSER_PROP*>{{2, &kParsed.kRecord}}));
+
+    struct sCASE
+    {
+        std::vector<std::pair<const char*, const char*>> kChildren; // name, text
+        std::vector<std::string> kOrder;
+    };
+    const sCASE akCases[] = {
+        {{{"A", "sort,1,sort,2"}, {"B", "cf"}}, {"B", "A"}},
+        {{{"C", "sort,1"}, {"A", "sort,1,sort,2"}, {"B", "cf"}}, {"B", "C", "A"}},
+    };
+    for (const sCASE& kCase : akCases)
+    {
+        NiPointer<NiNode> spSky = map_test::Node("Sky", {});
+        for (const auto& [szName, szText] : kCase.kChildren)
+            spSky->AttachChild(Child(szName, szText));
+        ASSERT_TRUE(map_test::SaveModelFile(SKY_PATH, spSky));
+        ASSERT_TRUE(EnterMapWithSky(test::SkyBoxInfoBytes(SKY_PATH, 0.0f)));
+        EXPECT_EQ(ChildNames(Sky()), kCase.kOrder);
+        ASSERT_NE(g_pUserPropPool, nullptr);
+        EXPECT_EQ(g_pUserPropPool->GetFreeCount(), g_pUserPropPool->GetCapacity() - kCase.kOrder.size());
+        m_kMng.DeleteTerrainRoot(g_pTerrainRoot);
+        EXPECT_EQ(g_pUserPropPool->GetFreeCount(), g_pUserPropPool->GetCapacity()) << "every record back once";
+        g_bMapChanged = true; // the next request loads the map again
+    }
+}
+
 TEST_F(SkyBoxTest, ANetRotationChildHasTheSameAngleInTwoSkiesAtOneServerTime)
 {
     ASSERT_TRUE(WriteSky(SKY_PATH, {Child("Moon", "net_ro,60"), Child("Still", "ro,0")}));

@@ -12,7 +12,11 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CMoveControl.h"
 
+#include "base/CsLogFile.h"
+
+#include "support/ByteWriter.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"
 
 #include "engine/collision/NiPickRecord.h"
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -397,6 +402,104 @@ TEST_F(LoadTest, DeleteTerrainRootUnloadsAndClearsThePointer)
     EXPECT_EQ(g_pTerrainRoot, nullptr);
     m_kMng.DeleteTerrainRoot(g_pTerrainRoot);
     EXPECT_EQ(g_pTerrainRoot, nullptr) << "nothing to delete is fine";
+}
+
+// A cell-object grid finer than the terrain's own grid (at worst a grid cell size that asks for more
+// cells than memory holds) refuses the map with a log line, and the refused map leaves nothing behind.
+TEST_F(LoadTest, AMapWhoseCellObjectGridIsFinerThanItsTerrainGridIsRefusedWithALogLine)
+{
+    struct sCASE
+    {
+        const char* szWhat;
+        int32_t nCellSize;
+        int32_t nCellObjectSize;
+    };
+    const sCASE akCases[] = {
+        {"cell objects of 10 on cells of 62", 62, 10},
+        {"a grid cell size of 0x10000000", 0x10000000, 500}, // petabytes of cells; 0 on a 32-bit build
+    };
+    for (const sCASE& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.szWhat);
+        test::TestMapBuilder kMap = LoadableMap();
+        kMap.Info().nCellSize = kCase.nCellSize;
+        kMap.Info().nCellObjectSize = kCase.nCellObjectSize;
+        kMap.Info().nCellObjectRange = 20;
+        ASSERT_TRUE(kMap.Save(MAP_A));
+        // The critical log in the map's folder (its file is named relative to the working folder).
+        std::filesystem::remove_all(m_kDir.Path() / "Log");
+        CsLogFile kLog;
+        kLog.Open(L"CriticalLog", false, true);
+        CsLogFile* pSavedLog = std::exchange(g_pCriticalLog, &kLog);
+        g_bMapChanged = true;
+        EXPECT_FALSE(m_kMng.ChangeMap(1));
+        g_pCriticalLog = pSavedLog;
+        const std::string strLog = test::ReadFileBytes(m_kDir.Path() / "Log" / "CriticalLog.txt");
+        EXPECT_NE(strLog.find("cell-object grid"), std::string::npos) << strLog;
+        ASSERT_NE(g_pTerrainRoot, nullptr);
+        EXPECT_EQ(g_pTerrainRoot->GetInfo().nCellSize, 0) << "no header value of the refused map stays";
+        EXPECT_EQ(g_pTerrainRoot->GetCellObjMng(), nullptr);
+    }
+}
+
+// A tree the header's leaf count refuses: the map fails, its header does not stay, and nothing walks the
+// leaves its header claimed.
+TEST_F(LoadTest, AMapWhoseTreeIsRefusedLeavesNoHeaderValuesBehind)
+{
+    test::TestMapBuilder kMap = LoadableMap();
+    kMap.Info().nLeavesPerSide = 3000;
+    kMap.Info().nLeafCount = 4;
+    kMap.Info().fFogStart = 1234.0f;
+    ASSERT_TRUE(kMap.Save(MAP_A));
+    EXPECT_FALSE(m_kMng.ChangeMap(1));
+    ASSERT_NE(g_pTerrainRoot, nullptr);
+    const CsGBTerrainRoot::sINFO& kInfo = g_pTerrainRoot->GetInfo();
+    EXPECT_EQ(kInfo.nLeavesPerSide, 0);
+    EXPECT_EQ(kInfo.nGridX, 0);
+    EXPECT_EQ(kInfo.nCellSize, 0);
+    EXPECT_EQ(kInfo.fFogStart, 10000.0f) << "the reset root's value";
+    EXPECT_EQ(g_pTerrainRoot->GetRootNode().GetLeaf(0, 0), nullptr) << "no tree";
+}
+
+// Each load starts from a new root and a new cell-object manager: a map without cell objects after one
+// with a large grid of them keeps nothing of the first.
+TEST_F(LoadTest, AMapWithoutCellObjectsAfterOneWithManyKeepsNoneOfThem)
+{
+    test::TestMapBuilder kFirst = LoadableMap();
+    kFirst.Info().nCellObjectSize = kFirst.Info().nCellSize; // one cell-object cell per terrain cell
+    kFirst.Info().nCellObjectRange = 20;
+    const int32_t nSide = kFirst.Info().nGridX - 1;
+    test::ByteWriter kPlacement;
+    kPlacement.U32(1);
+    for (int i = 0; i < 13; ++i)
+        kPlacement.F32(i % 4 == 0 ? 1.0f : 0.0f); // trStatic: identity, no move, scale 1
+    for (int i = 0; i < 13; ++i)
+        kPlacement.F32(i % 4 == 0 ? 1.0f : 0.0f); // trBase
+    for (int32_t i = 1; i < nSide * nSide; ++i)
+        kPlacement.U32(0);
+    kFirst.SetCellObjects(1, kPlacement.Data());
+    ASSERT_TRUE(kFirst.Save(MAP_A));
+    test::TestMapBuilder kSecond = LoadableMap();
+    kSecond.Info().nCellObjectSize = 0;
+    ASSERT_TRUE(kSecond.Save(MAP_B));
+
+    ASSERT_TRUE(m_kMng.ChangeMap(1));
+    const CsGBCellObjMng* pFirst = g_pTerrainRoot->GetCellObjMng();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetCols(), nSide);
+    EXPECT_EQ(pFirst->GetKindCount(), 1);
+    ASSERT_NE(pFirst->GetCell(0, 0), nullptr);
+    EXPECT_EQ(pFirst->GetCell(0, 0)->m_Lists.GetSize(), 1);
+
+    ASSERT_TRUE(m_kMng.ChangeMap(2));
+    const CsGBCellObjMng* pSecond = g_pTerrainRoot->GetCellObjMng();
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(g_pTerrainRoot->GetInfo().nCellObjectSize, 0);
+    EXPECT_EQ(pSecond->GetCols(), 0);
+    EXPECT_EQ(pSecond->GetRows(), 0);
+    EXPECT_EQ(pSecond->GetKindCount(), 0);
+    EXPECT_EQ(pSecond->GetCell(0, 0), nullptr);
+    EXPECT_EQ(pSecond->GetVisible().GetSize(), 0);
 }
 
 } // namespace

@@ -89,10 +89,11 @@ TEST_F(CashStorageMessagesTest, TheCashSendersCarryTheirFields)
     EXPECT_TRUE(ports->log.Lines().empty());
 }
 
+// One layout for every receipt frame: a count of keys, then the keys; taking one record is a count of 1.
 TEST_F(CashStorageMessagesTest, TakingARecordRegistersRequest40BeforeItLeaves)
 {
     Game().SendCash_3936(7);
-    ExpectNext(protocol::TypeCashTake, ByteWriter().U16(7).Data());
+    ExpectNext(protocol::TypeCashTake, ByteWriter().U16(1).U16(7).Data());
     EXPECT_EQ((std::vector<std::string>{"RegisterRequest 40"}), ports->log.Lines());
 }
 

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,26 @@ TEST_F(SkillResultsTest, AnAreaSkillWhoseMainTargetIsNotHitPlaysTheCastOnceAtThe
     EXPECT_TRUE(ports->log.Has("dying: SetDieMark 1"));
     EXPECT_TRUE(ports->log.Has("own: DropQueuedHits"));
     EXPECT_EQ(3u, tallies.size());
+}
+
+// Another player's partner that kills every target: nothing is left among the hits, the death list
+// holds the main target, and the cast still plays there once and ends the skill.
+TEST_F(SkillResultsTest, AnAreaSkillThatOnlyKillsPlaysTheCastAtTheDyingTargetAndEndsTheSkill)
+{
+    target->shownHpRate = 40;
+    Deliver(protocol::TypeAreaSkill, PayloadBuilder()
+                                         .U16(kCaster).U16(0).U8(0).U32(kSlot).U8(0)
+                                         .U16(1)
+                                         .U16(kTarget).I32(90));
+    ASSERT_EQ(1u, caster->hits.size()) << "the cast plays once";
+    EXPECT_EQ(net::ATTACK_SKILL, caster->hits[0].kind);
+    EXPECT_EQ(target, caster->hits[0].targetObject);
+    EXPECT_EQ(&target->damages.back(), caster->hits[0].lastDamage);
+    const std::vector<int32_t> hp = Parts(0), rate = Parts(1);
+    EXPECT_EQ(-90, std::accumulate(hp.begin(), hp.end(), 0)) << "the damage over the cast's hit events";
+    EXPECT_EQ(-40, std::accumulate(rate.begin(), rate.end(), 0));
+    EXPECT_TRUE(ports->log.Has("caster: EndSkill 1 1"));
+    EXPECT_TRUE(ports->log.Has("target: SetDieMark 1"));
 }
 
 TEST_F(SkillResultsTest, AnAreaSkillFromAnItemOutsideTheListPlaysTheItemAnimationAtItsMainTarget)

@@ -13,6 +13,7 @@
 #include "MapWorkbookData.h"
 #include "WorkbookRoundTrip.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/client/FakeTableMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -211,14 +212,14 @@ TEST_F(MapWorkbookTest, AWrongVersionCellShowsItsMessageLoadsNothingAndTheLoadSu
 {
     g_nCountryCode = 100;
     const VersionCase kCases[] = {
-        { "list", "MapList", L"list", 3, L"Map.xls list Sheet 의" },
-        { "portal", "MapPortal", L"portal", 3, L"MapPortal.xls Portal Sheet 의" },
-        { "region", nullptr, L"region", 2, L"Map.xls Region Sheet 의" },
-        { "limit evolution", nullptr, L"LimitEvo", 0, L"Map.xls Region Sheet 의" },
-        { "map NPC", nullptr, L"npc", 4, L"Map.xls Npc Sheet 의" },
-        { "weather", nullptr, L"Weather", 0, L"Map.xls Weather Sheet 의" },
-        { "monster", nullptr, L"monster", 2, L"Map.xls Monster Sheet 의" },
-        { "character light", "MapCharLight", L"CharLight", 1, L"MapCharLight.xls CharLight Sheet 의" },
+        { "list", "MapList", L"list", 3, L"Map.xls list Sheet" },
+        { "portal", "MapPortal", L"portal", 3, L"MapPortal.xls Portal Sheet" },
+        { "region", nullptr, L"region", 2, L"Map.xls Region Sheet" },
+        { "limit evolution", nullptr, L"LimitEvo", 0, L"Map.xls Region Sheet" },
+        { "map NPC", nullptr, L"npc", 4, L"Map.xls Npc Sheet" },
+        { "weather", nullptr, L"Weather", 0, L"Map.xls Weather Sheet" },
+        { "monster", nullptr, L"monster", 2, L"Map.xls Monster Sheet" },
+        { "character light", "MapCharLight", L"CharLight", 1, L"MapCharLight.xls CharLight Sheet" },
     };
     for (const VersionCase& c : kCases) {
         SCOPED_TRACE(c.szName);
@@ -230,7 +231,7 @@ TEST_F(MapWorkbookTest, AWrongVersionCellShowsItsMessageLoadsNothingAndTheLoadSu
             kBook.Sheet(L"region").Row(0, { 1 }).Row(2, { 3, L"a", L"b", 0, 0, 10 });
         ASSERT_TRUE(SaveWorkbook(kBook, kPath.c_str()));
 
-        test::MessageBoxRecorder kBoxes;
+        test::FakeTableMessages kBoxes;
         const char* szBin = "Data\\Bin\\Korea_Tr";
         CsMapListMng kList;
         CsMapPortalMng kPortal;
@@ -270,8 +271,10 @@ TEST_F(MapWorkbookTest, AWrongVersionCellShowsItsMessageLoadsNothingAndTheLoadSu
         }
         EXPECT_TRUE(bLoaded);
         EXPECT_EQ(nRecords, 0u);
-        ASSERT_EQ(kBoxes.Count(), 1u);
-        EXPECT_EQ(kBoxes.Boxes()[0].text, std::wstring(c.szBox) + L" 버젼이 틀립니다.\n보렌에게 문의해주세요.");
+        ASSERT_EQ(kBoxes.kBoxes.size(), 1u);
+        EXPECT_EQ(kBoxes.kBoxes[0].strText, std::wstring(c.szBox) + L" 의 버젼이 틀립니다.\n보렌에게 문의해주세요.");
+        // The Korean word is the format's, which the dictionary knows; the sheet's name alone is the argument.
+        EXPECT_EQ(kBoxes.kBoxes[0].strFormat, L"%s 의 버젼이 틀립니다.\n보렌에게 문의해주세요.");
     }
 }
 

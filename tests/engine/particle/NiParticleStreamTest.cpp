@@ -118,12 +118,19 @@ struct PSysDataBlock {
     std::vector<uint8_t> records;  // built by the test
     uint16_t added = 0;
     uint16_t base = 2;
+    bool positions = true;
+    bool normals = false;
 
     void Write(test::NifBytes& out, uint32_t version) const
     {
         test::GeometryDataFields fields;
         fields.count = count;
-        fields.positions.assign(3u * count, 0.0f);
+        if (positions) {
+            fields.positions.assign(3u * count, 0.0f);
+        }
+        if (normals) {
+            fields.normals.assign(3u * count, 0.0f);
+        }
         fields.Write(out, version);
         out.U8(0).U16(active).U8(0).U8(0);  // no radii, no sizes, no quaternions
         if (version >= NifPackVersion(10, 3, 0, 5)) {
@@ -290,12 +297,18 @@ TEST(NiParticleStream, MalformedBlocksAreRefused)
         uint16_t added, base;
         std::vector<int32_t> modifiers;
         const char* reason;
+        uint16_t active = 0;
+        bool positions = true;
     };
     const Case cases[] = {
         {"truncated info records", 2, 1, 0, 2, {}, "a count of 2 does not fit"},
         {"a count past the block", 4000, 0, 0, 2, {}, "a count of 4000 does not fit"},
         {"added particles past the arrays", 2, 2, 2, 1, {}, "added particles reach past"},
         {"a modifier link to another class", 2, 2, 0, 2, {1}, "not a particle modifier"},
+        // Base and count fit, but the commit adds to the live ones: 6 live + 1 would make 7 of 6.
+        {"live and added particles past the arrays", 6, 6, 1, 3, {}, "added particles reach past", 6},
+        // The count stays without the positions every particle needs (normals present, positions not).
+        {"particles without positions", 2, 2, 0, 2, {}, "particles without positions", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,7 +320,9 @@ TEST(NiParticleStream, MalformedBlocksAreRefused)
         spec.AddBlock(0, system);
         PSysDataBlock block;
         block.count = c.count;
-        block.active = 0;
+        block.active = c.active;
+        block.positions = c.positions;
+        block.normals = !c.positions;
         block.records = Records(static_cast<uint16_t>(c.recordsKept), false);
         block.added = c.added;
         block.base = c.base;

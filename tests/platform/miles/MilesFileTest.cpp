@@ -101,6 +101,48 @@ TEST(MilesFile, ReadsWholeFiles)
     EXPECT_EQ(AIL_file_read(nullptr, nullptr), nullptr);
 }
 
+// A file whose RIFF header claims more bytes than the file has: what the layer read from the file bounds
+// the image, whatever the header says.
+TEST(MilesFile, AnImageReadFromAFileEndsWithTheFileWhateverItsHeaderClaims)
+{
+    auto u32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    // 48 bytes: a 16-bit mono PCM header whose RIFF size says 100 bytes and whose data chunk says 64,
+    // then two frames.
+    const std::string pcm = "RIFF" + u32(92) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
+                            u16(2) + u16(16) + "data" + u32(64) + std::string("\x01\x02\x03\x04", 4);
+    ASSERT_EQ(pcm.size(), 48u);
+    std::string adpcm = test::MakeSilentImaAdpcmWav(22050, 1);
+    const uint32_t adpcmSize = static_cast<uint32_t>(adpcm.size());
+    adpcm.replace(4, 4, u32(adpcmSize - 8 + 400));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t dataLen;
+    };
+    const Case cases[] = {{"PCM", pcm, 4}, {"IMA ADPCM", adpcm, 0}};
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.WriteFile(std::string(c.name) + ".wav", c.bytes).string();
+        void* image = AIL_file_read(path.c_str(), nullptr);
+        ASSERT_NE(image, nullptr);
+        AILSOUNDINFO info = {};
+        ASSERT_EQ(AIL_WAV_info(image, &info), 1);
+        EXPECT_EQ(info.image_size, c.bytes.size());
+        if (c.dataLen != 0) {
+            EXPECT_EQ(info.data_len, c.dataLen);
+            EXPECT_EQ(info.samples, 2u);
+        } else {
+            EXPECT_EQ(info.samples, 505u) << "what the file holds decodes as before";
+        }
+        AIL_mem_free_lock(image);
+    }
+}
+
 TEST(MilesFile, MpegDecompressesToSilenceOfItsLength)
 {
     const std::string mp3 = test::MakeMpegFrames(10);

@@ -1,6 +1,7 @@
 #pragma once
 // The one fake of the client's millisecond clock: installed for its lifetime (the clock it replaced is put
-// back when it goes), it reads uNow, which the test sets (any thread may read it).
+// back when it goes), it reads uNow, which the test sets (any thread may read it). The system's tick
+// count runs with it from uSystemStart, the system's uptime when the program started (0 unless set).
 
 #include "client/shell/ClientTick.h"
 
@@ -18,8 +19,10 @@ public:
     FakeClientClock& operator=(const FakeClientClock&) = delete;
 
     uint32_t GetTick() override { return uNow.load(); }
+    uint32_t GetSystemTick() override { return uSystemStart.load() + uNow.load(); }
 
     std::atomic<uint32_t> uNow;
+    std::atomic<uint32_t> uSystemStart{0};
 
 private:
     IClientClock* m_pReplaced;

@@ -87,13 +87,7 @@ void ItemRewardContents::ReceiveAllPaidGifts()
         return;
     for (const uint16_t nKey : kKeys)
         RegisterReceipt(nKey);
-    cPacket& kPacket = pGame->m_Packet;
-    kPacket.Begin(protocol::TypeCashTake);
-    kPacket.push(static_cast<uint16_t>(kKeys.size()));
-    for (const uint16_t nKey : kKeys)
-        kPacket.push(nKey);
-    kPacket.Finish();
-    pGame->SendGuarded();
+    pGame->SendCashKeys_3936(kKeys.data(), kKeys.size());
     // Held until the server's answer to the receipts (or the disconnect) clears it.
     pGame->SetCloseFlag(true);
 }

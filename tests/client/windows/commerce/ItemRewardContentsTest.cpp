@@ -144,11 +144,12 @@ TEST_F(ItemRewardContentsTest, WithoutAGameClientNoReceiptIsRegisteredOrSentAndT
     ExpectNothingSent();
 }
 
+// The frame of one gift is the receive-all frame with one key: a count of 1, then the key.
 TEST_F(ItemRewardContentsTest, ReceivingOneGiftSendsItsKeyAndClearsItsRecord)
 {
     GiveGifts({{3, Item(kGiftA)}, {4, Item(kGiftB)}});
     Receipt(Model::KIND_RECEIVE_PAID, 4);
-    m_kNet.ExpectNext(protocol::TypeCashTake, ByteWriter().U16(4).Data());
+    m_kNet.ExpectNext(protocol::TypeCashTake, ByteWriter().U16(1).U16(4).Data());
     EXPECT_EQ(GiftId(4), 0u);
     EXPECT_EQ(GiftId(3), kGiftA);
 }
