@@ -37,18 +37,4 @@ void ResetRowListDevice(cScrollBar* pBar, cSprite* pBack, cWindow* pSelect, cWin
             pRow->GetItem()->ResetDevice();
 }
 
-// Deletes the look's parts and forgets them.
-template <typename Select, typename MouseOver>
-void DeleteRowListLook(cScrollBar*& pBar, cSprite*& pBack, Select*& pSelect, MouseOver*& pMouseOver)
-{
-    delete pBar;
-    pBar = nullptr;
-    delete pBack;
-    pBack = nullptr;
-    delete pSelect;
-    pSelect = nullptr;
-    delete pMouseOver;
-    pMouseOver = nullptr;
-}
-
 } // namespace UI

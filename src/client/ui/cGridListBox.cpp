@@ -31,11 +31,11 @@ cGridListBox::~cGridListBox()
 
 void cGridListBox::Delete()
 {
-    m_pSelectedItem = nullptr;
-    m_pMouseOverItem = nullptr;
-    m_pPressedItem = nullptr;
-    UI::DeleteRowListLook(m_pScrollBar, m_pBackImg, m_pSelectImg, m_pMouseOverImg);
-    RemoveAllItem();
+    delete m_pSelectImg;
+    m_pSelectImg = nullptr;
+    delete m_pMouseOverImg;
+    m_pMouseOverImg = nullptr;
+    DeleteParts();
 }
 
 void cGridListBox::Init(cWindow* pParent, int x, int y, int nWidth, int nHeight, int nGapX, int nGapY,
@@ -55,15 +55,6 @@ void cGridListBox::Init(cWindow* pParent, int x, int y, int nWidth, int nHeight,
         m_nVisibleLines = nHeight / (nItemHeight + nGapY);
     if (nColumns <= 1)
         CalcColumns();
-}
-
-void cGridListBox::SetBackImg(const char* pcTexture)
-{
-    if (pcTexture == nullptr)
-        return;
-    delete m_pBackImg;
-    m_pBackImg = new cSprite;
-    m_pBackImg->Init(this, 0, 0, m_ptSize.x, m_ptSize.y, pcTexture, false, 1.0f, 1.0f, 1.0f);
 }
 
 bool cGridListBox::SetSelectImg(const char* pcTexture)
@@ -120,15 +111,9 @@ void cGridListBox::ResetColumns()
 
 void cGridListBox::AddScrollBar(cScrollBar* pBar)
 {
-    delete m_pScrollBar;
-    m_pScrollBar = pBar;
-    if (pBar == nullptr)
+    // The grid's bar keeps its own height less 30, from 7 above the grid.
+    if (!PlaceScrollBar(pBar, pBar != nullptr ? pBar->GetSize().y - 30 : 0, -7))
         return;
-    pBar->SetParent(this);
-    const int nBarWidth = pBar->GetSize().x;
-    const int nBarHeight = pBar->GetSize().y - 30;
-    pBar->ReSize(nBarWidth, nBarHeight, 0, 0, nBarWidth, nBarHeight);
-    pBar->SetPos(m_ptSize.x - nBarWidth, -7);
     if (m_nItemHeight > 0) {
         const bool bLines = m_nDirection < 4;
         const int nStep = bLines ? m_nItemHeight + m_ptGap.y : m_nItemWidth + m_ptGap.x;
@@ -142,11 +127,6 @@ void cGridListBox::AddScrollBar(cScrollBar* pBar)
 }
 
 // --- cells ---
-
-bool cGridListBox::Contains(const cGridListBoxItem* pItem) const
-{
-    return std::find(m_kItems.begin(), m_kItems.end(), pItem) != m_kItems.end();
-}
 
 void cGridListBox::TakeSize(cGridListBoxItem* pItem)
 {
@@ -186,17 +166,6 @@ bool cGridListBox::InsertItem(int nIndex, cGridListBoxItem* pItem)
     }
     UpdateScrollRange();
     return true;
-}
-
-void cGridListBox::RemoveAllItem()
-{
-    m_pSelectedItem = nullptr;
-    m_pMouseOverItem = nullptr;
-    m_pPressedItem = nullptr;
-    for (cGridListBoxItem* pItem : m_kItems)
-        delete pItem;
-    m_kItems.clear();
-    UpdateScrollRange();
 }
 
 void cGridListBox::SortEnableItem()
@@ -344,13 +313,6 @@ void cGridListBox::UpdateScrollRange()
 }
 
 // --- queries ---
-
-cGridListBoxItem* cGridListBox::GetItemFormIndex(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= GetItemCount())
-        return nullptr;
-    return *std::next(m_kItems.begin(), nIndex);
-}
 
 cGridListBoxItem* cGridListBox::GetItemFromID(int nID) const
 {

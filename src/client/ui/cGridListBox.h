@@ -17,14 +17,11 @@
 // drawing, hit test, input).
 
 #include "client/ui/cListRowItem.h"
+#include "client/ui/cRowListBox.h"
 #include "client/ui/cString.h"
-#include "client/ui/cWindow.h"
 
 #include <functional>
 #include <list>
-
-class cScrollBar;
-class cSprite;
 
 class cGridListBoxItem : public cListRowItem
 {
@@ -44,7 +41,7 @@ protected:
     CsPoint m_ptDrawn;
 };
 
-class cGridListBox : public cWindow
+class cGridListBox : public cRowListBox<cGridListBoxItem>
 {
 public:
     enum eEVENT : int {
@@ -78,7 +75,7 @@ public:
     // --- building ---
     void Init(cWindow* pParent, int x, int y, int nWidth, int nHeight, int nGapX, int nGapY, int nItemWidth,
               int nItemHeight, int nDirection, int nAnchor, const char* pcTexture, bool bScale, int nColumns);
-    void SetBackImg(const char* pcTexture);
+    using cRowListBox::SetBackImg;
     bool SetSelectImg(const char* pcTexture);
     bool SetMouseOverImg(const char* pcTexture);
     void SetHighlightBehind(bool b) { m_bHighlightBehind = b; }
@@ -92,7 +89,6 @@ public:
     // --- cells ---
     bool AddItem(cGridListBoxItem* pItem);  // false for null or a cell already in the grid
     bool InsertItem(int nIndex, cGridListBoxItem* pItem);  // a negative index appends
-    void RemoveAllItem();
     void SortEnableItem();
     void RenumberFrom(int nFirst);
     void SetEnableCount(int nCount);
@@ -109,19 +105,13 @@ public:
     int SetCurRow(int nRow);
 
     // --- scrolling ---
-    void UpdateScrollRange();
+    void UpdateScrollRange() override;
     float GetTotalHeight() const;
 
     // --- queries ---
     const std::list<cGridListBoxItem*>& GetItemList() const { return m_kItems; }
-    cGridListBoxItem* GetItemFormIndex(int nIndex) const;
     cGridListBoxItem* GetItemFromID(int nID) const;
     int GetItemID(const cGridListBoxItem* pItem) const;
-    int GetItemCount() const { return static_cast<int>(m_kItems.size()); }
-    cGridListBoxItem* GetSelectedItem() const { return m_pSelectedItem; }
-    cGridListBoxItem* GetMouseOverItem() const { return m_pMouseOverItem; }
-    cGridListBoxItem* GetPressedItem() const { return m_pPressedItem; }
-    cScrollBar* GetScrollBar() const { return m_pScrollBar; }
     int GetColumns() const { return m_nColumns; }
     int GetVisibleLines() const { return m_nVisibleLines; }
     int GetItemWidth() const { return m_nItemWidth; }
@@ -136,21 +126,14 @@ protected:
               const std::function<bool(cGridListBoxItem*, const CsPoint&, bool, bool)>& kVisit) const;
     int FirstLine() const;
     int Columns() const { return m_nColumns > 0 ? m_nColumns : 1; }
-    bool Contains(const cGridListBoxItem* pItem) const;
     void TakeSize(cGridListBoxItem* pItem);
     void MouseLeave();
     int MouseOverStep(cGridListBoxItem* pHit);
     bool SelectTarget(cGridListBoxItem* pItem, bool bFireEvent);
     void RenderImage(cSprite* pImage, int x, int y);
 
-    cScrollBar* m_pScrollBar = nullptr;     // owned
-    cSprite* m_pBackImg = nullptr;          // owned
     cSprite* m_pSelectImg = nullptr;        // owned
     cSprite* m_pMouseOverImg = nullptr;     // owned
-    std::list<cGridListBoxItem*> m_kItems;  // owned
-    cGridListBoxItem* m_pSelectedItem = nullptr;
-    cGridListBoxItem* m_pMouseOverItem = nullptr;
-    cGridListBoxItem* m_pPressedItem = nullptr;
     int m_nItemWidth = 0;
     int m_nItemHeight = 0;
     int m_nColumns = 1;

@@ -157,16 +157,8 @@ int cGridListBox::MouseOverStep(cGridListBoxItem* pHit)
 
 int cGridListBox::Update_ForMouse(int x, int y)
 {
-    if (!m_bVisible)
-        return 0;
-    if (!IsInside({x, y})) {
-        MouseLeave();
-        return 0;
-    }
-    if (m_pScrollBar != nullptr && m_pScrollBar->UpdateForOwner(x, y)) {
-        MouseLeave();
-        return 1;
-    }
+    if (const int nStart = StartMousePass(x, y, false, [this] { MouseLeave(); }); nStart >= 0)
+        return nStart;
     const int nState = g_pCursor != nullptr ? g_pCursor->GetButtonState() : CCursor::NONE;
     cGridListBoxItem* pHit = HitTest(ScreenToLocal(x, y));
     switch (nState) {
@@ -192,17 +184,11 @@ int cGridListBox::Update_ForMouse(int x, int y)
         m_pPressedItem = nullptr;
         if (pHit == nullptr || !pHit->m_bEnable || pHit != pPressed)
             return 1;
-        if (cString* pLine = pHit->GetItem()) {
-            pLine->OnMouseUp();
-            for (cString::sELEMENT* pElement : pLine->GetElements()) {
-                if (pElement->GetType() != cString::BUTTON)
-                    continue;
-                const cButton* pButton = static_cast<cString::sBUTTON*>(pElement)->m_pButton;
-                if (pButton != nullptr && pButton->IsVisible() && pElement->GetRect().PtInRect(x, y)) {
-                    FireUIEvent(EVENT_BUTTON, pElement);
-                    return 1;
-                }
-            }
+        if (pHit->GetItem() != nullptr)
+            pHit->GetItem()->OnMouseUp();
+        if (cString::sELEMENT* pElement = pHit->GetButtonElementAt(x, y)) {
+            FireUIEvent(EVENT_BUTTON, pElement);
+            return 1;
         }
         SetSelectItem(pHit, true);
         return 1;

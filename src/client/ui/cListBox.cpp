@@ -30,11 +30,11 @@ cListBox::~cListBox()
 
 void cListBox::Delete()
 {
-    m_pSelectedItem = nullptr;
-    m_pMouseOverItem = nullptr;
-    m_pPressedItem = nullptr;
-    UI::DeleteRowListLook(m_pScrollBar, m_pBackImg, m_pSelectImg, m_pMouseOverImg);
-    RemoveAllItem();
+    delete m_pSelectImg;
+    m_pSelectImg = nullptr;
+    delete m_pMouseOverImg;
+    m_pMouseOverImg = nullptr;
+    DeleteParts();
 }
 
 void cListBox::Init(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture, bool bScale)
@@ -47,9 +47,7 @@ void cListBox::SetBackImg(const char* pcTexture, float fAlpha)
 {
     if (pcTexture == nullptr)
         return;
-    delete m_pBackImg;
-    m_pBackImg = new cSprite;
-    m_pBackImg->Init(this, 0, 0, m_ptSize.x, m_ptSize.y, pcTexture, false, 1.0f, 1.0f, 1.0f);
+    cRowListBox::SetBackImg(pcTexture);
     m_pBackImg->SetAlpha(fAlpha);
 }
 
@@ -99,14 +97,9 @@ void cListBox::SetMouseOverControl(cWindow* pControl, bool bKeepSize)
 
 void cListBox::AddScrollBar(cScrollBar* pBar)
 {
-    delete m_pScrollBar;
-    m_pScrollBar = pBar;
-    if (pBar == nullptr)
+    if (!PlaceScrollBar(pBar, m_ptSize.y, 0))
         return;
-    pBar->SetParent(this);
     const int nBarWidth = pBar->GetSize().x;
-    pBar->ReSize(nBarWidth, m_ptSize.y, 0, 0, nBarWidth, m_ptSize.y);
-    pBar->SetPos(m_ptSize.x - nBarWidth, 0);
     if (m_nItemHeight > 0 && m_nItemHeight + m_ptItemGap.y > 0)
         pBar->SetRenderCount(m_ptSize.y / (m_nItemHeight + m_ptItemGap.y));
     pBar->ResetDevice();
@@ -117,11 +110,6 @@ void cListBox::AddScrollBar(cScrollBar* pBar)
 }
 
 // --- rows ---
-
-bool cListBox::Contains(const cListBoxItem* pItem) const
-{
-    return std::find(m_kItems.begin(), m_kItems.end(), pItem) != m_kItems.end();
-}
 
 void cListBox::TakeHeight(cListBoxItem* pItem)
 {
@@ -192,17 +180,6 @@ void cListBox::RemoveItem(cListBoxItem* pItem)
 void cListBox::RemoveItemAt(int nIndex)
 {
     RemoveItem(GetItemFormIndex(nIndex));
-}
-
-void cListBox::RemoveAllItem()
-{
-    m_pSelectedItem = nullptr;
-    m_pMouseOverItem = nullptr;
-    m_pPressedItem = nullptr;
-    for (cListBoxItem* pItem : m_kItems)
-        delete pItem;
-    m_kItems.clear();
-    UpdateScrollRange();
 }
 
 void cListBox::SetAllItemHeight(int nHeight)
@@ -396,13 +373,6 @@ int cListBox::GetItemIndex(const cListBoxItem* pItem) const
         ++n;
     }
     return -1;
-}
-
-cListBoxItem* cListBox::GetItemFormIndex(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= GetItemCount())
-        return nullptr;
-    return *std::next(m_kItems.begin(), nIndex);
 }
 
 // --- look ---

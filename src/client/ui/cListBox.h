@@ -13,14 +13,10 @@
 // Files: cListBox.cpp (rows, selection, scroll range), cListBox_render.cpp (drawing, hit test, input).
 
 #include "client/ui/cListRowItem.h"
-#include "client/ui/cWindow.h"
+#include "client/ui/cRowListBox.h"
 
 #include <list>
 #include <map>
-
-class cScrollBar;
-class cSprite;
-class cString;
 
 class cListBoxItem : public cListRowItem
 {
@@ -38,7 +34,7 @@ public:
     bool m_bDrawn = false;
 };
 
-class cListBox : public cWindow
+class cListBox : public cRowListBox<cListBoxItem>
 {
 public:
     enum eEVENT : int {
@@ -90,7 +86,6 @@ public:
     bool InsertItem(int nIndex, cListBoxItem* pItem);
     void RemoveItem(cListBoxItem* pItem);
     void RemoveItemAt(int nIndex);
-    void RemoveAllItem();
     void SetAllItemHeight(int nHeight);
     void SetShowAll(bool bShow);
     void SetShowItem(bool bShow, int nIndex, bool bUpdate);
@@ -108,21 +103,15 @@ public:
     void EnsureSelectVisible();
 
     // --- scrolling ---
-    void UpdateScrollRange();
+    void UpdateScrollRange() override;
     void SetScrollEnd();
     void SetScrollRenderCount(int nCount);
 
     // --- queries ---
     int GetItemIndex(const cListBoxItem* pItem) const;
     int GetSelectIndex() const { return GetItemIndex(m_pSelectedItem); }
-    cListBoxItem* GetItemFormIndex(int nIndex) const;
-    cListBoxItem* GetSelectedItem() const { return m_pSelectedItem; }
-    cListBoxItem* GetMouseOverItem() const { return m_pMouseOverItem; }
-    cListBoxItem* GetPressedItem() const { return m_pPressedItem; }
-    int GetItemCount() const { return static_cast<int>(m_kItems.size()); }
     float GetTotalHeight() const;
     int GetItemHeight() const { return m_nItemHeight; }
-    cScrollBar* GetScrollBar() const { return m_pScrollBar; }
     cSprite* GetBackImg() const { return m_pBackImg; }
     cWindow* GetSelectImg() const { return m_pSelectImg; }
     cWindow* GetMouseOverImg() const { return m_pMouseOverImg; }
@@ -134,22 +123,14 @@ public:
     cListBoxItem* HitTest(const CsPoint& kLocal) const;
 
 protected:
-    int FirstVisible() const;
     bool IsShown(const cListBoxItem* pItem) const { return m_bShowHidden || pItem->m_bShow; }
-    bool Contains(const cListBoxItem* pItem) const;
     void TakeHeight(cListBoxItem* pItem);  // the common-height rule of AddItem
     void FireSelect(bool bChanged);
     void RenderImage(cWindow* pImage, int x, int y);
     void ForgetRow(const cListBoxItem* pItem);
 
-    cScrollBar* m_pScrollBar = nullptr;      // owned
-    cSprite* m_pBackImg = nullptr;           // owned
     cWindow* m_pSelectImg = nullptr;         // owned
     cWindow* m_pMouseOverImg = nullptr;      // owned
-    std::list<cListBoxItem*> m_kItems;       // owned
-    cListBoxItem* m_pSelectedItem = nullptr;
-    cListBoxItem* m_pMouseOverItem = nullptr;
-    cListBoxItem* m_pPressedItem = nullptr;
     int m_nItemHeight = 0;
     CsPoint m_ptItemOffset;
     CsPoint m_ptItemGap;

@@ -8,11 +8,6 @@
 
 #include <iterator>
 
-int cListBox::FirstVisible() const
-{
-    return m_pScrollBar != nullptr ? m_pScrollBar->GetCurPos() : 0;
-}
-
 void cListBox::RenderImage(cWindow* pImage, int x, int y)
 {
     if (pImage == nullptr)
@@ -33,7 +28,7 @@ void cListBox::Render()
     if (m_pBackImg != nullptr)
         m_pBackImg->Render();
     if (!m_kItems.empty()) {
-        const int nFirst = FirstVisible();
+        const int nFirst = FirstRow();
         int y = m_ptClient.y;
         const int nBottom = m_ptClient.y + m_ptSize.y;
         int nPos = 0;
@@ -67,7 +62,7 @@ cListBoxItem* cListBox::HitTest(const CsPoint& kLocal) const
         return nullptr;
     if (kLocal.x < m_ptItemOffset.x || kLocal.y < m_ptItemOffset.y)
         return nullptr;
-    const int nFirst = FirstVisible();
+    const int nFirst = FirstRow();
     float fBottom = static_cast<float>(m_ptItemOffset.y);
     int nPos = 0;
     for (cListBoxItem* pItem : m_kItems) {
@@ -87,7 +82,7 @@ CsPoint cListBox::GetItemLocalPos(int nScreenX, int nScreenY, const cListBoxItem
     CsPoint kResult{kLocal.x, 0};
     if (!IsInside({nScreenX, nScreenY}) || kLocal.x < m_ptItemOffset.x || kLocal.y < m_ptItemOffset.y)
         return kResult;
-    const int nFirst = FirstVisible();
+    const int nFirst = FirstRow();
     int nTop = 0;
     int nPos = 0;
     for (const cListBoxItem* pRow : m_kItems) {
@@ -114,17 +109,8 @@ void cListBox::OnMouseLeave()
 
 int cListBox::Update_ForMouse(int x, int y)
 {
-    if (!m_bVisible)
-        return 0;
-    if (!IsInside({x, y})) {
-        OnMouseLeave();
-        return 0;
-    }
-    // The wheel scrolls from anywhere over the list, not only over the bar.
-    if (m_pScrollBar != nullptr && g_pCursor != nullptr && m_pScrollBar->UpdateForOwner(x, y)) {
-        OnMouseLeave();
-        return 1;
-    }
+    if (const int nStart = StartMousePass(x, y, true, [this] { OnMouseLeave(); }); nStart >= 0)
+        return nStart;
     const int nState = g_pCursor != nullptr ? g_pCursor->GetButtonState() : CCursor::NONE;
     cListBoxItem* pHit = HitTest(ScreenToLocal(x, y));
     switch (nState) {

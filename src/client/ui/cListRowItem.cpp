@@ -1,5 +1,6 @@
 #include "client/ui/cListRowItem.h"
 
+#include "client/ui/cButton.h"
 #include "client/ui/cString.h"
 
 cListRowItem::~cListRowItem()
@@ -28,4 +29,18 @@ void cListRowItem::DeleteLine()
     m_pItem = nullptr;
     delete m_pUserData;
     m_pUserData = nullptr;
+}
+
+cString::sELEMENT* cListRowItem::GetButtonElementAt(int x, int y) const
+{
+    if (m_pItem == nullptr)
+        return nullptr;
+    for (cString::sELEMENT* pElement : m_pItem->GetElements()) {
+        if (pElement->GetType() != cString::BUTTON)
+            continue;
+        const cButton* pButton = static_cast<cString::sBUTTON*>(pElement)->m_pButton;
+        if (pButton != nullptr && pButton->IsVisible() && pElement->GetRect().PtInRect(x, y))
+            return pElement;
+    }
+    return nullptr;
 }

@@ -3,9 +3,8 @@
 // record, both owned, with the creator's id, the selection mark and the row height.
 
 #include "client/ui/CUSTOMDATA.h"
+#include "client/ui/cString.h"
 #include "engine/system/NiMemObject.h"
-
-class cString;
 
 class cListRowItem : public NiMemObject
 {
@@ -20,6 +19,9 @@ public:
     void SetUserData(CUSTOMDATA* pUserData);  // the old record is deleted
 
     cString* GetItem() const { return m_pItem; }
+    // The line's first button element whose button is visible and whose rectangle holds the screen
+    // point; null without one (or without a line).
+    cString::sELEMENT* GetButtonElementAt(int x, int y) const;
     CUSTOMDATA* GetUserData() const { return m_pUserData; }
 
     int m_nID = -1;  // the creator's value

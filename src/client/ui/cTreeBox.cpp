@@ -77,11 +77,7 @@ cTreeBox::~cTreeBox()
 
 void cTreeBox::Delete()
 {
-    delete m_pScrollBar;
-    m_pScrollBar = nullptr;
-    delete m_pBackImg;
-    m_pBackImg = nullptr;
-    RemoveAllItem();
+    DeleteParts();
 }
 
 void cTreeBox::Init(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture, bool bScale)
@@ -90,25 +86,10 @@ void cTreeBox::Init(cWindow* pParent, int x, int y, int nWidth, int nHeight, con
     SetBackImg(pcTexture);
 }
 
-void cTreeBox::SetBackImg(const char* pcTexture)
-{
-    if (pcTexture == nullptr)
-        return;
-    delete m_pBackImg;
-    m_pBackImg = new cSprite;
-    m_pBackImg->Init(this, 0, 0, m_ptSize.x, m_ptSize.y, pcTexture, false, 1.0f, 1.0f, 1.0f);
-}
-
 void cTreeBox::AddScrollBar(cScrollBar* pBar)
 {
-    delete m_pScrollBar;
-    m_pScrollBar = pBar;
-    if (pBar == nullptr)
+    if (!PlaceScrollBar(pBar, m_ptSize.y, 0))
         return;
-    pBar->SetParent(this);
-    const int nBarWidth = pBar->GetSize().x;
-    pBar->ReSize(nBarWidth, m_ptSize.y, 0, 0, nBarWidth, m_ptSize.y);
-    pBar->SetPos(m_ptSize.x - nBarWidth, 0);
     if (m_nRowHeight > 0)
         pBar->SetRenderCount(m_ptSize.y / m_nRowHeight);
     pBar->ResetDevice();
@@ -121,38 +102,27 @@ bool cTreeBox::AddItem(cTreeBoxItem* pRoot)
 {
     if (pRoot == nullptr || GetRootIndex(pRoot) >= 0)
         return false;
-    m_kRoots.push_back(pRoot);
+    m_kItems.push_back(pRoot);
     UpdateScrollRange();
     return true;
 }
 
-void cTreeBox::RemoveAllItem()
-{
-    m_pMouseOverItem = nullptr;
-    m_pPressedItem = nullptr;
-    m_pSelectedItem = nullptr;
-    for (cTreeBoxItem* pRoot : m_kRoots)
-        delete pRoot;
-    m_kRoots.clear();
-    UpdateScrollRange();
-}
-
 int cTreeBox::GetRootIndex(const cTreeBoxItem* pNode) const
 {
-    const auto it = std::find(m_kRoots.begin(), m_kRoots.end(), pNode);
-    return it == m_kRoots.end() ? -1 : static_cast<int>(std::distance(m_kRoots.begin(), it));
+    const auto it = std::find(m_kItems.begin(), m_kItems.end(), pNode);
+    return it == m_kItems.end() ? -1 : static_cast<int>(std::distance(m_kItems.begin(), it));
 }
 
 void cTreeBox::CloseAllRoot()
 {
-    for (cTreeBoxItem* pRoot : m_kRoots)
+    for (cTreeBoxItem* pRoot : m_kItems)
         pRoot->SetOpen(false);
 }
 
 void cTreeBox::SetSelectChild(int nRoot, int nChild)
 {
     int r = 0;
-    for (const cTreeBoxItem* pRoot : m_kRoots) {
+    for (const cTreeBoxItem* pRoot : m_kItems) {
         int c = 0;
         for (cTreeBoxItem* pChild : pRoot->GetChildren()) {
             if (pChild->GetItem() != nullptr)
@@ -165,7 +135,7 @@ void cTreeBox::SetSelectChild(int nRoot, int nChild)
 
 void cTreeBox::GetAllItem(std::list<cTreeBoxItem*>& kOut) const
 {
-    for (cTreeBoxItem* pRoot : m_kRoots) {
+    for (cTreeBoxItem* pRoot : m_kItems) {
         kOut.push_back(pRoot);
         pRoot->GetAllChild(kOut);
     }
@@ -257,7 +227,7 @@ void cTreeBox::SetAlpha(float fAlpha)
         m_pBackImg->SetAlpha(fAlpha);
     if (m_pScrollBar != nullptr)
         m_pScrollBar->SetAlpha(fAlpha);
-    for (cTreeBoxItem* pRoot : m_kRoots)
+    for (cTreeBoxItem* pRoot : m_kItems)
         SetAlphaDeep(pRoot, fAlpha);
 }
 
@@ -268,6 +238,6 @@ void cTreeBox::ResetDevice()
         m_pScrollBar->ResetDevice();
     if (m_pBackImg != nullptr)
         m_pBackImg->ResetDevice();
-    for (cTreeBoxItem* pRoot : m_kRoots)
+    for (cTreeBoxItem* pRoot : m_kItems)
         ResetDeep(pRoot);
 }

@@ -13,16 +13,13 @@
 // Files: cTreeBox.cpp (nodes, building, clicks), cTreeBox_render.cpp (drawing, hit test, input).
 
 #include "client/ui/cListRowItem.h"
-#include "client/ui/cWindow.h"
+#include "client/ui/cRowListBox.h"
 
 #include <functional>
 #include <list>
 #include <string>
 
 class cButton;
-class cScrollBar;
-class cSprite;
-class cString;
 
 class cTreeBoxItem : public cListRowItem
 {
@@ -59,7 +56,7 @@ protected:
     CsPoint m_ptOpenOffset;
 };
 
-class cTreeBox : public cWindow
+class cTreeBox : public cRowListBox<cTreeBoxItem>
 {
 public:
     enum eEVENT : int {
@@ -97,7 +94,6 @@ public:
 
     // --- nodes ---
     bool AddItem(cTreeBoxItem* pRoot);  // false for null or a node that already is a root
-    void RemoveAllItem();
     int GetRootIndex(const cTreeBoxItem* pNode) const;
     void CloseAllRoot();
     // Marks child nChild of root nRoot and unmarks every other child; indices outside mark none.
@@ -106,31 +102,20 @@ public:
     bool Click(cTreeBoxItem* pNode);
 
     // --- scrolling ---
-    void UpdateScrollRange();
+    void UpdateScrollRange() override;
     int GetRowCount() const;
 
     // --- queries ---
-    cTreeBoxItem* GetSelectedItem() const { return m_pSelectedItem; }
-    cTreeBoxItem* GetMouseOverItem() const { return m_pMouseOverItem; }
-    cTreeBoxItem* GetPressedItem() const { return m_pPressedItem; }
-    cScrollBar* GetScrollBar() const { return m_pScrollBar; }
-    const std::list<cTreeBoxItem*>& GetRoots() const { return m_kRoots; }
+    const std::list<cTreeBoxItem*>& GetRoots() const { return m_kItems; }
     // The node at a point relative to the tree, null when none.
     cTreeBoxItem* HitTest(const CsPoint& kLocal) const;
 
 protected:
     // Every row in pre-order with its level; the visitor answers false to stop the walk.
     bool WalkRows(const std::function<bool(cTreeBoxItem*, int)>& kVisit) const;
-    int FirstRow() const;
-    void SetBackImg(const char* pcTexture);
     void LeaveNode(cTreeBoxItem* pNode);
 
-    cScrollBar* m_pScrollBar = nullptr;     // owned
-    cSprite* m_pBackImg = nullptr;          // owned
-    cTreeBoxItem* m_pMouseOverItem = nullptr;
-    cTreeBoxItem* m_pPressedItem = nullptr;
-    cTreeBoxItem* m_pSelectedItem = nullptr;
-    std::list<cTreeBoxItem*> m_kRoots;      // owned
+    // m_kItems holds the roots.
     CsPoint m_ptChildOffset;
     CsPoint m_ptItemGap;
     CsPoint m_ptItemOffset;

@@ -25,12 +25,7 @@ bool WalkNodes(const std::list<cTreeBoxItem*>& kNodes, int nLevel,
 
 bool cTreeBox::WalkRows(const std::function<bool(cTreeBoxItem*, int)>& kVisit) const
 {
-    return WalkNodes(m_kRoots, 0, kVisit);
-}
-
-int cTreeBox::FirstRow() const
-{
-    return m_pScrollBar != nullptr ? m_pScrollBar->GetCurPos() : 0;
+    return WalkNodes(m_kItems, 0, kVisit);
 }
 
 void cTreeBox::Render()
@@ -101,16 +96,8 @@ void cTreeBox::OnMouseLeave()
 
 int cTreeBox::Update_ForMouse(int x, int y)
 {
-    if (!m_bVisible)
-        return 0;
-    if (!IsInside({x, y})) {
-        OnMouseLeave();
-        return 0;
-    }
-    if (m_pScrollBar != nullptr && m_pScrollBar->UpdateForOwner(x, y)) {
-        OnMouseLeave();
-        return 1;
-    }
+    if (const int nStart = StartMousePass(x, y, false, [this] { OnMouseLeave(); }); nStart >= 0)
+        return nStart;
     const int nState = g_pCursor != nullptr ? g_pCursor->GetButtonState() : CCursor::NONE;
     cTreeBoxItem* pHit = HitTest(ScreenToLocal(x, y));
     switch (nState) {
@@ -155,17 +142,8 @@ int cTreeBox::Update_ForMouse(int x, int y)
             pHit->GetItem()->OnMouseUp();
         if (pHit->GetToggleButton() != nullptr)
             pHit->GetToggleButton()->OnMouseUp();
-        if (cString* pLine = pHit->GetItem()) {
-            for (cString::sELEMENT* pElement : pLine->GetElements()) {
-                if (pElement->GetType() != cString::BUTTON)
-                    continue;
-                const cButton* pButton = static_cast<cString::sBUTTON*>(pElement)->m_pButton;
-                if (pButton != nullptr && pButton->IsVisible() && pElement->GetRect().PtInRect(x, y)) {
-                    FireUIEvent(EVENT_BUTTON, pElement);
-                    break;
-                }
-            }
-        }
+        if (cString::sELEMENT* pElement = pHit->GetButtonElementAt(x, y))
+            FireUIEvent(EVENT_BUTTON, pElement);
         Click(pHit);
         return 1;
     default:

@@ -259,6 +259,11 @@ protected:
     // The id of the world's loaded map; 0 without one.
     static int32_t LoadedMapID();
     void PlayStandOrMove();
+    // The steps both evolutions share: after 1 s the fade out and step nNext (the timer keeps what ran
+    // over); the last step, after 1.6 s the end sound, FinishTransition and the stand unless moving
+    // (true: the evolution is over).
+    void FadeOutAfterSecond(int nNext);
+    bool EndEvolutionStep();
     bool IsPathMoving() const;
     sPELKO_REQUEST* PushRequest(int32_t nKind, uint32_t nModelID);
     void FreeRequests();

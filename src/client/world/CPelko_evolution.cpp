@@ -94,6 +94,26 @@ void CPelko::PlayStandOrMove()
         SetAnimation(kAniStand, 1.0f);
 }
 
+void CPelko::FadeOutAfterSecond(int nNext)
+{
+    if (!(m_fStepTimer > 1.0f))
+        return;
+    m_nStepIndex = nNext;
+    m_fStepTimer -= 1.0f;
+    StartFade(GetAlphaProp(), CsC_AlphaProp::FADE_OUT);
+}
+
+bool CPelko::EndEvolutionStep()
+{
+    if (!(m_fStepTimer > 1.6f))
+        return false;
+    PlayAniSound(kAniEvolveEnd);
+    FinishTransition();
+    if (!IsPathMoving())
+        SetAnimation(kAniStand, 1.0f);
+    return true;
+}
+
 std::string CPelko::EvolutionEffectFile(uint32_t nModelID)
 {
     const CsEvolutionMng::sEVO_SLOT* pSlot = FindEvolutionSlot(nModelID);
@@ -147,11 +167,7 @@ bool CPelko::UpdateEvolution(float fDeltaTime)
         }
         return false;
     case 1:
-        if (m_fStepTimer > 1.0f) {
-            m_nStepIndex = 2;
-            m_fStepTimer -= 1.0f;
-            StartFade(GetAlphaProp(), CsC_AlphaProp::FADE_OUT);
-        }
+        FadeOutAfterSecond(2);
         return false;
     case 2:
         if (m_fStepTimer > 0.8f) {
@@ -164,13 +180,7 @@ bool CPelko::UpdateEvolution(float fDeltaTime)
         }
         return false;
     default:
-        if (!(m_fStepTimer > 1.6f))
-            return false;
-        PlayAniSound(kAniEvolveEnd);
-        FinishTransition();
-        if (!IsPathMoving())
-            SetAnimation(kAniStand, 1.0f);
-        return true;
+        return EndEvolutionStep();
     }
 }
 
@@ -184,11 +194,7 @@ bool CPelko::UpdateJointEvolution(float fDeltaTime)
         m_nStepIndex = 1;
         return false;
     case 1:
-        if (m_fStepTimer > 1.0f) {
-            m_nStepIndex = 2;
-            m_fStepTimer -= 1.0f;
-            StartFade(GetAlphaProp(), CsC_AlphaProp::FADE_OUT);
-        }
+        FadeOutAfterSecond(2);
         return false;
     case 2:
         if (m_fStepTimer > 1.0f) {
@@ -213,13 +219,7 @@ bool CPelko::UpdateJointEvolution(float fDeltaTime)
         }
         return false;
     default:
-        if (!(m_fStepTimer > 1.6f))
-            return false;
-        PlayAniSound(kAniEvolveEnd);
-        FinishTransition();
-        if (!IsPathMoving())
-            SetAnimation(kAniStand, 1.0f);
-        return true;
+        return EndEvolutionStep();
     }
 }
 
@@ -301,11 +301,7 @@ bool CPelko::UpdateModelChange(float fDeltaTime)
 {
     m_fStepTimer += fDeltaTime;
     if (m_nStepIndex == 0) {
-        if (m_fStepTimer > 1.0f) {
-            m_nStepIndex = 1;
-            m_fStepTimer -= 1.0f;
-            StartFade(GetAlphaProp(), CsC_AlphaProp::FADE_OUT);
-        }
+        FadeOutAfterSecond(1);
         return false;
     }
     if (!(m_fStepTimer > 0.8f))

@@ -1,5 +1,6 @@
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
 
+#include "engine/animation/NiTransformBlend.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/object/NifStream.h"
 
@@ -247,55 +248,17 @@ bool NiBlendAccumTransformInterpolator::BlendChanges(NiQuatTransform& value)
         return false;
     }
 
-    NiPoint3 translateSum(0.0f, 0.0f, 0.0f);
-    NiQuaternion rotateSum(0.0f, 0.0f, 0.0f, 0.0f);
-    float scaleSum = 0.0f;
-    float translateWeight = 1.0f;
-    float scaleWeight = 1.0f;
-    bool anyTranslate = false;
-    bool anyRotate = false;
-    bool anyScale = false;
+    NiTransformBlend blend;
     for (uint8_t i = 0; i < m_ucArraySize; ++i) {
         const float weight = m_pkInterpArray[i].m_fNormalizedWeight;
         if (!m_pkInterpArray[i].m_spInterpolator || !(weight > 0.0f)) {
             continue;
         }
-        const NiQuatTransform& part = blendValues ? m_pkAccumArray[i].m_kLastValue : m_pkAccumArray[i].m_kDeltaValue;
-        if (part.IsTranslateValid()) {
-            translateSum += part.GetTranslate() * weight;
-            anyTranslate = true;
-        } else {
-            translateWeight -= weight;
-        }
-        if (part.IsRotateValid()) {
-            NiQuaternion rotation = part.GetRotate();
-            if (anyRotate && NiQuaternion::Dot(rotateSum, rotation) < 0.0f) {
-                rotation = -rotation;
-            }
-            rotateSum = rotateSum + rotation * weight;
-            anyRotate = true;
-        }
-        if (part.IsScaleValid()) {
-            scaleSum += part.GetScale() * weight;
-            anyScale = true;
-        } else {
-            scaleWeight -= weight;
-        }
+        blend.Add(blendValues ? m_pkAccumArray[i].m_kLastValue : m_pkAccumArray[i].m_kDeltaValue, weight);
     }
-    if (!anyTranslate && !anyRotate && !anyScale) {
-        return false;
-    }
-
     NiQuatTransform change;
-    if (anyTranslate) {
-        change.SetTranslate(translateSum * (1.0f / translateWeight));
-    }
-    if (anyRotate) {
-        rotateSum.Normalize();
-        change.SetRotate(rotateSum);
-    }
-    if (anyScale) {
-        change.SetScale(scaleSum / scaleWeight);
+    if (!blend.Result(change)) {
+        return false;
     }
     m_kAccumulatedTransform = NiQuatTransform::Combine(m_kAccumulatedTransform, change);
     if (m_kAccumulatedTransform.IsTransformInvalid()) {

@@ -1,6 +1,7 @@
 #include "engine/animation/NiBlendTransformInterpolator.h"
 
 #include "engine/animation/NiQuatTransform.h"
+#include "engine/animation/NiTransformBlend.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/object/NifVersion.h"
 
@@ -36,62 +37,20 @@ bool NiBlendTransformInterpolator::UpdateTransform(float time, NiObjectNET* targ
 
 bool NiBlendTransformInterpolator::BlendValues(float time, NiObjectNET* target, NiQuatTransform& value)
 {
-    NiPoint3 translateSum(0.0f, 0.0f, 0.0f);
-    NiQuaternion rotateSum(0.0f, 0.0f, 0.0f, 0.0f);
-    float scaleSum = 0.0f;
-    float translateWeight = 1.0f;
-    float scaleWeight = 1.0f;
-    bool anyTranslate = false;
-    bool anyRotate = false;
-    bool anyScale = false;
-
+    NiTransformBlend blend;
     for (uint8_t i = 0; i < m_ucArraySize; ++i) {
         if (!ItemTakesPart(i)) {
             continue;
         }
         const InterpArrayItem& item = m_pkInterpArray[i];
-        const float weight = item.m_fNormalizedWeight;
         const float itemTime = ItemUpdateTime(i, time);
         NiQuatTransform transform;
         if (itemTime == NO_TIME || !item.m_spInterpolator->UpdateTransform(itemTime, target, transform)) {
-            translateWeight -= weight;
-            scaleWeight -= weight;
-            continue;
+            transform.MakeInvalid();  // no value: its weight leaves the translate and scale totals
         }
-        if (transform.IsTranslateValid()) {
-            translateSum += transform.GetTranslate() * weight;
-            anyTranslate = true;
-        } else {
-            translateWeight -= weight;
-        }
-        if (transform.IsRotateValid()) {
-            NiQuaternion rotation = transform.GetRotate();
-            if (anyRotate && NiQuaternion::Dot(rotateSum, rotation) < 0.0f) {
-                rotation = -rotation;
-            }
-            rotateSum = rotateSum + rotation * weight;
-            anyRotate = true;
-        }
-        if (transform.IsScaleValid()) {
-            scaleSum += transform.GetScale() * weight;
-            anyScale = true;
-        } else {
-            scaleWeight -= weight;
-        }
+        blend.Add(transform, item.m_fNormalizedWeight);
     }
-
-    value.MakeInvalid();
-    if (anyTranslate) {
-        value.SetTranslate(translateSum * (1.0f / translateWeight));
-    }
-    if (anyRotate) {
-        rotateSum.Normalize();
-        value.SetRotate(rotateSum);
-    }
-    if (anyScale) {
-        value.SetScale(scaleSum / scaleWeight);
-    }
-    return anyTranslate || anyRotate || anyScale;
+    return blend.Result(value);
 }
 
 bool NiBlendTransformInterpolator::SupportsTransform() const

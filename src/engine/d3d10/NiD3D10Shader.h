@@ -24,6 +24,9 @@
 #include <cstdint>
 #include <vector>
 
+class NiD3D10Renderer;
+class NiD3D10VertexDescription;
+
 class NiD3D10Shader : public NiD3D10ShaderInterface {
     NI_DECLARE_RTTI
 
@@ -105,6 +108,12 @@ private:
     bool ShouldPack(const NiGeometry* geometry, const SkinPartition* partition) const;
     // The current pass's vertex program selects the data's input layout.
     void SelectInputLayout(NiD3D10GeometryData* data) const;
+    // What PackGeometry and PackLines do alike: with a geometry and a current renderer, `pack` writes the
+    // data when ShouldPack says so, then the input layout is selected; the data either way.
+    using PackFunction = void (*)(NiD3D10Renderer& renderer, NiGeometry& geometry, NiD3D10GeometryData* data,
+                                  NiD3D10VertexDescription* description);
+    NiD3D10GeometryData* PackWith(PackFunction pack, NiGeometry* geometry, SkinPartition* partition,
+                                  NiD3D10GeometryData* data);
 
     NiD3D10RenderStateGroupPtr m_spRenderStateGroup;
     NiD3D10ConstantMapLists m_kMaps;

@@ -114,39 +114,6 @@ uint32_t NiD3D10ShaderConstantMap::Store(Slot slot)
     return RESULT_SUCCESS;
 }
 
-uint32_t NiD3D10ShaderConstantMap::InsertEntry(const char* key, uint32_t flags, uint32_t extra,
-                                               uint32_t shaderRegister, uint32_t registerCount,
-                                               const char* variableName, uint32_t dataSize, uint32_t dataStride,
-                                               const void* data, bool copyData)
-{
-    for (const Slot& slot : m_kSlots) {
-        const NiShaderConstantEntry* entry = slot.m_spEntry;
-        if (entry && key && entry->GetKey().EqualsText(key) && entry->GetFlags() == flags &&
-            entry->GetExtra() == extra) {
-            return RESULT_DUPLICATE_ENTRY;
-        }
-    }
-    switch (GetKind(flags)) {
-    case KIND_CONSTANT:
-        return InsertConstantEntry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                   dataStride, data, copyData);
-    case KIND_PREDEFINED:
-        return InsertPredefinedEntry(key, extra, shaderRegister, variableName);
-    case KIND_ATTRIBUTE:
-        return InsertAttributeEntry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                    dataStride, data, copyData);
-    case KIND_GLOBAL:
-        return InsertGlobalEntry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                 dataStride, data, copyData);
-    case KIND_OPERATOR:
-        return InsertOperatorEntry(key, flags, extra, shaderRegister, registerCount, variableName);
-    case KIND_OBJECT:
-        return InsertObjectEntry(key, flags, extra, shaderRegister, variableName);
-    default:
-        return RESULT_INVALID;
-    }
-}
-
 uint32_t NiD3D10ShaderConstantMap::InsertPredefinedEntry(const char* key, uint32_t extra, uint32_t shaderRegister,
                                                          const char* variableName)
 {

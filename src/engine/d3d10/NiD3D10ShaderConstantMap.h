@@ -78,11 +78,7 @@ public:
     explicit NiD3D10ShaderConstantMap(uint32_t programType);
     ~NiD3D10ShaderConstantMap() override;  // releases the global entries' registrations
 
-    // --- adding (the base's slots) ---
-    // Same key (any case), flags and extra as a stored entry: 32. Otherwise by kind; unknown: 64.
-    uint32_t InsertEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
-                         uint32_t registerCount, const char* variableName, uint32_t dataSize, uint32_t dataStride,
-                         const void* data, bool copyData) override;
+    // --- adding (the base's slots; the base's InsertEntry refuses duplicates (32) and unknown kinds (64)) ---
     // The mapping number becomes the extra value; "TaylorSin" and "TaylorCos" own their constants.
     uint32_t InsertPredefinedEntry(const char* key, uint32_t extra, uint32_t shaderRegister,
                                    const char* variableName) override;
@@ -107,8 +103,8 @@ public:
     // --- the virtual operations added here, in their fixed order ---
     virtual uint32_t RemoveEntry(const char* key);  // 16 when absent
     virtual NiShaderConstantEntry* GetEntry(const char* key) const;  // any case
-    virtual NiShaderConstantEntry* GetEntryAtIndex(uint32_t index) const;  // null past the end
-    virtual uint32_t GetEntryCount() const { return static_cast<uint32_t>(m_kSlots.size()); }
+    NiShaderConstantEntry* GetEntryAtIndex(uint32_t index) const override;  // null past the end
+    uint32_t GetEntryCount() const override { return static_cast<uint32_t>(m_kSlots.size()); }
 
     // --- places and the buffer (NiD3D10ShaderConstantMap_layout.cpp) ---
     // Packs every entry with a register or a variable name in order; answers the bytes they take.

@@ -128,8 +128,8 @@ void NiD3D10Shader::SelectInputLayout(NiD3D10GeometryData* data) const
     }
 }
 
-NiD3D10GeometryData* NiD3D10Shader::PackGeometry(NiGeometry* geometry, SkinPartition* partition,
-                                                 NiD3D10GeometryData* data, NiPropertyState*)
+NiD3D10GeometryData* NiD3D10Shader::PackWith(PackFunction pack, NiGeometry* geometry, SkinPartition* partition,
+                                             NiD3D10GeometryData* data)
 {
     NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
     if (!geometry || !renderer) {
@@ -137,26 +137,33 @@ NiD3D10GeometryData* NiD3D10Shader::PackGeometry(NiGeometry* geometry, SkinParti
     }
     NiD3D10VertexDescription* description = DescriptionOf(geometry);
     if (ShouldPack(geometry, partition)) {
-        renderer->PackTriShapes(data, NiTypeCastTo<NiTriBasedGeomData>(geometry->GetModelData()),
-                                geometry->GetSkinInstance(), description, false);
+        pack(*renderer, *geometry, data, description);
     }
     SelectInputLayout(data);
     return data;
 }
 
+NiD3D10GeometryData* NiD3D10Shader::PackGeometry(NiGeometry* geometry, SkinPartition* partition,
+                                                 NiD3D10GeometryData* data, NiPropertyState*)
+{
+    return PackWith(
+        [](NiD3D10Renderer& renderer, NiGeometry& shape, NiD3D10GeometryData* out,
+           NiD3D10VertexDescription* description) {
+            renderer.PackTriShapes(out, NiTypeCastTo<NiTriBasedGeomData>(shape.GetModelData()),
+                                   shape.GetSkinInstance(), description, false);
+        },
+        geometry, partition, data);
+}
+
 NiD3D10GeometryData* NiD3D10Shader::PackLines(NiGeometry* geometry, SkinPartition* partition,
                                               NiD3D10GeometryData* data, NiPropertyState*)
 {
-    NiD3D10Renderer* renderer = NiD3D10Renderer::GetCurrentD3D10Renderer();
-    if (!geometry || !renderer) {
-        return data;
-    }
-    NiD3D10VertexDescription* description = DescriptionOf(geometry);
-    if (ShouldPack(geometry, partition)) {
-        renderer->PackLines(data, NiTypeCastTo<NiLinesData>(geometry->GetModelData()), description, false);
-    }
-    SelectInputLayout(data);
-    return data;
+    return PackWith(
+        [](NiD3D10Renderer& renderer, NiGeometry& lines, NiD3D10GeometryData* out,
+           NiD3D10VertexDescription* description) {
+            renderer.PackLines(out, NiTypeCastTo<NiLinesData>(lines.GetModelData()), description, false);
+        },
+        geometry, partition, data);
 }
 
 NiD3D10GeometryData* NiD3D10Shader::PackParticles(NiGeometry* geometry, SkinPartition* partition,

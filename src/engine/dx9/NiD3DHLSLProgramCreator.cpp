@@ -137,6 +137,18 @@ bool ReadConstantTable(ID3DXBuffer* code, uint32_t versionMark, ComPtr<ID3DXCons
                                                   D3DXCONSTTABLE_LARGEADDRESSAWARE, &table));
 }
 
+// A recreated HLSL program reads its constant table from its code again; other programs have none.
+template <class HLSLProgram, class Program>
+void RereadConstantTable(Program* program)
+{
+    auto* hlsl = HLSLProgram::ms_kRTTI.IsBaseOf(program->GetType()) ? static_cast<HLSLProgram*>(program) : nullptr;
+    ComPtr<ID3DXConstantTable> table;
+    if (hlsl && SUCCEEDED(D3DXGetShaderConstantTableEx(static_cast<const DWORD*>(program->GetCode()),
+                                                       D3DXCONSTTABLE_LARGEADDRESSAWARE, &table))) {
+        hlsl->SetConstantTable(table.Get());
+    }
+}
+
 } // namespace
 
 NiD3DVertexShader* NiD3DHLSLProgramCreator::MakeVertexProgram(ID3DXBuffer* code, ID3DXConstantTable* table,
@@ -266,14 +278,7 @@ bool NiD3DHLSLProgramCreator::RecreateVertexShader(NiD3DVertexShader* program)
     if (!NiD3DProgramCreator::RecreateVertexShader(program)) {
         return false;
     }
-    auto* hlsl = NiD3DHLSLVertexShader::ms_kRTTI.IsBaseOf(program->GetType())
-                     ? static_cast<NiD3DHLSLVertexShader*>(program)
-                     : nullptr;
-    ComPtr<ID3DXConstantTable> table;
-    if (hlsl && SUCCEEDED(D3DXGetShaderConstantTableEx(static_cast<const DWORD*>(program->GetCode()),
-                                                       D3DXCONSTTABLE_LARGEADDRESSAWARE, &table))) {
-        hlsl->SetConstantTable(table.Get());
-    }
+    RereadConstantTable<NiD3DHLSLVertexShader>(program);
     return true;
 }
 
@@ -282,13 +287,6 @@ bool NiD3DHLSLProgramCreator::RecreatePixelShader(NiD3DPixelShader* program)
     if (!NiD3DProgramCreator::RecreatePixelShader(program)) {
         return false;
     }
-    auto* hlsl = NiD3DHLSLPixelShader::ms_kRTTI.IsBaseOf(program->GetType())
-                     ? static_cast<NiD3DHLSLPixelShader*>(program)
-                     : nullptr;
-    ComPtr<ID3DXConstantTable> table;
-    if (hlsl && SUCCEEDED(D3DXGetShaderConstantTableEx(static_cast<const DWORD*>(program->GetCode()),
-                                                       D3DXCONSTTABLE_LARGEADDRESSAWARE, &table))) {
-        hlsl->SetConstantTable(table.Get());
-    }
+    RereadConstantTable<NiD3DHLSLPixelShader>(program);
     return true;
 }

@@ -104,33 +104,9 @@ uint32_t NiD3DShaderConstantMap::InsertEntry(const char* key, uint32_t flags, ui
                                              uint32_t registerCount, const char* variableName, uint32_t dataSize,
                                              uint32_t dataStride, const void* data, bool copyData)
 {
-    m_uiLastResult = RESULT_SUCCESS;
-    for (const NiShaderConstantEntryPtr& entry : m_kEntries) {
-        if (entry && KeysMatch(*entry, key) && entry->GetExtra() == extra && entry->GetFlags() == flags) {
-            m_uiLastResult = RESULT_DUPLICATE_ENTRY;
-            return m_uiLastResult;
-        }
-    }
-    switch (GetKind(flags)) {
-    case KIND_ATTRIBUTE:
-        return InsertAttributeEntry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                    dataStride, data, copyData);
-    case KIND_CONSTANT:
-        return InsertConstantEntry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                   dataStride, data, copyData);
-    case KIND_PREDEFINED:
-        return InsertPredefinedEntry(key, extra, shaderRegister, variableName);
-    case KIND_GLOBAL:
-        return InsertGlobalEntry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                 dataStride, data, copyData);
-    case KIND_OPERATOR:
-        return InsertOperatorEntry(key, flags, extra, shaderRegister, registerCount, variableName);
-    case KIND_OBJECT:
-        return InsertObjectEntry(key, flags, extra, shaderRegister, variableName);
-    default:
-        m_uiLastResult = RESULT_INVALID_MAPPING;
-        return m_uiLastResult;
-    }
+    m_uiLastResult = NiShaderConstantMap::InsertEntry(key, flags, extra, shaderRegister, registerCount, variableName,
+                                                      dataSize, dataStride, data, copyData);
+    return m_uiLastResult;
 }
 
 uint32_t NiD3DShaderConstantMap::InsertPredefinedEntry(const char* key, uint32_t extra, uint32_t shaderRegister,

@@ -79,8 +79,8 @@ public:
     NiDX9Renderer* GetD3DRenderer() const { return m_pkD3DRenderer; }
 
     // --- adding (the base's slots) ---
-    // Same key (any case), extra and flags as an entry present: 32, nothing changes. Otherwise the
-    // kind (flag bits 28-31) picks the operation below; an unknown kind gives 64.
+    // The base's duplicate test and kind dispatch (32 for a duplicate, 64 for an unknown kind); what
+    // it answers becomes the last result.
     uint32_t InsertEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
                          uint32_t registerCount, const char* variableName, uint32_t dataSize, uint32_t dataStride,
                          const void* data, bool copyData) override;
@@ -130,7 +130,9 @@ public:
     virtual uint32_t SetupObjectEntry(NiShaderConstantEntry* entry);
     virtual uint32_t SetObjectConstant(NiShaderConstantEntry* entry);
 
-    uint32_t GetEntryCount() const { return static_cast<uint32_t>(m_kEntries.size()); }  // slots, empty ones too
+    // Slots, empty ones too.
+    uint32_t GetEntryCount() const override { return static_cast<uint32_t>(m_kEntries.size()); }
+    NiShaderConstantEntry* GetEntryAtIndex(uint32_t index) const override { return GetEntryAt(index); }
     uint32_t GetLastResult() const { return m_uiLastResult; }
     // The result of the last entry that failed in the latest SetShaderConstants (0: none failed).
     uint32_t GetLastSetResult() const { return m_uiLastSetResult; }

@@ -6,6 +6,7 @@
 #include "engine/main/geometry/NiTriStripsData.h"
 
 #include <algorithm>
+#include <cstdint>
 
 NiDX9BufferGroup::NiDX9BufferGroup(IDirect3DDevice9* device) : m_pkDevice(device)
 {
@@ -23,6 +24,15 @@ NiDX9BufferGroup::~NiDX9BufferGroup()
     if (m_pkDevice) {
         m_pkDevice->Release();
     }
+}
+
+uint32_t NiDX9BufferGroup::StreamBytes(const NiDX9GeometryBufferData* record, uint32_t stream)
+{
+    if (!record || stream >= record->GetStreamCount()) {
+        return 0;
+    }
+    const uint64_t bytes = uint64_t(record->GetStride(stream)) * record->GetVertexCount();
+    return bytes > UINT32_MAX ? 0 : static_cast<uint32_t>(bytes);
 }
 
 uint32_t NiDX9BufferGroup::VertexFormatKey(const NiDX9GeometryBufferData& record, uint32_t stream)

@@ -68,6 +68,9 @@ public:
     static uint32_t VertexFormatKey(const NiDX9GeometryBufferData& record, uint32_t stream);
     // The FVF a buffer for `key` is made with: 0 for declaration-driven keys.
     static DWORD BufferFVF(uint32_t key);
+    // The bytes `stream` of `record` takes (stride times vertices); 0 for no record, no such stream,
+    // nothing to hold or more than a buffer can (over 4 GiB).
+    static uint32_t StreamBytes(const NiDX9GeometryBufferData* record, uint32_t stream);
 
 protected:
     explicit NiDX9BufferGroup(IDirect3DDevice9* device);

@@ -78,14 +78,11 @@ NiDX9BufferRing* NiDX9DynamicBufferGroup::FindRing(uint32_t key) const
 
 NiDX9BufferSlice* NiDX9DynamicBufferGroup::AllocateStream(NiDX9GeometryBufferData* record, uint32_t stream)
 {
-    if (!record || stream >= record->GetStreamCount()) {
+    const uint32_t bytes = StreamBytes(record, stream);
+    if (bytes == 0) {
         return nullptr;
     }
     const uint32_t stride = record->GetStride(stream);
-    const uint64_t bytes = uint64_t(stride) * record->GetVertexCount();
-    if (bytes == 0 || bytes > UINT32_MAX) {
-        return nullptr;
-    }
     const uint32_t key = VertexFormatKey(*record, stream);
     const uint32_t streams = record->GetStreamCount();
 
@@ -115,7 +112,7 @@ NiDX9BufferSlice* NiDX9DynamicBufferGroup::AllocateStream(NiDX9GeometryBufferDat
             m_kSlices.SetAt(key, slice);
         }
     }
-    if (!ring->Allocate(static_cast<uint32_t>(bytes), streams > 1, *slice)) {
+    if (!ring->Allocate(bytes, streams > 1, *slice)) {
         return nullptr;
     }
     record->SetBaseVertexIndex(streams > 1 ? 0 : slice->m_uiOffset / stride);

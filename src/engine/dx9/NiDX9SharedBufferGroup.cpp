@@ -38,14 +38,11 @@ NiDX9BufferPool* NiDX9SharedBufferGroup::FindPool(uint32_t key) const
 
 NiDX9BufferSlice* NiDX9SharedBufferGroup::AllocateStream(NiDX9GeometryBufferData* record, uint32_t stream)
 {
-    if (!record || stream >= record->GetStreamCount()) {
+    const uint32_t bytes = StreamBytes(record, stream);
+    if (bytes == 0) {
         return nullptr;
     }
     const uint32_t stride = record->GetStride(stream);
-    const uint64_t bytes = uint64_t(stride) * record->GetVertexCount();
-    if (bytes == 0 || bytes > UINT32_MAX) {
-        return nullptr;
-    }
     const uint32_t key = VertexFormatKey(*record, stream);
     NiDX9BufferPool* pool = FindPool(key);
     if (!pool) {
@@ -53,7 +50,7 @@ NiDX9BufferSlice* NiDX9SharedBufferGroup::AllocateStream(NiDX9GeometryBufferData
                                    record->GetSoftwareVP() ? NiDX9BufferPool::SOFTWARE_VP : 0, m_rkFreeLists);
         m_kPools.SetAt(key, pool);
     }
-    NiDX9BufferSlice* slice = pool->AllocateSlice(static_cast<uint32_t>(bytes), record->GetStreamCount() > 1);
+    NiDX9BufferSlice* slice = pool->AllocateSlice(bytes, record->GetStreamCount() > 1);
     if (slice) {
         record->SetBaseVertexIndex(slice->m_uiOffset / stride);
     }

@@ -167,3 +167,17 @@ NiDX9BufferSlice* NiDX9VertexBufferManager::PrepareStream0(NiDX9GeometryBufferDa
     }
     return slice;
 }
+
+uint8_t* NiDX9VertexBufferManager::OpenStream0(NiDX9GeometryBufferData* record, DWORD fvf, uint32_t bytes,
+                                               bool mayReuse, uint32_t& changes, NiDX9BufferSlice*& slice,
+                                               void* destination)
+{
+    if (destination) {
+        return static_cast<uint8_t*>(destination);
+    }
+    slice = PrepareStream0(record, slice, fvf, bytes, mayReuse, changes);
+    if (!slice) {
+        return nullptr;
+    }
+    return static_cast<uint8_t*>(LockVB(slice->m_pkVB, slice->m_uiOffset, slice->m_uiSize, slice->m_uiLockFlags));
+}

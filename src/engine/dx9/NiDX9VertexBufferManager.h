@@ -110,6 +110,10 @@ private:
     // new one (then `changes` becomes CHANGED_ALL, as it does for a discarding slice). Null on failure.
     NiDX9BufferSlice* PrepareStream0(NiDX9GeometryBufferData* record, NiDX9BufferSlice* existing, DWORD fvf,
                                      uint32_t bytes, bool mayReuse, uint32_t& changes);
+    // Where stream 0 is written: `destination` when the caller gives one (`slice` stays as it is),
+    // else the locked memory of PrepareStream0's slice (which `slice` becomes). Null on failure.
+    uint8_t* OpenStream0(NiDX9GeometryBufferData* record, DWORD fvf, uint32_t bytes, bool mayReuse,
+                         uint32_t& changes, NiDX9BufferSlice*& slice, void* destination);
 
     IDirect3DDevice9* m_pkDevice = nullptr;  // counted
     uint32_t m_uiMaxTextureSets = 0;         // the device's texture blend stages

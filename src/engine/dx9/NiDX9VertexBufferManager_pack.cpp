@@ -95,17 +95,11 @@ NiDX9BufferSlice* NiDX9VertexBufferManager::PackGeometry(NiGeometryData* data, N
     DescribeStream0(record, layout.m_uiFVF, layout.m_uiStride, count);
 
     NiDX9BufferSlice* slice = existing;
-    auto* out = static_cast<uint8_t*>(destination);
+    const bool mayReuse = data->GetConsistency() != NiGeometryData::VOLATILE;
+    uint8_t* out =
+        OpenStream0(record, layout.m_uiFVF, count * layout.m_uiStride, mayReuse, changes, slice, destination);
     if (!out) {
-        const bool mayReuse = data->GetConsistency() != NiGeometryData::VOLATILE;
-        slice = PrepareStream0(record, existing, layout.m_uiFVF, count * layout.m_uiStride, mayReuse, changes);
-        if (!slice) {
-            return nullptr;
-        }
-        out = static_cast<uint8_t*>(LockVB(slice->m_pkVB, slice->m_uiOffset, slice->m_uiSize, slice->m_uiLockFlags));
-        if (!out) {
-            return nullptr;
-        }
+        return nullptr;
     }
 
     const uint32_t stride = layout.m_uiStride;
@@ -167,16 +161,9 @@ NiDX9BufferSlice* NiDX9VertexBufferManager::PackScreenTexture(NiDX9GeometryBuffe
     DescribeStream0(record, fvf, stride, count);
 
     NiDX9BufferSlice* slice = existing;
-    auto* out = static_cast<uint8_t*>(destination);
+    uint8_t* out = OpenStream0(record, fvf, count * stride, true, changes, slice, destination);
     if (!out) {
-        slice = PrepareStream0(record, existing, fvf, count * stride, true, changes);
-        if (!slice) {
-            return nullptr;
-        }
-        out = static_cast<uint8_t*>(LockVB(slice->m_pkVB, slice->m_uiOffset, slice->m_uiSize, slice->m_uiLockFlags));
-        if (!out) {
-            return nullptr;
-        }
+        return nullptr;
     }
 
     if (changes & SCREEN_POSITIONS) {
@@ -223,17 +210,11 @@ NiDX9BufferSlice* NiDX9VertexBufferManager::PackSkinPartition(NiGeometryData* da
     DescribeStream0(record, layout.m_uiFVF, layout.m_uiStride, count);
 
     NiDX9BufferSlice* slice = current;
-    auto* out = static_cast<uint8_t*>(destination);
+    const bool mayReuse = data->GetConsistency() != NiGeometryData::VOLATILE;
+    uint8_t* out =
+        OpenStream0(record, layout.m_uiFVF, count * layout.m_uiStride, mayReuse, changes, slice, destination);
     if (!out) {
-        const bool mayReuse = data->GetConsistency() != NiGeometryData::VOLATILE;
-        slice = PrepareStream0(record, current, layout.m_uiFVF, count * layout.m_uiStride, mayReuse, changes);
-        if (!slice) {
-            return nullptr;
-        }
-        out = static_cast<uint8_t*>(LockVB(slice->m_pkVB, slice->m_uiOffset, slice->m_uiSize, slice->m_uiLockFlags));
-        if (!out) {
-            return nullptr;
-        }
+        return nullptr;
     }
 
     const uint32_t stride = layout.m_uiStride;

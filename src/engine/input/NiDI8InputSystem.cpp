@@ -111,19 +111,21 @@ NiInputDeviceInfo* NiDI8InputSystem::FindFirstOfType(NiInputDeviceInfo::Type typ
     return nullptr;
 }
 
-NiInputMouse* NiDI8InputSystem::OpenMouse()
+template <class DI8Device, class Device>
+Device* NiDI8InputSystem::OpenFirst(NiPointer<Device>& slot, NiInputDeviceInfo::Type type, uint32_t flags,
+                                    uint32_t (NiInputSystem::*mapActions)())
 {
     if (!m_pkDirectInput) {
         m_uiLastStatus = NiInputStatus::NOT_INITIALIZED;
         return nullptr;
     }
-    if (m_spMouse) {
-        return m_spMouse;
+    if (slot) {
+        return slot;
     }
     // Opening is judged by its own steps only: a code left by enumeration (a ninth pad, say) must
-    // not cost the player the mouse.
+    // not cost the player the mouse or the keyboard.
     m_uiLastStatus = NiInputStatus::OK;
-    NiInputDeviceInfo* info = FindFirstOfType(NiInputDeviceInfo::MOUSE);
+    NiInputDeviceInfo* info = FindFirstOfType(type);
     if (!info) {
         m_uiLastStatus = NiInputStatus::NO_SUCH_DEVICE;
         return nullptr;
@@ -133,50 +135,29 @@ NiInputMouse* NiDI8InputSystem::OpenMouse()
         m_uiLastStatus = NiInputStatus::DEVICE_CREATE_FAILED;
         return nullptr;
     }
-    NiInputDI8MousePtr mouse = new NiInputDI8Mouse(info, device, ms_hWnd, GetMouseFlags());
-    if (mouse->GetLastStatus() == NiInputStatus::DEVICE_SETUP_FAILED) {
+    NiPointer<DI8Device> opened = new DI8Device(info, device, ms_hWnd, flags);
+    if (opened->GetLastStatus() == NiInputStatus::DEVICE_SETUP_FAILED) {
         m_uiLastStatus = NiInputStatus::DEVICE_SETUP_FAILED;
         return nullptr;
     }
-    mouse->SetState(NiInputDevice::STATE_READY);
-    m_spMouse = mouse;
+    opened->SetState(NiInputDevice::STATE_READY);
+    slot = opened.Get();
     if (GetActionMap()) {
-        MapMouseActions();
+        (this->*mapActions)();
     }
-    return m_spMouse;
+    return slot;
+}
+
+NiInputMouse* NiDI8InputSystem::OpenMouse()
+{
+    return OpenFirst<NiInputDI8Mouse>(m_spMouse, NiInputDeviceInfo::MOUSE, GetMouseFlags(),
+                                      &NiDI8InputSystem::MapMouseActions);
 }
 
 NiInputKeyboard* NiDI8InputSystem::OpenKeyboard()
 {
-    if (!m_pkDirectInput) {
-        m_uiLastStatus = NiInputStatus::NOT_INITIALIZED;
-        return nullptr;
-    }
-    if (m_spKeyboard) {
-        return m_spKeyboard;
-    }
-    m_uiLastStatus = NiInputStatus::OK;
-    NiInputDeviceInfo* info = FindFirstOfType(NiInputDeviceInfo::KEYBOARD);
-    if (!info) {
-        m_uiLastStatus = NiInputStatus::NO_SUCH_DEVICE;
-        return nullptr;
-    }
-    IDirectInputDevice8A* device = CreateDIDevice(info);
-    if (!device) {
-        m_uiLastStatus = NiInputStatus::DEVICE_CREATE_FAILED;
-        return nullptr;
-    }
-    NiInputDI8KeyboardPtr keyboard = new NiInputDI8Keyboard(info, device, ms_hWnd, GetKeyboardFlags());
-    if (keyboard->GetLastStatus() == NiInputStatus::DEVICE_SETUP_FAILED) {
-        m_uiLastStatus = NiInputStatus::DEVICE_SETUP_FAILED;
-        return nullptr;
-    }
-    keyboard->SetState(NiInputDevice::STATE_READY);
-    m_spKeyboard = keyboard;
-    if (GetActionMap()) {
-        MapKeyboardActions();
-    }
-    return m_spKeyboard;
+    return OpenFirst<NiInputDI8Keyboard>(m_spKeyboard, NiInputDeviceInfo::KEYBOARD, GetKeyboardFlags(),
+                                         &NiDI8InputSystem::MapKeyboardActions);
 }
 
 NiInputGamePad* NiDI8InputSystem::OpenGamePad(uint32_t port, uint32_t)

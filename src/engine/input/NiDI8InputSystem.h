@@ -75,6 +75,11 @@ private:
     bool ApplyActionFormat(IDirectInputDevice8A* device);
     IDirectInputDevice8A* CreateDIDevice(NiInputDeviceInfo* info);
     NiInputDeviceInfo* FindFirstOfType(NiInputDeviceInfo::Type type);
+    // What OpenMouse and OpenKeyboard do alike: the open device in `slot`, else the first device of
+    // the type opened as a DI8Device with those flags, kept in `slot`, its actions mapped.
+    template <class DI8Device, class Device>
+    Device* OpenFirst(NiPointer<Device>& slot, NiInputDeviceInfo::Type type, uint32_t flags,
+                      uint32_t (NiInputSystem::*mapActions)());
 
     static BOOL CALLBACK GamePadCallback(LPCDIDEVICEINSTANCEA instance, LPDIRECTINPUTDEVICE8A device, DWORD flags,
                                          DWORD remaining, LPVOID system);

@@ -193,9 +193,7 @@ unsigned int NiBufferedFile::SwapRead(NiByteStream* stream, void* buffer, unsign
     if (elementSizeCount == 0) {
         return 0;
     }
-    unsigned int read = static_cast<NiBufferedFile*>(stream)->Read(buffer, bytes);
-    SwapBytes(buffer, read, elementSizes, elementSizeCount);
-    return read;
+    return ReadThenSwap(&PlainRead, stream, buffer, bytes, elementSizes, elementSizeCount);
 }
 
 unsigned int NiBufferedFile::SwapWrite(NiByteStream* stream, const void* buffer, unsigned int bytes,
@@ -204,13 +202,5 @@ unsigned int NiBufferedFile::SwapWrite(NiByteStream* stream, const void* buffer,
     if (elementSizeCount == 0) {
         return 0;
     }
-    void* copy = NiMemAlloc(bytes);
-    if (!copy) {
-        return 0;
-    }
-    std::memcpy(copy, buffer, bytes);
-    SwapBytes(copy, bytes, elementSizes, elementSizeCount);
-    unsigned int written = static_cast<NiBufferedFile*>(stream)->Write(copy, bytes);
-    NiMemFree(copy);
-    return written;
+    return WriteSwappedCopy(&PlainWrite, stream, buffer, bytes, elementSizes, elementSizeCount);
 }

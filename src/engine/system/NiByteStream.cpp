@@ -1,5 +1,6 @@
 #include "engine/system/NiByteStream.h"
 
+#include <cstring>
 #include <utility>
 
 NiByteStream::~NiByteStream() = default;
@@ -116,4 +117,26 @@ void SwapBytes(void* buffer, unsigned int bytes, const unsigned int* elementSize
             done += size;
         }
     }
+}
+
+unsigned int ReadThenSwap(NiStreamReadFn plainRead, NiByteStream* stream, void* buffer, unsigned int bytes,
+                          const unsigned int* elementSizes, unsigned int elementSizeCount)
+{
+    const unsigned int read = plainRead(stream, buffer, bytes, elementSizes, elementSizeCount);
+    SwapBytes(buffer, read, elementSizes, elementSizeCount);
+    return read;
+}
+
+unsigned int WriteSwappedCopy(NiStreamWriteFn plainWrite, NiByteStream* stream, const void* buffer,
+                              unsigned int bytes, const unsigned int* elementSizes, unsigned int elementSizeCount)
+{
+    void* copy = NiMemAlloc(bytes);
+    if (!copy) {
+        return 0;
+    }
+    std::memcpy(copy, buffer, bytes);
+    SwapBytes(copy, bytes, elementSizes, elementSizeCount);
+    const unsigned int written = plainWrite(stream, copy, bytes, elementSizes, elementSizeCount);
+    NiMemFree(copy);
+    return written;
 }

@@ -51,3 +51,10 @@ protected:
 // Reverses the bytes of each element of `buffer`, walking the element sizes in order and repeating
 // them until `bytes` are done: 2, 4 and 8-byte elements are reversed, other sizes left alone.
 void SwapBytes(void* buffer, unsigned int bytes, const unsigned int* elementSizes, unsigned int elementSizeCount);
+
+// The swapping transfer functions over a stream's plain ones: what the plain read brought in, then
+// swapped; and a swapped copy handed to the plain write (0 when no copy can be made).
+unsigned int ReadThenSwap(NiStreamReadFn plainRead, NiByteStream* stream, void* buffer, unsigned int bytes,
+                          const unsigned int* elementSizes, unsigned int elementSizeCount);
+unsigned int WriteSwappedCopy(NiStreamWriteFn plainWrite, NiByteStream* stream, const void* buffer,
+                              unsigned int bytes, const unsigned int* elementSizes, unsigned int elementSizeCount);

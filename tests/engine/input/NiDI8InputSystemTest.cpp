@@ -67,31 +67,45 @@ TEST(NiDI8InputSystem, OpeningFailuresGiveTheirCodes)
 {
     struct Case {
         const char* what;
-        void (*script)(FakeDirectInput8&, FakeDirectInputDevice8& mouse);
+        void (*script)(FakeDirectInput8&, FakeDirectInputDevice8& device);
         uint32_t status;
     };
     const Case cases[] = {
         {"CreateDevice failing", [](FakeDirectInput8& di, FakeDirectInputDevice8&) {
              di.createDeviceResult = DIERR_OUTOFMEMORY;
          }, NiInputStatus::DEVICE_CREATE_FAILED},
-        {"data format refused", [](FakeDirectInput8&, FakeDirectInputDevice8& mouse) {
-             mouse.setDataFormatResult = DIERR_INVALIDPARAM;
+        {"data format refused", [](FakeDirectInput8&, FakeDirectInputDevice8& device) {
+             device.setDataFormatResult = DIERR_INVALIDPARAM;
          }, NiInputStatus::DEVICE_SETUP_FAILED},
-        {"cooperative level refused", [](FakeDirectInput8&, FakeDirectInputDevice8& mouse) {
-             mouse.setCooperativeLevelResult = E_HANDLE;
+        {"cooperative level refused", [](FakeDirectInput8&, FakeDirectInputDevice8& device) {
+             device.setCooperativeLevelResult = E_HANDLE;
          }, NiInputStatus::DEVICE_SETUP_FAILED},
-        {"buffer size refused", [](FakeDirectInput8&, FakeDirectInputDevice8& mouse) {
-             mouse.setPropertyResult = DIERR_INVALIDPARAM;
+        {"buffer size refused", [](FakeDirectInput8&, FakeDirectInputDevice8& device) {
+             device.setPropertyResult = DIERR_INVALIDPARAM;
          }, NiInputStatus::DEVICE_SETUP_FAILED},
     };
-    for (const Case& c : cases) {
-        FakeInputSetup setup;
-        FakeDirectInputDevice8* mouse = setup.DI().AddMouse();
-        NiInputSystemPtr system = setup.Create();
-        ASSERT_TRUE(system) << c.what;
-        c.script(setup.DI(), *mouse);
-        EXPECT_EQ(system->OpenMouse(), nullptr) << c.what;
-        EXPECT_EQ(system->GetLastStatus(), c.status) << c.what;
+    // The mouse and the keyboard open the same way: each refused step gives the same code.
+    struct Device {
+        const char* name;
+        FakeDirectInputDevice8* (FakeDirectInput8::*add)();
+        NiInputDevice* (*open)(NiInputSystem& system);
+    };
+    const Device devices[] = {
+        {"mouse", &FakeDirectInput8::AddMouse,
+         [](NiInputSystem& system) -> NiInputDevice* { return system.OpenMouse(); }},
+        {"keyboard", &FakeDirectInput8::AddKeyboard,
+         [](NiInputSystem& system) -> NiInputDevice* { return system.OpenKeyboard(); }},
+    };
+    for (const Device& d : devices) {
+        for (const Case& c : cases) {
+            FakeInputSetup setup;
+            FakeDirectInputDevice8* device = (setup.DI().*d.add)();
+            NiInputSystemPtr system = setup.Create();
+            ASSERT_TRUE(system) << d.name << ", " << c.what;
+            c.script(setup.DI(), *device);
+            EXPECT_EQ(d.open(*system), nullptr) << d.name << ", " << c.what;
+            EXPECT_EQ(system->GetLastStatus(), c.status) << d.name << ", " << c.what;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The element attach window: building, the frame, the mouse and the drawing.
 #include "client/windows/commerce/cElementItem_Attach.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -224,15 +225,8 @@ int cElementItem_Attach::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0)
         return nResult;
-    if (m_pClose != nullptr) {
-        const int nState = m_pClose->Update_ForMouse();
-        if (nState == kClicked) {
-            Close(true);
-            return nResult;
-        }
-        if (nState != 0)
-            return nResult;
-    }
+    if (ItemWindowMouse::UpdateCloseButton(m_pClose, *this))
+        return nResult;
     bool bHandled = false;
     if (ButtonPass(m_pAttach, &cElementItem_Attach::Attach, bHandled) ||
         ButtonPass(m_pDetach, &cElementItem_Attach::Detach, bHandled))
@@ -266,8 +260,7 @@ int cElementItem_Attach::Update_ForMouse()
     }
     if (SocketTooltip(kLocal) || bHit)
         return nResult;
-    if (g_pCursor->CheckClickBox(kRoot.x, kRoot.y, kWidth, kStripHeight) != CCursor::OUTSIDE)
-        BeginMoveWindow();
+    ItemWindowMouse::MoveByStrip(*this, kWidth, kStripHeight);
     return nResult;
 }
 

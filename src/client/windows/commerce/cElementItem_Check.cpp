@@ -14,6 +14,7 @@
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/ElementItemRules.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
@@ -334,15 +335,8 @@ int cElementItem_Check::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0)
         return nResult;
-    if (m_pClose != nullptr) {
-        const int nState = m_pClose->Update_ForMouse();
-        if (nState == kClicked) {
-            Close(true);
-            return nResult;
-        }
-        if (nState != 0)
-            return nResult;
-    }
+    if (ItemWindowMouse::UpdateCloseButton(m_pClose, *this))
+        return nResult;
     if (m_pCurrent != nullptr) {
         const int nState = m_pCurrent->Update_ForMouse();
         if (nState == kPressed)
@@ -369,8 +363,7 @@ int cElementItem_Check::Update_ForMouse()
                                                     m_kItem.m_nRate, 0, 0, 0, 0, &m_kItem);
         return nResult;
     }
-    if (g_pCursor->CheckClickBox(kRoot.x, kRoot.y, 255, kStripHeight) != CCursor::OUTSIDE)
-        BeginMoveWindow();
+    ItemWindowMouse::MoveByStrip(*this, 255, kStripHeight);
     return nResult;
 }
 

@@ -133,7 +133,6 @@ private:
     void ResetSlot(int nSlot);
     // The player's item in one of the bag's slots (null without player data or an empty slot).
     cItemData* ItemIn(int nSlot) const;
-    CsPoint WindowPoint() const;  // the cursor in window coordinates
     void DeleteDialogs();
     void DeleteNamingDialogs();
     void OpenNameDialog(int nPurpose, int nOther, int nIndex);

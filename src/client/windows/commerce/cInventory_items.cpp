@@ -5,6 +5,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ItemUseFields.h"
@@ -81,7 +82,7 @@ void cInventory::UseOrConfirm(int nIndex)
 
 bool cInventory::OnDropIcon(int nKind, int nPos, int nCount)
 {
-    const int nSlot = SlotAt(WindowPoint());
+    const int nSlot = SlotAt(ItemWindowMouse::CursorPoint(*this));
     if (nSlot < 0 || g_pDataMng == nullptr)
         return false;  // not this window's drop: the icon stays held
     if (!DropInto(nSlot, nKind, nPos, nCount))

@@ -11,6 +11,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/commerce/ItemTooltips.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
@@ -43,18 +44,10 @@ int cInventory::Update_ForMouse()
         if (nSort != 0)
             return nResult;
     }
-    if (m_pClose != nullptr) {
-        const int nClose = m_pClose->Update_ForMouse();
-        if (nClose == kClicked)
-            Close(true);
-        if (nClose != 0)
-            return nResult;
-    }
-    if (!UpdateSlots() && g_pCursor != nullptr) {
-        const CsPoint kRoot = GetRootClient();
-        if (g_pCursor->CheckClickBox(kRoot.x, kRoot.y, kWidth, kTitleStripHeight) != CCursor::OUTSIDE)
-            BeginMoveWindow();
-    }
+    if (ItemWindowMouse::UpdateCloseButton(m_pClose, *this))
+        return nResult;
+    if (!UpdateSlots())
+        ItemWindowMouse::MoveByStrip(*this, kWidth, kTitleStripHeight);
     return nResult;
 }
 
@@ -64,17 +57,11 @@ void cInventory::OnMouseOutWindow()
     StartDrag();
 }
 
-CsPoint cInventory::WindowPoint() const
-{
-    const CsPoint kPos = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
-    return MousePosToWindowPos(kPos.x, kPos.y);
-}
-
 bool cInventory::UpdateSlots()
 {
     if (g_pCursor == nullptr)
         return false;
-    const CsPoint kPoint = WindowPoint();
+    const CsPoint kPoint = ItemWindowMouse::CursorPoint(*this);
     const int nState = g_pCursor->GetButtonState();
     if (nState == CCursor::PRIMARY_HELD)
         StartDrag();
@@ -94,14 +81,13 @@ void cInventory::ShowTooltips(int nSlot)
 
 void cInventory::StartDrag()
 {
-    if (g_pCursor == nullptr || g_pCursor->GetButtonState() != CCursor::PRIMARY_HELD ||
-        g_pCursor->GetIconKind() != CCursor::ICON_NONE)
+    if (!ItemWindowMouse::CanStartDrag())
         return;
     for (int i = 0; i < kSlotCount; ++i) {
         const sSLOT_RECT& kSlot = m_aSlot[static_cast<size_t>(i)];
         if (kSlot.nState != 3 || ItemIn(i) == nullptr)
             continue;
-        const CsPoint kPoint = WindowPoint();
+        const CsPoint kPoint = ItemWindowMouse::CursorPoint(*this);
         if (!kSlot.PtInRect(kPoint.x, kPoint.y))
             PickUp(i);
         return;
@@ -114,14 +100,11 @@ void cInventory::PickUp(int nSlot)
     if (pItem == nullptr || g_pDataMng == nullptr || g_pCursor == nullptr)
         return;
     const int nPos = CDataMng::kPosInven + m_nFirstSlot + nSlot;
-    if (g_pDataMng->IsLockedPos(nPos)) {
-        PrintMessageByCode(kMsgPositionBusy);
+    if (ItemWindowMouse::RefuseLocked(nPos))
         return;
-    }
     sSLOT_RECT* pSlot = GetSlot(nSlot);
     const int nCount = static_cast<int>(pItem->GetCount());
-    const bool bShiftAlone = g_pGameInput != nullptr && g_pGameInput->IsShiftDown();
-    if (bShiftAlone && nCount > 1 && !pItem->IsTimeLimited()) {
+    if (ItemWindowMouse::WantsSplit(*pItem)) {
         DeleteNamingDialogs();
         const CsPoint kAt = GetSlotScreenPos(nSlot);
         cSeparate::NewInstance(kWindowType, m_nBag, kAt.x, kAt.y, 1, nCount, pSlot, nPos);

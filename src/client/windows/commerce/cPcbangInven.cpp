@@ -10,6 +10,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/commerce/ItemSlotPass.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/commerce/SendingGameClient.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr float kGrey = 0.98f;
 constexpr int kTitleSize = 11;
-constexpr int kClicked = 4;
 constexpr int kTooltipWidth = 310;
 constexpr CsPoint kCloseAt{245, 6};
 // Shown as it stands: the title is not one of the dictionary's texts.
@@ -105,13 +105,8 @@ int cPcbangInven::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0)
         return nResult;
-    if (m_pClose != nullptr) {
-        const int nClose = m_pClose->Update_ForMouse();
-        if (nClose == kClicked)
-            Close(true);
-        if (nClose != 0)
-            return nResult;
-    }
+    if (ItemWindowMouse::UpdateCloseButton(m_pClose, *this))
+        return nResult;
     if (g_pCursor == nullptr)
         return nResult;
     const CsPoint kCursor = g_pCursor->GetPos();

@@ -140,7 +140,6 @@ private:
     void PickUp(const sHIT& kHit);
     // The n-th slot of the sequence (70 visible warehouse slots, then 14 shared ones).
     sHIT SlotOfSequence(int n);
-    CsPoint WindowPoint() const;
 
     // --- items (cWarehouse_store.cpp) ---
     // Sends one store rule's move: source and target positions, the count the icon carries.

@@ -11,6 +11,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/commerce/ItemTooltips.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
@@ -35,13 +36,8 @@ int cWarehouse::Update_ForMouse()
         return 0;
     if (m_pScroll != nullptr && m_pScroll->Update_ForMouse() != 0)
         return nResult;
-    if (m_pClose != nullptr) {
-        const int nClose = m_pClose->Update_ForMouse();
-        if (nClose == kClicked)
-            Close(true);
-        if (nClose != 0)
-            return nResult;
-    }
+    if (ItemWindowMouse::UpdateCloseButton(m_pClose, *this))
+        return nResult;
     for (cButton* pButton : {m_pSort, m_pShareSort}) {
         const int nButton = pButton != nullptr ? pButton->Update_ForMouse() : 0;
         if (nButton == kClicked && m_pContents != nullptr) {
@@ -65,12 +61,6 @@ void cWarehouse::OnMouseOutWindow()
     StartDrag();
 }
 
-CsPoint cWarehouse::WindowPoint() const
-{
-    const CsPoint kPos = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
-    return MousePosToWindowPos(kPos.x, kPos.y);
-}
-
 cWarehouse::sHIT cWarehouse::SlotOfSequence(int n)
 {
     if (n < kVisibleSlots)
@@ -83,7 +73,7 @@ bool cWarehouse::UpdateSlots()
 {
     if (g_pCursor == nullptr)
         return false;
-    const CsPoint kPoint = WindowPoint();
+    const CsPoint kPoint = ItemWindowMouse::CursorPoint(*this);
     const int nState = g_pCursor->GetButtonState();
     if (nState == CCursor::PRIMARY_HELD)
         StartDrag();
@@ -116,10 +106,9 @@ bool cWarehouse::UpdateSlots()
 
 void cWarehouse::StartDrag()
 {
-    if (g_pCursor == nullptr || g_pCursor->GetButtonState() != CCursor::PRIMARY_HELD ||
-        g_pCursor->GetIconKind() != CCursor::ICON_NONE)
+    if (!ItemWindowMouse::CanStartDrag())
         return;
-    const CsPoint kPoint = WindowPoint();
+    const CsPoint kPoint = ItemWindowMouse::CursorPoint(*this);
     int nStore = -1;
     for (int n = 0; n < kSequence; ++n) {
         const sHIT kHit = SlotOfSequence(n);
@@ -140,13 +129,10 @@ void cWarehouse::PickUp(const sHIT& kHit)
     const cItemData* pItem = ItemAt(kHit.nStore, kHit.nIndex);
     if (pItem == nullptr || g_pDataMng == nullptr || g_pCursor == nullptr)
         return;
-    if (g_pDataMng->IsLockedPos(Position(kHit.nStore, kHit.nIndex))) {
-        PrintMessageByCode(kMsgPositionBusy);
+    if (ItemWindowMouse::RefuseLocked(Position(kHit.nStore, kHit.nIndex)))
         return;
-    }
     const int nCount = static_cast<int>(pItem->GetCount());
-    const bool bShiftAlone = g_pGameInput != nullptr && g_pGameInput->IsShiftDown();
-    if (bShiftAlone && nCount > 1 && !pItem->IsTimeLimited()) {
+    if (ItemWindowMouse::WantsSplit(*pItem)) {
         const CsPoint kRoot = GetRootClient();
         cSeparate::NewInstance(kWindowType, kHit.nStore, kRoot.x + kHit.pSlot->left, kRoot.y + kHit.pSlot->top, 1,
                                nCount, kHit.pSlot, kHit.nIndex);

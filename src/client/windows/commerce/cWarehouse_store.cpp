@@ -5,6 +5,7 @@
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
 #include "client/windows/commerce/ItemSlotPass.h"
+#include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/world/CDataMng.h"
 
@@ -39,7 +40,7 @@ int32_t SourceContainer(int nKind)
 
 bool cWarehouse::OnDropIcon(int nKind, int nPos, int nCount)
 {
-    const CsPoint kPoint = WindowPoint();
+    const CsPoint kPoint = ItemWindowMouse::CursorPoint(*this);
     sSLOT_RECT* pTarget = nullptr;
     int32_t nTarget = 0;
     for (int i = 0; i < kVisibleSlots && pTarget == nullptr; ++i) {

@@ -1,7 +1,6 @@
 #include "client/windows/event/cRewardDailyUI.h"
 
 #include "base/StringReplace.h"
-#include "client/lobby/BindContents.h"
 #include "client/table/CsEventTableMng.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cSprite.h"
@@ -54,22 +53,16 @@ std::wstring MinuteText(int nMinutes)
 
 } // namespace
 
-cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos)
+cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos)
 {
-    InitScript(nullptr, kBoardPos.x, kBoardPos.y, 0, 0, false);
     m_pBoard4 = AddSprite(369, 302, 258, 148, "Event\\event_slot_01.tga");
     m_pStrip4 = AddSprite(378, 464, 240, 30, "Event\\event_glow_03.tga");
     m_pBoard5 = AddSprite(334, 302, 328, 148, "Event\\event_slot_02.tga");
     m_pStrip5 = AddSprite(343, 464, 310, 30, "Event\\event_glow_04.tga");
     m_pGlow = AddSprite(kFourStages.kGlow.x, kFourStages.kGlow.y, 26, 26, "Event\\event_glow_01.tga");
 
+    AddHeading("REWARD_MENU_TEXT1", "REWARD_EXPLAIN_TEXT1");
     cText::sTEXTINFO kInfo;
-    reward_page::InitLabel(kInfo, 13, 1.0f, 0.7f, 0.0f);
-    kInfo.SetText(GetUIText("REWARD_MENU_TEXT1"));
-    AddText(&kInfo, 498, 77);
-    reward_page::InitLabel(kInfo, 13, 0.5f, 0.8f, 1.0f);
-    kInfo.SetText(GetUIText("REWARD_EXPLAIN_TEXT1"));
-    AddText(&kInfo, 498, 139);
     reward_page::InitLabel(kInfo, 11, 1.0f, 0.0f, 0.0f);
     kInfo.SetText(L"");
     m_pDayMessage = AddText(&kInfo, 498, 215);
@@ -77,34 +70,19 @@ cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos)
     for (size_t j = 0; j < m_apMinute.size(); ++j)
         m_apMinute[j] = AddText(&kInfo, kFourStages.nLabelBase + kStageGap * static_cast<int>(j), kLabelY);
 
-    m_pCheck = reward_page::MakeMark(44, 44, "Event\\event_check.tga");
     m_pConnector = reward_page::MakeMark(81, 26, "Event\\event_glow_02.tga");
-    m_pHover = reward_page::MakeMark(42, 42, "Event\\event_select.tga");
-    m_pHover->SetVisible(false);
     reward_page::InitLabel(m_kInfo, 11, 1.0f, 1.0f, 1.0f);
     // Hidden until a refresh with a model and a day shows what that day has.
     for (cSprite* pSprite : {m_pBoard4, m_pStrip4, m_pBoard5, m_pStrip5, m_pGlow})
         pSprite->SetVisible(false);
     SetVisible(false);
 
-    m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_DAILY_REWARD});
+    Bind(EventContents::NOTIFY_DAILY_REWARD);
 }
 
 cRewardDailyUI::~cRewardDailyUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
-    m_kProgress.Delete();
-    delete m_pCheck;
     delete m_pConnector;
-    delete m_pHover;
-    DeleteScript();
-}
-
-void cRewardDailyUI::Notify(const int& nNotifyID, ContentsStream&)
-{
-    if (nNotifyID == EventContents::NOTIFY_DAILY_REWARD && IsVisible())
-        Refresh();
 }
 
 void cRewardDailyUI::SetProgressText(const std::wstring& kText, uint32_t uAlign)
@@ -192,7 +170,7 @@ void cRewardDailyUI::Update(float fElapsed)
             SetProgressText(kText, cText::ALIGN_LEFT);
         }
     }
-    reward_page::UpdateHover(m_kIcons, *this, *m_pHover, m_ptHover);
+    UpdateHover();
     UpdateScript(fElapsed);
 }
 
@@ -218,12 +196,7 @@ void cRewardDailyUI::Render(CsPoint kBoardPos)
 {
     if (!IsVisible())
         return;
-    SetPosition(kBoardPos.x, kBoardPos.y);
-    RenderScript();
-    const CsPoint kRoot = GetRootClient();
-    m_kProgress.Render(kRoot.x + reward_page::kProgressX, kRoot.y + reward_page::kProgressY,
-                       reward_page::kProgressGap, static_cast<int>(cText::ALIGN_CENTER));
-    event_icons::RenderIcons(m_kIcons, kRoot);
+    const CsPoint kRoot = RenderPage(kBoardPos);
     for (const CsPoint& kMark : GetCheckMarks())
         reward_page::RenderMark(m_pCheck, kRoot, kMark);
     reward_page::RenderMark(m_pHover, kRoot, m_ptHover);

@@ -6,33 +6,24 @@
 // owner (drawn by it at the board's position); it observes notification 2 of the event model while
 // visible.
 
-#include "client/shell/contents/IUIContentObserver.h"
-#include "client/ui/cScriptUI.h"
-#include "client/ui/cStringList.h"
-#include "client/windows/event/EventRewardIcon.h"
+#include "client/windows/event/cRewardPage.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class EventContents;
-class cSprite;
-
-class cRewardDailyUI : public cScriptUI, public IUIContentObserver<EventContents>
+class cRewardDailyUI : public cRewardPage
 {
 public:
     static constexpr int kMaxStages = 5;
     static constexpr int kIconsPerStage = 3;
 
     explicit cRewardDailyUI(CsPoint kBoardPos); // builds the page and registers for notification 2
-    ~cRewardDailyUI() override;                  // unregisters and deletes the controls
+    ~cRewardDailyUI() override;                  // deletes the connector
 
-    void Refresh();
+    void Refresh() override;
     void Update(float fElapsed);
     void Render(CsPoint kBoardPos);
-
-    // --- IUIContentObserver ---
-    void Notify(const int& nNotifyID, ContentsStream& kStream) override;
 
     // --- what the page shows ---
     int GetFirstStageID() const { return m_nFirstStage; }
@@ -40,7 +31,6 @@ public:
     int GetCurrentStage() const { return m_nCurrentStage; }
     int GetBeforeMinutes() const { return m_nBeforeMinutes; }
     int GetShownMinutes() const { return m_nShownMinutes; }
-    const std::vector<sEVENT_REWARD_ICON>& GetIcons() const { return m_kIcons; }
     // The check marks (page-relative): icons with an item whose list index is below three times the
     // current stage index.
     std::vector<CsPoint> GetCheckMarks() const;
@@ -51,15 +41,10 @@ public:
     cSprite* GetHoverFrame() const { return m_pHover; }
     cText* GetMinuteLabel(int i) const { return m_apMinute[static_cast<size_t>(i)]; }
     cText* GetDayMessage() const { return m_pDayMessage; }
-    const cStringList& GetProgressText() const { return m_kProgress; }
 
 private:
     void SetProgressText(const std::wstring& kText, uint32_t uAlign);
 
-    EventContents* m_pContents = nullptr; // the registry's
-    std::vector<sEVENT_REWARD_ICON> m_kIcons;
-    cText::sTEXTINFO m_kInfo; // the progress text's style
-    cStringList m_kProgress;
     // the controls (owned by the page's lists)
     cSprite* m_pBoard4 = nullptr;
     cSprite* m_pStrip4 = nullptr;
@@ -68,11 +53,7 @@ private:
     cSprite* m_pGlow = nullptr;
     cText* m_pDayMessage = nullptr;
     std::array<cText*, kMaxStages> m_apMinute{};
-    // drawn at each place, over the icons
-    cSprite* m_pCheck = nullptr;
-    cSprite* m_pConnector = nullptr;
-    cSprite* m_pHover = nullptr;
-    CsPoint m_ptHover; // page-relative
+    cSprite* m_pConnector = nullptr; // drawn at each place, over the icons
 
     uint8_t m_nDay = 255;
     int32_t m_nDailyID = -1;

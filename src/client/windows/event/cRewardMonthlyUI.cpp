@@ -1,7 +1,6 @@
 #include "client/windows/event/cRewardMonthlyUI.h"
 
 #include "base/StringReplace.h"
-#include "client/lobby/BindContents.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
@@ -29,18 +28,12 @@ constexpr float kCheckFrameTime = 0.05f;
 
 } // namespace
 
-cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos)
+cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos)
 {
-    InitScript(nullptr, kBoardPos.x, kBoardPos.y, 0, 0, false);
     AddSprite(331, 302, 384, 198, "Event\\event_slot_03.tga");
 
+    AddHeading("REWARD_MENU_TEXT2", "REWARD_EXPLAIN_TEXT2");
     cText::sTEXTINFO kInfo;
-    reward_page::InitLabel(kInfo, 13, 1.0f, 0.7f, 0.0f);
-    kInfo.SetText(GetUIText("REWARD_MENU_TEXT2"));
-    AddText(&kInfo, 498, 77);
-    reward_page::InitLabel(kInfo, 13, 0.5f, 0.8f, 1.0f);
-    kInfo.SetText(GetUIText("REWARD_EXPLAIN_TEXT2"));
-    AddText(&kInfo, 498, 139);
     reward_page::InitLabel(kInfo, 11, 1.0f, 0.7f, 0.0f);
     for (size_t i = 0; i < m_apWeek.size(); ++i) {
         kInfo.SetText(GetUIText(kWeekKeys[i]));
@@ -51,9 +44,6 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos)
     m_pTitle = AddText(&kInfo, 498, 215);
 
     m_pDayNumbers = reward_page::MakeMark(351, 162, "Event\\event_slot_num.tga");
-    m_pCheck = reward_page::MakeMark(44, 44, "Event\\event_check.tga");
-    m_pHover = reward_page::MakeMark(42, 42, "Event\\event_select.tga");
-    m_pHover->SetVisible(false);
     m_pCheckAni = new cSpriteAni;
     m_pCheckAni->Init(cSpriteAni::PLAY_ONCE_HOLD, nullptr, 0, 0, 44, 44, "Event\\CheckAni\\event_check_ani_", "tga",
                       kCheckFrames, false, 0, 0, cSpriteAni::SOURCE_FILES, 0);
@@ -61,25 +51,13 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos)
     reward_page::InitLabel(m_kInfo, 11, 0.5f, 0.8f, 1.0f);
     SetVisible(false); // until a refresh finds a monthly event
 
-    m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_MONTHLY});
+    Bind(EventContents::NOTIFY_MONTHLY);
 }
 
 cRewardMonthlyUI::~cRewardMonthlyUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
-    m_kProgress.Delete();
     delete m_pDayNumbers;
-    delete m_pCheck;
-    delete m_pHover;
     delete m_pCheckAni;
-    DeleteScript();
-}
-
-void cRewardMonthlyUI::Notify(const int& nNotifyID, ContentsStream&)
-{
-    if (nNotifyID == EventContents::NOTIFY_MONTHLY && IsVisible())
-        Refresh();
 }
 
 void cRewardMonthlyUI::Refresh()
@@ -118,7 +96,7 @@ void cRewardMonthlyUI::Update(float fElapsed)
     if (!IsVisible())
         return;
     m_pCheckAni->Update(&fElapsed);
-    reward_page::UpdateHover(m_kIcons, *this, *m_pHover, m_ptHover);
+    UpdateHover();
     UpdateScript(fElapsed);
 }
 
@@ -140,12 +118,7 @@ void cRewardMonthlyUI::Render(CsPoint kBoardPos)
 {
     if (!IsVisible())
         return;
-    SetPosition(kBoardPos.x, kBoardPos.y);
-    RenderScript();
-    const CsPoint kRoot = GetRootClient();
-    m_kProgress.Render(kRoot.x + reward_page::kProgressX, kRoot.y + reward_page::kProgressY,
-                       reward_page::kProgressGap, static_cast<int>(cText::ALIGN_CENTER));
-    event_icons::RenderIcons(m_kIcons, kRoot);
+    const CsPoint kRoot = RenderPage(kBoardPos);
     reward_page::RenderMark(m_pDayNumbers, kRoot, kDayNumbers);
     for (const sCHECK& kMark : GetCheckMarks()) {
         if (kMark.bAnimated)

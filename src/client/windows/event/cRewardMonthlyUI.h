@@ -5,20 +5,15 @@
 // owner; it observes notification 3 of the event model while visible and hides itself without a
 // monthly event.
 
-#include "client/shell/contents/IUIContentObserver.h"
-#include "client/ui/cScriptUI.h"
-#include "client/ui/cStringList.h"
-#include "client/windows/event/EventRewardIcon.h"
+#include "client/windows/event/cRewardPage.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class EventContents;
-class cSprite;
 class cSpriteAni;
 
-class cRewardMonthlyUI : public cScriptUI, public IUIContentObserver<EventContents>
+class cRewardMonthlyUI : public cRewardPage
 {
 public:
     static constexpr int kWeeks = 4;
@@ -30,37 +25,25 @@ public:
     };
 
     explicit cRewardMonthlyUI(CsPoint kBoardPos); // builds the page and registers for notification 3
-    ~cRewardMonthlyUI() override;
+    ~cRewardMonthlyUI() override; // deletes the day numbers and the check animation
 
-    void Refresh();
+    void Refresh() override;
     void Update(float fElapsed);
     void Render(CsPoint kBoardPos);
 
-    // --- IUIContentObserver ---
-    void Notify(const int& nNotifyID, ContentsStream& kStream) override;
-
-    const std::vector<sEVENT_REWARD_ICON>& GetIcons() const { return m_kIcons; }
     // The check marks: the attended days before the latest static, the latest animated when it was
     // counted just now.
     std::vector<sCHECK> GetCheckMarks() const;
     cText* GetWeekLabel(int i) const { return m_apWeek[static_cast<size_t>(i)]; }
     cText* GetEventTitle() const { return m_pTitle; }
     cSpriteAni* GetCheckAnimation() const { return m_pCheckAni; }
-    const cStringList& GetProgressText() const { return m_kProgress; }
 
 private:
-    EventContents* m_pContents = nullptr; // the registry's
-    std::vector<sEVENT_REWARD_ICON> m_kIcons;
-    cText::sTEXTINFO m_kInfo;
-    cStringList m_kProgress;
     cText* m_pTitle = nullptr;
     std::array<cText*, kWeeks> m_apWeek{};
     // drawn at each place
     cSprite* m_pDayNumbers = nullptr;
-    cSprite* m_pCheck = nullptr;
     cSpriteAni* m_pCheckAni = nullptr;
-    cSprite* m_pHover = nullptr;
-    CsPoint m_ptHover; // page-relative
 
     int m_nAttended = 0;
     uint8_t m_nCountedToday = 0;

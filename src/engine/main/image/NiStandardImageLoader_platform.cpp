@@ -1,4 +1,5 @@
-// Format choice for a texture's preferences per target platform, and conversion to that format.
+// Format choice for a texture's preferences per target platform (one table of rules per platform),
+// and conversion to that format.
 // Nothing in the game calls these; they are kept for the tools that prepare textures per platform.
 //
 // Preferences (the texture's): pixel layout 0-14 (6: as the source) and alpha format 0 (none),
@@ -16,8 +17,133 @@ bool HasAlpha(const NiPixelFormat& format)
            (!format.IsPalettized() && format.GetBits(F::COMP_ALPHA) > 0);
 }
 
-// The source's own DXT kind, else DXT5 with alpha and DXT1 without.
-const NiPixelFormat* DxtFor(const NiPixelFormat& source, bool alpha)
+// One choice by the alpha preference (0-2, and 3 for "as the source" and anything above) and by
+// whether the platform's alpha question is answered yes; null stands for the source's own format.
+struct Pick {
+    const NiPixelFormat* m_apFormat[4][2];  // [preference][has alpha]
+
+    const NiPixelFormat* Get(uint32_t alphaFormat, bool alpha, const NiPixelFormat& source) const
+    {
+        const NiPixelFormat* format = m_apFormat[alphaFormat < 3 ? alphaFormat : 3][alpha ? 1 : 0];
+        return format ? format : &source;
+    }
+};
+
+constexpr Pick Same(const NiPixelFormat* format)
+{
+    return {{{format, format}, {format, format}, {format, format}, {format, format}}};
+}
+
+constexpr Pick ByAlpha(const NiPixelFormat* yes, const NiPixelFormat* no)
+{
+    return {{{no, yes}, {no, yes}, {no, yes}, {no, yes}}};
+}
+
+// By the preference; "as the source" by the alpha question.
+constexpr Pick ByPref(const NiPixelFormat* none, const NiPixelFormat* oneBit, const NiPixelFormat* smooth,
+                      const NiPixelFormat* sourceAlpha, const NiPixelFormat* sourceNoAlpha)
+{
+    return {{{none, none}, {oneBit, oneBit}, {smooth, smooth}, {sourceNoAlpha, sourceAlpha}}};
+}
+
+// The smooth-alpha preference (2) against all others.
+constexpr Pick BySmooth(const NiPixelFormat* smooth, const NiPixelFormat* other)
+{
+    return ByPref(other, other, smooth, other, other);
+}
+
+constexpr uint32_t kLayouts = 15;
+constexpr uint32_t kLayoutDxt = 3;     // the source's own DXT kind, else the platform's DXT pick
+constexpr uint32_t kLayoutSource = 6;  // follows the source (see PlatformRule)
+
+// A platform's rules. Layout 6 ("as the source"): a palettized or compressed source takes the DXT
+// rule, a 16-bit one the 16-bit pick, any other the platform's rule for wide sources.
+struct PlatformRule {
+    bool m_bAlphaOfSource;  // the alpha question asked of the source, else of the alpha reference
+    Pick m_akLayout[kLayouts];  // layouts 3 and 6 are answered by the rules below
+    Pick m_kOther;              // any layout above 14
+    Pick m_kDxt;
+    Pick m_kSource16;
+    const NiPixelFormat* (*m_pfnWideSource)(const NiPixelFormat& source, uint32_t alphaFormat);
+};
+
+const NiPixelFormat* WideSource4(const NiPixelFormat& source, uint32_t)
+{
+    if (source.GetBitsPerPixel() == 64) {
+        return &F::RGBA64;
+    }
+    return source.GetBitsPerPixel() == 128 ? &F::RGBA128 : &F::BGRA32;
+}
+
+const NiPixelFormat* WideSource5(const NiPixelFormat& source, uint32_t)
+{
+    if (source == F::RGBA64 || source == F::RGBA64_BE) {
+        return &F::RGBA64_BE;
+    }
+    if (source == F::RGBA128 || source == F::RGBA128_BE) {
+        return &F::RGBA128_BE;
+    }
+    return &F::ARGB32;
+}
+
+const NiPixelFormat* WideSource6(const NiPixelFormat& source, uint32_t alphaFormat)
+{
+    if (source.GetBitsPerPixel() != 32) {
+        return &source;
+    }
+    switch (alphaFormat) {
+    case 0:
+        return &F::BGRX32;
+    case 1:
+    case 2:
+        return &F::BGRA32;
+    default:
+        if (source.GetFormat() == F::FORMAT_RGB) {
+            return &F::BGRX32;
+        }
+        return source.GetFormat() == F::FORMAT_RGBA ? &F::BGRA32 : &source;
+    }
+}
+
+constexpr Pick kUnused = Same(nullptr);
+
+const PlatformRule kPlatform4 = {
+    false,
+    {ByAlpha(&F::DXT5, &F::DXT1), ByAlpha(&F::BGRA4444, &F::BGR565), Same(&F::BGRA32), kUnused,
+     Same(&F::BUMPLUMA32), ByAlpha(&F::DXT5, &F::DXT1), kUnused, Same(&F::BGRA32), Same(&F::BGRA32),
+     Same(&F::BGRA32), Same(&F::BGRA32), Same(&F::BGRA32), Same(&F::BGRA32), Same(&F::RGBA64), Same(&F::RGBA128)},
+    Same(&F::BGRA32),
+    ByAlpha(&F::DXT5, &F::DXT1),
+    ByAlpha(&F::BGRA4444, &F::BGR565),
+    &WideSource4,
+};
+
+const PlatformRule kPlatform5 = {
+    false,
+    {BySmooth(&F::DXT5, &F::DXT1), ByAlpha(&F::BGRA4444, &F::BGR565), Same(&F::ARGB32), kUnused,
+     Same(&F::BUMPLUMA32), BySmooth(&F::DXT5, &F::DXT1), kUnused, Same(&F::ARGB32), Same(&F::ARGB32),
+     Same(&F::ARGB32), Same(&F::ARGB32), Same(&F::ARGB32), Same(&F::RGBA64_BE), Same(&F::RGBA64_BE),
+     Same(&F::RGBA128_BE)},
+    Same(&F::ARGB32),
+    BySmooth(&F::DXT5, &F::DXT1),
+    ByPref(&F::BGR565, &F::BGRA4444, &F::BGRA4444, &F::BGRA4444, &F::BGR565),
+    &WideSource5,
+};
+
+const PlatformRule kPlatform6 = {
+    true,
+    {BySmooth(&F::DXT5, &F::DXT1), ByPref(&F::BGR565, &F::BGRA5551, &F::BGRA4444, &F::BGR565, &F::BGR565),
+     ByPref(&F::BGRX32, &F::BGRA32, &F::BGRA32, &F::BGRA32, &F::BGRA32), kUnused, Same(&F::BUMPLUMA32),
+     BySmooth(&F::DXT5, &F::DXT1), kUnused, ByPref(&F::L8, &F::A8, &F::A8, &F::A8, &F::A8), Same(&F::R16),
+     Same(&F::R32), Same(&F::RG32), Same(&F::RG64), Same(&F::RGBA64), Same(&F::RGBA64), Same(&F::RGBA128)},
+    Same(nullptr),
+    BySmooth(&F::DXT5, &F::DXT1),
+    ByPref(&F::BGR565, &F::BGRA5551, &F::BGRA4444, &F::BGRA4444, &F::BGR565),
+    &WideSource6,
+};
+
+// The source's own DXT kind, else the platform's pick.
+const NiPixelFormat* DxtFor(const PlatformRule& rule, uint32_t alphaFormat, bool alpha, const NiPixelFormat& source)
 {
     switch (source.GetFormat()) {
     case F::FORMAT_DXT1:
@@ -27,8 +153,29 @@ const NiPixelFormat* DxtFor(const NiPixelFormat& source, bool alpha)
     case F::FORMAT_DXT5:
         return &F::DXT5;
     default:
-        return alpha ? &F::DXT5 : &F::DXT1;
+        return rule.m_kDxt.Get(alphaFormat, alpha, source);
     }
+}
+
+const NiPixelFormat* Choose(const PlatformRule& rule, const NiTexture::FormatPrefs& prefs,
+                            const NiPixelFormat& alphaReference, const NiPixelFormat& source)
+{
+    const uint32_t layout = prefs.m_ePixelLayout;
+    const uint32_t alphaFormat = prefs.m_eAlphaFmt;
+    const bool alpha = HasAlpha(rule.m_bAlphaOfSource ? source : alphaReference);
+    if (layout == kLayoutDxt) {
+        return DxtFor(rule, alphaFormat, alpha, source);
+    }
+    if (layout == kLayoutSource) {
+        if (source.IsPalettized() || source.IsCompressed()) {
+            return DxtFor(rule, alphaFormat, alpha, source);
+        }
+        if (source.GetBitsPerPixel() == 16) {
+            return rule.m_kSource16.Get(alphaFormat, alpha, source);
+        }
+        return rule.m_pfnWideSource(source, alphaFormat);
+    }
+    return (layout < kLayouts ? rule.m_akLayout[layout] : rule.m_kOther).Get(alphaFormat, alpha, source);
 }
 
 } // namespace
@@ -58,153 +205,21 @@ const NiPixelFormat* NiStandardImageLoader::ChooseFormatPlatform4(const NiTextur
                                                                   const NiPixelFormat& alphaReference,
                                                                   const NiPixelFormat& source)
 {
-    const bool alpha = HasAlpha(alphaReference);
-    switch (prefs.m_ePixelLayout) {
-    case 0:
-    case 5:
-        return alpha ? &F::DXT5 : &F::DXT1;
-    case 1:
-        return alpha ? &F::BGRA4444 : &F::BGR565;
-    case 3:
-        return DxtFor(source, alpha);
-    case 4:
-        return &F::BUMPLUMA32;
-    case 6:
-        if (source.IsPalettized() || source.IsCompressed()) {
-            return DxtFor(source, alpha);
-        }
-        if (source.GetBitsPerPixel() == 16) {
-            return alpha ? &F::BGRA4444 : &F::BGR565;
-        }
-        if (source.GetBitsPerPixel() == 64) {
-            return &F::RGBA64;
-        }
-        return source.GetBitsPerPixel() == 128 ? &F::RGBA128 : &F::BGRA32;
-    case 13:
-        return &F::RGBA64;
-    case 14:
-        return &F::RGBA128;
-    default:  // 2, 7-12 and anything else
-        return &F::BGRA32;
-    }
+    return Choose(kPlatform4, prefs, alphaReference, source);
 }
 
 const NiPixelFormat* NiStandardImageLoader::ChooseFormatPlatform5(const NiTexture::FormatPrefs& prefs,
                                                                   const NiPixelFormat& alphaReference,
                                                                   const NiPixelFormat& source)
 {
-    const uint32_t alphaFormat = prefs.m_eAlphaFmt;
-    const bool alpha = HasAlpha(alphaReference);
-    const bool smooth = alphaFormat == 2;
-    switch (prefs.m_ePixelLayout) {
-    case 0:
-    case 5:
-        return smooth ? &F::DXT5 : &F::DXT1;
-    case 1:
-        return alpha ? &F::BGRA4444 : &F::BGR565;
-    case 3:
-        return DxtFor(source, smooth);
-    case 4:
-        return &F::BUMPLUMA32;
-    case 6:
-        if (source.IsPalettized() || source.IsCompressed()) {
-            return DxtFor(source, smooth);
-        }
-        if (source.GetBitsPerPixel() == 16) {
-            switch (alphaFormat) {
-            case 0:
-                return &F::BGR565;
-            case 1:
-            case 2:
-                return &F::BGRA4444;
-            default:
-                return alpha ? &F::BGRA4444 : &F::BGR565;
-            }
-        }
-        if (source == F::RGBA64 || source == F::RGBA64_BE) {
-            return &F::RGBA64_BE;
-        }
-        if (source == F::RGBA128 || source == F::RGBA128_BE) {
-            return &F::RGBA128_BE;
-        }
-        return &F::ARGB32;
-    case 12:
-    case 13:
-        return &F::RGBA64_BE;
-    case 14:
-        return &F::RGBA128_BE;
-    default:  // 2, 7-11 and anything else
-        return &F::ARGB32;
-    }
+    return Choose(kPlatform5, prefs, alphaReference, source);
 }
 
 const NiPixelFormat* NiStandardImageLoader::ChooseFormatPlatform6(const NiTexture::FormatPrefs& prefs,
-                                                                  const NiPixelFormat&, const NiPixelFormat& source)
+                                                                  const NiPixelFormat& alphaReference,
+                                                                  const NiPixelFormat& source)
 {
-    const uint32_t alphaFormat = prefs.m_eAlphaFmt;
-    const bool alpha = HasAlpha(source);
-    const bool smooth = alphaFormat == 2;
-    switch (prefs.m_ePixelLayout) {
-    case 0:
-    case 5:
-        return smooth ? &F::DXT5 : &F::DXT1;
-    case 1:
-        return alphaFormat == 1 ? &F::BGRA5551 : smooth ? &F::BGRA4444 : &F::BGR565;
-    case 2:
-        return alphaFormat == 0 ? &F::BGRX32 : &F::BGRA32;
-    case 3:
-        return DxtFor(source, smooth);
-    case 4:
-        return &F::BUMPLUMA32;
-    case 6:
-        if (source.IsPalettized() || source.IsCompressed()) {
-            return DxtFor(source, smooth);
-        }
-        if (source.GetBitsPerPixel() == 16) {
-            switch (alphaFormat) {
-            case 0:
-                return &F::BGR565;
-            case 1:
-                return &F::BGRA5551;
-            case 2:
-                return &F::BGRA4444;
-            default:
-                return alpha ? &F::BGRA4444 : &F::BGR565;
-            }
-        }
-        if (source.GetBitsPerPixel() == 32) {
-            switch (alphaFormat) {
-            case 0:
-                return &F::BGRX32;
-            case 1:
-            case 2:
-                return &F::BGRA32;
-            default:
-                if (source.GetFormat() == F::FORMAT_RGB) {
-                    return &F::BGRX32;
-                }
-                return source.GetFormat() == F::FORMAT_RGBA ? &F::BGRA32 : &source;
-            }
-        }
-        return &source;
-    case 7:
-        return alphaFormat == 0 ? &F::L8 : &F::A8;
-    case 8:
-        return &F::R16;
-    case 9:
-        return &F::R32;
-    case 10:
-        return &F::RG32;
-    case 11:
-        return &F::RG64;
-    case 12:
-    case 13:
-        return &F::RGBA64;
-    case 14:
-        return &F::RGBA128;
-    default:
-        return &source;
-    }
+    return Choose(kPlatform6, prefs, alphaReference, source);
 }
 
 NiPixelDataPtr NiStandardImageLoader::ConvertForPlatform(uint32_t platform, const NiTexture::FormatPrefs& prefs,

@@ -157,9 +157,7 @@ unsigned int NiMemoryByteStream::SwapRead(NiByteStream* stream, void* buffer, un
     if (bytes == 0) {
         return 0;
     }
-    const unsigned int read = static_cast<NiMemoryByteStream*>(stream)->Read(buffer, bytes);
-    SwapBytes(buffer, read, elementSizes, elementSizeCount);
-    return read;
+    return ReadThenSwap(&PlainRead, stream, buffer, bytes, elementSizes, elementSizeCount);
 }
 
 unsigned int NiMemoryByteStream::SwapWrite(NiByteStream* stream, const void* buffer, unsigned int bytes,
@@ -168,13 +166,5 @@ unsigned int NiMemoryByteStream::SwapWrite(NiByteStream* stream, const void* buf
     if (bytes == 0) {
         return 0;
     }
-    void* copy = NiMemAlloc(bytes);
-    if (!copy) {
-        return 0;
-    }
-    std::memcpy(copy, buffer, bytes);
-    SwapBytes(copy, bytes, elementSizes, elementSizeCount);
-    const unsigned int written = static_cast<NiMemoryByteStream*>(stream)->Write(copy, bytes);
-    NiMemFree(copy);
-    return written;
+    return WriteSwappedCopy(&PlainWrite, stream, buffer, bytes, elementSizes, elementSizeCount);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The base of the shader-constant maps: the table, per shader program, of which value goes into
-// which registers. The Direct3D 9 constant map implements the entry-adding operations; this base
-// answers every one of them with RESULT_NOT_SUPPORTED and changes nothing.
+// which registers. The renderers' constant maps implement the per-kind entry-adding operations;
+// this base answers every one of them with RESULT_NOT_SUPPORTED and changes nothing. InsertEntry is
+// the base's for every map: it refuses a duplicate of a stored entry, then the kind picks the
+// operation.
 //
 // An entry's flags word carries its kind in bits 28-31 (KIND_*), its value's attribute type in
 // bits 0-7 and, for object entries, the object type in bits 8-15 (see NiShaderIndexTables).
 
 #include "engine/main/object/NiPointer.h"
 #include "engine/main/object/NiRefObject.h"
+#include "engine/main/render/NiShaderConstantEntry.h"
 
 #include <cstdint>
 
@@ -37,7 +40,9 @@ public:
     uint32_t GetProgramType() const { return m_uiProgramType; }
 
     // --- the virtual operations added here, in their fixed order ---
-    // Any kind: the map dispatches on the kind bits.
+    // Any kind: an entry of the same key (any case), flags and extra among GetEntryAtIndex's answers
+    // gives RESULT_DUPLICATE and nothing changes; otherwise the kind bits pick the operation below,
+    // an unknown kind gives RESULT_UNKNOWN.
     virtual uint32_t InsertEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
                                  uint32_t registerCount, const char* variableName, uint32_t dataSize,
                                  uint32_t dataStride, const void* data, bool copyData);
@@ -56,6 +61,10 @@ public:
                                          uint32_t registerCount, const char* variableName);
     virtual uint32_t InsertObjectEntry(const char* key, uint32_t flags, uint32_t extra, uint32_t shaderRegister,
                                        const char* variableName);
+
+    // The map's entry slots, empty ones too (none here); what InsertEntry's duplicate test reads.
+    virtual uint32_t GetEntryCount() const;
+    virtual NiShaderConstantEntry* GetEntryAtIndex(uint32_t index) const;  // null when empty or beyond
 
 private:
     uint32_t m_uiProgramType;
