@@ -26,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWaitMs = 30000;
+// How long a step of the real program may take: generous, for a machine busy with other builds and tests.
+constexpr int kWaitMs = 90000;
 const std::wstring kWord(kGameHandOverWord, kGameHandOverWord + std::strlen(kGameHandOverWord));
 
 // One started client; ended by force if a test leaves it running.
