@@ -1,6 +1,7 @@
 #include "client/app/WorldHostApp.h"
 
 #include "client/app/cWorldMarks.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
@@ -30,7 +31,7 @@ namespace {
 // A HUD frame of the window manager, when it exists.
 template <class T> T* HudWindow(int nSubID = 0)
 {
-    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::WINDOW_TYPE, nSubID)) : nullptr;
+    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType, nSubID)) : nullptr;
 }
 
 // The application's answers to the world library: the world marks, while they exist.
@@ -101,7 +102,7 @@ public:
     }
     // A customer's click on a shop owner opens window 56 at that shop.
     void OpenPersonalShop(int32_t nMode, CsC_AvObject* pOwner) override { OpenPersonStoreAt(nMode, pOwner); }
-    bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+    bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(WT_TRADE); }
     void RefreshElementScan() override { RefreshElementCheck(); }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.
     void ShowRewardSpriteItem(uint32_t nItemID) override
@@ -189,7 +190,7 @@ public:
     void CloseTargetWindow() override
     {
         if (g_pGameIF != nullptr)
-            g_pGameIF->CloseWindow(cGameInterface::WT_TARGET);
+            g_pGameIF->CloseWindow(WT_TARGET);
     }
     // The partner fell: the interface closes what it closes for a death.
     void CloseWindowsForDeath() override
@@ -205,8 +206,8 @@ public:
     uint32_t GetSelectedQuestID() override { return QuestWindows::GetShownQuestID(); }
     void ClosePartnerStatus() override
     {
-        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))
-            g_pGameIF->CloseWindow(kPartnerStatusWindow);
+        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_PARTNER_STATUS))
+            g_pGameIF->CloseWindow(WT_PARTNER_STATUS);
     }
     // The partner status window, when shown, follows the partner.
     void RefreshPartnerStatus() override { RefreshPartnerStatusWindow(); }
@@ -234,11 +235,11 @@ public:
     // the item; the teleport list an item of type 157 opened keeps the item's position.
     bool HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos) override
     {
-        if (nWindowType == kBagWindow)
+        if (nWindowType == WT_INVENTORY)
             return HandBagItem(nOperation, nPos);
-        if (nWindowType == kAccessoryWindow)
+        if (nWindowType == WT_ACCESSORY)
             return HandAccessoryItem(nPos);
-        if (nWindowType == kEnchantWindow)
+        if (nWindowType == WT_ENCHANT_TACTICS)
             return HandEnchantItem(nPos);
         if (nWindowType != cJumpBuster::kWindowType || g_pGameIF == nullptr)
             return false;
@@ -254,19 +255,13 @@ public:
     // portable warehouse keeps the tamer's position it closes itself away from.
     void OpenedByItem(int32_t nWindowType, bool, const NiPoint3* pTamerPos) override
     {
-        if (nWindowType == kHatchingWindow)
+        if (nWindowType == WT_MAKE_TACTICS)
             UsePortableIncubator();
-        else if (nWindowType == kWarehouseWindow && pTamerPos != nullptr)
+        else if (nWindowType == WT_WAREHOUSE && pTamerPos != nullptr)
             SetWarehouseOpenPos(pTamerPos->x, pTamerPos->y);
     }
 
 private:
-    static constexpr int kPartnerStatusWindow = 53;
-    static constexpr int kHatchingWindow = 64;
-    static constexpr int kWarehouseWindow = 75;
-    static constexpr int kEnchantWindow = 66;
-    static constexpr int kAccessoryWindow = 136;
-    static constexpr int kBagWindow = 50;
 };
 
 WorldHostApp s_kHooks;

@@ -14,6 +14,7 @@
 // actions, registering items), cMakeTactics_results.cpp (insertion results and hatching),
 // cMakeTactics_gauge.cpp (the level gauge).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -35,7 +36,7 @@ class cMakeTactics : public cBaseWindow,
                      public cCreateName::cHatching
 {
 public:
-    static constexpr int kWindowType = 64;
+    static constexpr int kWindowType = WT_MAKE_TACTICS;
     static constexpr int kWidth = 237;
     static constexpr int kHeight = 380;
     static constexpr uint32_t kPortableNpcID = 90126;

@@ -56,9 +56,9 @@ bool IsWindowShown()
 
 bool IsPartnerInBattle()
 {
-    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(cMainPelkoWindow::WINDOW_TYPE))
+    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(cMainPelkoWindow::kWindowType))
         return false;
-    const auto* pWindow = dynamic_cast<const cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::WINDOW_TYPE));
+    const auto* pWindow = dynamic_cast<const cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::kWindowType));
     return pWindow != nullptr && pWindow->IsBattle();
 }
 

@@ -14,6 +14,7 @@
 // Files: cWarehouse.cpp (building, life, frame, drawing), cWarehouse_mouse.cpp (mouse pass, slot pass,
 // drags, clicks), cWarehouse_store.cpp (drops, the store rules, the bag's right click).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -32,7 +33,7 @@ struct cItemData;
 class cWarehouse : public cBaseWindow, public IUIContentObserver<WareHouseContents>
 {
 public:
-    static constexpr int kWindowType = 75;
+    static constexpr int kWindowType = WT_WAREHOUSE;
     static constexpr int kColumns = 7;
     static constexpr int kRows = 10;
     static constexpr int kVisibleSlots = kColumns * kRows;

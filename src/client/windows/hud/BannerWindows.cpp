@@ -80,7 +80,7 @@ template <class T> void RegisterKeeperPart(int nPart, T*& rpGlobal)
 
 void RegisterBannerWindows()
 {
-    UI::RegisterWindowCreator(cPublicity::kType, &MakePublicity);
+    UI::RegisterWindowCreator(cPublicity::kWindowType, &MakePublicity);
     RegisterBossScenePart();
     RegisterKeeperPart(UI::PART_GLOBAL_MESSAGE, g_pGlobalMessage);
     RegisterKeeperPart(UI::PART_BANNER_QUEUE, g_pAchieveBannerList);

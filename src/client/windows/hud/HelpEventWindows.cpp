@@ -16,7 +16,7 @@ template <class T> cBaseWindow* Make()
 
 void RegisterHelpEventWindows()
 {
-    UI::RegisterWindowCreator(cBGSprite::kType, &Make<cBGSprite>);
-    UI::RegisterWindowCreator(cHelpText::kType, &Make<cHelpText>);
-    UI::RegisterWindowCreator(cHelpTextBtn::kType, &Make<cHelpTextBtn>);
+    UI::RegisterWindowCreator(cBGSprite::kWindowType, &Make<cBGSprite>);
+    UI::RegisterWindowCreator(cHelpText::kWindowType, &Make<cHelpText>);
+    UI::RegisterWindowCreator(cHelpTextBtn::kWindowType, &Make<cHelpTextBtn>);
 }

@@ -19,10 +19,10 @@ template <class T> cBaseWindow* Make()
 
 void RegisterHudFrameWindows()
 {
-    UI::RegisterWindowCreator(cMainBar::WINDOW_TYPE, &Make<cMainBar>);
-    UI::RegisterWindowCreator(cTamerWindow::WINDOW_TYPE, &Make<cTamerWindow>);
-    UI::RegisterWindowCreator(cMainPelkoWindow::WINDOW_TYPE, &Make<cMainPelkoWindow>);
-    UI::RegisterWindowCreator(cTargetWindow::WINDOW_TYPE, &Make<cTargetWindow>);
-    UI::RegisterWindowCreator(cTacticsWindow::WINDOW_TYPE, &Make<cTacticsWindow>);
-    UI::RegisterWindowCreator(cBuffInfo::WINDOW_TYPE, &Make<cBuffInfo>);
+    UI::RegisterWindowCreator(cMainBar::kWindowType, &Make<cMainBar>);
+    UI::RegisterWindowCreator(cTamerWindow::kWindowType, &Make<cTamerWindow>);
+    UI::RegisterWindowCreator(cMainPelkoWindow::kWindowType, &Make<cMainPelkoWindow>);
+    UI::RegisterWindowCreator(cTargetWindow::kWindowType, &Make<cTargetWindow>);
+    UI::RegisterWindowCreator(cTacticsWindow::kWindowType, &Make<cTacticsWindow>);
+    UI::RegisterWindowCreator(cBuffInfo::kWindowType, &Make<cBuffInfo>);
 }

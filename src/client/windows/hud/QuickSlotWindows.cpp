@@ -15,6 +15,6 @@ template <class T> cBaseWindow* Make()
 
 void RegisterQuickSlotWindows()
 {
-    UI::RegisterWindowCreator(cQuickSlot::WINDOW_TYPE, &Make<cQuickSlot>);
-    UI::RegisterWindowCreator(cCenterbar::WINDOW_TYPE, &Make<cCenterbar>);
+    UI::RegisterWindowCreator(cQuickSlot::kWindowType, &Make<cQuickSlot>);
+    UI::RegisterWindowCreator(cCenterbar::kWindowType, &Make<cCenterbar>);
 }

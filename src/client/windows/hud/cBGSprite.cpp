@@ -217,8 +217,8 @@ void cBGSprite::StartTimer(uint32_t nMilliseconds)
 
 cBGSprite* cBGSprite::Find(int nSubID)
 {
-    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kType, nSubID) : nullptr;
-    return pWindow != nullptr && pWindow->GetWindowType() == kType ? static_cast<cBGSprite*>(pWindow) : nullptr;
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kWindowType, nSubID) : nullptr;
+    return pWindow != nullptr && pWindow->GetWindowType() == kWindowType ? static_cast<cBGSprite*>(pWindow) : nullptr;
 }
 
 bool cBGSprite::Close(bool)

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -19,7 +20,6 @@ cPopUpWindow* g_pPopUpWindow = nullptr;
 
 namespace {
 
-constexpr int kTradeWindow = 77;
 constexpr int kFrameMargin = 20;       // 10 on each side
 constexpr int kSelectBarMargin = 10;
 constexpr int kDividerMargin = 16;
@@ -131,7 +131,7 @@ void cPopUpWindow::CloseIfKind(int nKind)
 
 void cPopUpWindow::SetPopup(int x, int y, int nMinWidth, int nYOffset, int nKind, int nTarget, int nExtra)
 {
-    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kTradeWindow))
+    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_TRADE))
         return;
     m_ptAnchor = {x, y};
     m_ptDrawn = m_ptAnchor;

@@ -36,7 +36,7 @@ int OpenPlaces()
 bool IsPartnerDead()
 {
     const auto* pFrame = g_pGameIF != nullptr
-                             ? dynamic_cast<cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::WINDOW_TYPE))
+                             ? dynamic_cast<cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::kWindowType))
                              : nullptr;
     return pFrame != nullptr && pFrame->IsBlink();
 }

@@ -11,6 +11,7 @@
 // the dialog without OK unlocks it (the hatching purpose locks nothing). A tamer rename keeps the dialog
 // open after its request: the server's answer deletes it.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class cEditBox;
 class cCreateName : public cOwnerBoundDialog<cCreateName>
 {
 public:
-    static constexpr int kWindowType = 92;
+    static constexpr int kWindowType = WT_CREATE_NAME;
     static constexpr int kWidth = 174;
     static constexpr int kHeight = 127;
 

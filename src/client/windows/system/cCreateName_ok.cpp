@@ -1,4 +1,5 @@
 // The naming dialog's OK actions by purpose and its name rules.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cCreateName.h"
 
 #include "client/network/TextRules.h"
@@ -37,7 +38,6 @@ constexpr int kCodePage = 949;
 constexpr int32_t kRenamedAni = 901104;
 constexpr char kRenamedEffect[] = "system\\Skillup.nif";
 constexpr int kRenamedSound = 18;
-constexpr int kHatchingWindow = 64;
 
 wchar_t* Argument(const std::wstring& strText)
 {
@@ -174,7 +174,7 @@ void cCreateName::HatchWith(const std::wstring& strName)
 {
     if (!CheckPelkoName(strName))
         return;
-    cHatching* pHatching = FindWindow<cHatching>(kHatchingWindow);
+    cHatching* pHatching = FindWindow<cHatching>(WT_MAKE_TACTICS);
     if (pHatching != nullptr)
         pHatching->StartHatching(strName.c_str());
     Close(true);
@@ -227,7 +227,7 @@ void cCreateName::RenamePartnerLocally(const std::wstring& strName)
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (cCharLabel* pLabel = pPartner != nullptr ? kSeam.GetLabel(pPartner) : nullptr)
         pLabel->SetNameText(strName.c_str());
-    if (auto* pFrame = FindWindow<cMainPelkoWindow>(cMainPelkoWindow::WINDOW_TYPE))
+    if (auto* pFrame = FindWindow<cMainPelkoWindow>(cMainPelkoWindow::kWindowType))
         pFrame->SetPelko(pFrame->GetPelko());
     if (cGameInterface::IsShowWindowSafe(cPelkoStatus::kWindowType))
         if (auto* pStatus = FindWindow<cPelkoStatus>(cPelkoStatus::kWindowType))

@@ -7,6 +7,7 @@
 //
 // The game window's edit-colour message asks OnCtlColorEdit, which answers only for its own fields.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 #include "client/world/sMONEY.h"
 
@@ -17,8 +18,7 @@ class cButton;
 class cMoneySeparate : public cOwnerBoundDialog<cMoneySeparate>
 {
 public:
-    static constexpr int kWindowType = 90;
-    static constexpr int kTradeOwner = 77;
+    static constexpr int kWindowType = WT_MONEY_SEPARATE;
     static constexpr uint64_t kMaximumBits = 4000000000ULL;  // what the trade message's u32 holds
     static constexpr int kWidth = 235;
     static constexpr int kHeight = 102;

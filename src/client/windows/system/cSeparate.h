@@ -12,6 +12,7 @@
 // The card-vote owner gets a layout of its own (to-minimum and to-maximum buttons); every other owner
 // the small split layout placed above the given point.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include "base/Registry.h"
@@ -25,10 +26,7 @@ struct sSLOT_RECT;
 class cSeparate : public cOwnerBoundDialog<cSeparate>
 {
 public:
-    static constexpr int kWindowType = 89;
-    static constexpr int kInventoryOwner = 50;
-    static constexpr int kWarehouseOwner = 75;
-    static constexpr int kCardVoteOwner = 148;
+    static constexpr int kWindowType = WT_SEPARATE;
     static constexpr int kSplitWidth = 125;
     static constexpr int kSplitHeight = 72;
     static constexpr int kCardVoteWidth = 303;
