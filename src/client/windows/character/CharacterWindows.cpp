@@ -1,6 +1,6 @@
 #include "client/windows/character/CharacterWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/EnchantWindows.h"
@@ -15,36 +15,6 @@
 
 namespace {
 
-cBaseWindow* MakeTamerStatus()
-{
-    return new cTamerStatus;
-}
-
-cBaseWindow* MakeEncyclopedia()
-{
-    return new cEncyclopedia;
-}
-
-cBaseWindow* MakeEncyclopediaStatistics()
-{
-    return new cEncyclopedia_Statistics;
-}
-
-cBaseWindow* MakePelkoStatus()
-{
-    return new cPelkoStatus;
-}
-
-cBaseWindow* MakeAchieve()
-{
-    return new cAchieve;
-}
-
-cBaseWindow* MakePelkoArchiveViewer()
-{
-    return new CPelkoArchiveViewer;
-}
-
 cTamerStatus* FindTamerStatus()
 {
     return g_pGameIF != nullptr ? dynamic_cast<cTamerStatus*>(g_pGameIF->GetWindow(cTamerStatus::kWindowType)) : nullptr;
@@ -54,12 +24,12 @@ cTamerStatus* FindTamerStatus()
 
 void RegisterCharacterWindows()
 {
-    UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
-    UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
-    UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
-    UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
-    UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
-    UI::RegisterWindowCreator(cAchieve::kWindowType, &MakeAchieve);
+    RegisterWindow<cTamerStatus>();
+    RegisterWindow<cEncyclopedia>();
+    RegisterWindow<cPelkoStatus>();
+    RegisterWindow<CPelkoArchiveViewer>();
+    RegisterWindow<cEncyclopedia_Statistics>();
+    RegisterWindow<cAchieve>();
     RegisterSealWindows();
     RegisterEnchantWindows();
     RegisterEvolutionStoreWindows();

@@ -1,28 +1,14 @@
 #include "client/windows/character/EnchantWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
 
-namespace {
-
-cBaseWindow* MakeEnchantTactics()
-{
-    return new cEnchantTactics;
-}
-
-cBaseWindow* MakeAccessory()
-{
-    return new cAccessory;
-}
-
-} // namespace
-
 void RegisterEnchantWindows()
 {
-    UI::RegisterWindowCreator(cEnchantTactics::kWindowType, &MakeEnchantTactics);
-    UI::RegisterWindowCreator(cAccessory::kWindowType, &MakeAccessory);
+    RegisterWindow<cEnchantTactics>();
+    RegisterWindow<cAccessory>();
 }
 
 int32_t GetEnchantStat()

@@ -30,6 +30,7 @@ class cButton;
 class cRenderTex;
 class cSprite;
 struct cItemData;
+class cInventoryItemTaker;
 
 class cMakeTactics : public cBaseWindow,
                      public IUIContentObserver<MakeTacticsContents>,
@@ -37,6 +38,8 @@ class cMakeTactics : public cBaseWindow,
 {
 public:
     static constexpr int kWindowType = WT_MAKE_TACTICS;
+    // RegisterWindow's role: the bag's item taker while this window is in use (HatchingWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kWidth = 237;
     static constexpr int kHeight = 380;
     static constexpr uint32_t kPortableNpcID = 90126;

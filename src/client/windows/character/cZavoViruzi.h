@@ -20,6 +20,7 @@
 #include "client/table/CsZavoViruziMng.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/cZavoViruziContents.h"
+#include "client/windows/system/cSeparate.h"
 
 #include <array>
 #include <map>
@@ -55,6 +56,8 @@ class cZavoViruzi : public cBaseWindow, public IUIContentObserver<cZavoViruziCon
 {
 public:
     static constexpr int kWindowType = WT_ZAVO_VIRUZI;
+    // RegisterWindow's role: the split picker's answers for this window's picks (SealWindows.cpp).
+    static cSeparate::cOwner* SeparateOwner();
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
     static constexpr int kCardWidth = 86;

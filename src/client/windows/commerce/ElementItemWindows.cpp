@@ -1,22 +1,12 @@
 #include "client/windows/commerce/ElementItemWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 
 namespace {
-
-cBaseWindow* MakeCheck()
-{
-    return new cElementItem_Check;
-}
-
-cBaseWindow* MakeAttach()
-{
-    return new cElementItem_Attach;
-}
 
 // A bag item right-clicked while window 73 or 74 is the NPC window in use goes to that window.
 class ElementItemTaker final : public cInventoryItemTaker
@@ -34,12 +24,20 @@ ElementItemTaker s_kAttachTaker(cElementItem_Attach::kWindowType);
 
 } // namespace
 
+cInventoryItemTaker* cElementItem_Check::ItemTaker()
+{
+    return &s_kCheckTaker;
+}
+
+cInventoryItemTaker* cElementItem_Attach::ItemTaker()
+{
+    return &s_kAttachTaker;
+}
+
 void RegisterElementItemWindows()
 {
-    UI::RegisterWindowCreator(cElementItem_Check::kWindowType, &MakeCheck);
-    UI::RegisterWindowCreator(cElementItem_Attach::kWindowType, &MakeAttach);
-    InventoryItemRoute::RegisterTaker(cElementItem_Check::kWindowType, &s_kCheckTaker);
-    InventoryItemRoute::RegisterTaker(cElementItem_Attach::kWindowType, &s_kAttachTaker);
+    RegisterWindow<cElementItem_Check>();
+    RegisterWindow<cElementItem_Attach>();
 }
 
 void RefreshElementCheck()

@@ -1,6 +1,6 @@
 #include "client/windows/commerce/InventoryWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/world/CDataMng.h"
@@ -8,11 +8,6 @@
 namespace {
 
 enum eOPERATION : int32_t { RENAME_PARTNER = 0, RENAME_TAMER = 1 };
-
-cBaseWindow* MakeInventory()
-{
-    return new cInventory;
-}
 
 int BagCount()
 {
@@ -23,7 +18,7 @@ int BagCount()
 
 void RegisterInventoryWindows()
 {
-    UI::RegisterWindowCreator(cInventory::kWindowType, &MakeInventory);
+    RegisterWindow<cInventory>();
 }
 
 bool IsInventoryShown()

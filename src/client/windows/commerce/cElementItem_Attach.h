@@ -20,11 +20,14 @@ class cButton;
 class cMoneyIF;
 class cSprite;
 class cText;
+class cInventoryItemTaker;
 
 class cElementItem_Attach : public cBaseWindow
 {
 public:
     static constexpr int kWindowType = WT_ELEMENT_ATTACH;
+    // RegisterWindow's role: the bag's item taker while this window is in use (ElementItemWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kSockets = 3;
     static constexpr int kFrames = 5;
     static constexpr float kNpcRange = 500.0f;

@@ -19,11 +19,14 @@ class cButton;
 class cMoneyIF;
 class cProgressBar;
 class cSprite;
+class cInventoryItemTaker;
 
 class cElementItem_Check : public cBaseWindow
 {
 public:
     static constexpr int kWindowType = WT_ELEMENT_CHECK;
+    // RegisterWindow's role: the bag's item taker while this window is in use (ElementItemWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr float kScanTime = 3.5f;  // seconds the bar runs before the request goes out
     static constexpr int kBarRange = 3500;
     static constexpr float kNpcRange = 500.0f;

@@ -29,11 +29,14 @@ class cButton;
 class cScrollBar;
 class cSprite;
 struct cItemData;
+class cInventoryItemTaker;
 
 class cWarehouse : public cBaseWindow, public IUIContentObserver<WareHouseContents>
 {
 public:
     static constexpr int kWindowType = WT_WAREHOUSE;
+    // RegisterWindow's role: the bag's item taker while this window is in use (WarehouseWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kColumns = 7;
     static constexpr int kRows = 10;
     static constexpr int kVisibleSlots = kColumns * kRows;

@@ -262,7 +262,7 @@ void cPopUpWindow::AddTitleLine(int nValue, const wchar_t* szText, int nPointSiz
 
 // --- the window manager's part ---
 
-void RegisterPopUpMenuPart()
+sINTERFACE_PART_HANDLERS cPopUpWindow::PartHandlers()
 {
     sINTERFACE_PART_HANDLERS kHandlers;
     kHandlers.Create = [] {
@@ -284,5 +284,5 @@ void RegisterPopUpMenuPart()
         if (g_pPopUpWindow != nullptr)
             g_pPopUpWindow->ResetDevice();
     };
-    RegisterInterfacePart(UI::PART_POPUP_MENU, std::move(kHandlers));
+    return kHandlers;
 }

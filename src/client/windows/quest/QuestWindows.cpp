@@ -1,6 +1,6 @@
 #include "client/windows/quest/QuestWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
@@ -10,9 +10,9 @@
 
 void RegisterQuestWindows()
 {
-    UI::RegisterWindowCreator(cQuestList::kWindowType, []() -> cBaseWindow* { return new cQuestList; });
-    UI::RegisterWindowCreator(cQuestDiscript::kWindowType, []() -> cBaseWindow* { return new cQuestDiscript; });
-    UI::RegisterWindowCreator(cQuestHelper::kWindowType, []() -> cBaseWindow* { return new cQuestHelper; });
+    RegisterWindow<cQuestList>();
+    RegisterWindow<cQuestDiscript>();
+    RegisterWindow<cQuestHelper>();
 }
 
 namespace QuestWindows {

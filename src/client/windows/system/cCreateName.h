@@ -12,6 +12,7 @@
 // open after its request: the server's answer deletes it.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include <cstdint>
@@ -20,11 +21,15 @@
 
 class cButton;
 class cEditBox;
+struct sINTERFACE_DIALOG_HANDLERS;
 
 class cCreateName : public cOwnerBoundDialog<cCreateName>
 {
 public:
     static constexpr int kWindowType = WT_CREATE_NAME;
+    // RegisterWindow's role: the window manager's dialog (handlers in NamingWindows.cpp).
+    static constexpr int kInterfaceDialog = UI::DIALOG_NAMING;
+    static sINTERFACE_DIALOG_HANDLERS DialogHandlers();
     static constexpr int kWidth = 174;
     static constexpr int kHeight = 127;
 
