@@ -178,7 +178,7 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
     MakeGameWindow();
     cItemData kItem{};
     kItem.m_nType = cItemData::PackType(1001, 1);
-    cItemSeparate::NewInstance(cItemSeparate::kPersonStore, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(),
+    cItemSeparate::NewInstance(WT_PERSON_STORE, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(),
                                cItemSeparate::kDisplayCurrency);
     HWND hField = g_pItemSeparate->GetField(2);
     ASSERT_NE(hField, nullptr);

@@ -37,8 +37,6 @@ class cItemSeparate : public cOwnerBoundDialog<cItemSeparate>
 {
 public:
     static constexpr int kWindowType = WT_ITEM_SEPARATE;
-    static constexpr int kNpcStore = 55;
-    static constexpr int kPersonStore = 56;
     enum eMODE : int { MODE_REGISTER_SALE = 0, MODE_REGISTER_PURCHASE, MODE_SELL, MODE_BUY, MODE_COUNT };
     static constexpr int kDisplayCurrency = 4; // the money widget's multi-currency kind
     static constexpr int kMaxCount = 20000;
