@@ -79,7 +79,7 @@ public:
     {
         if (nType != cQuickSlot::kWindowType || g_pGameIF == nullptr)
             return;
-        if (auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(nType, nSubType)))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(nSubType))
             pBar->ClearExtraSkills(nEvent);
     }
     // The event sprite pop-ups (window 84) by sub id: the quiz button and the received items.
@@ -146,16 +146,13 @@ public:
     // The tamer frame follows the own tamer; the target window's object as the protocol sees characters.
     void NotifyTamerWindow() override
     {
-        auto* pFrame = g_pGameIF != nullptr ? dynamic_cast<cTamerWindow*>(g_pGameIF->GetWindow(cTamerWindow::kWindowType))
-                                            : nullptr;
+        auto* pFrame = cGameInterface::GetWindowSafe<cTamerWindow>();
         if (pFrame != nullptr && g_pCharMng != nullptr)
             pFrame->SetTamer(g_pCharMng->GetMyTamer());
     }
     net::IGameCharacter* GetTargetWindowObject() override
     {
-        auto* pWindow = g_pGameIF != nullptr
-                            ? dynamic_cast<cTargetWindow*>(g_pGameIF->GetWindow(cTargetWindow::kWindowType))
-                            : nullptr;
+        auto* pWindow = cGameInterface::GetWindowSafe<cTargetWindow>();
         return pWindow != nullptr ? cGameCharacter::Of(pWindow->GetTargetObject()) : nullptr;
     }
     void RefreshTamerNameAndGuild() override { ::RefreshTamerNameAndGuild(); }
@@ -266,7 +263,7 @@ private:
 
     static cRaidRank* RaidRankWindow()
     {
-        return g_pGameIF != nullptr ? dynamic_cast<cRaidRank*>(g_pGameIF->GetWindow(cRaidRank::kWindowType)) : nullptr;
+        return cGameInterface::GetWindowSafe<cRaidRank>();
     }
 };
 

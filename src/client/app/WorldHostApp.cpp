@@ -28,12 +28,6 @@
 
 namespace {
 
-// A HUD frame of the window manager, when it exists.
-template <class T> T* HudWindow(int nSubID = 0)
-{
-    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType, nSubID)) : nullptr;
-}
-
 // The application's answers to the world library: the world marks, while they exist.
 class WorldHostApp : public IWorldHost
 {
@@ -119,63 +113,63 @@ public:
     // --- the HUD frames ---
     void SetWindowsTamer(CsC_AvObject* pTamer) override
     {
-        if (auto* pFrame = HudWindow<cTamerWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cTamerWindow>())
             pFrame->SetTamer(pTamer);
-        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_TAMER))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(cQuickSlot::BAR_TAMER))
             pBar->SetOwner(pTamer);
     }
     void SetQuickSlotPartner(CsC_AvObject* pPartner) override
     {
-        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_PARTNER))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(cQuickSlot::BAR_PARTNER))
             pBar->SetOwner(pPartner);
     }
     void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* pRecord) override
     {
-        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_EXTRA))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(cQuickSlot::BAR_EXTRA))
             pBar->SetExtraSlotData(pRecord);
     }
     void SetBuffWindowsList(cBuffList* pList) override
     {
         for (int nSub : {cBuffInfo::SUB_TAMER, cBuffInfo::SUB_THIRD})
-            if (auto* pRow = HudWindow<cBuffInfo>(nSub))
+            if (auto* pRow = cGameInterface::GetWindowSafe<cBuffInfo>(nSub))
                 pRow->SetBuff(pList);
     }
     void SetPartnerBuffList(cBuffList* pList) override
     {
-        if (auto* pRow = HudWindow<cBuffInfo>(cBuffInfo::SUB_PARTNER))
+        if (auto* pRow = cGameInterface::GetWindowSafe<cBuffInfo>(cBuffInfo::SUB_PARTNER))
             pRow->SetBuff(pList);
     }
     void BindMainPartner(CsC_AvObject* pPartner) override
     {
-        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
             pFrame->SetPelko(pPartner);
     }
     void SetPartnerBattleMark(bool bOn) override
     {
-        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
             pFrame->SetBattle(bOn);
     }
     // In battle the seal master cannot be called.
     void SetMainBarBattleLayout(bool bBattle) override
     {
-        if (auto* pBar = HudWindow<cMainBar>())
+        if (auto* pBar = cGameInterface::GetWindowSafe<cMainBar>())
             pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bBattle);
     }
     void SetPartnerDown(bool bDown) override
     {
-        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
             pFrame->SetBlink(bDown);
-        if (auto* pBar = HudWindow<cMainBar>())
+        if (auto* pBar = cGameInterface::GetWindowSafe<cMainBar>())
             pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bDown);
     }
     void SetTactics(int32_t nSlot, uint32_t nBaseEvoUnit) override
     {
-        if (auto* pSlot = HudWindow<cTacticsWindow>(nSlot))
+        if (auto* pSlot = cGameInterface::GetWindowSafe<cTacticsWindow>(nSlot))
             pSlot->SetTactics(nBaseEvoUnit);
     }
     CsC_AvObject* GetTargetWindowObject() override
     {
-        auto* pWindow = HudWindow<cTargetWindow>();
+        auto* pWindow = cGameInterface::GetWindowSafe<cTargetWindow>();
         return pWindow != nullptr ? pWindow->GetTargetObject() : nullptr;
     }
     // The summon window a tamer skill just opened is the manager's current window: on top, with the
@@ -243,7 +237,7 @@ public:
             return HandEnchantItem(nPos);
         if (nWindowType != cJumpBuster::kWindowType || g_pGameIF == nullptr)
             return false;
-        auto* pList = g_pGameIF->GetShownWindow<cJumpBuster>(nWindowType);
+        auto* pList = cGameInterface::GetShownWindowSafe<cJumpBuster>(nWindowType, 0);
         if (pList == nullptr)
             return false;
         pList->SetItemPos(nPos);

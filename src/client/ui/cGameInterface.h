@@ -54,10 +54,13 @@ public:
     cBaseWindow* GetWindow(int nType, int nSubID = 0) const;
     bool IsShowWindow(int nType, int nSubID = 0) const;
     static bool IsShowWindowSafe(int nType, int nSubID = 0);  // false without a manager
-    // The window of the key while it exists and shows, as T; null when it is absent, hidden or of another
-    // class. The Safe form is also null without a manager.
-    template <class T> T* GetShownWindow(int nType, int nSubID = 0) const;
-    template <class T> static T* GetShownWindowSafe(int nType, int nSubID = 0);
+    // The one way to find another window: the window of T's type (T::kWindowType) and the sub id, as T;
+    // null without a manager, when it is absent or of another class, and for the Shown form also while it
+    // is hidden. The forms with a type serve a class that stands for several types.
+    template <class T> static T* GetShownWindowSafe(int nSubID = 0) requires requires { T::kWindowType; };
+    template <class T> static T* GetShownWindowSafe(int nType, int nSubID);
+    template <class T> static T* GetWindowSafe(int nSubID = 0) requires requires { T::kWindowType; };
+    template <class T> static T* GetWindowSafe(int nType, int nSubID);
     cBaseWindow* GetWindowByName(const char* pcName) const;
     // Null for a refused type, an unknown one and a sub id outside 0-99.
     cBaseWindow* OpenWindow(int nType, int nSubID = 0, int nValue = 0, bool bSound = true);
@@ -155,13 +158,23 @@ private:
 
 extern cGameInterface* g_pGameIF;
 
-template <class T> T* cGameInterface::GetShownWindow(int nType, int nSubID) const
+template <class T> T* cGameInterface::GetWindowSafe(int nType, int nSubID)
 {
-    auto* pWindow = dynamic_cast<T*>(GetWindow(nType, nSubID));
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(nType, nSubID)) : nullptr;
+}
+
+template <class T> T* cGameInterface::GetWindowSafe(int nSubID) requires requires { T::kWindowType; }
+{
+    return GetWindowSafe<T>(T::kWindowType, nSubID);
 }
 
 template <class T> T* cGameInterface::GetShownWindowSafe(int nType, int nSubID)
 {
-    return g_pGameIF != nullptr ? g_pGameIF->GetShownWindow<T>(nType, nSubID) : nullptr;
+    T* pWindow = GetWindowSafe<T>(nType, nSubID);
+    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+}
+
+template <class T> T* cGameInterface::GetShownWindowSafe(int nSubID) requires requires { T::kWindowType; }
+{
+    return GetShownWindowSafe<T>(T::kWindowType, nSubID);
 }

@@ -17,7 +17,7 @@ namespace {
 
 cTamerStatus* FindTamerStatus()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cTamerStatus*>(g_pGameIF->GetWindow(cTamerStatus::kWindowType)) : nullptr;
+    return cGameInterface::GetWindowSafe<cTamerStatus>();
 }
 
 } // namespace
@@ -50,31 +50,31 @@ void RefreshTamerNameAndGuild()
 
 void RefreshPartnerStatusWindow()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->OnPartnerChanged();
 }
 
 void SetPartnerStatusCreature(uint32_t nCreatureId)
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->OnPartnerEvolved(nCreatureId);
 }
 
 void SetPartnerStatusLevel(int32_t /*nLevel*/)
 {
     // The level is read from the partner, which holds the new one already.
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->RefreshPartnerLevel();
 }
 
 void RefreshPartnerStatusHeight()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->RefreshPartnerHeight();
 }
 
 void ShowPartnerStatusEvolutionPage()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->ShowEvolutionPanel();
 }

@@ -13,7 +13,7 @@ class IncubatorItemTaker final : public cInventoryItemTaker
 public:
     void TakeItem(int32_t nIndex) override
     {
-        if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
+        if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>())
             pWindow->RegisterItem(nIndex);
     }
 };
@@ -34,7 +34,7 @@ void RegisterHatchingWindows()
 
 void SetHatchingResult(int32_t nResult)
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType)) {
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>()) {
         pWindow->OnInsertResult(nResult);
         pWindow->ClearWaiting();
     }
@@ -42,12 +42,12 @@ void SetHatchingResult(int32_t nResult)
 
 void ApplyHatchingResult()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>())
         pWindow->ApplyInsertResult();
 }
 
 void UsePortableIncubator()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>())
         pWindow->SetTarget(nullptr, true);
 }

@@ -47,7 +47,7 @@ void RegisterSealWindows()
 // The shown popup of the request's kind completes and closes.
 template <class T> void CompleteShown(int32_t nFirst, int32_t nCount, int32_t nNeeded)
 {
-    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType)) {
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>()) {
         pPopup->Complete(nFirst, nCount, nNeeded);
         g_pGameIF->CloseWindow(T::kWindowType);
     }

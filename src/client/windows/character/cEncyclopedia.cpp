@@ -151,10 +151,8 @@ void cEncyclopedia::BuildTab(int nTab)
     if (nTab == m_nLastTab) {
         if (m_nDetailFamily != 0)
             RequestDetail(0);
-        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_ENCYCLOPEDIA_STATISTICS)) {
-            if (auto* pStatistics = dynamic_cast<cEncyclopedia_Statistics*>(g_pGameIF->GetWindow(WT_ENCYCLOPEDIA_STATISTICS)))
-                pStatistics->Calculate();
-        }
+        if (auto* pStatistics = cGameInterface::GetShownWindowSafe<cEncyclopedia_Statistics>())
+            pStatistics->Calculate();
         return;
     }
     m_nLastTab = nTab;

@@ -94,7 +94,7 @@ bool ShowStatusWindowTab(int nType, int nTab)
     if ((nType != WT_TAMER_STATUS && nType != WT_PARTNER_STATUS) ||
         g_pGameIF == nullptr)
         return false;
-    auto* pWindow = g_pGameIF->GetShownWindow<cStatusTabWindow>(nType);
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cStatusTabWindow>(nType, 0);
     if (pWindow == nullptr || pWindow->GetTabRadio() == nullptr || pWindow->GetTab() == nTab)
         return false;
     pWindow->SelectTab(nTab);

@@ -56,9 +56,7 @@ bool IsWindowShown()
 
 bool IsPartnerInBattle()
 {
-    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(cMainPelkoWindow::kWindowType))
-        return false;
-    const auto* pWindow = dynamic_cast<const cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::kWindowType));
+    const auto* pWindow = cGameInterface::GetShownWindowSafe<const cMainPelkoWindow>();
     return pWindow != nullptr && pWindow->IsBattle();
 }
 

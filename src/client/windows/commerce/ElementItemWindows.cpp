@@ -42,13 +42,13 @@ void RegisterElementItemWindows()
 
 void RefreshElementCheck()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>(cElementItem_Check::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>())
         pWindow->OnCheckResult();
 }
 
 void ApplyElementResult(int32_t nResult)
 {
-    auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType);
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>();
     if (pWindow == nullptr)
         return;
     switch (nResult) {
@@ -68,14 +68,14 @@ void ApplyElementResult(int32_t nResult)
 
 void RequestElementRemove(int32_t nValue)
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>())
         pWindow->RequestRemove(nValue);
 }
 
 bool HandElementItem(int32_t nWindowType, int32_t nIndex)
 {
     if (nWindowType == cElementItem_Check::kWindowType) {
-        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>(cElementItem_Check::kWindowType);
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>();
         if (pWindow == nullptr)
             return false;
         if (pWindow->CanAcceptItem(nIndex))
@@ -83,7 +83,7 @@ bool HandElementItem(int32_t nWindowType, int32_t nIndex)
         return true;
     }
     if (nWindowType == cElementItem_Attach::kWindowType) {
-        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType);
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>();
         if (pWindow == nullptr)
             return false;
         if (pWindow->CanAcceptItem(nIndex))

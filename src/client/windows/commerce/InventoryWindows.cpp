@@ -23,7 +23,7 @@ void RegisterInventoryWindows()
 
 bool IsInventoryShown()
 {
-    return cGameInterface::GetShownWindowSafe<cInventory>(cInventory::kWindowType, 0) != nullptr;
+    return cGameInterface::GetShownWindowSafe<cInventory>() != nullptr;
 }
 
 void SetInventoryWindowsEnabled(bool bEnable)
@@ -31,7 +31,7 @@ void SetInventoryWindowsEnabled(bool bEnable)
     if (g_pGameIF == nullptr)
         return;
     for (int nBag = 0; nBag < BagCount() && nBag <= cGameInterface::MAX_SUB_ID; ++nBag) {
-        cBaseWindow* pBag = g_pGameIF->GetShownWindow<cInventory>(cInventory::kWindowType, nBag);
+        cBaseWindow* pBag = cGameInterface::GetShownWindowSafe<cInventory>(nBag);
         if (pBag == nullptr && !bEnable)
             pBag = g_pGameIF->OpenWindow(cInventory::kWindowType, nBag, nBag, false);
         if (pBag != nullptr)
@@ -43,7 +43,7 @@ bool HandBagItem(int32_t nOperation, int32_t nPos)
 {
     if (nPos < 0)
         return false;
-    auto* pBag = cGameInterface::GetShownWindowSafe<cInventory>(cInventory::kWindowType, nPos / cInventory::kSlotCount);
+    auto* pBag = cGameInterface::GetShownWindowSafe<cInventory>(nPos / cInventory::kSlotCount);
     if (pBag == nullptr)
         return false;
     switch (nOperation) {

@@ -9,7 +9,7 @@ namespace {
 
 cWarehouse* ShownWarehouse()
 {
-    return cGameInterface::GetShownWindowSafe<cWarehouse>(cWarehouse::kWindowType);
+    return cGameInterface::GetShownWindowSafe<cWarehouse>();
 }
 
 // A bag item right-clicked while the warehouse is the window in use goes into it.

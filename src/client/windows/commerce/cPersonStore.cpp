@@ -415,8 +415,7 @@ void cPersonStore::UnlockAllPositions() const
 
 cPersonStore* FindPersonStore()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cPersonStore*>(g_pGameIF->GetWindow(cPersonStore::kWindowType))
-                                : nullptr;
+    return cGameInterface::GetWindowSafe<cPersonStore>();
 }
 
 void ConfirmPersonStoreClose()

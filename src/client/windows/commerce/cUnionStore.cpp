@@ -96,7 +96,7 @@ void cUnionStore::Create(int)
 
 cUnionStore* cUnionStore::FindShown()
 {
-    return cGameInterface::GetShownWindowSafe<cUnionStore>(kWindowType);
+    return cGameInterface::GetShownWindowSafe<cUnionStore>();
 }
 
 // ---------------------------------------------------------------- requests and answers

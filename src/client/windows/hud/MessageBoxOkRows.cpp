@@ -646,7 +646,7 @@ void SendEnchantReset(cMessageBox&)
 // confirmation level goes out and uses the backup disk (30054).
 cMakeTactics* IncubatorWindow()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cMakeTactics*>(g_pGameIF->GetWindow(cMakeTactics::kWindowType)) : nullptr;
+    return cGameInterface::GetWindowSafe<cMakeTactics>();
 }
 
 void DiscardIncubatorEgg(cMessageBox&)
@@ -679,7 +679,7 @@ void StartAccessoryEnchant(cMessageBox&)
 // The seal popups' confirmations (unsealing 30656, resealing 30657): the shown popup sends its request.
 template <class T> void ConfirmSealPopup(cMessageBox&)
 {
-    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType))
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>())
         pPopup->Confirm();
 }
 

@@ -176,8 +176,7 @@ void cQuickSlot::SetExtraOpen(bool bOpen)
 {
     if (g_pResist != nullptr)
         g_pResist->SetExtraQuickSlot(bOpen);
-    if (g_pGameIF != nullptr)
-        if (auto* pRow = dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(cBuffInfo::kWindowType, cBuffInfo::SUB_THIRD)))
+    if (auto* pRow = cGameInterface::GetWindowSafe<cBuffInfo>(cBuffInfo::SUB_THIRD))
             pRow->RefreshRowLift();
 }
 

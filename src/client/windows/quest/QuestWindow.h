@@ -6,5 +6,5 @@
 
 template <class T> T* QuestWindow()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::kWindowType)) : nullptr;
+    return cGameInterface::GetWindowSafe<T>();
 }
