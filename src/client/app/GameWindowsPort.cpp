@@ -77,24 +77,24 @@ public:
     // The extra quick-slot bar drops the skills the server took away.
     void NotifyWindow(int32_t nType, int32_t nSubType, int32_t nEvent) override
     {
-        if (nType != cQuickSlot::WINDOW_TYPE || g_pGameIF == nullptr)
+        if (nType != cQuickSlot::kWindowType || g_pGameIF == nullptr)
             return;
-        if (auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(nType, nSubType)))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(nSubType))
             pBar->ClearExtraSkills(nEvent);
     }
     // The event sprite pop-ups (window 84) by sub id: the quiz button and the received items.
-    bool IsShowSprite(int32_t nSubID) override { return cGameInterface::IsShowWindowSafe(cBGSprite::kType, nSubID); }
+    bool IsShowSprite(int32_t nSubID) override { return cGameInterface::IsShowWindowSafe(cBGSprite::kWindowType, nSubID); }
     void OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen) override
     {
         if (g_pGameIF != nullptr)
-            g_pGameIF->OpenWindow(cBGSprite::kType, nSubID, nOpenValue, false);
+            g_pGameIF->OpenWindow(cBGSprite::kWindowType, nSubID, nOpenValue, false);
         if (cBGSprite* pSprite = cBGSprite::Find(nSubID))
             pSprite->SetState(nAutoOpen);
     }
     void CloseSprite(int32_t nSubID) override
     {
         if (g_pGameIF != nullptr)
-            g_pGameIF->CloseWindow(cBGSprite::kType, nSubID);
+            g_pGameIF->CloseWindow(cBGSprite::kWindowType, nSubID);
     }
     void AddItemShowEntry(uint32_t nItemID) override
     {
@@ -146,16 +146,13 @@ public:
     // The tamer frame follows the own tamer; the target window's object as the protocol sees characters.
     void NotifyTamerWindow() override
     {
-        auto* pFrame = g_pGameIF != nullptr ? dynamic_cast<cTamerWindow*>(g_pGameIF->GetWindow(cTamerWindow::WINDOW_TYPE))
-                                            : nullptr;
+        auto* pFrame = cGameInterface::GetWindowSafe<cTamerWindow>();
         if (pFrame != nullptr && g_pCharMng != nullptr)
             pFrame->SetTamer(g_pCharMng->GetMyTamer());
     }
     net::IGameCharacter* GetTargetWindowObject() override
     {
-        auto* pWindow = g_pGameIF != nullptr
-                            ? dynamic_cast<cTargetWindow*>(g_pGameIF->GetWindow(cTargetWindow::WINDOW_TYPE))
-                            : nullptr;
+        auto* pWindow = cGameInterface::GetWindowSafe<cTargetWindow>();
         return pWindow != nullptr ? cGameCharacter::Of(pWindow->GetTargetObject()) : nullptr;
     }
     void RefreshTamerNameAndGuild() override { ::RefreshTamerNameAndGuild(); }
@@ -266,7 +263,7 @@ private:
 
     static cRaidRank* RaidRankWindow()
     {
-        return g_pGameIF != nullptr ? dynamic_cast<cRaidRank*>(g_pGameIF->GetWindow(cRaidRank::kWindowType)) : nullptr;
+        return cGameInterface::GetWindowSafe<cRaidRank>();
     }
 };
 

@@ -53,7 +53,7 @@ public:
     bool RenderMercenaryPortrait(int nSlot, int x, int y, int nWidth, int nHeight) override
     {
         auto* pSlot = g_pGameIF != nullptr ? dynamic_cast<cTacticsWindow*>(
-                                                 g_pGameIF->GetWindow(cTacticsWindow::WINDOW_TYPE, nSlot))
+                                                 g_pGameIF->GetWindow(cTacticsWindow::kWindowType, nSlot))
                                            : nullptr;
         return pSlot != nullptr && pSlot->RenderPortraitAt(x, y, nWidth, nHeight);
     }

@@ -1,6 +1,7 @@
 #include "client/app/WorldHostApp.h"
 
 #include "client/app/cWorldMarks.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
@@ -26,12 +27,6 @@
 #include "client/world/cTalkScene.h"
 
 namespace {
-
-// A HUD frame of the window manager, when it exists.
-template <class T> T* HudWindow(int nSubID = 0)
-{
-    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(T::WINDOW_TYPE, nSubID)) : nullptr;
-}
 
 // The application's answers to the world library: the world marks, while they exist.
 class WorldHostApp : public IWorldHost
@@ -101,7 +96,7 @@ public:
     }
     // A customer's click on a shop owner opens window 56 at that shop.
     void OpenPersonalShop(int32_t nMode, CsC_AvObject* pOwner) override { OpenPersonStoreAt(nMode, pOwner); }
-    bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(cGameInterface::WT_TRADE); }
+    bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(WT_TRADE); }
     void RefreshElementScan() override { RefreshElementCheck(); }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.
     void ShowRewardSpriteItem(uint32_t nItemID) override
@@ -118,63 +113,63 @@ public:
     // --- the HUD frames ---
     void SetWindowsTamer(CsC_AvObject* pTamer) override
     {
-        if (auto* pFrame = HudWindow<cTamerWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cTamerWindow>())
             pFrame->SetTamer(pTamer);
-        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_TAMER))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(cQuickSlot::BAR_TAMER))
             pBar->SetOwner(pTamer);
     }
     void SetQuickSlotPartner(CsC_AvObject* pPartner) override
     {
-        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_PARTNER))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(cQuickSlot::BAR_PARTNER))
             pBar->SetOwner(pPartner);
     }
     void SetExtraSlotData(cResist::sCHAR_QUICKSLOT* pRecord) override
     {
-        if (auto* pBar = HudWindow<cQuickSlot>(cQuickSlot::BAR_EXTRA))
+        if (auto* pBar = cGameInterface::GetWindowSafe<cQuickSlot>(cQuickSlot::BAR_EXTRA))
             pBar->SetExtraSlotData(pRecord);
     }
     void SetBuffWindowsList(cBuffList* pList) override
     {
         for (int nSub : {cBuffInfo::SUB_TAMER, cBuffInfo::SUB_THIRD})
-            if (auto* pRow = HudWindow<cBuffInfo>(nSub))
+            if (auto* pRow = cGameInterface::GetWindowSafe<cBuffInfo>(nSub))
                 pRow->SetBuff(pList);
     }
     void SetPartnerBuffList(cBuffList* pList) override
     {
-        if (auto* pRow = HudWindow<cBuffInfo>(cBuffInfo::SUB_PARTNER))
+        if (auto* pRow = cGameInterface::GetWindowSafe<cBuffInfo>(cBuffInfo::SUB_PARTNER))
             pRow->SetBuff(pList);
     }
     void BindMainPartner(CsC_AvObject* pPartner) override
     {
-        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
             pFrame->SetPelko(pPartner);
     }
     void SetPartnerBattleMark(bool bOn) override
     {
-        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
             pFrame->SetBattle(bOn);
     }
     // In battle the seal master cannot be called.
     void SetMainBarBattleLayout(bool bBattle) override
     {
-        if (auto* pBar = HudWindow<cMainBar>())
+        if (auto* pBar = cGameInterface::GetWindowSafe<cMainBar>())
             pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bBattle);
     }
     void SetPartnerDown(bool bDown) override
     {
-        if (auto* pFrame = HudWindow<cMainPelkoWindow>())
+        if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
             pFrame->SetBlink(bDown);
-        if (auto* pBar = HudWindow<cMainBar>())
+        if (auto* pBar = cGameInterface::GetWindowSafe<cMainBar>())
             pBar->SetButtonEnable(cMainBar::BUTTON_SEAL_MASTER, !bDown);
     }
     void SetTactics(int32_t nSlot, uint32_t nBaseEvoUnit) override
     {
-        if (auto* pSlot = HudWindow<cTacticsWindow>(nSlot))
+        if (auto* pSlot = cGameInterface::GetWindowSafe<cTacticsWindow>(nSlot))
             pSlot->SetTactics(nBaseEvoUnit);
     }
     CsC_AvObject* GetTargetWindowObject() override
     {
-        auto* pWindow = HudWindow<cTargetWindow>();
+        auto* pWindow = cGameInterface::GetWindowSafe<cTargetWindow>();
         return pWindow != nullptr ? pWindow->GetTargetObject() : nullptr;
     }
     // The summon window a tamer skill just opened is the manager's current window: on top, with the
@@ -189,7 +184,7 @@ public:
     void CloseTargetWindow() override
     {
         if (g_pGameIF != nullptr)
-            g_pGameIF->CloseWindow(cGameInterface::WT_TARGET);
+            g_pGameIF->CloseWindow(WT_TARGET);
     }
     // The partner fell: the interface closes what it closes for a death.
     void CloseWindowsForDeath() override
@@ -205,8 +200,8 @@ public:
     uint32_t GetSelectedQuestID() override { return QuestWindows::GetShownQuestID(); }
     void ClosePartnerStatus() override
     {
-        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kPartnerStatusWindow))
-            g_pGameIF->CloseWindow(kPartnerStatusWindow);
+        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_PARTNER_STATUS))
+            g_pGameIF->CloseWindow(WT_PARTNER_STATUS);
     }
     // The partner status window, when shown, follows the partner.
     void RefreshPartnerStatus() override { RefreshPartnerStatusWindow(); }
@@ -234,15 +229,15 @@ public:
     // the item; the teleport list an item of type 157 opened keeps the item's position.
     bool HandItemPos(int32_t nWindowType, int32_t nOperation, int32_t nPos) override
     {
-        if (nWindowType == kBagWindow)
+        if (nWindowType == WT_INVENTORY)
             return HandBagItem(nOperation, nPos);
-        if (nWindowType == kAccessoryWindow)
+        if (nWindowType == WT_ACCESSORY)
             return HandAccessoryItem(nPos);
-        if (nWindowType == kEnchantWindow)
+        if (nWindowType == WT_ENCHANT_TACTICS)
             return HandEnchantItem(nPos);
         if (nWindowType != cJumpBuster::kWindowType || g_pGameIF == nullptr)
             return false;
-        auto* pList = g_pGameIF->GetShownWindow<cJumpBuster>(nWindowType);
+        auto* pList = cGameInterface::GetShownWindowSafe<cJumpBuster>(nWindowType, 0);
         if (pList == nullptr)
             return false;
         pList->SetItemPos(nPos);
@@ -254,19 +249,13 @@ public:
     // portable warehouse keeps the tamer's position it closes itself away from.
     void OpenedByItem(int32_t nWindowType, bool, const NiPoint3* pTamerPos) override
     {
-        if (nWindowType == kHatchingWindow)
+        if (nWindowType == WT_MAKE_TACTICS)
             UsePortableIncubator();
-        else if (nWindowType == kWarehouseWindow && pTamerPos != nullptr)
+        else if (nWindowType == WT_WAREHOUSE && pTamerPos != nullptr)
             SetWarehouseOpenPos(pTamerPos->x, pTamerPos->y);
     }
 
 private:
-    static constexpr int kPartnerStatusWindow = 53;
-    static constexpr int kHatchingWindow = 64;
-    static constexpr int kWarehouseWindow = 75;
-    static constexpr int kEnchantWindow = 66;
-    static constexpr int kAccessoryWindow = 136;
-    static constexpr int kBagWindow = 50;
 };
 
 WorldHostApp s_kHooks;

@@ -27,8 +27,7 @@ void SendTargetChange(CsC_AvObject* pTarget)
 // The target window shows the new target (null: hides itself), when it exists.
 void ShowInTargetWindow(CsC_AvObject* pTarget)
 {
-    auto* pWindow = g_pGameIF != nullptr ? dynamic_cast<cTargetWindow*>(g_pGameIF->GetWindow(cTargetWindow::WINDOW_TYPE))
-                                         : nullptr;
+    auto* pWindow = cGameInterface::GetWindowSafe<cTargetWindow>();
     if (pWindow != nullptr)
         pWindow->SetTargetObject(pTarget);
 }

@@ -11,6 +11,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t kQuestEventKind = 3; // the attack property's record kind of a quest progress
 constexpr int32_t kRequestRewardList = 39;
 constexpr int32_t kRequestRewardTake = 40;
-constexpr int32_t kItemRewardWindow = 133;
 constexpr int kMsgInventoryFull = 11015;
 constexpr int32_t kRewardResultInventoryFull = 4;
 
@@ -146,8 +146,8 @@ void cCliGame::RecvItemReward_16002()
         kPacket.pop(nIndex);
     const CsRewardMng::GROUP* pRewards = CurrentServerRewards();
     IWindows& kWindows = GetWindows();
-    if (pRewards == nullptr && kWindows.IsShowWindow(kItemRewardWindow))
-        kWindows.CloseWindow(kItemRewardWindow);
+    if (pRewards == nullptr && kWindows.IsShowWindow(WT_SERVER_REWARD))
+        kWindows.CloseWindow(WT_SERVER_REWARD);
     for (uint8_t nIndex : kIndices) {
         if (pRewards == nullptr)
             break;

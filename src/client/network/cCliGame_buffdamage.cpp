@@ -8,6 +8,7 @@
 #include "client/network/HitShares.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IWindows.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 using net::IGameCharacter;
 
-constexpr int32_t kBattleLogWindow = 153;
 constexpr int32_t kEffectPassValue = 40;
 constexpr int32_t kEffectReaction = 41;
 constexpr float kNumberDrop = 100.0f; // the number floats this much below the object's height
@@ -115,7 +115,7 @@ void cCliGame::RecvBuffDamage_4011()
         SetDieInfo(*pTarget);
     const int32_t nHitKind = ShowBuffLook(*pTarget, *pBuff, *pSkill);
 
-    if (GetWindows().HasWindow(kBattleLogWindow)) {
+    if (GetWindows().HasWindow(WT_CHAT_BATTLE_LOG)) {
         net::sATTACK_INFO kAttack;
         kAttack.nAttacker = nCaster;
         kAttack.nKind = net::ATTACK_NORMAL;

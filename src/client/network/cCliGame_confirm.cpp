@@ -8,6 +8,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -35,7 +36,6 @@ constexpr uint16_t kKindShoutLast = 169;
 constexpr int kMsgFourthContainerFull = 11019;
 constexpr int kMsgNotHere = 30336;
 constexpr int32_t kPlayModeNoStore = 3;
-constexpr int32_t kShoutWindow = 108;
 
 // The personal-store items (kind 76) by sub kind and the store request each sends.
 struct sSTORE_ITEM
@@ -139,7 +139,7 @@ void cCliGame::RecvItemUseConfirm_3984()
         OpenPartnerWindow(pInfo->nSubClass);
     } else if (nKind >= kKindShoutFirst && nKind <= kKindShoutLast) {
         IWindows& kWindows = GetWindows();
-        if (!kWindows.IsShowWindow(kShoutWindow))
-            kWindows.OpenWindowValue(kShoutWindow, nPosition);
+        if (!kWindows.IsShowWindow(WT_SHOUT))
+            kWindows.OpenWindowValue(WT_SHOUT, nPosition);
     }
 }

@@ -12,6 +12,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kEggScanWindow = 58;
-constexpr int32_t kEggSellWindow = 57;
 constexpr int32_t kRequestItemGain = 11;
 constexpr uint8_t kGainedFlag = 1;
 // The own tamer's box-opening animations and the one that ends them.
@@ -73,21 +72,21 @@ void cCliGame::RecvEggScan_3922()
     constexpr char kFunction[] = "cCliGame::RecvEggScan_3922";
     cPacket& kPacket = *GetPacket();
     IWindows& kWindows = GetWindows();
-    if (kWindows.IsShowWindow(kEggScanWindow))
-        kWindows.EndWindowWait(kEggScanWindow);
+    if (kWindows.IsShowWindow(WT_OVREL_SCAN))
+        kWindows.EndWindowWait(WT_OVREL_SCAN);
     net::FireGameEvent(net::GE_EGG_SCAN_BEGIN, nullptr);
     net::sEGG_SCAN_ENTRY kEntry;
     while (NextItemID(kPacket, kEntry.nItemID)) {
         if (!net::ReadFields(kPacket, kFunction, kEntry.nRate, kEntry.nCount, kEntry.nTime))
             break;
-        if (kWindows.IsShowWindow(kEggScanWindow))
+        if (kWindows.IsShowWindow(WT_OVREL_SCAN))
             net::FireGameEvent(net::GE_EGG_SCAN_ENTRY, &kEntry);
         net::GetPlayerData().AddInvenItem(
             net::MakeItemSlot(kEntry.nItemID, static_cast<uint16_t>(kEntry.nCount), kEntry.nRate, kGainedFlag, kEntry.nTime, true),
             false);
     }
-    if (kWindows.IsShowWindow(kEggScanWindow))
-        kWindows.RefreshWindow(kEggScanWindow, 0, 0);
+    if (kWindows.IsShowWindow(WT_OVREL_SCAN))
+        kWindows.RefreshWindow(WT_OVREL_SCAN, 0, 0);
 }
 
 void cCliGame::RecvEggSell_3923()
@@ -97,8 +96,8 @@ void cCliGame::RecvEggSell_3923()
         return;
     net::FireGameEvent(net::GE_EGG_SOLD, &kSold);
     IWindows& kWindows = GetWindows();
-    if (kWindows.IsShowWindow(kEggSellWindow))
-        kWindows.RefreshWindow(kEggSellWindow, 0, 0);
+    if (kWindows.IsShowWindow(WT_OVREL_SELL))
+        kWindows.RefreshWindow(WT_OVREL_SELL, 0, 0);
 }
 
 void cCliGame::RecvItemGain_3937()

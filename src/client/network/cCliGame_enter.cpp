@@ -10,6 +10,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -37,7 +38,6 @@ constexpr int32_t kChatCodeServerText = 3334;
 constexpr int32_t kPelkoPlaces = 3;       // the character manager's places of the player's partners
 constexpr uint32_t kPortalArriveAni = 901101;
 constexpr char kClosedScene[] = "system\\ClosedScene.nif";
-constexpr int32_t kPcbangWindow = 51;     // the PC-room item window
 constexpr int32_t kPcbangItemType = 12;   // items of this type need the PC-room status
 constexpr uint32_t kPcbangCostume = 17101; // the PC-room item that changes the tamer's part 5
 constexpr int32_t kPcbangCostumePart = 5;
@@ -280,8 +280,8 @@ void cCliGame::RecvPcbang_1718()
     net::IPlayerData& kData = net::GetPlayerData();
     IWindows& kWindows = GetWindows();
     kData.SetPcRoomStatus(0);
-    if (kWindows.IsShowWindow(kPcbangWindow))
-        kWindows.CloseWindow(kPcbangWindow);
+    if (kWindows.IsShowWindow(WT_PCROOM_INVENTORY))
+        kWindows.CloseWindow(WT_PCROOM_INVENTORY);
     FireGameEvent(net::GE_PCBANG_END, nullptr);
 
     const cItemData kEmpty{};

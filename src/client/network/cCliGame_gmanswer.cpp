@@ -12,6 +12,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -40,8 +41,6 @@ constexpr int32_t kPlayModeFast = 2;
 constexpr int kMsgScaleChanged = 30163;  // the own partner's old and new scale
 constexpr int kMsgServerValue = 12000;   // a server value as text
 constexpr uint32_t kScaleBuff = 50108;   // the buff a timed scale change carries
-constexpr int kWindowPartnerInfo = 53;
-constexpr int kWindowArchive = 83;
 constexpr int kEventArchiveRefresh = 387;
 constexpr int kEventOwnPartnerScale = 159;
 constexpr int kEventGuildCoolReset = 269;
@@ -289,9 +288,9 @@ void cCliGame::RecvScale_9942()
         pPelko->RemoveBuff(kScaleBuff);
     }
     IWindows& kWindows = GetWindows();
-    if (kWindows.IsShowWindow(kWindowPartnerInfo))
-        kWindows.RefreshWindow(kWindowPartnerInfo, 0, 0);
-    if (kWindows.IsShowWindow(kWindowArchive)) {
+    if (kWindows.IsShowWindow(WT_PARTNER_STATUS))
+        kWindows.RefreshWindow(WT_PARTNER_STATUS, 0, 0);
+    if (kWindows.IsShowWindow(WT_PELKO_ARCHIVE)) {
         int32_t nZero = 0;
         net::FireGameEvent(kEventArchiveRefresh, &nZero);
     }

@@ -7,6 +7,7 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kWaitingBox = 10019;
-constexpr int32_t kGotchaWindow = 132;
 // The refusal reasons 0 to 4 and their messages.
 constexpr std::array<int, 5> kFailCodes = {30566, 30565, 30560, 30563, 30567};
 static_assert(kFailCodes.size() == 5, "reasons 0 to 4");
@@ -136,6 +136,6 @@ void cCliGame::RecvGotchaFail_3959()
     std::wstring kName = TalkNpcName();
     PrintMessageByCode(kFailCodes[nReason], kName.data());
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (GetWindows().IsShowWindow(kGotchaWindow))
+    if (GetWindows().IsShowWindow(WT_GOTCHA))
         kWindows.ResetGotchaWindow();
 }

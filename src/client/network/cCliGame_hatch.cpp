@@ -12,6 +12,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -32,7 +33,6 @@ using Entry = sStartCharacterEntry;
 constexpr int32_t kTacticsRecords = 7; // the mercenary records 0 to 6: slots 1 to 7
 constexpr int kGroupSize = 12;
 constexpr uint32_t kAchieveHatch = 202;
-constexpr int32_t kHatchWindow = 64;
 constexpr uint8_t kGradeShownFirst = 3;
 constexpr uint8_t kGradeShownLast = 5;
 constexpr uint32_t kSuccessAni = 901112;
@@ -162,7 +162,7 @@ void cCliGame::RecvTacticsSuccess_1037()
     int32_t nPayload = nGrade;
     net::FireGameEvent(net::GE_TACTICS_GRADE, &nPayload);
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (GetWindows().IsShowWindow(kHatchWindow)) {
+    if (GetWindows().IsShowWindow(WT_MAKE_TACTICS)) {
         kWindows.SetHatchStep(3);
         return;
     }
@@ -214,7 +214,7 @@ void cCliGame::RecvTacticsFail_1040()
     if (nResult > 2)
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (GetWindows().IsShowWindow(kHatchWindow)) {
+    if (GetWindows().IsShowWindow(WT_MAKE_TACTICS)) {
         constexpr int32_t kStep[] = {1, 2, 4};
         kWindows.SetHatchStep(kStep[nResult]);
         return;

@@ -9,6 +9,7 @@
 #include "client/network/HitShares.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/ClientTick.h"
 #include "client/shell/IWindows.h"
@@ -27,7 +28,6 @@ using net::sATTACK_INFO;
 using net::sTARGET_INFO;
 
 constexpr int32_t kMaxAttackEvents = 16;
-constexpr int32_t kBattleLogWindow = 153;
 constexpr int32_t kMapMonsterStandsStill = 4;
 constexpr float kMissEarlier = 0.3f;  // a miss lands this much before the projectile
 constexpr float kDeadlineScale = 2000.0f; // the deadline tick: milliseconds per second of hit time, doubled
@@ -122,7 +122,7 @@ void PostDamageTally(uint16_t nAttacker, uint16_t nTarget, int32_t nAmount)
     FireGameEvent(GE_DAMAGE_TALLY, &kTally);
 }
 
-bool IsBattleLogShown() { return GetWindows().IsShowWindow(kBattleLogWindow); }
+bool IsBattleLogShown() { return GetWindows().IsShowWindow(WT_CHAT_BATTLE_LOG); }
 
 } // namespace net
 

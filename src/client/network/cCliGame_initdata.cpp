@@ -14,6 +14,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IWindows.h"
 #include "client/shell/ShellGlobals.h"
@@ -59,8 +60,6 @@ constexpr int kCooldownPairs = 5;
 constexpr int kCooldownPairSize = 8;
 constexpr int kItemSkillSize = 12;
 constexpr int32_t kChatCodeNotice = 3339;
-constexpr int32_t kWindowClosedOnEntry = 138;
-constexpr int32_t kWindowRefreshedOnEntry = 1;
 constexpr size_t kLineSize = 64;
 
 // The stat block's positions (byte offsets / 4) of the eight tamer stats, in their wire order: maximum
@@ -558,10 +557,10 @@ bool ReadSkillsAndDoors(cInitReader& kReader)
     net::IGameWindows& kWindows = net::GetGameWindows();
     kWindows.SetLabelMark(nLabelMark);
     kData.RecountInvenPages();
-    if (GetWindows().IsShowWindow(kWindowClosedOnEntry))
-        GetWindows().CloseWindow(kWindowClosedOnEntry);
-    if (GetWindows().IsShowWindow(kWindowRefreshedOnEntry))
-        GetWindows().RefreshWindow(kWindowRefreshedOnEntry, 1, 1);
+    if (GetWindows().IsShowWindow(WT_ZAVO_VIRUZI))
+        GetWindows().CloseWindow(WT_ZAVO_VIRUZI);
+    if (GetWindows().IsShowWindow(WT_MAINBAR))
+        GetWindows().RefreshWindow(WT_MAINBAR, 1, 1);
     FireGameEvent(net::GE_ENCYCLOPEDIA_VALUE, &kEncyclopedia);
     kData.SetPostLoadFlag(nPostLoadFlag != 0);
 

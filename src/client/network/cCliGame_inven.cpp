@@ -10,6 +10,7 @@
 #include "client/network/ItemPayloads.h"
 #include "client/network/MessageFields.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -23,7 +24,6 @@ namespace {
 
 using net::IPlayerData;
 
-constexpr int32_t kInvenWindow = 50;
 constexpr uint32_t kAchieveInvenSize = 103;
 constexpr uint32_t kAchieveWarehouseSize = 104;
 
@@ -111,8 +111,8 @@ void cCliGame::RecvInvenSize_3924()
     kData.RecountInvenPages();
     IWindows& kWindows = GetWindows();
     for (const sBAG_STEP& kStep : kBagSteps)
-        if (kStep.nSlots == nSlots && kWindows.IsShowWindow(kInvenWindow))
-            kWindows.ReopenWindow(kInvenWindow, kStep.nSubID);
+        if (kStep.nSlots == nSlots && kWindows.IsShowWindow(WT_INVENTORY))
+            kWindows.ReopenWindow(WT_INVENTORY, kStep.nSubID);
     FireAchieveCheck(kAchieveInvenSize, nSlots);
 }
 
@@ -184,12 +184,11 @@ void cCliGame::RecvCloseFlag_3944()
 void cCliGame::RecvPcbangItems_3941()
 {
     constexpr int32_t kPcbangSlots = 7;
-    constexpr int32_t kPcbangWindow = 51;
     std::array<cItemData, kPcbangSlots> aItems{};
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvPcbangItems_3941", aItems))
         return;
     net::GetPlayerData().SetPcbangItems(aItems.data(), kPcbangSlots);
-    GetWindows().OpenWindow(kPcbangWindow);
+    GetWindows().OpenWindow(WT_PCROOM_INVENTORY);
 }
 
 void cCliGame::RecvItemLetter_3939()

@@ -7,6 +7,7 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr int32_t kTradeWindow = 77;
-constexpr int32_t kPersonalStoreWindow = 56;
-constexpr int32_t kEggScanWindow = 58;
 constexpr int kMsgTradeOpen = 30028;
 constexpr int kMsgPersonalStoreOpen = 30357;
 
@@ -78,10 +76,10 @@ void cCliGame::SendItemUse_3901(int16_t nTarget, uint16_t nPosition)
 {
     IWindows& kWindows = GetWindows();
     bool bSend = m_bMoving == 0;
-    if (bSend && kWindows.IsShowWindow(kTradeWindow)) {
+    if (bSend && kWindows.IsShowWindow(WT_TRADE)) {
         PrintMessageByCode(kMsgTradeOpen);
         bSend = false;
-    } else if (bSend && kWindows.IsShowWindow(kPersonalStoreWindow)) {
+    } else if (bSend && kWindows.IsShowWindow(WT_PERSON_STORE)) {
         PrintMessageByCode(kMsgPersonalStoreOpen);
         bSend = false;
     }
@@ -138,7 +136,7 @@ void cCliGame::RecvItemUseFail_3902()
         return;
     if (const sUSE_FAIL* pFail = FindUseFail(nReason)) {
         if (nReason == kReasonEggScan)
-            GetWindows().ClearWindow(kEggScanWindow);
+            GetWindows().ClearWindow(WT_OVREL_SCAN);
         if (nReason == kReasonNamed) {
             std::wstring kName = ItemName(nItemID);
             PrintMessageByCode(pFail->nCode, kName.data());

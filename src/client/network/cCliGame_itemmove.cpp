@@ -8,6 +8,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -29,8 +30,6 @@ constexpr int32_t kFourth = 4000;
 constexpr int32_t kSpecial = 5000;
 constexpr int32_t kSharedWarehouse = 9000;
 
-constexpr int32_t kTradeWindow = 77;
-constexpr int32_t kPersonalStoreWindow = 56;
 constexpr int kMsgTradeOpen = 30028;
 constexpr int kMsgPersonalStoreOpen = 30357;
 constexpr int kMsgConfirmMove = 30175;       // a bound item: move it anyway?
@@ -105,10 +104,10 @@ bool MayMoveItems(bool bMoving, int32_t nFrom, int32_t nTo)
 {
     IWindows& kWindows = GetWindows();
     bool bAllowed = !bMoving;
-    if (bAllowed && kWindows.IsShowWindow(kTradeWindow)) {
+    if (bAllowed && kWindows.IsShowWindow(WT_TRADE)) {
         PrintMessageByCode(kMsgTradeOpen);
         bAllowed = false;
-    } else if (bAllowed && kWindows.IsShowWindow(kPersonalStoreWindow)) {
+    } else if (bAllowed && kWindows.IsShowWindow(WT_PERSON_STORE)) {
         PrintMessageByCode(kMsgPersonalStoreOpen);
         bAllowed = false;
     }

@@ -5,6 +5,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IWindows.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kItemShowWindow = 84;
 constexpr int32_t kItemShowSub = 7;
 constexpr int32_t kItemShowValue = 7;
 constexpr int32_t kMsgItemGained = 11023;
@@ -46,7 +46,7 @@ void cCliGame::RecvItemShow_3953()
     net::IGameWindows& kWindows = net::GetGameWindows();
     net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
     if (pTamer != nullptr)
-        GetWindows().OpenWindowSub(kItemShowWindow, kItemShowSub, kItemShowValue);
+        GetWindows().OpenWindowSub(WT_BG_SPRITE, kItemShowSub, kItemShowValue);
     for (const sSHOWN_ITEM& kShown : kItems) {
         if (pTamer != nullptr) {
             cItemData kSlot{};

@@ -10,6 +10,7 @@
 #include "client/network/GameRules.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kCardVoteWindow = 148;
 constexpr int kWaitingBox = 10019;
 constexpr int kMsgEventItem = 20029;
 constexpr int32_t kEventItemBoxValues[] = {1, 7}; // the item id follows
@@ -119,8 +119,8 @@ void cCliGame::RecvCardVote_3126()
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
     kWindows.SetCardVoteData(nRenewTime, aCountsA, aCountsB);
-    if (GetWindows().IsShowWindow(kCardVoteWindow))
-        GetWindows().RefreshWindow(kCardVoteWindow, 0, 0);
+    if (GetWindows().IsShowWindow(WT_EVENT_TAVRIK))
+        GetWindows().RefreshWindow(WT_EVENT_TAVRIK, 0, 0);
     else
         net::ShowChatLine(L"타브릭 이벤트 윈도우 생성 실패", net::kChatLineNotice);
 }
@@ -144,7 +144,7 @@ void cCliGame::RecvNpcEventItem_3128()
         !ReadSlotPairs(kPacket, kFunction, kWarehouse) || !ReadSlotPairs(kPacket, kFunction, kShareStash))
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
-    kWindows.CloseSeparate(kCardVoteWindow);
+    kWindows.CloseSeparate(WT_EVENT_TAVRIK);
     LowerInvenSlots(kInven);
     const CsBaseMng::sLIMIT kLimit = g_pBaseMng != nullptr ? g_pBaseMng->GetLimit() : CsBaseMng::sLIMIT{};
     net::SlotUses kWarehouseUses = WarehouseUses(kWarehouse, kLimit.nWarehouseSlots);

@@ -13,6 +13,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/IMessageBoxes.h"
@@ -62,22 +63,18 @@ constexpr int32_t kQuestEndDone = 100;
 constexpr int32_t kQuestEndOne = 1;
 constexpr int32_t kQuestEndTexts = 3;
 constexpr int kQuestEndBox = 14010;
-constexpr int32_t kTamerStatusWindow = 52;
 constexpr uint32_t kQuestEndAni = 901104;
 constexpr char kQuestEndEffect[] = "system\\QuestEnd.nif";
 constexpr int32_t kQuestEndSound = 18;
 constexpr int kMsgQuickSlot = 30181;
-constexpr int32_t kQuickSlotWindow = 8;
 constexpr int32_t kQuickSlotSub = 2;
 constexpr int32_t kQuickSlotEvent = 13;
 constexpr int kMsgCashStorageClosed = 20203;
-constexpr int32_t kCashStorageWindow = 176;
 constexpr int kMsgSkillAdded = 30685;
 constexpr int kMsgSkillRemoved = 20029;
 constexpr int kMsgSkillExpired = 30584;
 constexpr int kRideFirstSize = 8;
 constexpr int kRideSecondSize = 3;
-constexpr int32_t kRaidRankWindow = 128;
 constexpr int kRaidRowMinSize = 10; // the two words and two empty texts
 constexpr float kRankOneColor[3] = {0.706f, 0.686f, 0.369f};
 constexpr float kOwnRowColor[3] = {0.988f, 1.0f, 0.098f};
@@ -440,8 +437,8 @@ void cCliGame::RecvQuestEnd_1311()
     if (IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser()) {
         pTamer->SetLabelText(kTitle.c_str());
         kWindows.NotifyTamerWindow();
-        if (GetWindows().IsShowWindow(kTamerStatusWindow))
-            GetWindows().RefreshWindow(kTamerStatusWindow, 0, 0);
+        if (GetWindows().IsShowWindow(WT_TAMER_STATUS))
+            GetWindows().RefreshWindow(WT_TAMER_STATUS, 0, 0);
         pTamer->SetAnimation(kQuestEndAni, 1.0f);
         pTamer->AddEffect(kQuestEndEffect, 1.0f, 0, 0.0f);
     }
@@ -453,8 +450,8 @@ void cCliGame::RecvQuickSlot_1314()
 {
     PrintMessageByCode(kMsgQuickSlot);
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (GetWindows().IsShowWindow(kQuickSlotWindow))
-        kWindows.NotifyWindow(kQuickSlotWindow, kQuickSlotSub, kQuickSlotEvent);
+    if (GetWindows().IsShowWindow(WT_QUICK_SLOT))
+        kWindows.NotifyWindow(WT_QUICK_SLOT, kQuickSlotSub, kQuickSlotEvent);
 }
 
 void cCliGame::RecvCashStorageClose_1317()
@@ -467,8 +464,8 @@ void cCliGame::RecvCashStorageClose_1317()
         return;
     }
     IWindows& kWindows = GetWindows();
-    if (kWindows.IsShowWindow(kCashStorageWindow))
-        kWindows.CloseWindow(kCashStorageWindow);
+    if (kWindows.IsShowWindow(WT_CASHSHOP_STORAGE))
+        kWindows.CloseWindow(WT_CASHSHOP_STORAGE);
 }
 
 // ---------------------------------------------------------------- tamer skills and ride lists
@@ -554,8 +551,8 @@ void cCliGame::RecvRaidRank_1604()
 {
     constexpr char kFunction[] = "cCliGame::RecvRaidRank_1604";
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (!GetWindows().IsShowWindow(kRaidRankWindow))
-        GetWindows().OpenWindow(kRaidRankWindow);
+    if (!GetWindows().IsShowWindow(WT_RAID_RANK))
+        GetWindows().OpenWindow(WT_RAID_RANK);
     kWindows.ClearRaidRank();
     cPacket& kPacket = *GetPacket();
     uint32_t nCount = 0;

@@ -10,6 +10,7 @@
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kMsgNoParty = 30078;
 constexpr int kMsgLeaveWindowShown = 30024;
 constexpr int kMsgLeaveEntryMode = 30455;
-constexpr int32_t kLeaveBlockingWindow = 77;
 constexpr int32_t kLeaveBlockingEntryMode = 2;
 constexpr int32_t kPartyChatLine = 1;
 constexpr int32_t kBalloonStyle = 0;
@@ -82,7 +82,7 @@ void cCliGame::SendParty_2307()
         PrintMessageByCode(kMsgNoParty);
         return;
     }
-    if (GetWindows().IsShowWindow(kLeaveBlockingWindow)) {
+    if (GetWindows().IsShowWindow(WT_TRADE)) {
         PrintMessageByCode(kMsgLeaveWindowShown);
         return;
     }

@@ -7,6 +7,7 @@
 #include "client/network/GameRules.h"
 #include "client/network/MessageFields.h"
 #include "client/network/port/IGameWindows.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/ClientTick.h"
 #include "client/shell/IMessageBoxes.h"
@@ -30,7 +31,6 @@ enum eQuizPhase : int32_t {
 };
 constexpr uint16_t kRankingStep = 2;
 
-constexpr int32_t kQuizWindow = 135;
 constexpr int32_t kQuizSprite = 9;      // the sub id of the quiz sprite (window 84)
 constexpr int32_t kQuizSpriteOpen = 9;  // the sprite's open value
 enum eSpriteAutoOpen : int32_t { SPRITE_AUTO_NONE = 0, SPRITE_AUTO_QUIZ = 2 };
@@ -122,7 +122,7 @@ void cCliGame::RecvQuizEvent_3118()
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvQuizEvent_3118", nQuestionId, nIgnored, nNumber))
         return;
     EnsureQuizSprite();
-    if (GetWindows().IsShowWindow(kQuizWindow))
+    if (GetWindows().IsShowWindow(WT_SUNEUNG_EVENT))
         net::GetGameWindows().RestartQuizTimer();
     SetPhase(QUIZ_QUESTION, 0);
     g_SuneungEventInfo.nQuestionId = nQuestionId;
@@ -140,7 +140,7 @@ void cCliGame::RecvQuizEvent_3119()
     EnsureQuizSprite();
     SetPhase(QUIZ_RESULT, 0);
     g_SuneungEventInfo.nAnswerResult = nResult;
-    if (GetWindows().IsShowWindow(kQuizWindow))
+    if (GetWindows().IsShowWindow(WT_SUNEUNG_EVENT))
         net::GetGameWindows().PlayInterfaceSoundFile(nResult == kCorrect ? kCorrectSound : kWrongSound);
 }
 
@@ -177,8 +177,8 @@ void cCliGame::RecvQuizEvent_3121()
     net::IGameWindows& kWindows = net::GetGameWindows();
     switch (nCode) {
     case QUIZ_END_CLOSE:
-        if (GetWindows().IsShowWindow(kQuizWindow))
-            GetWindows().CloseWindow(kQuizWindow);
+        if (GetWindows().IsShowWindow(WT_SUNEUNG_EVENT))
+            GetWindows().CloseWindow(WT_SUNEUNG_EVENT);
         if (!kWindows.IsShowSprite(kQuizSprite))
             return;
         kWindows.CloseSprite(kQuizSprite);

@@ -13,6 +13,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -38,7 +39,6 @@ constexpr int kMsgRewardTaken = 30671;
 constexpr int kMsgSealShown = 30654;
 constexpr int kMsgCapsuleSuccess = 30661;
 constexpr int kMsgCapsuleFail = 30660;
-constexpr int32_t kEncyclopediaWindow = 141;
 constexpr float kSealDefaultSize = 0.1f;
 constexpr float kSealSizeUnit = 0.01f;
 constexpr uint16_t kOptionCooldownReset = 100;
@@ -263,7 +263,7 @@ void cCliGame::RecvEncyclopedia_3234()
     }
     if (IsShortFrame(kPacket, "cCliGame::RecvEncyclopedia_3234"))
         return;
-    GetWindows().OpenWindow(kEncyclopediaWindow);
+    GetWindows().OpenWindow(WT_ENCYCLOPEDIA);
     net::FireGameEvent(net::GE_ENCYCLOPEDIA_OPENED, nullptr);
     CloseMessageBoxByCode(kWaitingBox, false);
 }

@@ -14,6 +14,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
 #include "client/shell/event/sSTATE_QUERY.h"
@@ -31,8 +32,6 @@ namespace {
 
 using net::IGameWindows;
 
-constexpr int32_t kPersonStore = 56;
-constexpr int32_t kUnionStore = 76;
 constexpr int32_t kOpenOwn = 0;     // the open value of the own shop
 constexpr int32_t kOpenUnion = 2;   // the open value of a consignment shop being viewed
 constexpr int32_t kActionFromItemA = 1; // actions started from an item carry its position
@@ -63,8 +62,8 @@ void EndWindow(int32_t nType)
 void ShopGone()
 {
     PrintMessageByCode(kMsgShopGone);
-    if (GetWindows().IsShowWindow(kPersonStore))
-        EndWindow(kPersonStore);
+    if (GetWindows().IsShowWindow(WT_PERSON_STORE))
+        EndWindow(WT_PERSON_STORE);
 }
 
 void FireInt(int nEvent, int32_t nValue)
@@ -218,7 +217,7 @@ void cCliGame::RecvPersonStore_1510()
         return;
     IGameWindows& kWindows = net::GetGameWindows();
     if (nResult == kOpened) {
-        GetWindows().OpenWindowValue(kPersonStore, kOpenOwn);
+        GetWindows().OpenWindowValue(WT_PERSON_STORE, kOpenOwn);
         FireInt(net::GE_SHOP_OPENED, 0);
         return;
     }
@@ -227,14 +226,14 @@ void cCliGame::RecvPersonStore_1510()
         return;
     }
     if (nResult == kEnded || nResult == kEndedToo) {
-        EndWindow(kPersonStore);
+        EndWindow(WT_PERSON_STORE);
         return;
     }
     if (nResult == kViewing) {
         int32_t nOwner = 0;
         if (!net::ReadFields(kPacket, kFunction, nOwner))
             return;
-        GetWindows().OpenWindowValue(kPersonStore, kOpenUnion);
+        GetWindows().OpenWindowValue(WT_PERSON_STORE, kOpenUnion);
         FireInt(net::GE_SHOP_OPENED, nOwner);
         FireInt(net::GE_UNION_OPENED, nOwner);
         return;
@@ -262,7 +261,7 @@ void cCliGame::RecvPersonStoreClosed_1512()
     int32_t nResult = 0;
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvPersonStoreClosed_1512", nResult) || nResult != 100)
         return;
-    EndWindow(kPersonStore);
+    EndWindow(WT_PERSON_STORE);
     PrintMessageByCode(kMsgShopClosed);
 }
 
@@ -302,7 +301,7 @@ void cCliGame::RecvPersonStoreList_1515()
         return;
     net::FireGameEvent(net::GE_SHOP_TITLE, &kTitle);
     FireListed(kList);
-    GetWindows().SetEnableWindow(kPersonStore, true);
+    GetWindows().SetEnableWindow(WT_PERSON_STORE, true);
 }
 
 // ---------------------------------------------------------------- the consignment shop
@@ -312,7 +311,7 @@ void cCliGame::RecvUnionStoreOpened_1516()
     int32_t nResult = 0;
     if (net::ReadFields(*GetPacket(), "cCliGame::RecvUnionStoreOpened_1516", nResult) &&
         (nResult == 10 || nResult == 100))
-        EndWindow(kPersonStore);
+        EndWindow(WT_PERSON_STORE);
 }
 
 void cCliGame::RecvUnionStoreEnded_1517()
@@ -322,9 +321,9 @@ void cCliGame::RecvUnionStoreEnded_1517()
         return;
     if (nResult == 99 || nResult == 100) {
         IGameWindows& kWindows = net::GetGameWindows();
-        if (GetWindows().IsShowWindow(kPersonStore))
-            EndWindow(kPersonStore);
-        if (GetWindows().IsShowWindow(kUnionStore))
+        if (GetWindows().IsShowWindow(WT_PERSON_STORE))
+            EndWindow(WT_PERSON_STORE);
+        if (GetWindows().IsShowWindow(WT_UNION_STORE))
             kWindows.OnWithdrawAnswer(); // disabled until the list, asked again, answers
         kWindows.ReleaseQuestArrow(kArrowTargetShop);
     }
@@ -385,14 +384,14 @@ void cCliGame::RecvUnionStoreInfo_1520()
     IGameWindows& kWindows = net::GetGameWindows();
     if (nState == 1)
         kWindows.OnOwnShopListed();
-    GetWindows().SetEnableWindow(kPersonStore, true);
+    GetWindows().SetEnableWindow(WT_PERSON_STORE, true);
 }
 
 void cCliGame::RecvUnionStoreRefresh_1521()
 {
     IGameWindows& kWindows = net::GetGameWindows();
     // While the window is not shown the message is left unread.
-    if (!GetWindows().IsShowWindow(kUnionStore))
+    if (!GetWindows().IsShowWindow(WT_UNION_STORE))
         return;
     uint32_t nResult = 0;
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvUnionStoreRefresh_1521", nResult))
@@ -405,7 +404,7 @@ void cCliGame::RecvUnionStoreList_1523()
     constexpr char kFunction[] = "cCliGame::RecvUnionStoreList_1523";
     cPacket& kPacket = *GetPacket();
     IGameWindows& kWindows = net::GetGameWindows();
-    const bool bShown = GetWindows().IsShowWindow(kUnionStore);
+    const bool bShown = GetWindows().IsShowWindow(WT_UNION_STORE);
     uint32_t nResult = 0;
     if (!net::ReadFields(kPacket, kFunction, nResult))
         return;

@@ -8,6 +8,7 @@
 #include "client/network/GameRules.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IWindows.h"
 
@@ -29,8 +30,6 @@ constexpr uint16_t kSubPlain = 3;
 constexpr int32_t kValueArchive = 6010; // opens the partner archive where the tamer stands
 constexpr int32_t kValueRefresh = 9631;
 constexpr int32_t kValueStorage = 9801;
-constexpr int32_t kArchiveWindow = 83;
-constexpr int32_t kStorageWindow = 85;
 constexpr uint32_t kSkillBuff = 40148;
 constexpr double kDayMs = 86400000.0;
 constexpr float kCooldownSlack = 0.15f; // seconds added to every cooldown
@@ -48,7 +47,7 @@ bool OpenBySkill(IGameCharacter& kTamer, int32_t nValue)
 {
     IWindows& kWindows = GetWindows();
     if (nValue == kValueArchive) {
-        if (kWindows.IsShowWindow(kArchiveWindow))
+        if (kWindows.IsShowWindow(WT_PELKO_ARCHIVE))
             return false;
         kTamer.Refresh();
         float aPosition[2] = {};
@@ -57,7 +56,7 @@ bool OpenBySkill(IGameCharacter& kTamer, int32_t nValue)
     } else if (nValue == kValueRefresh) {
         kTamer.Refresh();
     } else if (nValue == kValueStorage) {
-        if (kWindows.IsShowWindow(kStorageWindow))
+        if (kWindows.IsShowWindow(WT_JUMP_BUSTER))
             return false;
         kTamer.Refresh();
     }

@@ -11,6 +11,7 @@
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/IWindows.h"
@@ -42,7 +43,6 @@ constexpr char kFatigueSound[] = "System\\Interface_message_02.wav";
 constexpr int kMsgFatigueTamer = 30521;
 constexpr int kMsgFatiguePelko = 30524;
 constexpr int kMsgInvenFull = 11015;
-constexpr int32_t kEnchantWindow = 66;
 constexpr int kMsgEnchantSuccess = 30400;
 constexpr int kMsgEnchantBroken = 30401;
 constexpr int kMsgEnchantFail = 30402;
@@ -283,7 +283,7 @@ void cCliGame::RecvEnchantStats_1083()
     if (IsShortFrame(kPacket, "cCliGame::RecvEnchantStats_1083"))
         return;
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (GetWindows().IsShowWindow(kEnchantWindow))
+    if (GetWindows().IsShowWindow(WT_ENCHANT_TACTICS))
         kWindows.NotifyEnchantStats();
     if (IGameCharacter* pPelko = OwnPelko())
         pPelko->SetEnchantStat(kEnchant);
@@ -293,7 +293,7 @@ void cCliGame::RecvEnchantStats_1083()
 void cCliGame::RecvEnchantResult_1075()
 {
     net::IGameWindows& kWindows = net::GetGameWindows();
-    if (!GetWindows().IsShowWindow(kEnchantWindow))
+    if (!GetWindows().IsShowWindow(WT_ENCHANT_TACTICS))
         return;
     cPacket& kPacket = *GetPacket();
     uint32_t nResult = 0;

@@ -1,4 +1,5 @@
 // CCursor: the window messages, the per-frame button state and the click boxes.
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/CCursor.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -141,7 +142,7 @@ void CCursor::OnPrimaryDown()
         cGameInterface::CursorIconPress(m_ptPos.x, m_ptPos.y, m_nIconKind, m_nIconId, m_nIconCount))
         return;
     m_nButtonState = PRIMARY_DOWN;
-    if (IsLeftPrimary() && cGameInterface::IsAnyWindowShown(WINDOW_CARD_EVENT))
+    if (IsLeftPrimary() && cGameInterface::IsAnyWindowShown(WT_CARD_EVENT))
         cGameInterface::CursorPress(m_ptPos.x, m_ptPos.y);
 }
 

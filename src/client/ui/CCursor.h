@@ -16,6 +16,7 @@
 // Files: CCursor.cpp (messages and states), CCursor_shape.cpp (shapes), CCursor_icon.cpp (held icons).
 
 #include "base/CSingleton.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -70,8 +71,6 @@ public:
         ICON_PARTNER = 10,
     };
     // Window types the cursor asks about.
-    static constexpr int WINDOW_WAREHOUSE = 75;
-    static constexpr int WINDOW_CARD_EVENT = 127;
     // Messages.
     static constexpr int MESSAGE_DROP_ITEM = 11011;
     static constexpr int TALK_DROP_ITEM = 11011;

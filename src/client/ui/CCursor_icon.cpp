@@ -1,4 +1,5 @@
 // CCursor: holding, drawing, dropping and releasing icons.
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/CCursor.h"
 
 #include "client/network/port/IGameWindows.h"
@@ -80,7 +81,7 @@ void CCursor::ReleaseIcon()
 {
     if (m_pIconSlot != nullptr) {
         // A warehouse slot record belongs to the warehouse window: touched only while it is shown.
-        const bool bWarehouseShown = cGameInterface::IsAnyWindowShown(WINDOW_WAREHOUSE);
+        const bool bWarehouseShown = cGameInterface::IsAnyWindowShown(WT_WAREHOUSE);
         if (m_nIconKind != ICON_WAREHOUSE || bWarehouseShown)
             m_pIconSlot->nState = sSLOT_RECT::NORMAL;
     }

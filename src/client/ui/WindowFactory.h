@@ -1,31 +1,19 @@
 #pragma once
-// The window factory: the type table (every in-game window type id with its class, its name string and
-// the subsystem that builds the class) and CreateWindowByType, which turns a type id into a new window.
+// The window factory: CreateWindowByType turns a type id of the type table (client/network/port/WindowTypes.h:
+// every in-game window type id with its class, its name string and the subsystem that builds the class)
+// into a new window.
 //
 // The window classes live in libraries above this one; each registers its creator here from its
 // library's install file (RegisterWindowCreator). A type without a registered creator makes no window, exactly
 // like an id the table does not list.
 
-#include "base/Registry.h"
+#include "client/network/port/WindowTypes.h"
 
-#include <cstddef>
+#include "base/Registry.h"
 
 class cBaseWindow;
 
 namespace UI {
-
-struct sWINDOW_TYPE_INFO
-{
-    int nType;
-    const char* pcClassName;
-    const char* pcName;  // the window's name (cGameInterface::GetWindowByName)
-    int nSubsystem;      // the subsystem that builds the class
-};
-
-// The 120 rows, by increasing type id.
-const sWINDOW_TYPE_INFO* GetWindowTypeTable(size_t* pnCount);
-// The row of a type id, or null.
-const sWINDOW_TYPE_INFO* FindWindowType(int nType);
 
 // A new, default-constructed window of the type's class.
 using WindowCreator = cBaseWindow* (*)();

@@ -31,7 +31,7 @@ void WindowsGameInterface::OpenWindowSub(int32_t nType, int32_t nSubID, int32_t 
 void WindowsGameInterface::ReopenWindow(int32_t nType, int32_t nSubID)
 {
     // A bag's open value is its index too.
-    if (nType == cGameInterface::WT_INVENTORY)
+    if (nType == WT_INVENTORY)
         cGameInterface::OpenWindowSafe(nType, nSubID, nSubID, true);
 }
 

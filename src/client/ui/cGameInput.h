@@ -10,6 +10,7 @@
 // thread only.
 
 #include "base/CSingleton.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/sMACRO_KEY.h"
 #include "client/ui/UITypes.h"
 
@@ -29,12 +30,6 @@ public:
         KEY_PARTNER_STATUS_1 = 30, KEY_PARTNER_STATUS_2 = 31, KEY_NEXT_TARGET = 32, KEY_INTERFACE = 33,
         KEY_FRIENDS = 34, KEY_SMALL_MAP = 35, KEY_GUILD = 36, KEY_ACHIEVEMENT = 38, KEY_DAMAGE_METER = 39,
         KEY_CASH_SHOP = 40, KEY_FORWARD = 41, KEY_BACK = 42, KEY_RIGHT = 43, KEY_LEFT = 44, KEY_REWARD = 53,
-    };
-    // Window types the input opens, closes or asks about.
-    enum eWINDOW : int {
-        WT_ZONE_MAP = 14, WT_INVENTORY = 50, WT_PCROOM_INVENTORY = 51, WT_TAMER_STATUS = 52,
-        WT_PARTNER_STATUS = 53, WT_QUEST_LIST = 61, WT_MAIN_OPTION = 67, WT_GUILD = 79, WT_SMALL_MAP = 98,
-        WT_WEBWIN = 99, WT_ACHIEVEMENT = 106, WT_REWARD_EVENT = 160, WT_CASHSHOP = 175,
     };
     // Game events and messages.
     static constexpr int EVENT_SEAL = 226;

@@ -9,6 +9,7 @@
 // The screen-wide objects it owns (alarm icons, pop-up menu, banner scene, global message, ...) and
 // what it asks of the game come through UI::IInterfaceHost. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cPtrArray.h"
 
@@ -22,20 +23,6 @@ class cSprite;
 class cGameInterface
 {
 public:
-    // Window type ids the manager names in its own rules.
-    enum eWINDOW : int {
-        WT_MAINBAR = 1, WT_TARGET = 5, WT_CHAT_OPTION = 12, WT_MINIMAP = 13, WT_INVENTORY = 50, WT_TALK = 54,
-        WT_STORE = 55, WT_PERSON_STORE = 56, WT_OVREL_SELL = 57, WT_OVREL_SCAN = 58, WT_QUEST_REV = 59,
-        WT_QUEST_COMP = 60, WT_QUEST_HELPER = 63, WT_MAKE_TACTICS = 64, WT_ENCHANT_TACTICS = 66,
-        WT_MAIN_OPTION = 67, WT_OPTION_SOUND = 68, WT_OPTION_MACRO = 69, WT_OPTION_GRAPHIC = 70,
-        WT_OPTION_INTERFACE = 71, WT_OPTION_USERGRADE = 72, WT_ELEMENT_CHECK = 73, WT_ELEMENT_ATTACH = 74,
-        WT_WAREHOUSE = 75, WT_TRADE = 77, WT_PELKO_ARCHIVE = 83, WT_JUMP_BUSTER = 85, WT_PUBLICITY = 95,
-        WT_WEBWIN = 99, WT_MAIL = 100, WT_MAIL_BUTTON = 101, WT_SKILL_FORSTER = 103, WT_NOT_MADE_124 = 124,
-        WT_MINIGAME = 126, WT_CARD_EVENT = 127, WT_GOTCHA = 132, WT_VANTOR_MATCHING = 134,
-        WT_SUNEUNG_EVENT = 135, WT_ACCESSORY = 136, WT_NOT_MADE_137 = 137, WT_EXTRA_EVOLUTION = 146,
-        WT_ITEM_PRODUCTION = 149, WT_CHAT_MAIN = 151, WT_CHAT_SYSTEM = 152, WT_CASHSHOP = 175,
-        WT_CASHSHOP_STORAGE = 176,
-    };
     // Answers of Update.
     enum eMOUSE_RESULT : int { MOUSE_USED = 0, MOUSE_FREE = 1, MOUSE_HELD = 2, MOUSE_FREE_CARD_SCENE = 3 };
     static constexpr int MAX_SUB_ID = 99;  // keys are type x 100 + sub id
@@ -67,10 +54,13 @@ public:
     cBaseWindow* GetWindow(int nType, int nSubID = 0) const;
     bool IsShowWindow(int nType, int nSubID = 0) const;
     static bool IsShowWindowSafe(int nType, int nSubID = 0);  // false without a manager
-    // The window of the key while it exists and shows, as T; null when it is absent, hidden or of another
-    // class. The Safe form is also null without a manager.
-    template <class T> T* GetShownWindow(int nType, int nSubID = 0) const;
-    template <class T> static T* GetShownWindowSafe(int nType, int nSubID = 0);
+    // The one way to find another window: the window of T's type (T::kWindowType) and the sub id, as T;
+    // null without a manager, when it is absent or of another class, and for the Shown form also while it
+    // is hidden. The forms with a type serve a class that stands for several types.
+    template <class T> static T* GetShownWindowSafe(int nSubID = 0) requires requires { T::kWindowType; };
+    template <class T> static T* GetShownWindowSafe(int nType, int nSubID);
+    template <class T> static T* GetWindowSafe(int nSubID = 0) requires requires { T::kWindowType; };
+    template <class T> static T* GetWindowSafe(int nType, int nSubID);
     cBaseWindow* GetWindowByName(const char* pcName) const;
     // Null for a refused type, an unknown one and a sub id outside 0-99.
     cBaseWindow* OpenWindow(int nType, int nSubID = 0, int nValue = 0, bool bSound = true);
@@ -168,13 +158,23 @@ private:
 
 extern cGameInterface* g_pGameIF;
 
-template <class T> T* cGameInterface::GetShownWindow(int nType, int nSubID) const
+template <class T> T* cGameInterface::GetWindowSafe(int nType, int nSubID)
 {
-    auto* pWindow = dynamic_cast<T*>(GetWindow(nType, nSubID));
-    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(nType, nSubID)) : nullptr;
+}
+
+template <class T> T* cGameInterface::GetWindowSafe(int nSubID) requires requires { T::kWindowType; }
+{
+    return GetWindowSafe<T>(T::kWindowType, nSubID);
 }
 
 template <class T> T* cGameInterface::GetShownWindowSafe(int nType, int nSubID)
 {
-    return g_pGameIF != nullptr ? g_pGameIF->GetShownWindow<T>(nType, nSubID) : nullptr;
+    T* pWindow = GetWindowSafe<T>(nType, nSubID);
+    return pWindow != nullptr && pWindow->IsShowWindow() ? pWindow : nullptr;
+}
+
+template <class T> T* cGameInterface::GetShownWindowSafe(int nSubID) requires requires { T::kWindowType; }
+{
+    return GetShownWindowSafe<T>(T::kWindowType, nSubID);
 }

@@ -103,8 +103,8 @@ void cQuestArrow::ReleaseArrow()
     m_pTarget.reset();
     m_bActive = false;
     m_pDistanceText.reset();
-    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_ZONEMAP)) {
-        g_pGameIF->CloseWindow(WT_ZONEMAP, 0, false);
+    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_ZONE_MAP)) {
+        g_pGameIF->CloseWindow(WT_ZONE_MAP, 0, false);
         UI::GetWorldView().ArrowReleased();
     }
 }

@@ -44,7 +44,6 @@ public:
     static constexpr int MSG_SET_FIRST = 30114;
     static constexpr int MSG_SET_SECOND = 30115;
     static constexpr int EVENT_TARGET_POINT = 306;
-    static constexpr int WT_ZONEMAP = 14;
 
     struct sTARGET
     {

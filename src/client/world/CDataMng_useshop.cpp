@@ -1,5 +1,6 @@
 // CDataMng's item use for shop items: the space a personal shop needs around the tamer and the opening
 // of a personal or consignment shop from an item.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CDataMng.h"
 
 #include "client/network/cCliGame.h"
@@ -34,7 +35,6 @@ constexpr int kMsgConfirmStart = 30176;
 
 constexpr int kEventAskConsignment = 305; // a 32-bit value: non-zero refuses the consignment shop
 
-constexpr int kWinPersonalShop = 56;
 constexpr int kPersonalShopFromItem = 2; // the shop window's sub id without a connection
 constexpr int32_t kNoInteraction = 177;  // the NPC manager's window type while no NPC window is bound
 
@@ -103,7 +103,7 @@ void ShopItem(const sUSE& u)
     if (nSub != kSubPersonal && nSub != kSubConsignment)
         return;
     if (g_pNpcObjMng == nullptr || g_pNpcObjMng->GetWindowType() != kNoInteraction ||
-        cGameInterface::IsShowWindowSafe(kWinPersonalShop) || !u.kData.CheckShopSpace())
+        cGameInterface::IsShowWindowSafe(WT_PERSON_STORE) || !u.kData.CheckShopSpace())
         return;
     if (nSub == kSubConsignment) {
         int32_t nRefused = 0;
@@ -129,7 +129,7 @@ void ShopItem(const sUSE& u)
     if (net::g_pGame != nullptr)
         net::g_pGame->SendPersonStore_1510(nSub == kSubPersonal ? kActionPersonal : kActionConsignment, u.nPos);
     else if (nSub == kSubConsignment && g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(kWinPersonalShop, kPersonalShopFromItem);
+        g_pGameIF->OpenWindow(WT_PERSON_STORE, kPersonalShopFromItem);
     cData_Inven& kInven = u.kData.GetInven();
     kInven.UnlockItemByType(Type(u.kItem), kSubPersonal);
     kInven.UnlockItemByType(Type(u.kItem), kSubConsignment);

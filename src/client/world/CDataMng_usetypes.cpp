@@ -1,5 +1,6 @@
 // CDataMng's item use by type: what an item of each type does once the general checks let it be used
 // (one table of handlers, looked up by the item's type).
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CDataMng.h"
 
 #include "client/network/cCliGame.h"
@@ -64,8 +65,6 @@ constexpr int kEventRelocateItem = 334;   // the position: the server relocation
 constexpr int kEventAskBattleRegistered = 330; // one byte: set while registered for a battle
 
 // The tamer change windows.
-constexpr int kWinTamerChange = 86;
-constexpr int kWinTamerChangeSecond = 129;
 
 constexpr uint16_t kParcelFoodSub = 92;
 constexpr uint16_t kParcelListedSub = 21;
@@ -300,8 +299,8 @@ void TamerChange(const sUSE& u)
     const uint16_t nSub = ItemUse::SubType(u.kItem);
     CsC_AvObject* pTamer = GetCharacters().GetPlayerTamer();
     const bool bSameTamer = nSub != 0 && pTamer != nullptr && pTamer->GetModelID() == kTamerModelBase + nSub;
-    if (u.kData.GetServerSync().IsPending(kKindTamerChange) || IsShown(kWinTamerChange) ||
-        IsShown(kWinTamerChangeSecond) || bSameTamer) {
+    if (u.kData.GetServerSync().IsPending(kKindTamerChange) || IsShown(WT_CHANGE_TAMER) ||
+        IsShown(WT_CHANGE_ADVENTURE_TAMER) || bSameTamer) {
         PrintMessageByCode(kMsgPositionBusy);
         return;
     }

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CKestCenter.h"
 
 #include "client/object/CsC_AvObject.h"
@@ -219,7 +220,7 @@ void CKestCenter::CloseBags()
         return;
     const int nBags = UI::GetInterfaceHost().GetBagCount();
     for (int i = 0; i < nBags; ++i)
-        g_pGameIF->CloseWindow(kBagWindow, i);
+        g_pGameIF->CloseWindow(WT_INVENTORY, i);
 }
 
 void CKestCenter::ReturnToRoom()

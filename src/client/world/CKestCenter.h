@@ -15,6 +15,7 @@
 // Main thread only; the pedestal partners load on the character loader's thread and are drawn only once
 // fully loaded.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/cTickTimer.h"
 #include "client/shell/contents/IUIContentObserver.h"
 
@@ -51,8 +52,6 @@ public:
     static constexpr int kCardHeight = 190;
     static constexpr int32_t kSceneMode = 3;
     static constexpr int32_t kFlowID = 10;
-    static constexpr int kEnchantWindow = 66;
-    static constexpr int kBagWindow = 50;
     static constexpr uint32_t kChooseTime = 10000; // milliseconds
     static constexpr uint32_t kResultTime = 5000;
     static constexpr int kRefusedMessage = 10004;

@@ -1,5 +1,6 @@
 // CKestCenter's sprites and drawing: the room with its highlights and pedestal partners through the world
 // camera, then the card game's panels, cards, countdown and banners.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CKestCenter.h"
 
 #include "client/object/CsC_AvObject.h"
@@ -96,7 +97,7 @@ void CKestCenter::BuildSprites()
 
 bool CKestCenter::IsSecondPedestalShown() const
 {
-    return g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kEnchantWindow) &&
+    return g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_ENCHANT_TACTICS) &&
            GetWorldHost().IsEnchantPartnerSelected();
 }
 

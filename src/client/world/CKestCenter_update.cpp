@@ -1,4 +1,5 @@
 // CKestCenter's frame: the room and terminal views, dealing, choosing, the results and their cards.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CKestCenter.h"
 
 #include "client/network/cCliGame.h"
@@ -167,7 +168,7 @@ bool CKestCenter::UpdateRoom(float fDeltaTime, int nMouseResult)
                 m_pExitLight->GetRoot()->Update(fTime);
             if (bReleased) {
                 if (g_pGameIF != nullptr)
-                    g_pGameIF->CloseWindow(kEnchantWindow);
+                    g_pGameIF->CloseWindow(WT_ENCHANT_TACTICS);
                 CloseBags();
                 m_nHover = HOVER_NONE;
                 if (g_pFlowMgr != nullptr)
@@ -200,10 +201,10 @@ void CKestCenter::UpdateTerminal(float fDeltaTime)
         static_cast<int>(fDistance) >= static_cast<int>(m_fTargetDistance + kWindowsDistance))
         return;
     if (g_pGameIF != nullptr) {
-        g_pGameIF->OpenWindow(kEnchantWindow, 0, 0, true);
+        g_pGameIF->OpenWindow(WT_ENCHANT_TACTICS, 0, 0, true);
         const int nBags = UI::GetInterfaceHost().GetBagCount();
         for (int i = 0; i < nBags; ++i)
-            g_pGameIF->OpenWindow(kBagWindow, i, i, false);
+            g_pGameIF->OpenWindow(WT_INVENTORY, i, i, false);
     }
     m_bWindowsOpened = 1;
 }

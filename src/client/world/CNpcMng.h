@@ -8,6 +8,7 @@
 // war's per-server NPC overrides), CNpcMng_interaction.cpp (target, display model, event NPC, the
 // per-frame walks), CNpcMng_closeup.cpp (the close-up view). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CObjSlotTable.h"
 
 #include "client/table/CsNpcMng.h"
@@ -36,8 +37,6 @@ public:
     static constexpr uint32_t kTamerTypeBase = 80000;
     static constexpr uint32_t kEventPropFlags = 1;
     static constexpr int32_t kOwnTamerWindow = 114;     // the player's own tamer became the target
-    static constexpr int32_t kHatchingWindow = 64;      // draws no close-up
-    static constexpr int32_t kGotchaWindow = 132;
     static constexpr int32_t kCloseUpSlotCamera = 9;
 
     // Storage for 4096 NPCs; no map, target, event NPC or display model; no NPC window.

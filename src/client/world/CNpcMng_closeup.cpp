@@ -1,5 +1,6 @@
 // CNpcMng's close-up view: the interaction target drawn a second time, large, through slot camera 9
 // over the scene, fading in and out; the camera's distance and look height follow the target's height.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/CNpcMng.h"
 
 #include "client/object/CsC_AlphaProp.h"
@@ -130,7 +131,7 @@ NiCamera* CNpcMng::PlaceCloseUpCamera(float fHeight)
             kTarget = NiPoint3(kPos.x, kPos.y, kTarget.z - kEventDrop);
             PlayCloseUpAniOnce(m_bCardEventAni, CNpc::ANI_TALK_3);
         }
-        if (g_pGameIF != nullptr && g_pGameIF->GetWindow(kGotchaWindow) != nullptr) {
+        if (g_pGameIF != nullptr && g_pGameIF->GetWindow(WT_GOTCHA) != nullptr) {
             kCamera.TurnSlotCamera(kCloseUpSlotCamera, fHeading, kPitch, kForward);
             fDistance = kGotchaDistance;
             kTarget = NiPoint3(kPos.x, kPos.y, kTarget.z - kEventDrop);
@@ -169,7 +170,7 @@ void CNpcMng::RenderCloseUp(float fDeltaTime)
         if (!bRewardPopUp && (g_pGameIF == nullptr || !g_pGameIF->IsOpenNpcWindow(true)))
             CloseCloseUp();
     }
-    if (m_nWindowType == kHatchingWindow)
+    if (m_nWindowType == WT_MAKE_TACTICS)
         return;
 
     // The event NPC and the display model stand outside the map's list: nobody else updates them.

@@ -260,7 +260,7 @@ void CTamerUser::InteractWith(CsC_AvObject* pTarget)
             PrintMessageByCode(kMsgInBattle);
             return;
         }
-        if (cGameInterface::IsShowWindowSafe(cGameInterface::WT_PERSON_STORE))
+        if (cGameInterface::IsShowWindowSafe(WT_PERSON_STORE))
             return;
         GetWorldHost().OpenPersonalShop(kShopModeTamer, pOwner);
         std::wstring strOwner = pOwner->GetName() != nullptr ? pOwner->GetName() : L"";

@@ -1,5 +1,6 @@
 // The item use's handlers that work through windows: the accessory, partner enchant, bag, teleport,
 // shout, partner storage, unsealing and capsule evolution windows, and the portable NPC services.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/ItemUseHandlers.h"
 
 #include "client/network/cCliGame.h"
@@ -26,22 +27,6 @@ constexpr int kMsgConfirmStart = 30176; // the item's time starts with this use
 constexpr int kEventStorageItem = 370; // the position, for the partner storage window
 constexpr int kEventStorageByItem = 372; // the tamer's x and y: the partner storage opens away from an NPC
 
-constexpr int kWinBag = 50;
-constexpr int kWinPartnerStatus = 53;
-constexpr int kWinPartnerEnchant = 66;
-constexpr int kWinPartnerStorage = 83;
-constexpr int kWinHatching = 64;
-constexpr int kWinWarehouse = 75;
-constexpr int kWinEggScan = 58;
-constexpr int kWinEggSale = 57;
-constexpr int kWinElementScan = 73;
-constexpr int kWinElementAttach = 74;
-constexpr int kWinTeleport = 85;
-constexpr int kWinShout = 108;
-constexpr int kWinAccessory = 136;
-constexpr int kWinUnseal = 139;
-constexpr int kWinReseal = 140;
-constexpr int kWinCapsuleEvolution = 143;
 constexpr int32_t kBagSlots = 21; // one bag window shows 21 inventory slots
 
 constexpr int32_t kKindBagSecondTarget = 8; // pending requests that keep an item back
@@ -58,10 +43,10 @@ cBaseWindow* Open(int nType, int nValue)
 // Bag items that act on another inventory item through the bag window that shows the position.
 void BagTarget(const ItemUse::sUSE& u, int32_t nOperation)
 {
-    if (!IsShown(kWinBag, u.nPos / kBagSlots))
+    if (!IsShown(WT_INVENTORY, u.nPos / kBagSlots))
         return;
     u.kData.LockPos(u.nPos);
-    GetWorldHost().HandItemPos(kWinBag, nOperation, u.nPos);
+    GetWorldHost().HandItemPos(WT_INVENTORY, nOperation, u.nPos);
 }
 
 // The portable NPC services by sub type: the window (the partner storage is opened by its content), its
@@ -76,13 +61,13 @@ struct sSERVICE
 };
 
 const sSERVICE kServices[] = {
-    { 1, kWinHatching, true, true, false },
-    { 2, kWinWarehouse, false, false, true },
-    { 3, kWinPartnerStorage, false, false, false },
-    { 4, kWinEggScan, true, true, true },
-    { 5, kWinEggSale, true, true, true },
-    { 6, kWinElementScan, true, false, false },
-    { 7, kWinElementAttach, false, false, false },
+    { 1, WT_MAKE_TACTICS, true, true, false },
+    { 2, WT_WAREHOUSE, false, false, true },
+    { 3, WT_PELKO_ARCHIVE, false, false, false },
+    { 4, WT_OVREL_SCAN, true, true, true },
+    { 5, WT_OVREL_SELL, true, true, true },
+    { 6, WT_ELEMENT_CHECK, true, false, false },
+    { 7, WT_ELEMENT_ATTACH, false, false, false },
 };
 
 constexpr uint16_t kSubWarehouse = 2;
@@ -132,12 +117,12 @@ void PortableService(const sUSE& u)
 void Accessory(const sUSE& u)
 {
     IWorldHost& kHooks = GetWorldHost();
-    const bool bShown = IsShown(kWinAccessory);
+    const bool bShown = IsShown(WT_ACCESSORY);
     if (bShown && kHooks.IsAccessoryBusy())
         return;
     if (u.kSlot.m_nRate != 0) {
         if (bShown)
-            kHooks.HandItemPos(kWinAccessory, 0, u.nPos);
+            kHooks.HandItemPos(WT_ACCESSORY, 0, u.nPos);
         else
             PutOn(u);
         return;
@@ -149,23 +134,23 @@ void Accessory(const sUSE& u)
     u.kData.LockPos(u.nPos);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendItemUse_3968(static_cast<uint16_t>(u.nPos), static_cast<int16_t>(u.UserUID()));
-    Open(kWinAccessory, 0);
+    Open(WT_ACCESSORY, 0);
 }
 
 void AccessoryTool(const sUSE& u)
 {
-    if (IsShown(kWinAccessory)) {
+    if (IsShown(WT_ACCESSORY)) {
         if (!GetWorldHost().IsAccessoryBusy())
-            GetWorldHost().HandItemPos(kWinAccessory, 0, u.nPos);
+            GetWorldHost().HandItemPos(WT_ACCESSORY, 0, u.nPos);
         return;
     }
-    Open(kWinAccessory, u.nPos + 1);
+    Open(WT_ACCESSORY, u.nPos + 1);
 }
 
 void EnchantItem(const sUSE& u)
 {
-    if (IsShown(kWinPartnerEnchant))
-        GetWorldHost().HandItemPos(kWinPartnerEnchant, 0, u.nPos);
+    if (IsShown(WT_ENCHANT_TACTICS))
+        GetWorldHost().HandItemPos(WT_ENCHANT_TACTICS, 0, u.nPos);
 }
 
 void BagFirstTarget(const sUSE& u) { BagTarget(u, 0); }
@@ -181,10 +166,10 @@ void BagSecondTarget(const sUSE& u)
 
 void Teleport(const sUSE& u)
 {
-    if (IsShown(kWinTeleport) && g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kWinTeleport);
-    Open(kWinTeleport, static_cast<int>(u.kSlot.GetId()));
-    GetWorldHost().HandItemPos(kWinTeleport, 0, u.nPos);
+    if (IsShown(WT_JUMP_BUSTER) && g_pGameIF != nullptr)
+        g_pGameIF->CloseWindow(WT_JUMP_BUSTER);
+    Open(WT_JUMP_BUSTER, static_cast<int>(u.kSlot.GetId()));
+    GetWorldHost().HandItemPos(WT_JUMP_BUSTER, 0, u.nPos);
 }
 
 void PartnerEvolutionPage(const sUSE& u)
@@ -193,19 +178,19 @@ void PartnerEvolutionPage(const sUSE& u)
         PrintMessageByCode(kMsgPositionBusy);
         return;
     }
-    Open(kWinPartnerStatus, 0);
+    Open(WT_PARTNER_STATUS, 0);
     GetWorldHost().ShowPartnerEvolutionPage();
 }
 
 void Shout(const sUSE& u)
 {
-    if (!IsShown(kWinShout))
-        Open(kWinShout, u.nPos);
+    if (!IsShown(WT_SHOUT))
+        Open(WT_SHOUT, u.nPos);
 }
 
 void StorageItem(const sUSE& u)
 {
-    if (!IsShown(kWinPartnerStorage))
+    if (!IsShown(WT_PELKO_ARCHIVE))
         return;
     int32_t nPos = u.nPos;
     FireGameEvent(kEventStorageItem, &nPos);
@@ -218,15 +203,15 @@ void Unseal(const sUSE& u)
         return;
     }
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kWinReseal);
-    Open(kWinUnseal, u.nPos);
+        g_pGameIF->CloseWindow(WT_CARD_RESEAL);
+    Open(WT_CARD_IDENTIFY, u.nPos);
 }
 
 void CapsuleEvolution(const sUSE& u)
 {
     IWorldHost& kHooks = GetWorldHost();
-    if (IsShown(kWinCapsuleEvolution) && kHooks.AcceptsItemPos(kWinCapsuleEvolution, u.nPos))
-        kHooks.HandItemPos(kWinCapsuleEvolution, 0, u.nPos);
+    if (IsShown(WT_CAPSULE_EVOLUTION) && kHooks.AcceptsItemPos(WT_CAPSULE_EVOLUTION, u.nPos))
+        kHooks.HandItemPos(WT_CAPSULE_EVOLUTION, 0, u.nPos);
 }
 
 } // namespace ItemUse

@@ -2,6 +2,7 @@
 // Inside skill use: one use in progress, the named checks every handler picks from, and the handlers of
 // the skill kinds and the basic actions. Only the cSkillList_use/_attack/_tamer/_actions files include it.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/world/cSkillList.h"
 
 #include <cstdint>
@@ -35,8 +36,6 @@ constexpr int32_t kPickUpCode = 1000004;      // the automatic pick-up: no coold
 constexpr float kFollowRange = 1500.0f;        // the tamer walks within this of its attack target
 constexpr int32_t kItemTypeSkillItem = 70;    // the items a skill with the item flag needs
 constexpr int32_t kJumpBoosterEffect = 9801;
-constexpr int kWindowJumpBooster = 85;
-constexpr int kWindowSummon = 131;
 
 // One use of a list entry.
 struct sUSE

@@ -1,5 +1,6 @@
 // Building the player's tamer and partner from the start data once the map has loaded, in the order
 // the steps below take.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/cData_PostLoad.h"
 
 #include "client/network/GameRules.h"
@@ -33,7 +34,6 @@ constexpr int32_t kPartnerHolder = 1;   // the main partner's quick-slot holder 
 constexpr uint32_t kItemEntry = 1;      // a quick-slot entry holding an item
 constexpr uint32_t kEntryIDMask = 0x1FFFF;
 constexpr uint8_t kPcRoomOn = 1;
-constexpr int kPcRoomWindow = 84;       // the background-sprite window in its PC-room mode
 constexpr int kPcRoomWindowSub = 3;
 constexpr int kPcRoomWindowValue = 3;
 // The fixed camera directions of map 3: toward its entry gate after a portal move, and without one.
@@ -104,7 +104,7 @@ void cData_PostLoad::BuildCharacters()
     PlaceCamera(*pTamer, *pPartner, nMapID);
     if (g_bPcRoomNotice && g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag == kPcRoomOn &&
         g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(kPcRoomWindow, kPcRoomWindowSub, kPcRoomWindowValue);
+        g_pGameIF->OpenWindow(WT_BG_SPRITE, kPcRoomWindowSub, kPcRoomWindowValue);
     BindMoveControl(*pTamer, *pPartner);
     PutOnBuffs(*pTamer, *pPartner);
     g_bPcRoomNotice = false;

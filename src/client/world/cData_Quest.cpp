@@ -257,7 +257,7 @@ cQuestProcess* cData_Quest::NewProcess(const CsQuestMng::sINFO& kQuest)
     UpdateProgress(*pProcess, kAllKinds);
     pProcess->bAllDone = pProcess->AreConditionsDone() ? 1 : 0;
     if (IsCountdownQuest(kQuest))
-        nQuestWindow::Open(nQuestWindow::BACKGROUND_SPRITE, nQuestWindow::kCountdownSub, nQuestWindow::kCountdownSub);
+        nQuestWindow::Open(WT_BG_SPRITE, nQuestWindow::kCountdownSub, nQuestWindow::kCountdownSub);
     m_mapProcess[kQuest.nQuestID] = pProcess;
     return pProcess;
 }

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/world/cData_QuestList.h"
 
 #include "client/network/port/IGameWindows.h"
@@ -239,6 +240,6 @@ bool cData_QuestList::UpdateQuestButton() const
     if (g_nPlayMode != kFastPlayMode && HasAvailableOrDone())
         return true;
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kQuestButtonWindow);
+        g_pGameIF->CloseWindow(WT_VOKAR_QUEST);
     return false;
 }

@@ -5,6 +5,7 @@
 // ones too far above the tamer's level). The quest data (cData_Quest) fill and empty it; the NPC
 // marks, the quest button and the partner's pointer to the next NPC come from it. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/CsQuestMng.h"
 #include "client/world/cNpcQuestList.h"
 
@@ -22,7 +23,6 @@ public:
     static constexpr int32_t kNpcCapacity = 4096;
     static constexpr uint32_t kFirstNpcID = 90000;
     static constexpr int32_t kTooHighLevels = 4;
-    static constexpr int32_t kQuestButtonWindow = 15;
     static constexpr int32_t kTalkPointAtLogin = 50006;
     static constexpr int32_t kTalkPointLater = 50007;
 

@@ -108,7 +108,7 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
                 m_kInven.RemoveAllOfItem(nItemID, false);
                 FireGameEvent(kEventItemTaken, &nItemID);
             }
-            nQuestWindow::Close(nQuestWindow::BACKGROUND_SPRITE, nQuestWindow::kCountdownSub);
+            nQuestWindow::Close(WT_BG_SPRITE, nQuestWindow::kCountdownSub);
         }
         m_kInven.RemoveItem(static_cast<uint32_t>(kSupply.nItemID), static_cast<uint32_t>(std::max(kSupply.nCount, 0)), false);
     }
@@ -128,7 +128,7 @@ void cData_Quest::DropQuest(uint32_t nQuestID)
         g_pEventSceneMng->RemovePendingEvent(static_cast<uint32_t>(nEventID));
     PrintWithTitle(kMsgQuestDropped, kQuest);
     FireTutorial(kQuest, GE_QUEST_DROPPED);
-    for (const int nWindow : { nQuestWindow::NPC_TALK, nQuestWindow::QUEST_ACCEPT, nQuestWindow::QUEST_COMPLETE })
+    for (const int nWindow : { WT_TALK, WT_QUEST_REV, WT_QUEST_COMP })
         nQuestWindow::Close(nWindow);
 }
 
@@ -149,7 +149,7 @@ void cData_Quest::DropStaleSlot(const CsQuestMng::sINFO& kQuest)
 
 void cData_Quest::DropSelectedQuest(uint32_t nShownQuestID)
 {
-    if (nQuestWindow::IsShown(nQuestWindow::QUEST_DESCRIPTION))
+    if (nQuestWindow::IsShown(WT_QUEST_DESCRIPTION))
         DropQuest(nShownQuestID);
 }
 
@@ -190,7 +190,7 @@ bool cData_Quest::CompleteQuest(const CsQuestMng::sINFO& kQuest, cNpcQuestList* 
                 continue;
             uint32_t nItemID = static_cast<uint32_t>(nQuestField::Target(kCondition));
             if (bCountdown) {
-                nQuestWindow::Close(nQuestWindow::BACKGROUND_SPRITE, nQuestWindow::kCountdownSub);
+                nQuestWindow::Close(WT_BG_SPRITE, nQuestWindow::kCountdownSub);
                 m_kInven.RemoveAllOfItem(nItemID, false);
                 FireGameEvent(kEventItemTaken, &nItemID);
             }

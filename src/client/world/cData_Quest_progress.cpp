@@ -273,8 +273,8 @@ uint32_t cData_Quest::OnUseItem(const cItemData& kItem, CsC_AvObject* pTarget)
                 continue;
             AdvanceEventCondition(*pProcess, i, false);
             GetWorldHost().RefreshQuestWindows(true);
-            if (nKind == COND_USE_ON_NPC && !nQuestWindow::IsShown(nQuestWindow::QUEST_ACCEPT) &&
-                !nQuestWindow::IsShown(nQuestWindow::QUEST_COMPLETE))
+            if (nKind == COND_USE_ON_NPC && !nQuestWindow::IsShown(WT_QUEST_REV) &&
+                !nQuestWindow::IsShown(WT_QUEST_COMP))
                 GetWorldHost().ShowQuestTalk(nQuestField::TalkText(*pProcess->pQuest));
             return nQuestID;
         }

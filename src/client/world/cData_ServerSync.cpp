@@ -1,4 +1,5 @@
 // The pending-request table's bookkeeping: registering, counting, completing, resetting, the frame step.
+#include "client/network/port/WindowTypes.h"
 #include "client/world/cData_ServerSync.h"
 
 #include "client/network/cNetwork.h"
@@ -22,7 +23,6 @@ constexpr int32_t kManyAtOnce[] = {9, 38, 40};
 constexpr int32_t kRewardBoxType = 100;
 constexpr int32_t kRewardBoxSubType = 0;
 // The window that shows the reward box's item.
-constexpr int kRewardSpriteWindow = 84;
 constexpr int kRewardSpriteSubID = 1;  // also its open value: the capsule mode
 
 bool MayWaitMany(int32_t nKind)
@@ -236,7 +236,7 @@ void cData_ServerSync::Update()
     kInven.InitItem(&kSpare, 0);
     RecvServer(REWARD_BOX, 0);
     if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(kRewardSpriteWindow, kRewardSpriteSubID, kRewardSpriteSubID);
+        g_pGameIF->OpenWindow(WT_BG_SPRITE, kRewardSpriteSubID, kRewardSpriteSubID);
     GetWorldHost().ShowRewardSpriteItem(kSpare.GetId());
     kSpare = cItemData{};
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kChangeWaitBuff = 50108;
 // The partner kinds whose model the tamer's partner link names.
 constexpr int32_t kLinkedKinds[] = {10, 17};
-constexpr int kClosedWindows[] = {cGameInterface::WT_TALK, cGameInterface::WT_QUEST_REV, cGameInterface::WT_QUEST_COMP};
+constexpr int kClosedWindows[] = {WT_TALK, WT_QUEST_REV, WT_QUEST_COMP};
 // The duration arrives in units of 0.0001 s.
 constexpr float kDurationUnit = 0.0001f;
 

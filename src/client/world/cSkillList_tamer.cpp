@@ -93,11 +93,11 @@ void AreaOrRequest(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSkill
 
 void OpenJumpBooster(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSkill)
 {
-    if (kTamerSkill.nAreaKind == kAreaRefuseListed && IsWindowShown(kWindowSummon))
+    if (kTamerSkill.nAreaKind == kAreaRefuseListed && IsWindowShown(WT_TAMER_SUMMON))
         return;
-    if (g_pGameIF == nullptr || IsWindowShown(kWindowJumpBooster))
+    if (g_pGameIF == nullptr || IsWindowShown(WT_JUMP_BUSTER))
         return;
-    const cBaseWindow* pList = g_pGameIF->OpenWindow(kWindowJumpBooster, 0, kJumpBoosterEffect);
+    const cBaseWindow* pList = g_pGameIF->OpenWindow(WT_JUMP_BUSTER, 0, kJumpBoosterEffect);
     kUse.kList.SetLastOpened(kTamerSkill.nIndex);
     // The teleport list reads the skill that opened it under this kind and tells the server when it
     // closes (SendKeyedTamerSkill); opened by an item, it finds nothing there and says nothing.
@@ -107,12 +107,12 @@ void OpenJumpBooster(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSki
 
 void OpenSummonWindow(const sUSE& kUse, const CsSkillMng::sTAMER_SKILL& kTamerSkill)
 {
-    if (IsNpcWindowOpen() || IsWindowShown(kWindowJumpBooster) || !kTamerSkill.IsAreaLimited())
+    if (IsNpcWindowOpen() || IsWindowShown(WT_JUMP_BUSTER) || !kTamerSkill.IsAreaLimited())
         return;
     if (RefuseUnlessAreaRuleMet(kUse, kTamerSkill) || g_pGameIF == nullptr)
         return;
     UI::GetInterfaceHost().DeleteDialog(UI::DIALOG_NAMING);
-    cBaseWindow* pWindow = g_pGameIF->OpenWindow(kWindowSummon);
+    cBaseWindow* pWindow = g_pGameIF->OpenWindow(WT_TAMER_SUMMON);
     if (pWindow == nullptr)
         return;
     pWindow->SetShowWindow(true);

@@ -34,7 +34,7 @@ protected:
         m_spRenderer = new test::TestRenderer();
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
-        m_pSavedCreator = UI::GetWindowCreator(cBGSprite::kType);
+        m_pSavedCreator = UI::GetWindowCreator(cBGSprite::kWindowType);
         RegisterHudWindows();
         m_pFlows = std::make_unique<CFlowMgr>();
         m_pFlows->Init();
@@ -52,7 +52,7 @@ protected:
         app_test::RemoveGameWindowsPort();
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
-        UI::RegisterWindowCreator(cBGSprite::kType, m_pSavedCreator);
+        UI::RegisterWindowCreator(cBGSprite::kWindowType, m_pSavedCreator);
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -86,7 +86,7 @@ TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
 {
     net::IGameWindows& kPort = net::GetGameWindows();
     kPort.AddItemShowEntry(4000);  // no sprite yet: nothing to append to
-    GetWindows().OpenWindowSub(cBGSprite::kType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
+    GetWindows().OpenWindowSub(cBGSprite::kWindowType, cBGSprite::MODE_ITEMS, cBGSprite::MODE_ITEMS);
     kPort.AddItemShowEntry(5001);
     kPort.AddItemShowEntry(5002);
     cBGSprite* pSprite = cBGSprite::Find(cBGSprite::MODE_ITEMS);
@@ -98,7 +98,7 @@ TEST_F(EventSpriteWiring, ReceivedItemsJoinTheItemsSpritesIcons)
 TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
 {
     GetWorldHost().ShowRewardSpriteItem(70);  // no sprite: nothing happens
-    ASSERT_NE(g_pGameIF->OpenWindow(cBGSprite::kType, cBGSprite::MODE_CAPSULE, cBGSprite::MODE_CAPSULE), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(cBGSprite::kWindowType, cBGSprite::MODE_CAPSULE, cBGSprite::MODE_CAPSULE), nullptr);
     GetWorldHost().ShowRewardSpriteItem(77);
     ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
     EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);

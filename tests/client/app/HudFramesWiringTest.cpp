@@ -72,7 +72,7 @@ protected:
     }
     template <class T> T* Open(int nSub = 0)
     {
-        return dynamic_cast<T*>(g_pGameIF->OpenWindow(T::WINDOW_TYPE, nSub, nSub, false));
+        return dynamic_cast<T*>(g_pGameIF->OpenWindow(T::kWindowType, nSub, nSub, false));
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pEngine;
@@ -177,9 +177,9 @@ TEST_F(HudFramesWiring, AMercenaryIconDrawsThePortraitOfItsSlotOnlyWhenTheSlotHa
 class DeathCountingWindow : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 53;
+    static constexpr int kWindowType = WT_PARTNER_STATUS;
     static int s_nDeaths;
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void Destroy() override {}
     void Create(int) override { SetShowWindow(true); }
     void Update(float*) override {}
@@ -192,13 +192,13 @@ int DeathCountingWindow::s_nDeaths = 0;
 TEST_F(HudFramesWiring, ThePartnersFallReachesTheShownWindows)
 {
     const UI::WindowCreator pfnSaved =
-        UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, []() -> cBaseWindow* { return new DeathCountingWindow; });
+        UI::RegisterWindowCreator(DeathCountingWindow::kWindowType, []() -> cBaseWindow* { return new DeathCountingWindow; });
     DeathCountingWindow::s_nDeaths = 0;
     ASSERT_NE(Open<DeathCountingWindow>(), nullptr);
     GetWorldHost().CloseWindowsForDeath();
     EXPECT_EQ(DeathCountingWindow::s_nDeaths, 1);
-    g_pGameIF->CloseWindow(DeathCountingWindow::WINDOW_TYPE);
-    UI::RegisterWindowCreator(DeathCountingWindow::WINDOW_TYPE, pfnSaved);
+    g_pGameIF->CloseWindow(DeathCountingWindow::kWindowType);
+    UI::RegisterWindowCreator(DeathCountingWindow::kWindowType, pfnSaved);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
         SetScreen(1024, 768);
         app_test::InstallWorldHost();
         app_test::InstallGameWindowsPort();
-        for (int nType : {cQuickSlot::WINDOW_TYPE, cCenterbar::WINDOW_TYPE})
+        for (int nType : {cQuickSlot::kWindowType, cCenterbar::kWindowType})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterQuickSlotWindows();
         m_pResist = std::make_unique<cResist>();
@@ -55,7 +55,7 @@ protected:
     }
     static cQuickSlot* Bar(int nBar)
     {
-        return dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(cQuickSlot::WINDOW_TYPE, nBar));
+        return dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(cQuickSlot::kWindowType, nBar));
     }
 
     std::unique_ptr<NiAllocatorHolder> m_pEngine;
@@ -88,9 +88,9 @@ TEST_F(QuickSlotWiring, TheServersSkillRemovalEmptiesTheExtraBarsSkills)
     kPage.aSlot[0] = {2, 3};
     kPage.aSlot[1] = {1, 7001};
     GetWorldHost().SetExtraSlotData(&kExtra);
-    net::GetGameWindows().NotifyWindow(cQuickSlot::WINDOW_TYPE, cQuickSlot::BAR_EXTRA, 12);
+    net::GetGameWindows().NotifyWindow(cQuickSlot::kWindowType, cQuickSlot::BAR_EXTRA, 12);
     EXPECT_EQ(kPage.aSlot[0].nKind, 2u) << "only the skill-removal event clears";
-    net::GetGameWindows().NotifyWindow(cQuickSlot::WINDOW_TYPE, cQuickSlot::BAR_EXTRA, cQuickSlot::kReasonSkillsRemoved);
+    net::GetGameWindows().NotifyWindow(cQuickSlot::kWindowType, cQuickSlot::BAR_EXTRA, cQuickSlot::kReasonSkillsRemoved);
     EXPECT_EQ(kPage.aSlot[0].nKind, 0u);
     EXPECT_EQ(kPage.aSlot[0].nID, sQUICKSLOT::kEmptyID);
     EXPECT_EQ(kPage.aSlot[1].nKind, 1u) << "items stay";

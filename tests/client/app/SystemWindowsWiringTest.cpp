@@ -80,7 +80,7 @@ TEST_F(SystemWindowsWiring, TheManagersMoneyDialogOperationsReachTheDialog)
 {
     UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_MONEY));
-    cMoneySeparate::NewInstance(cMoneySeparate::kTradeOwner, 0, sMONEY(), sMONEY(0, 0, 5), sMONEY(1, 0, 0));
+    cMoneySeparate::NewInstance(WT_TRADE, 0, sMONEY(), sMONEY(0, 0, 5), sMONEY(1, 0, 0));
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_MONEY));
     kSeam.ConfirmDialog(UI::DIALOG_MONEY);
     EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{30030})) << "Enter confirms: below the minimum";
@@ -125,7 +125,7 @@ TEST_F(SystemWindowsWiring, TheMoneyElementShowsTheMoneyWidget)
 TEST_F(SystemWindowsWiring, TheGameWindowColoursOnlyTheMoneyDialogsFields)
 {
     MakeGameWindow();
-    cMoneySeparate::NewInstance(cMoneySeparate::kTradeOwner, 0, sMONEY(), sMONEY(), sMONEY(1, 0, 0));
+    cMoneySeparate::NewInstance(WT_TRADE, 0, sMONEY(), sMONEY(), sMONEY(1, 0, 0));
     HWND hMega = g_pMoneySeparate->GetField(cMoneySeparate::FIELD_MEGA);
     ASSERT_NE(hMega, nullptr);
     HDC hDC = GetDC(hMega);
@@ -150,11 +150,11 @@ TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
 {
     UI::IInterfaceHost& kSeam = UI::GetInterfaceHost();
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
-    cSeparate::NewInstance(cSeparate::kWarehouseOwner, 2, 100, 300, 1, 10, nullptr, 0);
+    cSeparate::NewInstance(WT_WAREHOUSE, 2, 100, 300, 1, 10, nullptr, 0);
     EXPECT_TRUE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
     kSeam.ConfirmDialog(UI::DIALOG_QUANTITY); // Enter: a warehouse sub id without a drag just closes
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY));
-    cSeparate::NewInstance(cSeparate::kInventoryOwner, 0, 100, 300, 1, 10, nullptr, 0);
+    cSeparate::NewInstance(WT_INVENTORY, 0, 100, 300, 1, 10, nullptr, 0);
     kSeam.CloseDialog(UI::DIALOG_QUANTITY);
     EXPECT_FALSE(kSeam.DialogExists(UI::DIALOG_QUANTITY)) << "Esc closed it";
     ASSERT_NE(g_pSeparate, nullptr);
@@ -165,10 +165,10 @@ TEST_F(SystemWindowsWiring, TheManagersPickerOperationsReachThePicker)
 TEST_F(SystemWindowsWiring, TheCardVoteAnswerClosesOnlyTheCardVotePicker)
 {
     app_test::InstallGameWindowsPort();
-    cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 100, 100, 1, 10, nullptr, 1);
-    net::GetGameWindows().CloseSeparate(cSeparate::kInventoryOwner);
+    cSeparate::NewInstance(WT_EVENT_TAVRIK, 0, 100, 100, 1, 10, nullptr, 1);
+    net::GetGameWindows().CloseSeparate(WT_INVENTORY);
     EXPECT_TRUE(g_pSeparate->IsShowWindow()) << "another owner's picker is not this one";
-    net::GetGameWindows().CloseSeparate(cSeparate::kCardVoteOwner);
+    net::GetGameWindows().CloseSeparate(WT_EVENT_TAVRIK);
     EXPECT_FALSE(g_pSeparate->IsShowWindow());
     app_test::RemoveGameWindowsPort();
 }
@@ -178,7 +178,7 @@ TEST_F(SystemWindowsWiring, TheGameWindowColoursTheStoreDialogsFields)
     MakeGameWindow();
     cItemData kItem{};
     kItem.m_nType = cItemData::PackType(1001, 1);
-    cItemSeparate::NewInstance(cItemSeparate::kPersonStore, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(),
+    cItemSeparate::NewInstance(WT_PERSON_STORE, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(),
                                cItemSeparate::kDisplayCurrency);
     HWND hField = g_pItemSeparate->GetField(2);
     ASSERT_NE(hField, nullptr);

@@ -24,10 +24,10 @@ protected:
     void SetUp() override
     {
         GameInterfaceTest::SetUp();
-        m_kSavedCreators[CCursor::WINDOW_WAREHOUSE] =
-            UI::RegisterWindowCreator(CCursor::WINDOW_WAREHOUSE, &MakeStub<CCursor::WINDOW_WAREHOUSE>);
-        m_kSavedCreators[CCursor::WINDOW_CARD_EVENT] =
-            UI::RegisterWindowCreator(CCursor::WINDOW_CARD_EVENT, &MakeStub<CCursor::WINDOW_CARD_EVENT>);
+        m_kSavedCreators[WT_WAREHOUSE] =
+            UI::RegisterWindowCreator(WT_WAREHOUSE, &MakeStub<WT_WAREHOUSE>);
+        m_kSavedCreators[WT_CARD_EVENT] =
+            UI::RegisterWindowCreator(WT_CARD_EVENT, &MakeStub<WT_CARD_EVENT>);
         // Without a game window the cursor's pixels are the screen's: the mouse stands inside the stubs.
         g_hAppWindow = nullptr;
         GetCursorPos(&m_kSavedMouse);
@@ -71,7 +71,7 @@ TEST_F(CCursorManagerTest, ReleasesGoToTheWindowsAndAPressOnlyWhileTheCardEventW
     EXPECT_EQ(Hooked(" RUp"), 1);
     EXPECT_EQ(Hooked(" LDown"), 0);
 
-    ASSERT_NE(g_pGameIF->OpenWindow(CCursor::WINDOW_CARD_EVENT), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_CARD_EVENT), nullptr);
     StubWindow::s_kTrail.clear();
     Send(WM_LBUTTONDOWN);
     EXPECT_EQ(Hooked(" LDown"), 1) << "the card event window gets the press";
@@ -131,7 +131,7 @@ TEST_F(CCursorManagerTest, AWarehouseSlotIsClearedOnlyWhileItsWindowIsShown)
     m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 4, 1, &kSlot);
     m_pCursor->ReleaseIcon();
     EXPECT_EQ(kSlot.nState, sSLOT_RECT::HELD) << "the window is gone: its record is not touched";
-    ASSERT_NE(g_pGameIF->OpenWindow(CCursor::WINDOW_WAREHOUSE, 2), nullptr) << "any sub id";
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_WAREHOUSE, 2), nullptr) << "any sub id";
     m_pCursor->SetIcon(CCursor::ICON_WAREHOUSE, 4, 1, &kSlot);
     m_pCursor->ReleaseIcon();
     EXPECT_EQ(kSlot.nState, sSLOT_RECT::NORMAL);

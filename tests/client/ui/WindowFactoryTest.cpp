@@ -29,7 +29,7 @@ TEST_F(WindowFactoryTest, UnknownAndUnregisteredTypesGiveNull)
         EXPECT_EQ(CreateWindowByType(nType, 0), nullptr) << nType;
     EXPECT_EQ(UI::RegisterWindowCreator(124, &MakeBag), nullptr);
     EXPECT_EQ(CreateWindowByType(124, 0), nullptr) << "an unlisted type cannot be registered";
-    ASSERT_NE(UI::FindWindowType(51), nullptr);
+    ASSERT_NE(FindWindowType(51), nullptr);
     EXPECT_EQ(CreateWindowByType(51, 0), nullptr) << "a listed type without a creator";
 }
 
@@ -187,15 +187,15 @@ TEST(WindowTypeTable, EveryRow)
         {176, "NewCashWarehouse", 18},
     };
     size_t nCount = 0;
-    const UI::sWINDOW_TYPE_INFO* pTable = UI::GetWindowTypeTable(&nCount);
+    const sWINDOW_TYPE_INFO* pTable = GetWindowTypeTable(&nCount);
     ASSERT_EQ(nCount, std::size(kExpected));
     for (size_t i = 0; i < nCount; ++i) {
         EXPECT_EQ(pTable[i].nType, kExpected[i].type) << i;
         EXPECT_STREQ(pTable[i].pcName, kExpected[i].name) << kExpected[i].type;
         EXPECT_EQ(pTable[i].nSubsystem, kExpected[i].subsystem) << kExpected[i].type;
-        EXPECT_EQ(UI::FindWindowType(kExpected[i].type), &pTable[i]);
+        EXPECT_EQ(FindWindowType(kExpected[i].type), &pTable[i]);
     }
-    EXPECT_STREQ(UI::FindWindowType(83)->pcClassName, "CPelkoArchiveViewer");
+    EXPECT_STREQ(FindWindowType(83)->pcClassName, "CPelkoArchiveViewer");
 }
 
 } // namespace

@@ -53,10 +53,10 @@ TEST_F(WindowsGameInterfaceTest, WindowsOfATypeOpenShowAndCloseThroughTheManager
 TEST_F(WindowsGameInterfaceTest, OnlyABagPageIsReopenedWithItsIndexAsOpenValue)
 {
     IWindows& kWindows = GetWindows();
-    kWindows.ReopenWindow(cGameInterface::WT_INVENTORY, 2);
-    ASSERT_NE(Stub(cGameInterface::WT_INVENTORY, 2), nullptr);
-    EXPECT_TRUE(Stub(cGameInterface::WT_INVENTORY, 2)->IsShowWindow());
-    EXPECT_EQ(Stub(cGameInterface::WT_INVENTORY, 2)->m_nOpenValue, 2);
+    kWindows.ReopenWindow(WT_INVENTORY, 2);
+    ASSERT_NE(Stub(WT_INVENTORY, 2), nullptr);
+    EXPECT_TRUE(Stub(WT_INVENTORY, 2)->IsShowWindow());
+    EXPECT_EQ(Stub(WT_INVENTORY, 2)->m_nOpenValue, 2);
     kWindows.ReopenWindow(55, 1);
     EXPECT_EQ(Stub(55, 1), nullptr) << "no other type is reopened";
 }
@@ -70,14 +70,14 @@ TEST_F(WindowsGameInterfaceTest, WithoutAManagerNothingIsShownAndNothingHappens)
     kWindows.OpenWindow(12);
     kWindows.OpenWindowValue(55, 7);
     kWindows.OpenWindowSub(95, 3, 9);
-    kWindows.ReopenWindow(cGameInterface::WT_INVENTORY, 2);
+    kWindows.ReopenWindow(WT_INVENTORY, 2);
     kWindows.SetEnableWindow(1, false);
     kWindows.CloseWindow(1);
     g_pGameIF = pManager;
     EXPECT_EQ(Stub(12), nullptr);
     EXPECT_EQ(Stub(55), nullptr);
     EXPECT_EQ(Stub(95, 3), nullptr);
-    EXPECT_EQ(Stub(cGameInterface::WT_INVENTORY, 2), nullptr);
+    EXPECT_EQ(Stub(WT_INVENTORY, 2), nullptr);
     EXPECT_TRUE(Stub(1)->IsEnableWindow());
     EXPECT_TRUE(Stub(1)->IsShowWindow());
 }

@@ -30,7 +30,7 @@ const std::pair<int, UI::WindowCreator> kExtraCreators[] = {
     {79, &MakeStub<79>},  {98, &MakeStub<98>},  {106, &MakeStub<106>}, {160, &MakeStub<160>},
 };
 
-constexpr int kTamerStatus = cGameInput::WT_TAMER_STATUS;
+constexpr int kTamerStatus = WT_TAMER_STATUS;
 
 class GameInputTest : public GameInterfaceTest {
 protected:
@@ -206,30 +206,30 @@ TEST_F(GameInputTest, InventoryKeyOpensAndClosesOneWindowPerBag)
     m_kWorld.nBagCount = 3;
     Press('I');
     for (int nBag = 0; nBag < 3; ++nBag) {
-        EXPECT_TRUE(Shown(cGameInput::WT_INVENTORY, nBag)) << nBag;
-        auto* pBag = dynamic_cast<StubWindow*>(g_pGameIF->GetWindow(cGameInput::WT_INVENTORY, nBag));
+        EXPECT_TRUE(Shown(WT_INVENTORY, nBag)) << nBag;
+        auto* pBag = dynamic_cast<StubWindow*>(g_pGameIF->GetWindow(WT_INVENTORY, nBag));
         ASSERT_NE(pBag, nullptr);
         EXPECT_EQ(pBag->m_nOpenValue, nBag) << "a bag opens with its index as open value";
     }
-    EXPECT_FALSE(Shown(cGameInput::WT_INVENTORY, 3));
+    EXPECT_FALSE(Shown(WT_INVENTORY, 3));
     Press('I');
     for (int nBag = 0; nBag < 3; ++nBag)
-        EXPECT_FALSE(Shown(cGameInput::WT_INVENTORY, nBag)) << nBag;
+        EXPECT_FALSE(Shown(WT_INVENTORY, nBag)) << nBag;
 }
 
 TEST_F(GameInputTest, ZoneMapKeyClosesTheSmallMapFirstExceptInBattle)
 {
-    g_pGameIF->OpenWindow(cGameInput::WT_SMALL_MAP);
+    g_pGameIF->OpenWindow(WT_SMALL_MAP);
     Press('M');
-    EXPECT_FALSE(Shown(cGameInput::WT_SMALL_MAP));
-    EXPECT_TRUE(Shown(cGameInput::WT_ZONE_MAP));
+    EXPECT_FALSE(Shown(WT_SMALL_MAP));
+    EXPECT_TRUE(Shown(WT_ZONE_MAP));
 
-    g_pGameIF->CloseWindow(cGameInput::WT_ZONE_MAP);
-    g_pGameIF->OpenWindow(cGameInput::WT_SMALL_MAP);
+    g_pGameIF->CloseWindow(WT_ZONE_MAP);
+    g_pGameIF->OpenWindow(WT_SMALL_MAP);
     g_nPlayMode = 2;
     Press('M');
-    EXPECT_TRUE(Shown(cGameInput::WT_SMALL_MAP));
-    EXPECT_FALSE(Shown(cGameInput::WT_ZONE_MAP));
+    EXPECT_TRUE(Shown(WT_SMALL_MAP));
+    EXPECT_FALSE(Shown(WT_ZONE_MAP));
 }
 
 TEST_F(GameInputTest, EventKeysFireTheirEvents)
@@ -244,7 +244,7 @@ TEST_F(GameInputTest, EventKeysFireTheirEvents)
 
 TEST_F(GameInputTest, WithTheCashShopShownOnlyItsKeyWorks)
 {
-    g_pGameIF->OpenWindow(cGameInput::WT_CASHSHOP);
+    g_pGameIF->OpenWindow(WT_CASHSHOP);
     m_bIntPayload = false;
     Press('T');
     Press('C');
@@ -281,9 +281,9 @@ TEST_F(GameInputTest, EscapeShowsTheHiddenInterfaceElseOpensTheOptionHub)
     g_pGameIF->SetInterfaceShown(false);
     Down(VK_ESCAPE);
     EXPECT_TRUE(g_pGameIF->IsInterfaceShown());
-    EXPECT_FALSE(Shown(cGameInput::WT_MAIN_OPTION));
+    EXPECT_FALSE(Shown(WT_MAIN_OPTION));
     Down(VK_ESCAPE);
-    EXPECT_TRUE(Shown(cGameInput::WT_MAIN_OPTION)) << "nothing to close";
+    EXPECT_TRUE(Shown(WT_MAIN_OPTION)) << "nothing to close";
 }
 
 TEST_F(GameInputTest, SlashOpensTheChatInput)

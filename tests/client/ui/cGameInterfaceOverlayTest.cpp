@@ -83,10 +83,10 @@ TEST_F(cGameInterfaceOverlayTest, ReleasingTheArrowClosesAShownZoneMap)
     cQuestArrow kArrow;
     kArrow.ReleaseArrow();
     EXPECT_TRUE(m_kView.kCalls.empty()) << "no zone map, nothing told";
-    ASSERT_NE(g_pGameIF->OpenWindow(cQuestArrow::WT_ZONEMAP), nullptr);
-    ASSERT_TRUE(g_pGameIF->IsShowWindow(cQuestArrow::WT_ZONEMAP));
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_ZONE_MAP), nullptr);
+    ASSERT_TRUE(g_pGameIF->IsShowWindow(WT_ZONE_MAP));
     kArrow.ReleaseArrow();
-    EXPECT_FALSE(g_pGameIF->IsShowWindow(cQuestArrow::WT_ZONEMAP));
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_ZONE_MAP));
     EXPECT_EQ(m_kView.kCalls, (std::vector<std::string>{"arrow released"}));
 }
 

@@ -68,12 +68,12 @@ TEST_F(cGameInterfaceTest, CreateMakesTheFixedWindowsAndDestroyLeavesNoneBehind)
     EXPECT_FALSE(kShown.GetAt<cBaseWindow>(0)->IsFixed());
     EXPECT_EQ(g_pGameIF->GetWindowByName("QuickSlot"), Stub(8, 0)) << "the first in key order";
     EXPECT_TRUE(cGameInterface::IsShowWindowSafe(1));
-    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(1), Stub(1));
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(1, 0), Stub(1));
 
     cGameInterface::DestroyGameIF();
     EXPECT_EQ(g_pGameIF, nullptr);
     EXPECT_FALSE(cGameInterface::IsShowWindowSafe(1));
-    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(1), nullptr);
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(1, 0), nullptr);
     EXPECT_EQ(StubWindow::s_nAlive, 0);
     const std::vector<std::string> kTeardown = {
         "destroy 0", "destroy 1", "destroy 2", "destroy 3", "destroy 7", "destroy 4", "destroy 5",
@@ -134,19 +134,19 @@ class OtherWindow : public StubWindow
 
 TEST_F(cGameInterfaceTest, GetShownWindowGivesOnlyAShownWindowOfTheClass)
 {
-    EXPECT_EQ(g_pGameIF->GetShownWindow<StubWindow>(12), nullptr) << "not made yet";
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(12, 0), nullptr) << "not made yet";
     cBaseWindow* pOption = g_pGameIF->OpenWindow(12);
     ASSERT_NE(pOption, nullptr);
-    EXPECT_EQ(g_pGameIF->GetShownWindow<StubWindow>(12), pOption);
-    EXPECT_EQ(g_pGameIF->GetShownWindow<const cBaseWindow>(12), pOption);
-    EXPECT_EQ(g_pGameIF->GetShownWindow<OtherWindow>(12), nullptr) << "another class";
-    EXPECT_EQ(g_pGameIF->GetShownWindow<StubWindow>(12, 1), nullptr) << "another sub id";
-    EXPECT_EQ(g_pGameIF->GetShownWindow<StubWindow>(5), nullptr) << "the target frame exists but is hidden";
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(12, 0), pOption);
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<const cBaseWindow>(12, 0), pOption);
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<OtherWindow>(12, 0), nullptr) << "another class";
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(12, 1), nullptr) << "another sub id";
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(5, 0), nullptr) << "the target frame exists but is hidden";
     EXPECT_NE(g_pGameIF->GetWindow(5), nullptr);
 
     g_pGameIF->HideAllWindows();
-    EXPECT_EQ(g_pGameIF->GetShownWindow<StubWindow>(12), nullptr) << "hidden";
-    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(12), nullptr);
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(12, 0), nullptr) << "hidden";
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<StubWindow>(12, 0), nullptr);
 }
 
 TEST_F(cGameInterfaceTest, Refusals)

@@ -171,14 +171,14 @@ TEST_F(KestCenterTest, ReleasingOverTheExitClosesTheWindowsAndPopsTheFlowAtOnce)
     EXPECT_EQ(m_kWorld.kPicked, (std::vector<std::string>{"ehchant_terminal", "exit"})) << "the terminal first";
     EXPECT_FALSE(g_pFlowMgr->HasQueuedCommand());
 
-    OpenShown(CKestCenter::kEnchantWindow);
-    OpenShown(CKestCenter::kBagWindow, 0);
-    OpenShown(CKestCenter::kBagWindow, 1);
+    OpenShown(WT_ENCHANT_TACTICS);
+    OpenShown(WT_INVENTORY, 0);
+    OpenShown(WT_INVENTORY, 1);
     const int nUpdates = m_kCopies[0]->nUpdates;
     Frame(0.1f, {20, 30}, CCursor::PRIMARY_UP);
-    EXPECT_FALSE(Shown(CKestCenter::kEnchantWindow));
-    EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 0));
-    EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 1));
+    EXPECT_FALSE(Shown(WT_ENCHANT_TACTICS));
+    EXPECT_FALSE(Shown(WT_INVENTORY, 0));
+    EXPECT_FALSE(Shown(WT_INVENTORY, 1));
     EXPECT_EQ(m_kScene.GetHover(), CKestCenter::HOVER_NONE);
     EXPECT_TRUE(g_pFlowMgr->HasQueuedCommand()) << "the flow is popped in the same frame";
     EXPECT_EQ(m_kCopies[0]->nUpdates, nUpdates) << "the frame ends there";
@@ -214,7 +214,7 @@ TEST_F(KestCenterTest, TheTerminalViewOpensTheEnchantAndBagWindowsOnceWhenClose)
     m_kCamera.SetCameraRotation(0.27f, -0.02f);
     Frame(0.1f);
     ExpectValues(m_kCamera.Last("rotation"), {0.27f - 0.22f * 0.18f, 0.02f}, "turning down, pitch held at 0.02");
-    EXPECT_FALSE(Shown(CKestCenter::kEnchantWindow));
+    EXPECT_FALSE(Shown(WT_ENCHANT_TACTICS));
 
     m_kCamera.fDistance = 400.9f; // 400 is not below 300 + 100
     Frame(0.1f);
@@ -222,14 +222,14 @@ TEST_F(KestCenterTest, TheTerminalViewOpensTheEnchantAndBagWindowsOnceWhenClose)
     m_kCamera.fDistance = 399.9f;
     Frame(0.1f);
     EXPECT_TRUE(m_kScene.AreWindowsOpened());
-    ASSERT_TRUE(Shown(CKestCenter::kEnchantWindow));
+    ASSERT_TRUE(Shown(WT_ENCHANT_TACTICS));
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(Shown(CKestCenter::kBagWindow, i));
-        EXPECT_EQ(static_cast<PlainWindow*>(m_kManager.GetWindow(CKestCenter::kBagWindow, i))->nOpenValue, i);
+        ASSERT_TRUE(Shown(WT_INVENTORY, i));
+        EXPECT_EQ(static_cast<PlainWindow*>(m_kManager.GetWindow(WT_INVENTORY, i))->nOpenValue, i);
     }
-    m_kManager.CloseWindow(CKestCenter::kEnchantWindow);
+    m_kManager.CloseWindow(WT_ENCHANT_TACTICS);
     Frame(0.1f);
-    EXPECT_FALSE(Shown(CKestCenter::kEnchantWindow)) << "opened once";
+    EXPECT_FALSE(Shown(WT_ENCHANT_TACTICS)) << "opened once";
 }
 
 TEST_F(KestCenterTest, TheDealPlacesTheCardsAndStartsTheCountdown)
@@ -461,9 +461,9 @@ TEST_F(KestCenterTest, TheSecondPartnerMovesAndShowsOnlyWithASelectedPartnerInTh
     } const kCases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
     for (const sCASE& kCase : kCases) {
         if (kCase.bShown)
-            OpenShown(CKestCenter::kEnchantWindow);
+            OpenShown(WT_ENCHANT_TACTICS);
         else
-            m_kManager.CloseWindow(CKestCenter::kEnchantWindow);
+            m_kManager.CloseWindow(WT_ENCHANT_TACTICS);
         m_kHooks.bEnchantPartnerSelected = kCase.bSelected;
         const int nFirst = m_kCopies[0]->nUpdates;
         const int nSecond = m_kCopies[1]->nUpdates;
@@ -481,12 +481,12 @@ TEST_F(KestCenterTest, ReturningToTheRoomClosesTheBags)
     m_kScene.Init();
     m_kWorld.kHits = {"ehchant_terminal"};
     Frame(0.1f, {500, 400}, CCursor::PRIMARY_UP);
-    OpenShown(CKestCenter::kBagWindow, 0);
-    OpenShown(CKestCenter::kBagWindow, 1);
+    OpenShown(WT_INVENTORY, 0);
+    OpenShown(WT_INVENTORY, 1);
     m_kScene.ReturnToRoom();
     EXPECT_EQ(m_kScene.GetState(), CKestCenter::STATE_ROOM);
-    EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 0));
-    EXPECT_FALSE(Shown(CKestCenter::kBagWindow, 1));
+    EXPECT_FALSE(Shown(WT_INVENTORY, 0));
+    EXPECT_FALSE(Shown(WT_INVENTORY, 1));
     ExpectValues(m_kCamera.Last("distance"), {2000.0f}, "the room view");
 }
 

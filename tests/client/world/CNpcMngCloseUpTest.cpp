@@ -202,7 +202,7 @@ TEST_F(NpcCloseUpTest, TheHatchingWindowAnUnloadedTargetAndNoTargetDrawNothing)
     kData.GetServerSync().SimulateRequest(cData_ServerSync::REWARD_POPUP, 0);
     LoadedObject kTarget;
     kManager.SetTarget(&kTarget);
-    kManager.SetWindowType(CNpcMng::kHatchingWindow);
+    kManager.SetWindowType(WT_MAKE_TACTICS);
     kManager.RenderCloseUp(kFrame);
     EXPECT_EQ(kManager.GetCloseUpAlpha(), 0.0f) << "no fade either";
 

@@ -9,6 +9,7 @@
 #include "SkillUseTestSupport.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/object/CsC_EffectProp.h"
 #include "client/object/CsC_EffectTable.h"
 #include "client/network/cNetwork.h"
@@ -653,9 +654,8 @@ TEST_F(PostLoadTest, TheLoadedMapIsMarkedOpenedAndAPendingPcRoomNoticeOpensTheBa
 {
     MapListTable kMaps({ { 2, 5 } });
     // The background-sprite window (84) as a plain window that keeps its open value.
-    constexpr int kSpriteWindow = 84;
     const UI::WindowCreator pfnSaved = UI::RegisterWindowCreator(
-        kSpriteWindow, [] { return static_cast<cBaseWindow*>(new skill_use_test::PlainWindow(kSpriteWindow)); });
+        WT_BG_SPRITE, [] { return static_cast<cBaseWindow*>(new skill_use_test::PlainWindow(WT_BG_SPRITE)); });
     skill_use_test::PlainWindowManager kWindows;
     struct Case {
         const char* pcWhat;
@@ -669,7 +669,7 @@ TEST_F(PostLoadTest, TheLoadedMapIsMarkedOpenedAndAPendingPcRoomNoticeOpensTheBa
         { "a pending notice outside a PC room", true, 0, false },
     };
     for (const Case& c : akCases) {
-        if (cBaseWindow* pOpened = kWindows.Manager().GetWindow(kSpriteWindow, 3))
+        if (cBaseWindow* pOpened = kWindows.Manager().GetWindow(WT_BG_SPRITE, 3))
             kWindows.Manager().DeleteWindow(pOpened);
         m_kData.GetPcRoom().nFlag = c.nPcRoom;
         g_bPcRoomNotice = c.bNotice;
@@ -677,11 +677,11 @@ TEST_F(PostLoadTest, TheLoadedMapIsMarkedOpenedAndAPendingPcRoomNoticeOpensTheBa
         ASSERT_NE(m_pPartner, nullptr) << c.pcWhat;
         EXPECT_TRUE(m_kData.GetMapOpen().IsOpened(2)) << c.pcWhat;
         EXPECT_FALSE(g_bPcRoomNotice) << c.pcWhat << ": the notice is cleared";
-        auto* pWindow = static_cast<skill_use_test::PlainWindow*>(kWindows.Manager().GetWindow(kSpriteWindow, 3));
+        auto* pWindow = static_cast<skill_use_test::PlainWindow*>(kWindows.Manager().GetWindow(WT_BG_SPRITE, 3));
         EXPECT_EQ(pWindow != nullptr, c.bOpens) << c.pcWhat;
         if (pWindow != nullptr) {
             EXPECT_EQ(pWindow->nOpenValue, 3) << c.pcWhat << ": opened in its PC-room mode";
         }
     }
-    UI::RegisterWindowCreator(kSpriteWindow, pfnSaved);
+    UI::RegisterWindowCreator(WT_BG_SPRITE, pfnSaved);
 }

@@ -4,6 +4,7 @@
 #include "client/app/flow/FlowSteps.h"
 #include "client/app/flow/WorldFlowSteps.h"
 #include "client/map/MapGlobals.h"
+#include "client/network/port/WindowTypes.h"
 
 #include "client/shell/AppMessage.h"
 #include "client/ui/cBaseWindow.h"
@@ -16,10 +17,6 @@ namespace Flow {
 
 namespace {
 
-constexpr int kMiniMapWindow = 13;
-constexpr int kQuestListWindow = 63;
-constexpr int kSimpleViewWindow = 130;
-constexpr int kNoticeBannerWindow = 95;
 
 void ShowWindow(cBaseWindow* pWindow)
 {
@@ -124,9 +121,9 @@ void CWorldFlow::SetUpWorldWindows()
 {
     if (g_pGameIF == nullptr)
         return;
-    ShowWindow(g_pGameIF->GetWindow(kMiniMapWindow));
-    ShowWindow(g_pGameIF->GetWindow(kQuestListWindow));
-    ShowWindow(g_pGameIF->OpenWindow(kSimpleViewWindow));
+    ShowWindow(g_pGameIF->GetWindow(WT_MINIMAP));
+    ShowWindow(g_pGameIF->GetWindow(WT_QUEST_HELPER));
+    ShowWindow(g_pGameIF->OpenWindow(WT_SIMPLIFICATION));
 }
 
 void CWorldFlow::EnterSpecialScreen()
@@ -146,9 +143,9 @@ void CWorldFlow::LeaveSpecialScreen()
 
 void CWorldFlow::RenderNoticeBanner()
 {
-    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(kNoticeBannerWindow))
+    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(WT_PUBLICITY))
         return;
-    if (cBaseWindow* const pBanner = g_pGameIF->GetWindow(kNoticeBannerWindow))
+    if (cBaseWindow* const pBanner = g_pGameIF->GetWindow(WT_PUBLICITY))
         pBanner->Render();
 }
 

@@ -12,6 +12,7 @@
 // sets, flags, completion), AchieveContents_check.cpp (the condition rules), AchieveContents_recheck.cpp
 // (the full re-check with its wait for the server). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/eGameEvent.h"
@@ -44,7 +45,7 @@ public:
     using ProgressList = std::list<const sINFO*>;
 
     static constexpr int kContentsID = CONTENTS_ACHIEVE;
-    static constexpr int kWindowType = 106;
+    static constexpr int kWindowType = WT_ACHIEVEMENT;
     static constexpr double kFirstCheckTime = -100000000.0;
     static constexpr double kCheckInterval = 30.0;
     // How long the re-check waits for the server's storage list (milliseconds of the shell's clock).

@@ -15,6 +15,7 @@
 // CPelkoArchiveContents_sort.cpp (filter, search and sorted view), CPelkoArchiveContents_info.cpp (the
 // information view and the tooltips), CPelkoArchiveContents_incubator.cpp (the incubator). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -32,7 +33,7 @@ class CPelkoArchiveContents : public IUIContentSubject<CPelkoArchiveContents>, p
 {
 public:
     static constexpr int kContentsID = CONTENTS_PELKO_ARCHIVE;
-    static constexpr int kWindowType = 83;
+    static constexpr int kWindowType = WT_PELKO_ARCHIVE;
     static constexpr int kStorageSlotBase = 1000; // storage slot id = storage index + 1000
     static constexpr int kNone = -1;
 

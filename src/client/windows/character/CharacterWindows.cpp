@@ -1,6 +1,6 @@
 #include "client/windows/character/CharacterWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/EnchantWindows.h"
@@ -15,51 +15,21 @@
 
 namespace {
 
-cBaseWindow* MakeTamerStatus()
-{
-    return new cTamerStatus;
-}
-
-cBaseWindow* MakeEncyclopedia()
-{
-    return new cEncyclopedia;
-}
-
-cBaseWindow* MakeEncyclopediaStatistics()
-{
-    return new cEncyclopedia_Statistics;
-}
-
-cBaseWindow* MakePelkoStatus()
-{
-    return new cPelkoStatus;
-}
-
-cBaseWindow* MakeAchieve()
-{
-    return new cAchieve;
-}
-
-cBaseWindow* MakePelkoArchiveViewer()
-{
-    return new CPelkoArchiveViewer;
-}
-
 cTamerStatus* FindTamerStatus()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cTamerStatus*>(g_pGameIF->GetWindow(cTamerStatus::kWindowType)) : nullptr;
+    return cGameInterface::GetWindowSafe<cTamerStatus>();
 }
 
 } // namespace
 
 void RegisterCharacterWindows()
 {
-    UI::RegisterWindowCreator(cTamerStatus::kWindowType, &MakeTamerStatus);
-    UI::RegisterWindowCreator(cEncyclopedia::kWindowType, &MakeEncyclopedia);
-    UI::RegisterWindowCreator(cPelkoStatus::kWindowType, &MakePelkoStatus);
-    UI::RegisterWindowCreator(CPelkoArchiveViewer::kWindowType, &MakePelkoArchiveViewer);
-    UI::RegisterWindowCreator(cEncyclopedia_Statistics::kWindowType, &MakeEncyclopediaStatistics);
-    UI::RegisterWindowCreator(cAchieve::kWindowType, &MakeAchieve);
+    RegisterWindow<cTamerStatus>();
+    RegisterWindow<cEncyclopedia>();
+    RegisterWindow<cPelkoStatus>();
+    RegisterWindow<CPelkoArchiveViewer>();
+    RegisterWindow<cEncyclopedia_Statistics>();
+    RegisterWindow<cAchieve>();
     RegisterSealWindows();
     RegisterEnchantWindows();
     RegisterEvolutionStoreWindows();
@@ -80,31 +50,31 @@ void RefreshTamerNameAndGuild()
 
 void RefreshPartnerStatusWindow()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->OnPartnerChanged();
 }
 
 void SetPartnerStatusCreature(uint32_t nCreatureId)
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->OnPartnerEvolved(nCreatureId);
 }
 
 void SetPartnerStatusLevel(int32_t /*nLevel*/)
 {
     // The level is read from the partner, which holds the new one already.
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->RefreshPartnerLevel();
 }
 
 void RefreshPartnerStatusHeight()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->RefreshPartnerHeight();
 }
 
 void ShowPartnerStatusEvolutionPage()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>(cPelkoStatus::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cPelkoStatus>())
         pWindow->ShowEvolutionPanel();
 }

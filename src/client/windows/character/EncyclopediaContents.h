@@ -13,6 +13,7 @@
 
 #include "client/network/CarePayloads.h"
 #include "client/network/GamePayloads.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsEvolutionMng.h"
@@ -119,7 +120,7 @@ class EncyclopediaContents : public IUIContentSubject<EncyclopediaContents>
 public:
     static constexpr int kContentsID = CONTENTS_ENCYCLOPEDIA;
     static constexpr int32_t kNoDeck = static_cast<int32_t>(0x80000000u);
-    static constexpr int kWindowType = 141;
+    static constexpr int kWindowType = WT_ENCYCLOPEDIA;
     static constexpr int kGroupCount = 9;
     static constexpr int kSystemLineCode = 3339;
 

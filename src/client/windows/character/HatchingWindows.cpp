@@ -1,16 +1,11 @@
 #include "client/windows/character/HatchingWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cMakeTactics.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 
 namespace {
-
-cBaseWindow* MakeIncubator()
-{
-    return new cMakeTactics;
-}
 
 // A bag item right-clicked while the incubator is the window in use goes into it.
 class IncubatorItemTaker final : public cInventoryItemTaker
@@ -18,7 +13,7 @@ class IncubatorItemTaker final : public cInventoryItemTaker
 public:
     void TakeItem(int32_t nIndex) override
     {
-        if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
+        if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>())
             pWindow->RegisterItem(nIndex);
     }
 };
@@ -27,15 +22,19 @@ IncubatorItemTaker s_kItemTaker;
 
 } // namespace
 
+cInventoryItemTaker* cMakeTactics::ItemTaker()
+{
+    return &s_kItemTaker;
+}
+
 void RegisterHatchingWindows()
 {
-    UI::RegisterWindowCreator(cMakeTactics::kWindowType, &MakeIncubator);
-    InventoryItemRoute::RegisterTaker(cMakeTactics::kWindowType, &s_kItemTaker);
+    RegisterWindow<cMakeTactics>();
 }
 
 void SetHatchingResult(int32_t nResult)
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType)) {
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>()) {
         pWindow->OnInsertResult(nResult);
         pWindow->ClearWaiting();
     }
@@ -43,12 +42,12 @@ void SetHatchingResult(int32_t nResult)
 
 void ApplyHatchingResult()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>())
         pWindow->ApplyInsertResult();
 }
 
 void UsePortableIncubator()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>(cMakeTactics::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cMakeTactics>())
         pWindow->SetTarget(nullptr, true);
 }

@@ -1,5 +1,6 @@
 // The egg hatching model's game events: the incubator restored at log-in, the insertion results' level,
 // the three queries and the chance game's steps.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/MakeTacticsContents.h"
 
 #include "client/network/CarePayloads.h"
@@ -154,7 +155,7 @@ void MakeTacticsContents::OnChanceStart(void* pPayload)
         return;
     m_nFirstColumnLimit = static_cast<const sINCUBATOR_START*>(pPayload)->nValue;
     if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(kChanceWindow, 0, 0, false);
+        g_pGameIF->OpenWindow(WT_MINIGAME, 0, 0, false);
     PayChanceCost();
     NotifyEmpty(NOTIFY_CHANCE_STARTED);
 }
@@ -224,7 +225,7 @@ void MakeTacticsContents::OnChanceState(void* pPayload)
     m_bChancePlayed = static_cast<uint8_t>(kState.nFlag);
     m_nChanceResult = static_cast<uint16_t>(kState.nValue);
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kCountdownWindow, kCountdownSubID, true);
+        g_pGameIF->CloseWindow(WT_BG_SPRITE, kCountdownSubID, true);
 }
 
 void MakeTacticsContents::PayChanceCost()
@@ -242,6 +243,6 @@ void MakeTacticsContents::PayChanceCost()
 
 void MakeTacticsContents::CloseMinigame()
 {
-    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kChanceWindow))
-        g_pGameIF->CloseWindow(kChanceWindow, 0, false);
+    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_MINIGAME))
+        g_pGameIF->CloseWindow(WT_MINIGAME, 0, false);
 }

@@ -16,6 +16,7 @@
 // those effects. Files: MakeTacticsContents.cpp (events and queries), MakeTacticsContents_items.cpp
 // (placing, searches, insertion and the requests).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsTacticsMng.h"
@@ -35,8 +36,6 @@ public:
     static constexpr int kBackupLimitedSubType = 2;
     static constexpr int kTopLevel = 5;
     static constexpr int64_t kChanceCostStep = 5000;  // the chance game costs (level + 1) x this
-    static constexpr int kChanceWindow = 126;
-    static constexpr int kCountdownWindow = 84;
     static constexpr int kCountdownSubID = 5;
 
     enum eNOTIFY : int {

@@ -1,7 +1,7 @@
 #include "client/windows/character/SealWindows.h"
 
 #include "client/shell/event/GameEventMng.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cCardIdentify.h"
 #include "client/windows/character/cCardReSeal.h"
@@ -9,21 +9,6 @@
 #include "client/windows/system/cSeparate.h"
 
 namespace {
-
-cBaseWindow* MakeZavoViruzi()
-{
-    return new cZavoViruzi;
-}
-
-cBaseWindow* MakeCardIdentify()
-{
-    return new cCardIdentify;
-}
-
-cBaseWindow* MakeCardReSeal()
-{
-    return new cCardReSeal;
-}
 
 // The picker's OK for the seal master window: the selected seal's resealing popup with the chosen count;
 // the picker then closes as by default.
@@ -47,18 +32,22 @@ cResealPicker s_kResealPicker;
 
 } // namespace
 
+cSeparate::cOwner* cZavoViruzi::SeparateOwner()
+{
+    return &s_kResealPicker;
+}
+
 void RegisterSealWindows()
 {
-    UI::RegisterWindowCreator(cZavoViruzi::kWindowType, &MakeZavoViruzi);
-    UI::RegisterWindowCreator(cCardIdentify::kWindowType, &MakeCardIdentify);
-    UI::RegisterWindowCreator(cCardReSeal::kWindowType, &MakeCardReSeal);
-    cSeparate::RegisterOwner(cZavoViruzi::kWindowType, &s_kResealPicker);
+    RegisterWindow<cZavoViruzi>();
+    RegisterWindow<cCardIdentify>();
+    RegisterWindow<cCardReSeal>();
 }
 
 // The shown popup of the request's kind completes and closes.
 template <class T> void CompleteShown(int32_t nFirst, int32_t nCount, int32_t nNeeded)
 {
-    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType)) {
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>()) {
         pPopup->Complete(nFirst, nCount, nNeeded);
         g_pGameIF->CloseWindow(T::kWindowType);
     }

@@ -12,6 +12,7 @@
 // Files: cAccessory.cpp (modes, controls, frame, drawing, life), cAccessory_rules.cpp (placing items, the
 // mouse, the enchant button's rules, StartEnchant), cAccessory_results.cpp (results, option lines).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -30,7 +31,7 @@ class CsC_EffectObject;
 class cAccessory : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 136;
+    static constexpr int kWindowType = WT_ACCESSORY;
     static constexpr float kRunTime = 1.667f;  // seconds the bar and the effect run at least
     static constexpr int kBarRange = 1667;
     static constexpr int kOptionCount = 8;

@@ -5,12 +5,13 @@
 // whose box 30656 confirms (Confirm); the request (kind 42, packet 3971) completes at once (Complete), after
 // which the request table closes the popup.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cSealCardPopup.h"
 
 class cCardIdentify : public cSealCardPopup
 {
 public:
-    static constexpr int kWindowType = 139;
+    static constexpr int kWindowType = WT_CARD_IDENTIFY;
     static constexpr int32_t kUnsealType = 191;
     static constexpr int32_t kUnsealSubType = 1;
     static constexpr int32_t kRequestKind = 42;

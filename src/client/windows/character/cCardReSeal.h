@@ -5,12 +5,13 @@
 // (Confirm); the request (kind 43, packet 3972) completes at once (Complete), after which the request table
 // closes the popup. The confirmation needs room in the inventory for every card it will make.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cSealCardPopup.h"
 
 class cCardReSeal : public cSealCardPopup
 {
 public:
-    static constexpr int kWindowType = 140;
+    static constexpr int kWindowType = WT_CARD_RESEAL;
     static constexpr int32_t kResealType = 192;
     static constexpr int32_t kResealSubType = 1;
     static constexpr int32_t kRequestKind = 43;

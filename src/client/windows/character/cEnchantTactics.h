@@ -11,6 +11,7 @@
 // Files: cEnchantTactics.cpp (controls, tabs, mouse, drawing, life), cEnchantTactics_rules.cpp (stat
 // choice, grades, gain, registering items, the buttons), cEnchantTactics_results.cpp (requests and answers).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -29,7 +30,7 @@ struct cItemData;
 class cEnchantTactics : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 66;
+    static constexpr int kWindowType = WT_ENCHANT_TACTICS;
     static constexpr int kWidth = 460;
     static constexpr int kHeight = 242;
     static constexpr int kMaxLevel = 15;

@@ -1,4 +1,5 @@
 // The encyclopedia window's frame: controls, tabs, the mouse pass, the notifications and the keys.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cEncyclopedia.h"
 
 #include "client/lobby/BindContents.h"
@@ -124,7 +125,7 @@ void cEncyclopedia::ResetDevice()
 bool cEncyclopedia::OnEscape()
 {
     // The statistics window closes on the key itself.
-    if (cGameInterface::IsShowWindowSafe(kStatisticsWindow))
+    if (cGameInterface::IsShowWindowSafe(WT_ENCYCLOPEDIA_STATISTICS))
         return false;
     Close(true);
     return true;
@@ -150,10 +151,8 @@ void cEncyclopedia::BuildTab(int nTab)
     if (nTab == m_nLastTab) {
         if (m_nDetailFamily != 0)
             RequestDetail(0);
-        if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kStatisticsWindow)) {
-            if (auto* pStatistics = dynamic_cast<cEncyclopedia_Statistics*>(g_pGameIF->GetWindow(kStatisticsWindow)))
-                pStatistics->Calculate();
-        }
+        if (auto* pStatistics = cGameInterface::GetShownWindowSafe<cEncyclopedia_Statistics>())
+            pStatistics->Calculate();
         return;
     }
     m_nLastTab = nTab;
@@ -178,10 +177,10 @@ void cEncyclopedia::ToggleStatistics()
 {
     if (g_pGameIF == nullptr)
         return;
-    if (g_pGameIF->IsShowWindow(kStatisticsWindow))
-        g_pGameIF->CloseWindow(kStatisticsWindow);
+    if (g_pGameIF->IsShowWindow(WT_ENCYCLOPEDIA_STATISTICS))
+        g_pGameIF->CloseWindow(WT_ENCYCLOPEDIA_STATISTICS);
     else
-        g_pGameIF->OpenWindow(kStatisticsWindow, 0, 0, true);
+        g_pGameIF->OpenWindow(WT_ENCYCLOPEDIA_STATISTICS, 0, 0, true);
 }
 
 // --- mouse ---

@@ -13,6 +13,7 @@
 // the row parts the deck rows share), cEncyclopedia_deck.cpp (deck tab), cEncyclopedia_detail.cpp
 // (detail panel).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
@@ -36,7 +37,6 @@ class cEncyclopedia : public cBaseWindow, public IUIContentObserver<Encyclopedia
 {
 public:
     static constexpr int kWindowType = EncyclopediaContents::kWindowType;
-    static constexpr int kStatisticsWindow = 142;
     static constexpr int kWidth = 383;
     static constexpr int kHeight = 492;
     static constexpr int kMsgWait = 10019;

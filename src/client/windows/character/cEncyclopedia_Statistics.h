@@ -5,6 +5,7 @@
 // encyclopedia's statistics button opens and closes it and its refreshes recompute it (Calculate). It
 // closes (with its sound) once the encyclopedia window is no longer shown; Esc closes it silently.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/character/EncyclopediaContents.h"
@@ -15,7 +16,7 @@
 class cEncyclopedia_Statistics : public cBaseWindow, public IUIContentObserver<EncyclopediaContents>
 {
 public:
-    static constexpr int kWindowType = 142;
+    static constexpr int kWindowType = WT_ENCYCLOPEDIA_STATISTICS;
     static constexpr int kWidth = 240;
     static constexpr int kHeight = 166;
     static constexpr int kOffsetX = 383;   // from the encyclopedia window's position

@@ -1,4 +1,5 @@
 // The evolution store model's game events, the windows' actions and the store's closing.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
 
 #include "client/lobby/LobbyText.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int32_t kNpcClass = 16;
 constexpr int32_t kNpcTypeSpirit = 18;
 constexpr int32_t kNpcTypeExtra = 24;
-constexpr int kBagWindow = 50;
 // The values box 30703 carries first: what its OK fires.
 constexpr int32_t kBoxNameRequest = 1;   // event 412 with the creature id
 constexpr int32_t kBoxPartnerChosen = 3; // event 411 with the stored index
@@ -139,9 +139,9 @@ void cEvolutionStoreContents::CloseStore()
         // The bags that were shown beside the store come back to the front and take input again.
         const int nBags = UI::GetInterfaceHost().GetBagCount();
         for (int i = 0; i < nBags; ++i) {
-            if (!g_pGameIF->IsShowWindow(kBagWindow, i))
+            if (!g_pGameIF->IsShowWindow(WT_INVENTORY, i))
                 continue;
-            if (cBaseWindow* pBag = g_pGameIF->OpenWindow(kBagWindow, i, i, false))
+            if (cBaseWindow* pBag = g_pGameIF->OpenWindow(WT_INVENTORY, i, i, false))
                 pBag->SetEnableWindow(true);
         }
     }

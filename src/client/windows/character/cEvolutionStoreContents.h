@@ -20,6 +20,7 @@
 // Files: cEvolutionStoreContents.cpp (events, requests, closing), cEvolutionStoreContents_materials.cpp
 // (the exchanges, the owned flags, the material checks and the candidates).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 
@@ -35,7 +36,7 @@ class cEvolutionStoreContents : public IUIContentSubject<cEvolutionStoreContents
 {
 public:
     static constexpr int kContentsID = CONTENTS_EVOLUTION_STORE;
-    static constexpr int kWindowType = 146;
+    static constexpr int kWindowType = WT_EXTRA_EVOLUTION;
     static constexpr uint16_t kTabPartner = 1;
     static constexpr uint16_t kTabItem = 2;
     static constexpr uint16_t kModeAll = 1;   // every material of both lists

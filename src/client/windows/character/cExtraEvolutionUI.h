@@ -9,6 +9,7 @@
 // Files: cExtraEvolutionUI.cpp (frame, input, drawing), cExtraEvolutionUI_slots.cpp (the exchange list,
 // the material cells and the tooltips).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
@@ -34,7 +35,7 @@ class UIEventMng;
 class cExtraEvolutionUI : public cBaseWindow, public IUIContentObserver<cEvolutionStoreContents>
 {
 public:
-    static constexpr int kWindowType = 146;
+    static constexpr int kWindowType = WT_EXTRA_EVOLUTION;
     static constexpr int kWidth = 478;
     static constexpr int kHeight = 327;
     static constexpr int kMainCells = 10;

@@ -1,5 +1,6 @@
 // The incubator window's frame: binding, controls, the incubator model, range and gauge per frame, the
 // mouse pass, drawing and the window's end.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cMakeTactics.h"
 
 #include "client/lobby/BindContents.h"
@@ -221,7 +222,7 @@ void cMakeTactics::OnUnlockAll()
 
 bool cMakeTactics::OnEscape()
 {
-    if (cGameInterface::IsShowWindowSafe(MakeTacticsContents::kChanceWindow))
+    if (cGameInterface::IsShowWindowSafe(WT_MINIGAME))
         return false;
     Close(true);
     return true;

@@ -14,6 +14,7 @@
 // actions, registering items), cMakeTactics_results.cpp (insertion results and hatching),
 // cMakeTactics_gauge.cpp (the level gauge).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -29,13 +30,16 @@ class cButton;
 class cRenderTex;
 class cSprite;
 struct cItemData;
+class cInventoryItemTaker;
 
 class cMakeTactics : public cBaseWindow,
                      public IUIContentObserver<MakeTacticsContents>,
                      public cCreateName::cHatching
 {
 public:
-    static constexpr int kWindowType = 64;
+    static constexpr int kWindowType = WT_MAKE_TACTICS;
+    // RegisterWindow's role: the bag's item taker while this window is in use (HatchingWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kWidth = 237;
     static constexpr int kHeight = 380;
     static constexpr uint32_t kPortableNpcID = 90126;

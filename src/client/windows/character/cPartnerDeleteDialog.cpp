@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cPartnerDeleteDialog.h"
 
 #include "client/network/MessageFields.h"
@@ -38,7 +39,6 @@ constexpr int kOkWidth = 84;
 constexpr int kOkHeight = 28;
 constexpr int kOkY = 125;
 constexpr int kOkStyle = 0;
-constexpr int kChatWindow = 151;      // its Esc empties and closes its input line
 constexpr int kSlotsOnTheWire = 3;    // the deletion request names slots 1-3
 constexpr char kBackground[] = "CharSelect\\DeleteChar.tga";
 constexpr char kCloseButton[] = "System\\Ch_Close.tga";
@@ -129,7 +129,7 @@ void cPartnerDeleteDialog::Open(int nSlot)
         g_IMEContext.m_bNumbersOnly = 0;
     }
     if (g_pGameIF != nullptr)
-        if (cBaseWindow* pChat = g_pGameIF->GetWindow(kChatWindow))
+        if (cBaseWindow* pChat = g_pGameIF->GetWindow(WT_CHAT_MAIN))
             pChat->OnEscape();
     if (pLayout == nullptr)
         return;

@@ -1,4 +1,5 @@
 // The partner status window's life, frame, dispatch to its tabs and the entry points from outside.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cPelkoStatus.h"
 
 #include "client/shell/TranslateKorToEng.h"
@@ -219,8 +220,8 @@ int cPelkoStatus::WindowMouse()
     }
     if (HasTalkButton() && m_pTalk != nullptr) {
         const int nTalk = m_pTalk->Update_ForMouse();
-        if (nTalk == 4 && g_pGameIF != nullptr && !g_pGameIF->IsShowWindow(kTalkWindowType))
-            g_pGameIF->OpenWindow(kTalkWindowType);
+        if (nTalk == 4 && g_pGameIF != nullptr && !g_pGameIF->IsShowWindow(WT_PELKO_TALK))
+            g_pGameIF->OpenWindow(WT_PELKO_TALK);
         if (nTalk != 0)
             return 1;
     }

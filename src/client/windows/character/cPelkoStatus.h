@@ -18,6 +18,7 @@
 // cPelkoStatus_info.cpp, cPelkoStatus_skill.cpp, cPelkoStatus_element.cpp and cPelkoStatus_stats.cpp (the
 // tabs).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cStringList.h"
@@ -51,14 +52,13 @@ struct sPELKO_KEY;
 class cPelkoStatus : public cStatusTabWindow
 {
 public:
-    static constexpr int kWindowType = kPartnerStatusType;
+    static constexpr int kWindowType = WT_PARTNER_STATUS;
     static constexpr CsPoint kDesignPos{100, 100};
     static constexpr int kWidth = 384;
     static constexpr int kHeight = 303;
     static constexpr int kTitleHeight = 28;
     enum eTAB : int { TAB_PARTNER = 0, TAB_SKILL = 1, TAB_ELEMENT = 2, TAB_STATS = 3, TAB_COUNT };
 
-    static constexpr int kTalkWindowType = 104;
     static constexpr int kSkillSlots = 6;
     static constexpr int kMasteryMax = 20;        // from here the level reads "Max"
     static constexpr uint32_t kGrowthBuff = 50108;  // the height text turns green under it

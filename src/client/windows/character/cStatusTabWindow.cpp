@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cStatusTabWindow.h"
 
 #include "client/ui/CCursor.h"
@@ -90,10 +91,10 @@ CsPoint cStatusTabWindow::ScreenOf(const CsRect& kRect) const
 
 bool ShowStatusWindowTab(int nType, int nTab)
 {
-    if ((nType != cStatusTabWindow::kTamerStatusType && nType != cStatusTabWindow::kPartnerStatusType) ||
+    if ((nType != WT_TAMER_STATUS && nType != WT_PARTNER_STATUS) ||
         g_pGameIF == nullptr)
         return false;
-    auto* pWindow = g_pGameIF->GetShownWindow<cStatusTabWindow>(nType);
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cStatusTabWindow>(nType, 0);
     if (pWindow == nullptr || pWindow->GetTabRadio() == nullptr || pWindow->GetTab() == nTab)
         return false;
     pWindow->SelectTab(nTab);

@@ -3,6 +3,7 @@
 // tabs are the nodes of one radio button at the same place. The hot keys of their tabs follow one rule
 // (ShowStatusWindowTab), which the window manager's "show window tab" operation reaches.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <cstdint>
@@ -17,8 +18,6 @@ struct sSLOT_RECT;
 class cStatusTabWindow : public cBaseWindow
 {
 public:
-    static constexpr int kTamerStatusType = 52;
-    static constexpr int kPartnerStatusType = 53;
     static constexpr int kTabSound = 9;
 
     // The radio whose check index is the current tab; null while the window is not created.

@@ -33,7 +33,7 @@ struct cItemData;
 class cTamerStatus : public cStatusTabWindow
 {
 public:
-    static constexpr int kWindowType = kTamerStatusType;
+    static constexpr int kWindowType = WT_TAMER_STATUS;
     static constexpr CsPoint kDesignPos{100, 100};
     static constexpr int kWidth = 255;
     static constexpr int kHeight = 424;        // hit testing and moving

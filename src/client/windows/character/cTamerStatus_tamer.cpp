@@ -1,4 +1,5 @@
 // The tamer tab: model, name, guild, equipment and device slots, the four stats and the friendship.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cTamerStatus.h"
 
 #include "client/shell/IMessageBoxes.h"
@@ -39,7 +40,6 @@ constexpr int kTamerCamera = 1;
 constexpr int kStatX = 132;
 constexpr int kStatY[cTamerStatus::kStatCount] = {363, 380, 397, 414};
 constexpr int kGuildLineLength = 50;
-constexpr int kAccessoryWindow = 136;
 constexpr float kGrey = 0.98f;
 
 constexpr int kTooltipItemWidth = 310;
@@ -323,7 +323,7 @@ bool cTamerStatus::DropOnTamerTab(int nKind, int nPos)
     case CCursor::ICON_INVENTORY: {
         const CsItemMng::sINFO* pItem = g_pDataMng != nullptr ? g_pDataMng->GetInven().GetItemTable(nPos) : nullptr;
         const int nItemKind = pItem != nullptr ? CharacterRecords::ItemKind(*pItem) : 0;
-        const bool bAccessoryBusy = IsAccessoryKind(nItemKind) && cGameInterface::IsShowWindowSafe(kAccessoryWindow);
+        const bool bAccessoryBusy = IsAccessoryKind(nItemKind) && cGameInterface::IsShowWindowSafe(WT_ACCESSORY);
         if ((IsWearableKind(nItemKind) || IsAccessoryKind(nItemKind)) && !bAccessoryBusy)
             g_pDataMng->UseItemByPos(nPos);
         else

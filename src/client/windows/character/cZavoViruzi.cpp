@@ -1,5 +1,6 @@
 // The seal master window's frame: controls, the tree of tabs, groups and maps, the stat list and panel,
 // the mouse pass and the notifications.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cZavoViruzi.h"
 
 #include "client/lobby/BindContents.h"
@@ -369,7 +370,7 @@ int cZavoViruzi::Update_ForMouse()
         return nResult;
     // The seal's own quantity picker or the reseal popup holds the window.
     if ((g_pSeparate != nullptr && g_pSeparate->GetOwnerType() == kWindowType) ||
-        cGameInterface::IsShowWindowSafe(kResealWindow))
+        cGameInterface::IsShowWindowSafe(WT_CARD_RESEAL))
         return 1;
     if (m_pStatList != nullptr && m_pStatList->Update_ForMouse() != cComboBox::MOUSE_NONE)
         return nResult;

@@ -12,6 +12,7 @@
 // Files: cZavoViruzi.cpp (frame, tree, stat panel, mouse, notifications), cZavoViruzi_cards.cpp (cards,
 // filtering, sorting), cZavoViruzi_cardview.cpp (the card view).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
@@ -19,6 +20,7 @@
 #include "client/table/CsZavoViruziMng.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/cZavoViruziContents.h"
+#include "client/windows/system/cSeparate.h"
 
 #include <array>
 #include <map>
@@ -53,8 +55,9 @@ public:
 class cZavoViruzi : public cBaseWindow, public IUIContentObserver<cZavoViruziContents>
 {
 public:
-    static constexpr int kWindowType = 138;
-    static constexpr int kResealWindow = 140;
+    static constexpr int kWindowType = WT_ZAVO_VIRUZI;
+    // RegisterWindow's role: the split picker's answers for this window's picks (SealWindows.cpp).
+    static cSeparate::cOwner* SeparateOwner();
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
     static constexpr int kCardWidth = 86;

@@ -56,9 +56,7 @@ bool IsWindowShown()
 
 bool IsPartnerInBattle()
 {
-    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(cMainPelkoWindow::WINDOW_TYPE))
-        return false;
-    const auto* pWindow = dynamic_cast<const cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::WINDOW_TYPE));
+    const auto* pWindow = cGameInterface::GetShownWindowSafe<const cMainPelkoWindow>();
     return pWindow != nullptr && pWindow->IsBattle();
 }
 

@@ -12,6 +12,7 @@
 // registry. Files: cZavoViruziContents.cpp (events), cZavoViruziContents_build.cpp (grouping, grades,
 // totals, the card's paths).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/eGameEvent.h"
@@ -25,7 +26,7 @@ class cZavoViruziContents : public IUIContentSubject<cZavoViruziContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_ZAVO_VIRUZI;
-    static constexpr int kWindowType = 138;
+    static constexpr int kWindowType = WT_ZAVO_VIRUZI;
     static constexpr int kGradeCount = 6;   // grades 0-5
     static constexpr int kMasterGrade = 5;
     static constexpr int kTotalCount = 9;   // HP, DS, AT, AS, CT, HT, DE, BL, EV

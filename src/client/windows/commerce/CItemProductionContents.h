@@ -14,6 +14,7 @@
 // to 999, so a cost or a needed material count can pass 2^31.
 
 #include "client/network/ItemPayloads.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsItemMng.h"
@@ -28,7 +29,7 @@ class CItemProductionContents : public IUIContentSubject<CItemProductionContents
 {
 public:
     static constexpr int kContentsID = CONTENTS_ITEM_PRODUCTION;
-    static constexpr int kWindowType = 149;
+    static constexpr int kWindowType = WT_ITEM_PRODUCTION;
     static constexpr float kNpcRange = 500.0f;
     static constexpr int kMaxCount = 999;
 

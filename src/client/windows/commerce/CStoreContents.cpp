@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/CStoreContents.h"
 
 #include "client/network/ItemPayloads.h"
@@ -24,7 +25,6 @@ const CsItemMng::sINFO* ItemRecord(uint32_t nItemID)
     return g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), nItemID) : nullptr;
 }
 
-constexpr int kInventoryWindow = 50;
 
 } // namespace
 
@@ -117,7 +117,7 @@ void CStoreContents::OnOpen(void* pPayload)
     m_pInven = &g_pDataMng->GetInven();
     const int nBags = static_cast<int>(m_pInven->GetPageCount());
     for (int i = 0; i < nBags; ++i)
-        g_pGameIF->OpenWindow(kInventoryWindow, i, i, false);
+        g_pGameIF->OpenWindow(WT_INVENTORY, i, i, false);
 
     if (!BuildGoods(*pOpen->pNpc, nKind)) {
         Reset();

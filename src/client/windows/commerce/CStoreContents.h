@@ -14,6 +14,7 @@
 // Notifications: 0 (the window takes input again), 1 (the goods were built), 3 and 4 (a buy-back entry
 // removed / added: stream item id, count), 5 (money or currency counts changed). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsItemMng.h"
@@ -31,7 +32,7 @@ class CStoreContents : public IUIContentSubject<CStoreContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_STORE;
-    static constexpr int kWindowType = 55;
+    static constexpr int kWindowType = WT_STORE;
     static constexpr float kNpcRange = 500.0f;
     static constexpr uint32_t kBuyBackTab = 999;
     static constexpr size_t kBuyBackKept = 5; // a sale drops the oldest entry while more are held

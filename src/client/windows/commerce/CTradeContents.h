@@ -14,6 +14,7 @@
 // index), 106-113 (the protocol's trade records) and, only while a trade runs, 35 (sCHAT_MSG).
 // Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/AdaptTradeContents.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -31,7 +32,7 @@ class CTradeContents : public IUIContentSubject<CTradeContents>, public ITradeQu
 {
 public:
     static constexpr int kContentsID = CONTENTS_TRADE;
-    static constexpr int kWindowType = 77;
+    static constexpr int kWindowType = WT_TRADE;
     static constexpr int kSlotCount = 5;
     static constexpr float kTradeRange = 1500.0f; // the farthest two traders may stand apart (x and y)
     static constexpr int32_t kMinLevel = 10;

@@ -1,5 +1,6 @@
 // The running trade: the start result (106), both offers as the server reports them (108-112), the
 // completion (113) and the chat lines of the two traders (35, heard only while a trade runs).
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/CTradeContents.h"
 
 #include "client/network/TradePayloads.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kInventoryWindow = 50;
 constexpr float kEffectScale = 1.0f;
 constexpr uint32_t kEffectAttach = 16; // the attach flags the item windows' celebration effects use
 constexpr int32_t kAllQuestKinds = -1;
@@ -80,7 +80,7 @@ void CTradeContents::OnStartResult(void* pPayload)
         return;
     const int nBags = g_pDataMng != nullptr ? static_cast<int>(g_pDataMng->GetInven().GetPageCount()) : 0;
     for (int i = 0; i < nBags; ++i)
-        g_pGameIF->OpenWindow(kInventoryWindow, i, i, false);
+        g_pGameIF->OpenWindow(WT_INVENTORY, i, i, false);
     g_pGameIF->SetInterfaceShown(true);
     if (g_pPopUpWindow != nullptr)
         g_pPopUpWindow->Close();

@@ -1,6 +1,7 @@
 // The trade model's requests: the player's own request (events 100 and 101) with its checks, the
 // answers to an incoming request (103), the automatic refusals (102, 107) and the offers the bag and the
 // money dialog pass on (104, 105).
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/CTradeContents.h"
 
 #include "client/network/TradePayloads.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kEvolutionExchangeWindow = 146;
 
 cCliGame* Game() { return net::g_pGame; }
 
@@ -101,7 +101,7 @@ bool CTradeContents::IsBusyForRequest()
 {
     uint8_t nRelocating = 0;
     FireGameEvent(EVENT_RELOCATION_QUERY, &nRelocating);
-    return NameEntry::IsPlayerBusy(true) || cGameInterface::IsShowWindowSafe(kEvolutionExchangeWindow) ||
+    return NameEntry::IsPlayerOccupied(true) || cGameInterface::IsShowWindowSafe(WT_EXTRA_EVOLUTION) ||
            IsSorting() || nRelocating == 1;
 }
 

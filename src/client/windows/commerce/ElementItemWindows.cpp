@@ -1,22 +1,12 @@
 #include "client/windows/commerce/ElementItemWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 
 namespace {
-
-cBaseWindow* MakeCheck()
-{
-    return new cElementItem_Check;
-}
-
-cBaseWindow* MakeAttach()
-{
-    return new cElementItem_Attach;
-}
 
 // A bag item right-clicked while window 73 or 74 is the NPC window in use goes to that window.
 class ElementItemTaker final : public cInventoryItemTaker
@@ -34,23 +24,31 @@ ElementItemTaker s_kAttachTaker(cElementItem_Attach::kWindowType);
 
 } // namespace
 
+cInventoryItemTaker* cElementItem_Check::ItemTaker()
+{
+    return &s_kCheckTaker;
+}
+
+cInventoryItemTaker* cElementItem_Attach::ItemTaker()
+{
+    return &s_kAttachTaker;
+}
+
 void RegisterElementItemWindows()
 {
-    UI::RegisterWindowCreator(cElementItem_Check::kWindowType, &MakeCheck);
-    UI::RegisterWindowCreator(cElementItem_Attach::kWindowType, &MakeAttach);
-    InventoryItemRoute::RegisterTaker(cElementItem_Check::kWindowType, &s_kCheckTaker);
-    InventoryItemRoute::RegisterTaker(cElementItem_Attach::kWindowType, &s_kAttachTaker);
+    RegisterWindow<cElementItem_Check>();
+    RegisterWindow<cElementItem_Attach>();
 }
 
 void RefreshElementCheck()
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>(cElementItem_Check::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>())
         pWindow->OnCheckResult();
 }
 
 void ApplyElementResult(int32_t nResult)
 {
-    auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType);
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>();
     if (pWindow == nullptr)
         return;
     switch (nResult) {
@@ -70,14 +68,14 @@ void ApplyElementResult(int32_t nResult)
 
 void RequestElementRemove(int32_t nValue)
 {
-    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType))
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>())
         pWindow->RequestRemove(nValue);
 }
 
 bool HandElementItem(int32_t nWindowType, int32_t nIndex)
 {
     if (nWindowType == cElementItem_Check::kWindowType) {
-        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>(cElementItem_Check::kWindowType);
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Check>();
         if (pWindow == nullptr)
             return false;
         if (pWindow->CanAcceptItem(nIndex))
@@ -85,7 +83,7 @@ bool HandElementItem(int32_t nWindowType, int32_t nIndex)
         return true;
     }
     if (nWindowType == cElementItem_Attach::kWindowType) {
-        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>(cElementItem_Attach::kWindowType);
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cElementItem_Attach>();
         if (pWindow == nullptr)
             return false;
         if (pWindow->CanAcceptItem(nIndex))

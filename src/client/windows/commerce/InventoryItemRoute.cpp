@@ -48,17 +48,17 @@ Registry<cInventoryItemTaker*>& Takers()
 
 eSTEP Route(int32_t nIndex, uint16_t nItemType)
 {
-    if (IsShown(kPersonalStore)) {
-        Offer(kPersonalStore, nIndex);
+    if (IsShown(WT_PERSON_STORE)) {
+        Offer(WT_PERSON_STORE, nIndex);
         return DONE;
     }
-    for (int nWindow : {kEggScan, kEggSale, kTeamMatch}) {
+    for (int nWindow : {WT_OVREL_SCAN, WT_OVREL_SELL, WT_VANTOR_MATCHING}) {
         if (IsShown(nWindow)) {
             Offer(nWindow, nIndex);
             return DONE;
         }
     }
-    if (IsShown(kAccessory) && !cAccessory::CanOffer(nItemType)) {
+    if (IsShown(WT_ACCESSORY) && !cAccessory::CanOffer(nItemType)) {
         PrintMessageByCode(kMsgPositionBusy);
         return DONE;
     }
@@ -66,17 +66,17 @@ eSTEP Route(int32_t nIndex, uint16_t nItemType)
     if (std::find(std::begin(kUseKinds), std::end(kUseKinds), nKind) != std::end(kUseKinds))
         return USE;
     switch (nKind) {
-    case kNpcStore:
+    case WT_STORE:
         FireGameEvent(kEventSellToStore, &nIndex);
         break;
-    case kTrade:
-        if (IsShown(kTrade))
+    case WT_TRADE:
+        if (IsShown(WT_TRADE))
             FireGameEvent(kEventOfferToTrade, &nIndex);
         break;
-    case kHatching:
-    case kElementCheck:
-    case kElementAttach:
-    case kWarehouse:
+    case WT_MAKE_TACTICS:
+    case WT_ELEMENT_CHECK:
+    case WT_ELEMENT_ATTACH:
+    case WT_WAREHOUSE:
         if (IsShown(nKind))
             Offer(nKind, nIndex);
         break;

@@ -13,6 +13,8 @@
 // window of those steps ends the route whether it takes the item or not; one without a taker takes
 // nothing.
 
+#include "client/network/port/WindowTypes.h"
+
 #include "base/Registry.h"
 
 #include <cstdint>
@@ -30,19 +32,8 @@ protected:
 
 namespace InventoryItemRoute {
 
-// Window types and interaction kinds of the route.
-constexpr int kPersonalStore = 56;
-constexpr int kEggScan = 58;
-constexpr int kEggSale = 57;
-constexpr int kTeamMatch = 134;
-constexpr int kAccessory = 136;
-constexpr int kNpcStore = 55;
-constexpr int kTrade = 77;
-constexpr int kHatching = 64;
-constexpr int kElementCheck = 73;
-constexpr int kElementAttach = 74;
-constexpr int kWarehouse = 75;
-constexpr int kUseKinds[] = {54, 59, 60, 83, 114, 149, 177};
+// The interaction kinds that use the item (window types; 114 the own tamer as target, 177 none).
+constexpr int kUseKinds[] = {WT_TALK, WT_QUEST_REV, WT_QUEST_COMP, WT_PELKO_ARCHIVE, 114, WT_ITEM_PRODUCTION, 177};
 // Game events that carry a pointer to the inventory index.
 constexpr int kEventSellToStore = 94;
 constexpr int kEventOfferToTrade = 105;

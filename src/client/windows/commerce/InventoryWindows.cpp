@@ -1,6 +1,6 @@
 #include "client/windows/commerce/InventoryWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/world/CDataMng.h"
@@ -8,11 +8,6 @@
 namespace {
 
 enum eOPERATION : int32_t { RENAME_PARTNER = 0, RENAME_TAMER = 1 };
-
-cBaseWindow* MakeInventory()
-{
-    return new cInventory;
-}
 
 int BagCount()
 {
@@ -23,12 +18,12 @@ int BagCount()
 
 void RegisterInventoryWindows()
 {
-    UI::RegisterWindowCreator(cInventory::kWindowType, &MakeInventory);
+    RegisterWindow<cInventory>();
 }
 
 bool IsInventoryShown()
 {
-    return cGameInterface::GetShownWindowSafe<cInventory>(cInventory::kWindowType, 0) != nullptr;
+    return cGameInterface::GetShownWindowSafe<cInventory>() != nullptr;
 }
 
 void SetInventoryWindowsEnabled(bool bEnable)
@@ -36,7 +31,7 @@ void SetInventoryWindowsEnabled(bool bEnable)
     if (g_pGameIF == nullptr)
         return;
     for (int nBag = 0; nBag < BagCount() && nBag <= cGameInterface::MAX_SUB_ID; ++nBag) {
-        cBaseWindow* pBag = g_pGameIF->GetShownWindow<cInventory>(cInventory::kWindowType, nBag);
+        cBaseWindow* pBag = cGameInterface::GetShownWindowSafe<cInventory>(nBag);
         if (pBag == nullptr && !bEnable)
             pBag = g_pGameIF->OpenWindow(cInventory::kWindowType, nBag, nBag, false);
         if (pBag != nullptr)
@@ -48,7 +43,7 @@ bool HandBagItem(int32_t nOperation, int32_t nPos)
 {
     if (nPos < 0)
         return false;
-    auto* pBag = cGameInterface::GetShownWindowSafe<cInventory>(cInventory::kWindowType, nPos / cInventory::kSlotCount);
+    auto* pBag = cGameInterface::GetShownWindowSafe<cInventory>(nPos / cInventory::kSlotCount);
     if (pBag == nullptr)
         return false;
     switch (nOperation) {

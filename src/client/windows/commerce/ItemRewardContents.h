@@ -18,6 +18,7 @@
 //
 // Files: ItemRewardContents.cpp (events and lists), ItemRewardContents_receive.cpp (the receipts).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsRewardMng.h"
@@ -34,7 +35,7 @@ class ItemRewardContents : public IUIContentSubject<ItemRewardContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_ITEM_REWARD;
-    static constexpr int kWindowType = 133;
+    static constexpr int kWindowType = WT_SERVER_REWARD;
 
     enum eEVENT : int {
         EVENT_TOGGLE = 141,

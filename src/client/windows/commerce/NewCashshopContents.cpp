@@ -1,5 +1,6 @@
 // The cash shop model's life, its game events, opening and closing the shop and the storage, the periodic
 // balance and storage requests and the balance answer.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/NewCashshopContents.h"
 
 #include "client/network/cCliGame.h"
@@ -166,7 +167,7 @@ void NewCashshopContents::OpenShop()
         net::g_pGame->SendCashshop_3412();
         m_History.nState = REQUEST_SENT;
     }
-    g_pGameIF->OpenWindow(kShopWindow, 0, 0, true);
+    g_pGameIF->OpenWindow(WT_CASHSHOP, 0, 0, true);
 }
 
 void NewCashshopContents::CloseShop()
@@ -176,19 +177,19 @@ void NewCashshopContents::CloseShop()
     m_CurrentEquip.clear();
     m_PreviewEquip.clear();
     ClearSearch();
-    cGameInterface::CloseWindowSafe(kShopWindow);
+    cGameInterface::CloseWindowSafe(WT_CASHSHOP);
 }
 
 void NewCashshopContents::OpenStorage()
 {
     RequestStorage();
-    cGameInterface::OpenWindowSafe(kStorageWindow, 0, 0, true);
+    cGameInterface::OpenWindowSafe(WT_CASHSHOP_STORAGE, 0, 0, true);
 }
 
 void NewCashshopContents::ToggleStorage()
 {
-    if (cGameInterface::IsShowWindowSafe(kStorageWindow)) {
-        cGameInterface::CloseWindowSafe(kStorageWindow);
+    if (cGameInterface::IsShowWindowSafe(WT_CASHSHOP_STORAGE)) {
+        cGameInterface::CloseWindowSafe(WT_CASHSHOP_STORAGE);
         return;
     }
     OpenStorage();
@@ -196,7 +197,7 @@ void NewCashshopContents::ToggleStorage()
 
 void NewCashshopContents::OnToggle(void*)
 {
-    if (cGameInterface::IsShowWindowSafe(kShopWindow))
+    if (cGameInterface::IsShowWindowSafe(WT_CASHSHOP))
         CloseShop();
     else
         OpenShop();

@@ -24,6 +24,7 @@
 // _purchase.cpp (purchase, gift, cart), _storage.cpp (cash storage), _preview.cpp (equipment capture
 // and the avatar preview), _web.cpp (charge page and external pages). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsCashShopMng.h"
@@ -90,8 +91,6 @@ class NewCashshopContents : public IUIContentSubject<NewCashshopContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_NEW_CASHSHOP;
-    static constexpr int kShopWindow = 175;
-    static constexpr int kStorageWindow = 176;
     static constexpr int kCartSlots = 12;
     static constexpr size_t kStorageSlots = 49; // the largest list the protocol delivers
     static constexpr int kEquipSlots = 13;      // 0-11 the equipment, 12 the device

@@ -21,6 +21,7 @@
 // Files: PersonStoreContents.cpp (fields, events, the entry record), PersonStoreContents_trade.cpp
 // (adding, selling, buying, opening a shop). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/cItemData.h"
@@ -39,7 +40,7 @@ class PersonStoreContents : public IUIContentSubject<PersonStoreContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_PERSON_STORE;
-    static constexpr int kWindowType = 56;
+    static constexpr int kWindowType = WT_PERSON_STORE;
     static constexpr size_t kTitleSize = 128; // the title store: 127 characters and the terminator
 
     enum eMODE : int {

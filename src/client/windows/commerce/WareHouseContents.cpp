@@ -1,4 +1,5 @@
 // The warehouse model's life, its game events and its slot queries.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/WareHouseContents.h"
 
 #include "client/network/AchievePayloads.h"
@@ -126,10 +127,10 @@ WareHouseContents::sSTORE* WareHouseContents::StoreOf(int32_t nStore)
 
 void WareHouseContents::OnGiftStorage(void*)
 {
-    if (cGameInterface::IsShowWindowSafe(kGiftStorageWindow))
-        cGameInterface::CloseWindowSafe(kGiftStorageWindow);
+    if (cGameInterface::IsShowWindowSafe(WT_SERVER_REWARD))
+        cGameInterface::CloseWindowSafe(WT_SERVER_REWARD);
     else
-        cGameInterface::OpenWindowSafe(kGiftStorageWindow, 0, 0, true);
+        cGameInterface::OpenWindowSafe(WT_SERVER_REWARD, 0, 0, true);
 }
 
 void WareHouseContents::OnWarehouseList(void* pPayload)

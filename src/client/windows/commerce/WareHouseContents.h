@@ -18,6 +18,7 @@
 // Files: WareHouseContents.cpp (life, events, queries), WareHouseContents_sort.cpp (the sorts),
 // WareHouseContents_moves.cpp (applied moves and merge counts). Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -33,8 +34,7 @@ class WareHouseContents : public IUIContentSubject<WareHouseContents>, public IW
 {
 public:
     static constexpr int kContentsID = CONTENTS_WAREHOUSE;
-    static constexpr int kWindowType = 75;
-    static constexpr int kGiftStorageWindow = 133;
+    static constexpr int kWindowType = WT_WAREHOUSE;
     static constexpr int32_t kWarehouseBase = 2000;
     static constexpr int32_t kShareBase = 9000;
     static constexpr int32_t kNoSlot = 2147483647;  // FindLast...SlotOf: none behind the index

@@ -1,20 +1,15 @@
 #include "client/windows/commerce/WarehouseWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/cWarehouse.h"
 
 namespace {
 
-cBaseWindow* MakeWarehouse()
-{
-    return new cWarehouse;
-}
-
 cWarehouse* ShownWarehouse()
 {
-    return cGameInterface::GetShownWindowSafe<cWarehouse>(cWarehouse::kWindowType);
+    return cGameInterface::GetShownWindowSafe<cWarehouse>();
 }
 
 // A bag item right-clicked while the warehouse is the window in use goes into it.
@@ -32,10 +27,14 @@ WarehouseTaker s_kTaker;
 
 } // namespace
 
+cInventoryItemTaker* cWarehouse::ItemTaker()
+{
+    return &s_kTaker;
+}
+
 void RegisterWarehouseWindows()
 {
-    UI::RegisterWindowCreator(cWarehouse::kWindowType, &MakeWarehouse);
-    InventoryItemRoute::RegisterTaker(cWarehouse::kWindowType, &s_kTaker);
+    RegisterWindow<cWarehouse>();
 }
 
 void SetWarehouseOpenPos(float x, float y)

@@ -1,7 +1,7 @@
 #include "client/windows/commerce/WebWindows.h"
 
 #include "client/shell/ShellLaunch.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/commerce/WebCtrl.h"
 #include "client/windows/commerce/cWebWin.h"
 #include "platform/browser/BrowserPageOpener.h"
@@ -23,7 +23,7 @@ LaunchPageOpener s_kOpener;
 void RegisterWebWindows()
 {
     RegisterWebCtrlClass();
-    UI::RegisterWindowCreator(cWebWin::kWindowType, []() -> cBaseWindow* { return new cWebWin; });
+    RegisterWindow<cWebWin>();
 }
 
 IBrowserPageOpener& GetLaunchPageOpener()

@@ -6,6 +6,7 @@
 // counts the answers it expects and only the last one acts. While answers are pending the window refuses
 // every change (10004) and does not close. The type-77/subtype-7 items stay locked while it exists.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
@@ -19,11 +20,14 @@ class cButton;
 class cMoneyIF;
 class cSprite;
 class cText;
+class cInventoryItemTaker;
 
 class cElementItem_Attach : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 74;
+    static constexpr int kWindowType = WT_ELEMENT_ATTACH;
+    // RegisterWindow's role: the bag's item taker while this window is in use (ElementItemWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kSockets = 3;
     static constexpr int kFrames = 5;
     static constexpr float kNpcRange = 500.0f;

@@ -6,6 +6,7 @@
 // type-77/subtype-6 items are locked. Opened by the element NPC's talk menu (SetNpc), by a check tool
 // item (open value = its inventory index) or by the server.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -18,11 +19,14 @@ class cButton;
 class cMoneyIF;
 class cProgressBar;
 class cSprite;
+class cInventoryItemTaker;
 
 class cElementItem_Check : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 73;
+    static constexpr int kWindowType = WT_ELEMENT_CHECK;
+    // RegisterWindow's role: the bag's item taker while this window is in use (ElementItemWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr float kScanTime = 3.5f;  // seconds the bar runs before the request goes out
     static constexpr int kBarRange = 3500;
     static constexpr float kNpcRange = 500.0f;

@@ -15,6 +15,7 @@
 // Files: cInventory.cpp (building, life, drawing), cInventory_mouse.cpp (the mouse pass, slot states,
 // drags, the sort button), cInventory_items.cpp (drops and right clicks).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -30,7 +31,7 @@ struct cItemData;
 class cInventory : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 50;
+    static constexpr int kWindowType = WT_INVENTORY;
     static constexpr int kSlotCount = 21;  // slots of one bag
     static constexpr int kColumns = 7;
     static constexpr int kSlotSize = 32;

@@ -1,4 +1,5 @@
 // The bag window's item handling: drops of held icons onto its slots and right clicks on its items.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/cInventory.h"
 
 #include "client/table/cItemData.h"
@@ -17,7 +18,6 @@ namespace {
 // Icon kinds only the bag knows: an item of a kind of its own, and one the bag takes nothing from.
 constexpr int kIconItemOther = 11;
 constexpr int kIconIgnored = 12;
-constexpr int kTradeWindow = 77;
 
 // The item record of the item at a position (null for an empty position or an item the table lacks).
 const CsItemMng::sINFO* InfoAt(int nPos)
@@ -101,7 +101,7 @@ bool cInventory::DropInto(int nSlot, int nKind, int nPos, int nCount)
     case CCursor::ICON_WAREHOUSE:
     case CCursor::ICON_SHARED_WAREHOUSE:
     case kIconItemOther:
-        if (cGameInterface::IsShowWindowSafe(kTradeWindow)) {
+        if (cGameInterface::IsShowWindowSafe(WT_TRADE)) {
             if (g_pCursor != nullptr)
                 g_pCursor->ReleaseIcon();
             PrintMessageByCode(kMsgTradeOpen);

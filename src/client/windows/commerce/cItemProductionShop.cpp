@@ -6,7 +6,7 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInput.h"
@@ -264,5 +264,5 @@ const cString::sTEXT* cItemProductionShop::GetMaterialText(uint32_t nItemID) con
 
 void RegisterItemProductionWindows()
 {
-    UI::RegisterWindowCreator(cItemProductionShop::kWindowType, []() -> cBaseWindow* { return new cItemProductionShop; });
+    RegisterWindow<cItemProductionShop>();
 }

@@ -6,7 +6,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/commerce/ItemSlotPass.h"
@@ -24,17 +24,11 @@ constexpr int kTooltipWidth = 310;
 constexpr CsPoint kCloseAt{245, 6};
 // Shown as it stands: the title is not one of the dictionary's texts.
 constexpr const wchar_t* kTitle = L"Pc방 전용 아이템";
-
-cBaseWindow* MakePcbangInven()
-{
-    return new cPcbangInven;
-}
-
 } // namespace
 
 void RegisterPcbangWindows()
 {
-    UI::RegisterWindowCreator(cPcbangInven::kWindowType, &MakePcbangInven);
+    RegisterWindow<cPcbangInven>();
 }
 
 cPcbangInven::~cPcbangInven()

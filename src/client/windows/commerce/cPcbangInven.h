@@ -9,6 +9,7 @@
 // they are toggled closed while the PC-room flag is set. The window manager keeps it between openings:
 // its place and its slots are set up at the first opening only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -23,7 +24,7 @@ struct cItemData;
 class cPcbangInven : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 51;
+    static constexpr int kWindowType = WT_PCROOM_INVENTORY;
     static constexpr int kSlotCount = cData_PcRoom::kItemCount;
     static constexpr int kWidth = 266;
     static constexpr int kHeight = 73;

@@ -12,7 +12,7 @@
 #include "client/shell/ime/CIMEContext.h"
 #include "client/table/CsBaseMng.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInput.h"
@@ -415,8 +415,7 @@ void cPersonStore::UnlockAllPositions() const
 
 cPersonStore* FindPersonStore()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cPersonStore*>(g_pGameIF->GetWindow(cPersonStore::kWindowType))
-                                : nullptr;
+    return cGameInterface::GetWindowSafe<cPersonStore>();
 }
 
 void ConfirmPersonStoreClose()
@@ -462,8 +461,12 @@ PersonStoreTaker s_kTaker;
 
 } // namespace
 
+cInventoryItemTaker* cPersonStore::ItemTaker()
+{
+    return &s_kTaker;
+}
+
 void RegisterPersonStoreWindows()
 {
-    UI::RegisterWindowCreator(cPersonStore::kWindowType, []() -> cBaseWindow* { return new cPersonStore; });
-    InventoryItemRoute::RegisterTaker(cPersonStore::kWindowType, &s_kTaker);
+    RegisterWindow<cPersonStore>();
 }

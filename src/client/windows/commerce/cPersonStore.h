@@ -31,11 +31,14 @@ class cEditBox;
 class cScrollBar;
 class cSprite;
 class CsC_AvObject;
+class cInventoryItemTaker;
 
 class cPersonStore : public cBaseWindow, public IUIContentObserver<PersonStoreContents>
 {
 public:
     static constexpr int kWindowType = PersonStoreContents::kWindowType;
+    // RegisterWindow's role: the bag's item taker while this window is in use (cPersonStore.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 493;
     static constexpr int kDesignX = 80;

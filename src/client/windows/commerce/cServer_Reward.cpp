@@ -5,7 +5,7 @@
 #include "client/network/GameRules.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
@@ -49,12 +49,6 @@ constexpr CsPoint kScrollAt{309, 73};
 constexpr CsPoint kScrollSize{16, 366};
 constexpr CsPoint kScrollButton{16, 15};
 constexpr CsRect kWheelArea{9, 77, 304, 504};
-
-cBaseWindow* MakeServerReward()
-{
-    return new cServer_Reward;
-}
-
 std::wstring Text(const char* szKey)
 {
     return GetUIText(szKey);
@@ -71,7 +65,7 @@ int64_t RewardEndTime(const CsRewardMng::sINFO& kReward)
 
 void RegisterGiftStorageWindows()
 {
-    UI::RegisterWindowCreator(cServer_Reward::kWindowType, &MakeServerReward);
+    RegisterWindow<cServer_Reward>();
 }
 
 void CloseGiftStorage()

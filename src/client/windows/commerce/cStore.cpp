@@ -8,7 +8,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
@@ -483,5 +483,5 @@ bool cStore::OnDropIcon(int nKind, int nId, int nCount)
 
 void RegisterStoreWindows()
 {
-    UI::RegisterWindowCreator(cStore::kWindowType, []() -> cBaseWindow* { return new cStore; });
+    RegisterWindow<cStore>();
 }

@@ -7,7 +7,7 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cListBox.h"
@@ -364,5 +364,5 @@ void cTrade::ResetDevice()
 
 void RegisterTradeWindows()
 {
-    UI::RegisterWindowCreator(cTrade::kWindowType, []() -> cBaseWindow* { return new cTrade; });
+    RegisterWindow<cTrade>();
 }

@@ -8,7 +8,7 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
@@ -96,7 +96,7 @@ void cUnionStore::Create(int)
 
 cUnionStore* cUnionStore::FindShown()
 {
-    return cGameInterface::GetShownWindowSafe<cUnionStore>(kWindowType);
+    return cGameInterface::GetShownWindowSafe<cUnionStore>();
 }
 
 // ---------------------------------------------------------------- requests and answers
@@ -264,5 +264,5 @@ void cUnionStore::ResetChildPosition()
 
 void RegisterUnionStoreWindows()
 {
-    UI::RegisterWindowCreator(cUnionStore::kWindowType, []() -> cBaseWindow* { return new cUnionStore; });
+    RegisterWindow<cUnionStore>();
 }

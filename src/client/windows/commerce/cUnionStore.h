@@ -7,6 +7,7 @@
 // and are neither drawn nor hovered. After a collection the collect button waits the collect delay.
 // The game protocol's answers reach the shown window through the windows port (FindShown).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -21,7 +22,7 @@ class cMoneyIF;
 class cUnionStore : public cBaseWindow, public IUIContentObserver<UnionStoreContents>
 {
 public:
-    static constexpr int kWindowType = 76;
+    static constexpr int kWindowType = WT_UNION_STORE;
     static constexpr int kWidth = 279;
     static constexpr int kHeight = 261;
     static constexpr int kDesignX = 150;

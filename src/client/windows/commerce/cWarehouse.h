@@ -14,6 +14,7 @@
 // Files: cWarehouse.cpp (building, life, frame, drawing), cWarehouse_mouse.cpp (mouse pass, slot pass,
 // drags, clicks), cWarehouse_store.cpp (drops, the store rules, the bag's right click).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -28,11 +29,14 @@ class cButton;
 class cScrollBar;
 class cSprite;
 struct cItemData;
+class cInventoryItemTaker;
 
 class cWarehouse : public cBaseWindow, public IUIContentObserver<WareHouseContents>
 {
 public:
-    static constexpr int kWindowType = 75;
+    static constexpr int kWindowType = WT_WAREHOUSE;
+    // RegisterWindow's role: the bag's item taker while this window is in use (WarehouseWindows.cpp).
+    static cInventoryItemTaker* ItemTaker();
     static constexpr int kColumns = 7;
     static constexpr int kRows = 10;
     static constexpr int kVisibleSlots = kColumns * kRows;

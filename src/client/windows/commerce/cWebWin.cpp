@@ -130,7 +130,7 @@ bool cWebWin::OpenRankingPage(const wchar_t* szName)
 {
     if (g_pGameIF == nullptr)
         return false;
-    if (cBaseWindow* pOpen = g_pGameIF->GetShownWindow<cBaseWindow>(kWindowType))
+    if (cBaseWindow* pOpen = cGameInterface::GetShownWindowSafe<cBaseWindow>(kWindowType, 0))
         pOpen->Close(false);
     auto* pWindow = dynamic_cast<cWebWin*>(g_pGameIF->OpenWindow(kWindowType, 0, 0, true));
     if (pWindow == nullptr)

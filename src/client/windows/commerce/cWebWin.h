@@ -8,6 +8,7 @@
 // open one first. Destroy destroys the web control, which tears the browser down, and gives the keyboard
 // focus back to the game window.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ class cPopUp;
 class cWebWin : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 99;
+    static constexpr int kWindowType = WT_WEBWIN;
     static constexpr const char* kWindowName = "WebWin";
     static constexpr int kNameLimit = 32;             // characters, and code page 949 bytes
     static constexpr size_t kAddressSize = 256;       // bytes of the address with its terminator

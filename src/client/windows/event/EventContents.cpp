@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/event/EventContents.h"
 
 #include "client/network/EventPayloads.h"
@@ -140,18 +141,18 @@ void EventContents::OnExpInfo(void* pPayload)
     m_bExpAnnounced = true;
     if (m_bExpSuppressed)
         return;
-    if (IsShown(kExpWindow))
+    if (IsShown(WT_EXP_EVENT))
         NotifyObservers(NOTIFY_EXP);
     else
-        cGameInterface::OpenWindowSafe(kExpWindow);
+        cGameInterface::OpenWindowSafe(WT_EXP_EVENT);
 }
 
 void EventContents::OnExpEnd(void*)
 {
     ClearExp();
-    if (IsShown(kExpWindow)) {
-        cGameInterface::CloseWindowSafe(kExpWindow);
-    } else if (cBaseWindow* pHidden = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kExpWindow) : nullptr) {
+    if (IsShown(WT_EXP_EVENT)) {
+        cGameInterface::CloseWindowSafe(WT_EXP_EVENT);
+    } else if (cBaseWindow* pHidden = g_pGameIF != nullptr ? g_pGameIF->GetWindow(WT_EXP_EVENT) : nullptr) {
         // The icon the trade centre hid goes too: the next announcement builds it afresh.
         pHidden->Close(false);
     }
@@ -162,8 +163,8 @@ void EventContents::OnExpIconHide(void*)
     if (m_bExpSuppressed)
         return;
     m_bExpSuppressed = true;
-    if (IsShown(kExpWindow)) {
-        if (cBaseWindow* pIcon = g_pGameIF->GetWindow(kExpWindow))
+    if (IsShown(WT_EXP_EVENT)) {
+        if (cBaseWindow* pIcon = g_pGameIF->GetWindow(WT_EXP_EVENT))
             pIcon->SetShowWindow(false);
     }
 }
@@ -175,9 +176,9 @@ void EventContents::OnExpIconShow(void*)
         NotifyObservers(NOTIFY_EXP);
     }
     // The trade centre is left after every visit: without a running exp event there is no icon to show.
-    if (g_pGameIF == nullptr || IsShown(kExpWindow) || !m_bExpAnnounced)
+    if (g_pGameIF == nullptr || IsShown(WT_EXP_EVENT) || !m_bExpAnnounced)
         return;
-    if (cBaseWindow* pIcon = g_pGameIF->OpenWindow(kExpWindow, 0, 0, true))
+    if (cBaseWindow* pIcon = g_pGameIF->OpenWindow(WT_EXP_EVENT, 0, 0, true))
         pIcon->SetShowWindow(true);
 }
 
@@ -204,14 +205,14 @@ void EventContents::OnDailyInfo(void* pPayload)
     std::memcpy(static_cast<void*>(&kInfo), pPayload, sizeof(kInfo));
     if (kInfo.nEventID < 0) {
         ResetDaily();
-        cGameInterface::CloseWindowSafe(kDailyWindow);
+        cGameInterface::CloseWindowSafe(WT_DAILY_EVENT);
     }
     const CsEventTableMng::sEVENT* pStage =
         g_pEventTableMng != nullptr ? g_pEventTableMng->GetEvent(CsEventTableMng::BASE_DAILY, kInfo.nEventID)
                                     : nullptr;
     if (pStage == nullptr && kInfo.nEventID != kNoDailyEvent) {
         ResetDaily();
-        cGameInterface::CloseWindowSafe(kDailyWindow);
+        cGameInterface::CloseWindowSafe(WT_DAILY_EVENT);
     } else {
         m_nDailyID = kInfo.nEventID;
         m_nRemainSeconds = static_cast<int32_t>(kInfo.nValue1);
@@ -221,13 +222,13 @@ void EventContents::OnDailyInfo(void* pPayload)
             m_kRewards.clear();
             for (int i = 0; i < kMaxRewards && pStage->aItemID[i] != 0; ++i)
                 m_kRewards.push_back({pStage->aItemID[i], HudRecords::RewardCount(pStage->aItemCount[i])});
-            if (IsShown(kDailyWindow))
+            if (IsShown(WT_DAILY_EVENT))
                 NotifyObservers(NOTIFY_DAILY_STAGE);
             else
-                cGameInterface::OpenWindowSafe(kDailyWindow);
+                cGameInterface::OpenWindowSafe(WT_DAILY_EVENT);
         }
     }
-    if (IsShown(kRewardWindow))
+    if (IsShown(WT_REWARD_EVENT))
         NotifyObservers(NOTIFY_DAILY_REWARD);
 }
 
@@ -245,7 +246,7 @@ void EventContents::OnMonthlyInfo(void* pPayload)
     if (m_nMonthlyID != kNoMonthly)
         m_pMonthly = g_pEventTableMng != nullptr ? g_pEventTableMng->GetMonthly(CsEventTableMng::BASE_MONTHLY, m_nMonthlyID)
                                                  : nullptr;
-    if (IsShown(kRewardWindow))
+    if (IsShown(WT_REWARD_EVENT))
         NotifyObservers(NOTIFY_MONTHLY);
 }
 
@@ -267,14 +268,14 @@ void EventContents::SetMonthlyTitleText(cText* pText) const
 
 // --- the reward board ---
 
-void EventContents::CloseRewardWindow() { cGameInterface::CloseWindowSafe(kRewardWindow); }
+void EventContents::CloseRewardWindow() { cGameInterface::CloseWindowSafe(WT_REWARD_EVENT); }
 
 void EventContents::ToggleRewardWindow()
 {
-    if (IsShown(kRewardWindow))
-        cGameInterface::CloseWindowSafe(kRewardWindow);
+    if (IsShown(WT_REWARD_EVENT))
+        cGameInterface::CloseWindowSafe(WT_REWARD_EVENT);
     else
-        cGameInterface::OpenWindowSafe(kRewardWindow);
+        cGameInterface::OpenWindowSafe(WT_REWARD_EVENT);
 }
 
 void EventContents::OnRewardToggle(void*) { ToggleRewardWindow(); }

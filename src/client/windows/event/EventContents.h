@@ -10,6 +10,7 @@
 // While in the game a timer of the game window sends the five-minute play-time tick (3132).
 // One instance, made by the contents registry.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsEventTableMng.h"
@@ -23,9 +24,6 @@ class EventContents : public IUIContentSubject<EventContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_EVENT;
-    static constexpr int kExpWindow = 158;
-    static constexpr int kDailyWindow = 159;
-    static constexpr int kRewardWindow = 160;
 
     // The game events it answers.
     enum eEVENT : int {

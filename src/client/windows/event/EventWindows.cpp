@@ -1,6 +1,6 @@
 #include "client/windows/event/EventWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/event/cDailyEventUI.h"
 #include "client/windows/event/cExpEventUI.h"
 #include "client/windows/event/cRewardEventUI.h"
@@ -8,8 +8,8 @@
 
 void RegisterEventWindows()
 {
-    UI::RegisterWindowCreator(cExpEventUI::kWindowType, []() -> cBaseWindow* { return new cExpEventUI; });
-    UI::RegisterWindowCreator(cDailyEventUI::kWindowType, []() -> cBaseWindow* { return new cDailyEventUI; });
-    UI::RegisterWindowCreator(cRewardEventUI::kWindowType, []() -> cBaseWindow* { return new cRewardEventUI; });
-    UI::RegisterWindowCreator(DataTradeSelect::kWindowType, []() -> cBaseWindow* { return new DataTradeSelect; });
+    RegisterWindow<cExpEventUI>();
+    RegisterWindow<cDailyEventUI>();
+    RegisterWindow<cRewardEventUI>();
+    RegisterWindow<DataTradeSelect>();
 }

@@ -5,6 +5,7 @@
 // the gauge nor an icon falls through to the game. It observes notification 1 of the event model
 // (EventContents). Neither movable nor closed by Esc.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/event/EventRewardIcon.h"
@@ -17,7 +18,7 @@ class cUI_TimerProgressBar;
 class cDailyEventUI : public cBaseWindow, public IUIContentObserver<EventContents>
 {
 public:
-    static constexpr int kWindowType = 159;
+    static constexpr int kWindowType = WT_DAILY_EVENT;
     static constexpr int kDesignX = 799;
     static constexpr int kDesignY = 650;
     static constexpr int kWidth = 220;

@@ -5,6 +5,7 @@
 // the event has a second value. It observes notification 0 of the event model (EventContents).
 // Neither movable nor closed by Esc.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -14,7 +15,7 @@ class cButton;
 class cExpEventUI : public cBaseWindow, public IUIContentObserver<EventContents>
 {
 public:
-    static constexpr int kWindowType = 158;
+    static constexpr int kWindowType = WT_EXP_EVENT;
     static constexpr int kDesignX = 878;
     static constexpr int kDesignY = 691;
     static constexpr int kWidth = 142;

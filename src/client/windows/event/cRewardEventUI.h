@@ -5,6 +5,7 @@
 // shop storage on the monthly tab). The main bar's event button opens and closes it (event 142 of the
 // event model); it is dragged by its top strip and closed by Esc.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -19,7 +20,7 @@ class cTreeBox;
 class cRewardEventUI : public cBaseWindow, public IUIContentObserver<EventContents>
 {
 public:
-    static constexpr int kWindowType = 160;
+    static constexpr int kWindowType = WT_REWARD_EVENT;
     static constexpr int kWidth = 803;
     static constexpr int kHeight = 615;
     static constexpr int kDragStrip = 47;

@@ -8,16 +8,11 @@
 #include "client/windows/hud/cRegionBanner.h"
 
 #include "client/ui/IInterfaceHost.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 
 #include <utility>
 
 namespace {
-
-cBaseWindow* MakePublicity()
-{
-    return new cPublicity;
-}
 
 // The handlers' life of a part held by one global: made anew on Create, deleted on Destroy.
 template <class T> void Remake(T*& pGlobal)
@@ -32,7 +27,9 @@ template <class T> void Forget(T*& pGlobal)
     pGlobal = nullptr;
 }
 
-void RegisterBossScenePart()
+} // namespace
+
+sINTERFACE_PART_HANDLERS cBossScene::PartHandlers()
 {
     sINTERFACE_PART_HANDLERS kHandlers;
     kHandlers.Create = [] {
@@ -59,11 +56,13 @@ void RegisterBossScenePart()
         if (g_pBossScene != nullptr)
             g_pBossScene->ResetDevice();
     };
-    RegisterInterfacePart(UI::PART_BOSS_SCENE, std::move(kHandlers));
+    return kHandlers;
 }
 
+namespace {
+
 // A part held by one global that is made, updated and drawn as a whole (its render answers whether it drew).
-template <class T> void RegisterKeeperPart(int nPart, T*& rpGlobal)
+template <class T> sINTERFACE_PART_HANDLERS KeeperPartHandlers(T*& rpGlobal)
 {
     sINTERFACE_PART_HANDLERS kHandlers;
     kHandlers.Create = [&rpGlobal] { Remake(rpGlobal); };
@@ -73,16 +72,31 @@ template <class T> void RegisterKeeperPart(int nPart, T*& rpGlobal)
             rpGlobal->Update(fElapsed);
     };
     kHandlers.Render = [&rpGlobal](int) { return rpGlobal != nullptr && rpGlobal->Render(); };
-    RegisterInterfacePart(nPart, std::move(kHandlers));
+    return kHandlers;
 }
 
 } // namespace
 
+sINTERFACE_PART_HANDLERS cGlobalMessage::PartHandlers()
+{
+    return KeeperPartHandlers(g_pGlobalMessage);
+}
+
+sINTERFACE_PART_HANDLERS cAchieveBannerList::PartHandlers()
+{
+    return KeeperPartHandlers(g_pAchieveBannerList);
+}
+
+sINTERFACE_PART_HANDLERS cRegionBanner::PartHandlers()
+{
+    return KeeperPartHandlers(g_pRegionBanner);
+}
+
 void RegisterBannerWindows()
 {
-    UI::RegisterWindowCreator(cPublicity::kType, &MakePublicity);
-    RegisterBossScenePart();
-    RegisterKeeperPart(UI::PART_GLOBAL_MESSAGE, g_pGlobalMessage);
-    RegisterKeeperPart(UI::PART_BANNER_QUEUE, g_pAchieveBannerList);
-    RegisterKeeperPart(UI::PART_BANNER_PLAYER, g_pRegionBanner);
+    RegisterWindow<cPublicity>();
+    RegisterWindow<cBossScene>();
+    RegisterWindow<cGlobalMessage>();
+    RegisterWindow<cAchieveBannerList>();
+    RegisterWindow<cRegionBanner>();
 }

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 
 #include "client/windows/hud/BannerRecords.h"
@@ -96,9 +97,9 @@ void CNeonDisplayContents::OnNeonDisplay(void* pPayload)
     if (kText.empty())
         return;
     m_kQueue.push_back(std::move(kText));
-    if (g_pGameIF == nullptr || g_pGameIF->IsShowWindow(kBannerWindow))
+    if (g_pGameIF == nullptr || g_pGameIF->IsShowWindow(WT_PUBLICITY))
         return;
-    g_pGameIF->OpenWindow(kBannerWindow, 0, 0, true);
+    g_pGameIF->OpenWindow(WT_PUBLICITY, 0, 0, true);
     ContentsStream kStream;
     Notify(kNotifyShowNext, kStream, &IUIContentObserver<CNeonDisplayContents>::Notify);
 }
@@ -115,7 +116,7 @@ std::wstring CNeonDisplayContents::PopText()
 void CNeonDisplayContents::CloseBanner()
 {
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kBannerWindow);
+        g_pGameIF->CloseWindow(WT_PUBLICITY);
 }
 
 std::wstring CNeonDisplayContents::GetPelkoName(uint32_t nCreatureID)

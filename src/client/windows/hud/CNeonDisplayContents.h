@@ -5,6 +5,7 @@
 // window (type 95, cPublicity) shows the queued texts one after another. The event handler lives from the
 // in-game flow's start to its leave (and the content's end).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ class CNeonDisplayContents : public IUIContentSubject<CNeonDisplayContents>
 {
 public:
     static constexpr int kContentsID = 41;
-    static constexpr int kBannerWindow = 95;
     // The one notification: the banner window takes the next text.
     static constexpr int kNotifyShowNext = 0;
 

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/ChannelContents.h"
 
 #include "client/network/GamePayloads.h"
@@ -90,7 +91,7 @@ void ChannelContents::ResetAndCloseBar()
 {
     ResetStates();
     if (g_pGameIF != nullptr)
-        g_pGameIF->CloseWindow(kBarWindow);
+        g_pGameIF->CloseWindow(WT_CHANNEL);
 }
 
 void ChannelContents::RequestList()
@@ -105,11 +106,11 @@ bool ChannelContents::BeginChannelChange(int nChannel)
 {
     if (net::g_pGame == nullptr || g_pGameIF == nullptr || nChannel < 0 || net::g_pGame->IsMoving())
         return false;
-    if (g_pGameIF->IsShowWindow(cGameInterface::WT_TRADE)) {
+    if (g_pGameIF->IsShowWindow(WT_TRADE)) {
         PrintMessageByCode(kMsgTrading);
         return false;
     }
-    if (g_pGameIF->IsShowWindow(cGameInterface::WT_PERSON_STORE)) {
+    if (g_pGameIF->IsShowWindow(WT_PERSON_STORE)) {
         PrintMessageByCode(kMsgPersonStore);
         return false;
     }
@@ -155,11 +156,11 @@ void ChannelContents::OnList(void* pPayload)
     std::memcpy(m_aState, pStates->aState, sizeof(m_aState));
     if (g_pGameIF == nullptr)
         return;
-    if (g_pGameIF->IsShowWindow(kBarWindow)) {
+    if (g_pGameIF->IsShowWindow(WT_CHANNEL)) {
         ContentsStream kStream;
         Notify(NOTIFY_LIST_ARRIVED, kStream, &IUIContentObserver<ChannelContents>::Notify);
     } else {
-        g_pGameIF->OpenWindow(kBarWindow, 0, 0, true);
+        g_pGameIF->OpenWindow(WT_CHANNEL, 0, 0, true);
     }
 }
 

@@ -6,6 +6,7 @@
 // pop-up list (the question 10017), the operator's listing and a failed change. The channel bar
 // (cChannel, type 96) observes it. One instance, made by the contents registry.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 
@@ -19,7 +20,6 @@ public:
     static constexpr int kContentsID = CONTENTS_CHANNEL;
     static constexpr int kChannelCount = 32;
     static constexpr uint8_t kNotOffered = 255;
-    static constexpr int kBarWindow = 96;
 
     // The game events it answers.
     enum eEVENT : int {

@@ -10,6 +10,7 @@
 //
 // Files: DamageMeterContents.cpp (events, counting, tabs), DamageMeterRanks.cpp (the entries, sorting).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 
@@ -25,7 +26,7 @@ class DamageMeterContents : public IUIContentSubject<DamageMeterContents>
 {
 public:
     static constexpr int kContentsID = CONTENTS_DAMAGE_METER;
-    static constexpr int kWindowType = 147;
+    static constexpr int kWindowType = WT_DAMAGE_METER;
 
     enum eTAB : int { TAB_DONE = 0, TAB_DPS = 1, TAB_TAKEN = 2, TAB_COUNT = 3 };
     enum eNOTIFY : int { NOTIFY_CLEARED = 0, NOTIFY_RANKING = 1, NOTIFY_TAB = 2 };

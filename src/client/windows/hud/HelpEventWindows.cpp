@@ -1,22 +1,13 @@
 #include "client/windows/hud/HelpEventWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cHelpText.h"
 #include "client/windows/hud/cHelpTextBtn.h"
 
-namespace {
-
-template <class T> cBaseWindow* Make()
-{
-    return new T;
-}
-
-} // namespace
-
 void RegisterHelpEventWindows()
 {
-    UI::RegisterWindowCreator(cBGSprite::kType, &Make<cBGSprite>);
-    UI::RegisterWindowCreator(cHelpText::kType, &Make<cHelpText>);
-    UI::RegisterWindowCreator(cHelpTextBtn::kType, &Make<cHelpTextBtn>);
+    RegisterWindow<cBGSprite>();
+    RegisterWindow<cHelpText>();
+    RegisterWindow<cHelpTextBtn>();
 }

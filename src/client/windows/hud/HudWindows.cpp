@@ -1,5 +1,6 @@
 #include "client/windows/hud/HudWindows.h"
 
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/hud/BannerWindows.h"
 #include "client/windows/hud/ChannelWindows.h"
 #include "client/windows/hud/FinderWindows.h"
@@ -10,7 +11,7 @@
 
 void RegisterHudWindows()
 {
-    RegisterPopUpMenuPart();
+    RegisterWindow<cPopUpWindow>();
     RegisterChannelWindows();
     RegisterHudFrameWindows();
     RegisterBannerWindows();

@@ -1,4 +1,5 @@
 // The OK table: what each box code does when the player confirms it.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/MessageBoxActions.h"
 
 #include "client/network/CarePayloads.h"
@@ -43,17 +44,6 @@ namespace MessageBoxActions {
 namespace {
 
 // Windows the rows look at (type ids, sub id 0).
-constexpr int kChatOptionsWindow = 12;
-constexpr int kNpcTalkWindow = 54;
-constexpr int kInventoryWindow = 50;
-constexpr int kNpcStoreWindow = 55;
-constexpr int kPersonalStoreWindow = 56;
-constexpr int kUnionStoreWindow = 76;
-constexpr int kNpcFinderWindow = 78;
-constexpr int kGuildWindow = 79;
-constexpr int kTamerChangeWindow = 86;
-constexpr int kAdventureTamerChangeWindow = 129;
-constexpr int kGotchaWindow = 132;
 
 // Messages the rows print.
 constexpr int kMsgItemLocked = 10004;
@@ -179,7 +169,7 @@ void PortalMoveValue2(cMessageBox& kBox)
 
 void SellToNpcStore(cMessageBox& kBox)
 {
-    if (!IsShown(kNpcStoreWindow))
+    if (!IsShown(WT_STORE))
         return;
     int32_t aValues[2] = {kBox.m_nValue1, kBox.m_nValue2};
     FireGameEvent(85, aValues);
@@ -293,8 +283,8 @@ template <int KIND> void WaitText(cMessageBox& kBox)
 
 void UseItemFromChatOptions(cMessageBox& kBox)
 {
-    if (IsShown(kChatOptionsWindow))
-        CloseWindow(kChatOptionsWindow);
+    if (IsShown(WT_CHAT_OPTION))
+        CloseWindow(WT_CHAT_OPTION);
     UseItem(kBox.m_nValue1, kBox.m_nValue2);
     kBox.FinishAction();
 }
@@ -314,7 +304,7 @@ void TakeNpcItem(cMessageBox& kBox)
         Wait(11);
         pGame->SendMsgBoxAnswer_3937(static_cast<uint32_t>(kBox.m_nValue1));
     }
-    CloseWindow(kNpcTalkWindow);
+    CloseWindow(WT_TALK);
 }
 
 // --- packets ---
@@ -335,8 +325,8 @@ void AcceptGuild(cMessageBox& kBox)
 {
     if (cCliGame* pGame = Game())
         pGame->SendGuild_2103(static_cast<uint32_t>(kBox.m_nValue4), kBox.m_szCallerText);
-    if (IsShown(kGuildWindow))
-        CloseWindow(kGuildWindow);
+    if (IsShown(WT_GUILD))
+        CloseWindow(WT_GUILD);
 }
 
 void AskSummonItem(cMessageBox& kBox)
@@ -382,8 +372,8 @@ void ChangeTamer(cMessageBox& kBox)
         if (pSlot != nullptr && pSlot->GetCount() > 0)
             pSlot->DecreaseCount(1);
     }
-    CloseWindow(kTamerChangeWindow);
-    CloseWindow(kAdventureTamerChangeWindow);
+    CloseWindow(WT_CHANGE_TAMER);
+    CloseWindow(WT_CHANGE_ADVENTURE_TAMER);
     if (CsC_AvObject* pTamer = PlayerTamer()) {
         pTamer->PlaySound(kTamerChangeSound);
         pTamer->AddEffect(kTamerChangeEffect, kTamerChangeEffectScale * pTamer->GetToolHeight(), kEffectAttach, true);
@@ -504,7 +494,7 @@ void OpenNpcEventBags(cMessageBox& kBox)
     if (g_pGameIF != nullptr && g_pDataMng != nullptr) {
         const int nPages = static_cast<int>(g_pDataMng->GetInven().GetPageCount());
         for (int nPage = 0; nPage < nPages; ++nPage)
-            g_pGameIF->OpenWindow(kInventoryWindow, nPage, nPage, false);
+            g_pGameIF->OpenWindow(WT_INVENTORY, nPage, nPage, false);
     }
     uint32_t nNpc = 0;
     GetWorldHost().GetTalkNpc(nNpc);
@@ -518,7 +508,7 @@ void OpenNpcEventBags(cMessageBox& kBox)
 
 void DropHeldItem(cMessageBox&)
 {
-    if (IsShown(kPersonalStoreWindow)) {
+    if (IsShown(WT_PERSON_STORE)) {
         Print(kMsgItemLocked);
         if (g_pCursor != nullptr)
             g_pCursor->ReleaseIcon();
@@ -530,7 +520,7 @@ void DropHeldItem(cMessageBox&)
 
 void SellItem(cMessageBox& kBox)
 {
-    if (!IsShown(kNpcStoreWindow))
+    if (!IsShown(WT_STORE))
         return;
     const CsItemMng::sINFO* pItem = g_pDataMng != nullptr ? g_pDataMng->GetInven().GetItemTable(kBox.m_nValue1) : nullptr;
     const bool bConfirm = pItem != nullptr && (pItem->GetGrade() == kConfirmedGrades[0] || pItem->GetGrade() == kConfirmedGrades[1]);
@@ -554,7 +544,7 @@ void GiveUpShownQuest(cMessageBox&)
 
 void MoveToFoundNpc(cMessageBox&)
 {
-    CloseWindow(kNpcFinderWindow);
+    CloseWindow(WT_NPC_FIND);
 }
 
 void ReleaseQuestArrow(cMessageBox&)
@@ -608,12 +598,12 @@ void ChangeToAdventureTamer(cMessageBox& kBox)
     const CsItemMng::sINFO* pItem =
         pSlot != nullptr && g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), pSlot->GetId()) : nullptr;
     const int nAdventure = pItem != nullptr ? ItemUse::SubType(*pItem) : 0;
-    OpenTamerChange(kBox, kAdventureTamerChangeWindow, kTamerModelBase + nAdventure, nAdventure - 1);
+    OpenTamerChange(kBox, WT_CHANGE_ADVENTURE_TAMER, kTamerModelBase + nAdventure, nAdventure - 1);
 }
 
 void ChangeToBasicTamer(cMessageBox& kBox)
 {
-    OpenTamerChange(kBox, kTamerChangeWindow, 0, 0);
+    OpenTamerChange(kBox, WT_CHANGE_TAMER, 0, 0);
 }
 
 // The encyclopedia's reward claim: the waiting box, then the claim of the family the window remembered.
@@ -656,7 +646,7 @@ void SendEnchantReset(cMessageBox&)
 // confirmation level goes out and uses the backup disk (30054).
 cMakeTactics* IncubatorWindow()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cMakeTactics*>(g_pGameIF->GetWindow(cMakeTactics::kWindowType)) : nullptr;
+    return cGameInterface::GetWindowSafe<cMakeTactics>();
 }
 
 void DiscardIncubatorEgg(cMessageBox&)
@@ -689,13 +679,13 @@ void StartAccessoryEnchant(cMessageBox&)
 // The seal popups' confirmations (unsealing 30656, resealing 30657): the shown popup sends its request.
 template <class T> void ConfirmSealPopup(cMessageBox&)
 {
-    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>(T::kWindowType))
+    if (T* pPopup = cGameInterface::GetShownWindowSafe<T>())
         pPopup->Confirm();
 }
 
 void CloseGotchaMachine(cMessageBox&)
 {
-    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kGotchaWindow) : nullptr;
+    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(WT_GOTCHA) : nullptr;
     if (pWindow == nullptr)
         return;
     pWindow->Close(true);

@@ -1,20 +1,11 @@
 #include "client/windows/hud/QuickSlotWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
 
-namespace {
-
-template <class T> cBaseWindow* Make()
-{
-    return new T;
-}
-
-} // namespace
-
 void RegisterQuickSlotWindows()
 {
-    UI::RegisterWindowCreator(cQuickSlot::WINDOW_TYPE, &Make<cQuickSlot>);
-    UI::RegisterWindowCreator(cCenterbar::WINDOW_TYPE, &Make<cCenterbar>);
+    RegisterWindow<cQuickSlot>();
+    RegisterWindow<cCenterbar>();
 }

@@ -5,15 +5,20 @@
 // banner fades in while the one before it fades out. A banner entering its hold attaches the
 // achievement effect to the player's tamer.
 
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/hud/cBannerRecord.h"
 
 #include <list>
 #include <memory>
 #include <string>
+struct sINTERFACE_PART_HANDLERS;
 
 class cAchieveBannerList
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in BannerWindows.cpp).
+    static constexpr int kInterfacePart = UI::PART_BANNER_QUEUE;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     static constexpr const char* kPicture = "Region\\Achieve.tga";
     static constexpr int kPictureWidth = 700;
     static constexpr int kPictureHeight = 94;

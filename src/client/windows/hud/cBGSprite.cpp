@@ -217,8 +217,7 @@ void cBGSprite::StartTimer(uint32_t nMilliseconds)
 
 cBGSprite* cBGSprite::Find(int nSubID)
 {
-    cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kType, nSubID) : nullptr;
-    return pWindow != nullptr && pWindow->GetWindowType() == kType ? static_cast<cBGSprite*>(pWindow) : nullptr;
+    return cGameInterface::GetWindowSafe<cBGSprite>(nSubID);
 }
 
 bool cBGSprite::Close(bool)

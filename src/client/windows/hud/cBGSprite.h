@@ -11,6 +11,7 @@
 // background on the shell's random source. Files: cBGSprite.cpp (building, setters, life),
 // cBGSprite_update.cpp (per frame and mouse), cBGSprite_render.cpp. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
 
@@ -25,7 +26,7 @@ class cSpriteAni;
 class cBGSprite : public cBaseWindow
 {
 public:
-    static constexpr int kType = 84;
+    static constexpr int kWindowType = WT_BG_SPRITE;
     enum eMODE : int {
         MODE_DROP_RATE = 0, MODE_CAPSULE = 1, MODE_ATTENDANCE = 2, MODE_PC_ROOM = 3, MODE_COUNTDOWN = 5,
         MODE_TIMED_ITEM = 6, MODE_ITEMS = 7, MODE_QUIZ = 9,
@@ -42,7 +43,7 @@ public:
     ~cBGSprite() override;
 
     // --- cBaseWindow ---
-    int GetWindowType() const override { return kType; }
+    int GetWindowType() const override { return kWindowType; }
     void Create(int nValue) override;
     void Destroy() override;
     bool Close(bool bSound = true) override;  // always without sound

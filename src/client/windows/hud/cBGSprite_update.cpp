@@ -1,4 +1,5 @@
 // The event sprite pop-ups per frame and under the mouse.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cBGSprite.h"
 
 #include "client/network/GameRules.h"
@@ -31,9 +32,6 @@ namespace {
 
 constexpr int kClicked = 4;
 constexpr int kTooltipSize = 9;
-constexpr int kGaugeWindow = 159;       // the daily event gauge
-constexpr int kQuizWindow = 135;
-constexpr int kTalkWindow = 54;
 constexpr int kMsgQuizRunning = 30595;
 constexpr int kTimedItemGoneEvent = 61; // payload: the float value
 constexpr int32_t kCapsuleSettled = 13; // the pending request mode 1's finish settles
@@ -113,7 +111,7 @@ void cBGSprite::UpdateAttendance()
         if (pText != nullptr && pText->m_kText.GetInfo().GetText() != strLine)
             pText->SetText(strLine.c_str());
     }
-    const bool bRaised = cGameInterface::IsShowWindowSafe(kGaugeWindow);
+    const bool bRaised = cGameInterface::IsShowWindowSafe(WT_DAILY_EVENT);
     if (bRaised != m_bMoved) {
         m_bMoved = bRaised;
         SetPosition(kAttendanceX, bRaised ? kAttendanceRaisedY : kAttendanceY);
@@ -161,7 +159,7 @@ void cBGSprite::UpdateItems(float fElapsed)
 
 void cBGSprite::UpdateQuiz()
 {
-    if (cGameInterface::IsShowWindowSafe(kQuizWindow) || g_SuneungEventInfo.bJoined == 0 ||
+    if (cGameInterface::IsShowWindowSafe(WT_SUNEUNG_EVENT) || g_SuneungEventInfo.bJoined == 0 ||
         m_nState != QUIZ_ANNOUNCED || g_pEventTableMng == nullptr)
         return;
     const CsEventTableMng::sEXAM_TIME* pTime = g_pEventTableMng->GetExamTime(g_SuneungEventInfo.nQuizSet);
@@ -176,7 +174,7 @@ void cBGSprite::UpdateQuiz()
     if (nStart - nNow >= kQuizOpenSeconds)
         return;
     if (g_pGameIF != nullptr)
-        g_pGameIF->OpenWindow(kQuizWindow);
+        g_pGameIF->OpenWindow(WT_SUNEUNG_EVENT);
     m_nState = QUIZ_OPENED;
 }
 
@@ -190,7 +188,7 @@ void cBGSprite::Finish()
         g_pCharMng->GetMyTamer()->SetAllControlLocks(0);
     if (g_pGameIF == nullptr)
         return;
-    g_pGameIF->OpenWindow(kTalkWindow);
+    g_pGameIF->OpenWindow(WT_TALK);
     // The talk window turns to the NPC manager's target when it shows another NPC.
     CsC_AvObject* pTarget = g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetTarget() : nullptr;
     uint32_t nTalkNpc = 0;
@@ -249,6 +247,6 @@ void cBGSprite::MouseQuiz()
         PrintMessageByCode(kMsgQuizRunning);
         return;
     }
-    if (!g_pGameIF->IsShowWindow(kQuizWindow))
-        g_pGameIF->OpenWindow(kQuizWindow);
+    if (!g_pGameIF->IsShowWindow(WT_SUNEUNG_EVENT))
+        g_pGameIF->OpenWindow(WT_SUNEUNG_EVENT);
 }

@@ -14,6 +14,7 @@
 // Files: cBossScene.cpp (entries, warnings, the gate), cBossScene_render.cpp (update and drawing).
 
 #include "client/ui/ICameraView.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
@@ -27,10 +28,14 @@
 
 class CsC_AvObject;
 class cCharImage;
+struct sINTERFACE_PART_HANDLERS;
 
 class cBossScene
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in BannerWindows.cpp).
+    static constexpr int kInterfacePart = UI::PART_BOSS_SCENE;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     enum eWARNING : int32_t { WARNING_NONE = 0, WARNING_ALARM = 1, WARNING_EMERGENCY = 2 };
     static constexpr float kWarningTime = 6.0f;
     static constexpr float kPulseSpeed = 1.2f;

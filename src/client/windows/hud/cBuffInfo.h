@@ -9,6 +9,7 @@
 //
 // Files: cBuffInfo.cpp (life, update, mouse, click), cBuffInfo_render.cpp (drawing and deck effects).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/world/cBuffList.h"
 
@@ -23,7 +24,7 @@ class cText;
 class cBuffInfo : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 17;
+    static constexpr int kWindowType = WT_BUFF_INFO;
     enum eSUB : int { SUB_TAMER = 0, SUB_PARTNER = 1, SUB_THIRD = 2, SUB_TARGET = 3, SUB_COUNT };
     static constexpr uint32_t kNoDeck = 0x80000000u;
     static constexpr uint32_t kBattleEndBuff = 40148;
@@ -36,7 +37,7 @@ public:
     cBuffInfo() = default;
     ~cBuffInfo() override;
 
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void CloseInternal() override;  // forgets the list
     void Destroy() override;
     void Create(int nKind) override;

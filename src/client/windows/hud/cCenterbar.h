@@ -6,6 +6,7 @@
 // bar's switch) the pads draw nothing and take no input, so clicks reach the world. Anchored to the
 // screen centre; not movable. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/cResist_records.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -19,7 +20,7 @@ class cSprite;
 class cCenterbar : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 10;
+    static constexpr int kWindowType = WT_CENTERBAR;
     static constexpr int kPadSlots = 6;
     enum ePAD : int { PAD_LEFT = 0, PAD_RIGHT = 1, PAD_COUNT };
     // Slot states: the quick slots' (0 normal, 1 disabled, 2 mouse over, 3 pressed left, 4 pressed right).
@@ -32,7 +33,7 @@ public:
     ~cCenterbar() override;
 
     // --- slots of the window base; each does nothing while the centre bar is off ---
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void OnMouseOutWindow() override;  // the drag check
     void Destroy() override;           // also the slot states
     void Create(int nValue) override;

@@ -5,6 +5,7 @@
 // the current channel changes it rewrites its label. In play mode 3 it neither draws nor takes clicks.
 // It takes no dropped icons, no hot keys and ignores Esc.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -14,7 +15,7 @@ class cButton;
 class cChannel : public cBaseWindow, public IUIContentObserver<ChannelContents>
 {
 public:
-    static constexpr int kWindowType = 96;
+    static constexpr int kWindowType = WT_CHANNEL;
     static constexpr int kDesignX = 714;
     static constexpr int kDesignY = 2;
     static constexpr int kWidth = 128;

@@ -4,6 +4,7 @@
 // player's own row in yellow. Tab buttons step through the rankings, the reset button empties them,
 // the close button and Esc switch counting off and close it; a press elsewhere in it drags it.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
@@ -17,7 +18,7 @@ class cListBox;
 class cDamageMeter : public cBaseWindow, public IUIContentObserver<DamageMeterContents>
 {
 public:
-    static constexpr int kWindowType = 147;
+    static constexpr int kWindowType = WT_DAMAGE_METER;
     static constexpr int kWidth = 301;
     static constexpr int kHeight = 156;
     static constexpr int kRightMargin = 301;  // from the screen's right edge

@@ -4,13 +4,18 @@
 // makes the one instance, g_pGlobalMessage, updates and draws it every frame and deletes it. Only the
 // oldest unfinished announcement advances; the next starts when its background is done.
 
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/hud/cGlobal.h"
 
 #include <memory>
+struct sINTERFACE_PART_HANDLERS;
 
 class cGlobalMessage
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in BannerWindows.cpp).
+    static constexpr int kInterfacePart = UI::PART_GLOBAL_MESSAGE;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     // The announcement kinds of packet 16006.
     enum eKIND : int32_t { KIND_LEVEL_UP = 1, KIND_BLESS = 1605, KIND_REGEN_APPEARED = 1606, KIND_REGEN_DEFEATED = 1609 };
     static constexpr size_t kMaxTextLength = 63; // characters of each text

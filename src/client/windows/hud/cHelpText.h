@@ -4,6 +4,7 @@
 // clipped to the body and scrolled). Movable; Esc closes it with sound. Switching topics or closing stops
 // the application's media player. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/cHelpText_Body.h"
 #include "client/windows/hud/cHelpText_Title.h"
@@ -15,14 +16,14 @@ class cButton;
 class cHelpText : public cBaseWindow
 {
 public:
-    static constexpr int kType = 93;
+    static constexpr int kWindowType = WT_HELP_TEXT;
     static constexpr int kX = 2, kY = 160, kWidth = 385, kHeight = 480;
 
     cHelpText() = default;
     ~cHelpText() override;
 
     // --- cBaseWindow ---
-    int GetWindowType() const override { return kType; }
+    int GetWindowType() const override { return kWindowType; }
     void Create(int nValue) override;
     void Destroy() override;
     void Update(float* pfElapsed) override;

@@ -74,8 +74,8 @@ int cHelpTextBtn::Update_ForMouse()
     const int nResult = cBaseWindow::Update_ForMouse();
     if (nResult == 0 || m_pButton == nullptr || m_pButton->Update_ForMouse() != kClicked || g_pGameIF == nullptr)
         return nResult;
-    if (auto* pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kType, 0, 0, true));
-        pHelp != nullptr && pHelp->GetWindowType() == cHelpText::kType) {
+    if (auto* pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kWindowType, 0, 0, true));
+        pHelp != nullptr && pHelp->GetWindowType() == cHelpText::kWindowType) {
         pHelp->SelectTopic(m_nTopicID);
         pHelp->SetScrollPos(m_nScroll);
     }

@@ -4,6 +4,7 @@
 // window on the button's topic and scroll position and closes the button. Whoever opens the button gives
 // it the topic (SetHelpTarget) right after opening it; no Esc handling. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class cSprite;
 class cHelpTextBtn : public cBaseWindow
 {
 public:
-    static constexpr int kType = 94;
+    static constexpr int kWindowType = WT_HELP_TEXT_BUTTON;
     static constexpr int kX = 492, kY = 489, kSize = 40;
     static constexpr float kGlowTop = 0.25f;
     static constexpr float kRiseSpeed = 0.25f;  // per second
@@ -25,7 +26,7 @@ public:
     ~cHelpTextBtn() override;
 
     // --- cBaseWindow ---
-    int GetWindowType() const override { return kType; }
+    int GetWindowType() const override { return kWindowType; }
     void Create(int nValue) override;
     void Destroy() override;
     void Update(float* pfElapsed) override;

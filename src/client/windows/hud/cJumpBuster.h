@@ -13,6 +13,7 @@
 // Files: cJumpBuster.cpp (building, the lists, the frame, drawing, closing), cJumpBuster_mouse.cpp (the
 // mouse and the move request).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -28,7 +29,7 @@ class cSprite;
 class cJumpBuster : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 85;
+    static constexpr int kWindowType = WT_JUMP_BUSTER;
     static constexpr const char* kWindowName = "JumpBuster";
     static constexpr int kSkillKey = 9801;  // the teleport tamer skill's key
     static constexpr int32_t kSkillKind = kKeyedSkillTeleport;  // the tamer's keyed skill the closing sends

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cMainBar.h"
 
 #include "client/network/cCliGame.h"
@@ -26,10 +27,6 @@ constexpr int kNoClickSound = 23;
 constexpr int kTooltipTextSize = 9;
 
 // Windows and events the buttons reach.
-constexpr int kWindowInventory = 50;
-constexpr int kWindowPcRoomBag = 51;
-constexpr int kWindowOptions = 67;
-constexpr int kWindowEncyclopedia = 141;
 constexpr int kEventGameEvent = 142;
 constexpr int kEventEncyclopediaKnown = 162;
 constexpr int kEventTalkRequest = 226;
@@ -180,10 +177,10 @@ void cMainBar::OnClick(int nIndex)
     case BUTTON_OPTION:
         if (g_pGameIF == nullptr)
             break;
-        if (g_pGameIF->IsShowWindow(kWindowOptions))
-            g_pGameIF->CloseWindow(kWindowOptions);
+        if (g_pGameIF->IsShowWindow(WT_MAIN_OPTION))
+            g_pGameIF->CloseWindow(WT_MAIN_OPTION);
         else
-            g_pGameIF->OpenWindow(kWindowOptions, 0, 0, true);
+            g_pGameIF->OpenWindow(WT_MAIN_OPTION, 0, 0, true);
         break;
     default:
         break;
@@ -194,14 +191,14 @@ void cMainBar::ToggleEncyclopedia()
 {
     if (g_pGameIF == nullptr)
         return;
-    if (g_pGameIF->IsShowWindow(kWindowEncyclopedia)) {
-        g_pGameIF->CloseWindow(kWindowEncyclopedia);
+    if (g_pGameIF->IsShowWindow(WT_ENCYCLOPEDIA)) {
+        g_pGameIF->CloseWindow(WT_ENCYCLOPEDIA);
         return;
     }
     uint8_t bKnown = 0;
     FireGameEvent(kEventEncyclopediaKnown, &bKnown);
     if (bKnown != 0) {
-        g_pGameIF->OpenWindow(kWindowEncyclopedia, 0, 0, true);
+        g_pGameIF->OpenWindow(WT_ENCYCLOPEDIA, 0, 0, true);
         return;
     }
     PrintMessageByCode(kMsgEncyclopediaWait);
@@ -214,15 +211,15 @@ void cMainBar::ToggleBag()
     if (g_pGameIF == nullptr || g_pDataMng == nullptr)
         return;
     const int nPages = static_cast<int>(g_pDataMng->GetInven().GetPageCount());
-    if (g_pGameIF->IsShowWindow(kWindowInventory, 0)) {
+    if (g_pGameIF->IsShowWindow(WT_INVENTORY, 0)) {
         for (int i = 0; i < nPages; ++i)
-            g_pGameIF->CloseWindow(kWindowInventory, i);
+            g_pGameIF->CloseWindow(WT_INVENTORY, i);
         if (g_pDataMng->GetPcRoom().nFlag != 0)
-            g_pGameIF->CloseWindow(kWindowPcRoomBag);
+            g_pGameIF->CloseWindow(WT_PCROOM_INVENTORY);
         return;
     }
     for (int i = 0; i < nPages; ++i)
-        g_pGameIF->OpenWindow(kWindowInventory, i, i, true);
+        g_pGameIF->OpenWindow(WT_INVENTORY, i, i, true);
 }
 
 void cMainBar::Render()

@@ -4,6 +4,7 @@
 // names itself in a text tooltip, with the key bound to its action where it has one. Anchored to the
 // right and bottom edges; not movable. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <array>
@@ -14,7 +15,7 @@ class cSprite;
 class cMainBar : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 1;
+    static constexpr int kWindowType = WT_MAINBAR;
     // The buttons, in the order they stand.
     enum eBUTTON : int {
         BUTTON_EVENT = 0,
@@ -31,7 +32,7 @@ public:
     cMainBar() = default;
     ~cMainBar() override;
 
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void Destroy() override;
     void Create(int nValue) override;
     void Update(float* pfElapsed) override { (void)pfElapsed; }

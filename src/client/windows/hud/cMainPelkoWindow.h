@@ -5,6 +5,7 @@
 // partner's in-battle mark that the seal content reads. A left click makes the partner the target.
 // Not movable, not anchored. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <cstdint>
@@ -17,12 +18,12 @@ class cText;
 class cMainPelkoWindow : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 4;
+    static constexpr int kWindowType = WT_PELKO_WINDOW;
 
     cMainPelkoWindow() = default;
     ~cMainPelkoWindow() override;
 
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void CloseInternal() override;  // forgets the partner
     void Destroy() override;
     void Create(int nValue) override;

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cMessageBox.h"
 
 #include "client/network/cCliGame.h"
@@ -10,7 +11,6 @@ constexpr int kServerClosedBox = 10013;
 constexpr int kAccountRefusedBox = 10014;
 constexpr int kDeathBox = 12001;
 constexpr int kUnionStoreBox = 30371;
-constexpr int kUnionStoreWindow = 76;
 
 } // namespace
 
@@ -46,7 +46,7 @@ void cMessageBox::FinishAction()
         break;
     case kUnionStoreBox:
         if (g_pGameIF != nullptr)
-            g_pGameIF->OpenWindow(kUnionStoreWindow, 0, 0, true);
+            g_pGameIF->OpenWindow(WT_UNION_STORE, 0, 0, true);
         break;
     default:
         break;

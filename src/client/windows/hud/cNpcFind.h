@@ -10,6 +10,7 @@
 //
 // Files: cNpcFind.cpp (building, the frame, drawing), cNpcFind_mouse.cpp (the mouse and the request).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/hud/LineBars.h"
@@ -25,7 +26,7 @@ class NiPoint3;
 class cNpcFind : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 78;
+    static constexpr int kWindowType = WT_NPC_FIND;
     static constexpr const char* kWindowName = "NpcFind";
     static constexpr float kRange = 11000.0f;  // below it an NPC can be chosen
     static constexpr int kMarkIconKind = 31;

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -19,7 +20,6 @@ cPopUpWindow* g_pPopUpWindow = nullptr;
 
 namespace {
 
-constexpr int kTradeWindow = 77;
 constexpr int kFrameMargin = 20;       // 10 on each side
 constexpr int kSelectBarMargin = 10;
 constexpr int kDividerMargin = 16;
@@ -131,7 +131,7 @@ void cPopUpWindow::CloseIfKind(int nKind)
 
 void cPopUpWindow::SetPopup(int x, int y, int nMinWidth, int nYOffset, int nKind, int nTarget, int nExtra)
 {
-    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(kTradeWindow))
+    if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_TRADE))
         return;
     m_ptAnchor = {x, y};
     m_ptDrawn = m_ptAnchor;
@@ -262,7 +262,7 @@ void cPopUpWindow::AddTitleLine(int nValue, const wchar_t* szText, int nPointSiz
 
 // --- the window manager's part ---
 
-void RegisterPopUpMenuPart()
+sINTERFACE_PART_HANDLERS cPopUpWindow::PartHandlers()
 {
     sINTERFACE_PART_HANDLERS kHandlers;
     kHandlers.Create = [] {
@@ -284,5 +284,5 @@ void RegisterPopUpMenuPart()
         if (g_pPopUpWindow != nullptr)
             g_pPopUpWindow->ResetDevice();
     };
-    RegisterInterfacePart(UI::PART_POPUP_MENU, std::move(kHandlers));
+    return kHandlers;
 }

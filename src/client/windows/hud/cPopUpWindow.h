@@ -14,6 +14,7 @@
 // cPopUpWindow_character.cpp (kinds 1, 2, 4, 5, 6), cPopUpWindow_social.cpp (kinds 7, 9, 10),
 // cPopUpWindow_mainbar.cpp (kinds 3, 8, 11-16). Main thread only.
 
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cStringList.h"
 #include "engine/system/NiMemObject.h"
@@ -25,10 +26,14 @@ class cImage;
 class cPopUp;
 class cSprite;
 class cString;
+struct sINTERFACE_PART_HANDLERS;
 
 class cPopUpWindow : public NiMemObject
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in cPopUpWindow.cpp).
+    static constexpr int kInterfacePart = UI::PART_POPUP_MENU;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     enum eKIND : int {
         KIND_NONE = 0,
         KIND_MERCENARY = 1,
@@ -188,6 +193,3 @@ private:
 
 // The one menu, between the part's create and destroy; null otherwise.
 extern cPopUpWindow* g_pPopUpWindow;
-
-// Registers the menu as the window manager's pop-up part (create, destroy, render, device reset).
-void RegisterPopUpMenuPart();

@@ -1,5 +1,6 @@
 // The menus of the social lists: the guild member menu (kind 7), the friend-list menu (9) and the
 // block-list menu (10). They read the guild and friend models through their query events each time.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cPopUpWindow.h"
 
 #include "client/object/CsC_AvObject.h"
@@ -28,8 +29,6 @@ namespace {
 
 using namespace popup_menu;
 
-constexpr int kGuildWindow = 79;
-constexpr int kFriendWindow = 144;
 constexpr int kMemoOwnerFriend = 119;
 constexpr int kMemoOwnerBlock = 120;
 
@@ -151,13 +150,13 @@ bool cPopUpWindow::MouseGuildMenu(int nState, int nValue)
     if (!IsPress(nState) || !bKnown)
         return bKnown;
     Close();
-    if (g_pGameIF == nullptr || g_pGameIF->GetWindow(kGuildWindow) == nullptr)
+    if (g_pGameIF == nullptr || g_pGameIF->GetWindow(WT_GUILD) == nullptr)
         return true;
     const sGUILD_MEMBER kMember = SelectedGuildMember();
     std::wstring strName = kMember.strName;
     switch (nValue) {
     case 1:
-        if (IsWindowShown(kGuildWindow)) {
+        if (IsWindowShown(WT_GUILD)) {
             const std::wstring strRank = RankName(1);
             PrintMessageByCode(kMsgGuildHandOver, Arg(strName), Arg(strRank));
             StoreNameInBox(kMsgGuildHandOver, strName);
@@ -184,7 +183,7 @@ bool cPopUpWindow::MouseGuildMenu(int nState, int nValue)
             g_pDataMng->GetServerSync().AddWait(kRequestAppointRank2 + nValue - 2, 0, strName.data());
         break;
     case 6:
-        if (IsWindowShown(kGuildWindow)) {
+        if (IsWindowShown(WT_GUILD)) {
             PrintMessageByCode(kMsgGuildExpel, Arg(strName));
             StoreNameInBox(kMsgGuildExpel, strName);
         }
@@ -193,7 +192,7 @@ bool cPopUpWindow::MouseGuildMenu(int nState, int nValue)
         FireGameEvent(popup_event::PARTY_INVITE_NAME, &strName);
         break;
     case 9:
-        if (strName != OwnName() && IsWindowShown(kGuildWindow))
+        if (strName != OwnName() && IsWindowShown(WT_GUILD))
             Whisper(strName);
         break;
     default:
@@ -226,7 +225,7 @@ bool cPopUpWindow::MouseFriendMenu(int nState, int nValue)
         return true;
     switch (nValue) {
     case 0:
-        if (kEntry.strName != OwnName() && IsWindowShown(kFriendWindow))
+        if (kEntry.strName != OwnName() && IsWindowShown(WT_FRIEND_LIST))
             Whisper(kEntry.strName);
         break;
     case 1:

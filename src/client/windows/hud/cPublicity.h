@@ -4,6 +4,7 @@
 // with the queue empty the window closes. Not movable, takes no icons, hot keys or Esc. The window
 // manager does not draw it: the in-game flow does.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -16,7 +17,7 @@ class cSprite;
 class cPublicity : public cBaseWindow, public IUIContentObserver<CNeonDisplayContents>
 {
 public:
-    static constexpr int kType = 95;
+    static constexpr int kWindowType = WT_PUBLICITY;
     static constexpr float kDisplayTime = 3.0f;
     static constexpr int kPointSize = 15;
     static constexpr int kLineCentre = 288; // lines are centred on this x of the window
@@ -26,7 +27,7 @@ public:
     ~cPublicity() override; // deletes its controls and leaves the content's observers
 
     bool BindContents() override;
-    int GetWindowType() const override { return kType; }
+    int GetWindowType() const override { return kWindowType; }
     void Destroy() override;
     void Create(int nValue) override;
     void Update(float* pfElapsed) override;

@@ -1,4 +1,5 @@
 // The quick-slot bars: layout, bar 2's buttons, the slide of bar 1 and the mouse pass.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cQuickSlot.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -175,8 +176,7 @@ void cQuickSlot::SetExtraOpen(bool bOpen)
 {
     if (g_pResist != nullptr)
         g_pResist->SetExtraQuickSlot(bOpen);
-    if (g_pGameIF != nullptr)
-        if (auto* pRow = dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_THIRD)))
+    if (auto* pRow = cGameInterface::GetWindowSafe<cBuffInfo>(cBuffInfo::SUB_THIRD))
             pRow->RefreshRowLift();
 }
 
@@ -336,7 +336,7 @@ int cQuickSlot::Update_ForMouse()
     }
     if (m_pInfo != nullptr && m_pInfo->Update_ForMouse() == 4 && g_pGameIF != nullptr) {
         const int nWindow =
-            m_nBar == BAR_TAMER ? cStatusTabWindow::kTamerStatusType : cStatusTabWindow::kPartnerStatusType;
+            m_nBar == BAR_TAMER ? WT_TAMER_STATUS : WT_PARTNER_STATUS;
         if (g_pGameIF->IsShowWindow(nWindow))
             g_pGameIF->CloseWindow(nWindow);
         else

@@ -9,6 +9,7 @@
 // Files: cQuickSlot.cpp (layout, bar 2's buttons, the slide, the mouse pass), cQuickSlot_slots.cpp
 // (use, keys, drag and drop), cQuickSlot_render.cpp (drawing and the look of a slot).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/cResist.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
@@ -39,7 +40,7 @@ cQuickSlotUse* SetQuickSlotUse(cQuickSlotUse* pUse);
 class cQuickSlot : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 8;
+    static constexpr int kWindowType = WT_QUICK_SLOT;
     static constexpr int kSlotCount = 8;
     static constexpr int kNoBar = 999;
     enum eBAR : int { BAR_TAMER = 0, BAR_PARTNER = 1, BAR_EXTRA = 2, BAR_COUNT };
@@ -75,7 +76,7 @@ public:
     ~cQuickSlot() override;
 
     // --- slots of the window base ---
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void OnMouseOutWindow() override;  // the drag check
     void Destroy() override;
     void Create(int nValue) override;

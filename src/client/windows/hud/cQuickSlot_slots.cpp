@@ -1,4 +1,5 @@
 // The quick-slot bars' slots: use by click and key, tooltips, range frames, drag and drop.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cQuickSlot.h"
 
 #include "client/object/CsC_AvObject.h"
@@ -31,7 +32,6 @@ constexpr uint16_t kRangedSkill = 2;
 
 constexpr int kItemTooltipWidth = 310;
 constexpr int kSkillTooltipWidth = 360;
-constexpr int kCallingWindow = 8;
 
 cQuickSlotUse s_kDefaultUse;
 cQuickSlotUse* s_pUse = &s_kDefaultUse;
@@ -133,7 +133,7 @@ void cQuickSlot::ShowSlotTooltip(int nSlot)
     const CsPoint kAt = ScreenOf(m_aSlot[static_cast<size_t>(nSlot)]);
     if (nType == QuickSlot::KIND_ITEM) {
         pTooltip->SetTooltip(kAt.x, kAt.y, kSlotSize, kSlotSize, kItemTooltipWidth, cTooltip::KIND_ITEM,
-                             static_cast<int>(nId), 0, kCallingWindow);
+                             static_cast<int>(nId), 0, WT_QUICK_SLOT);
         return;
     }
     if (nType != QuickSlot::KIND_SKILL || SkillOf(GetUser(), nId) == nullptr)
@@ -141,7 +141,7 @@ void cQuickSlot::ShowSlotTooltip(int nSlot)
     // A partner's skill names its current form; a tamer's skill none.
     const int nForm = m_nBar == BAR_PARTNER ? GetCharacters().GetEvolutionSlot(m_pOwner) : 0;
     pTooltip->SetTooltip(kAt.x, kAt.y, kSlotSize, kSlotSize, kSkillTooltipWidth, cTooltip::KIND_SKILL,
-                         static_cast<int>(nId), 0, nForm, 0, kCallingWindow);
+                         static_cast<int>(nId), 0, nForm, 0, WT_QUICK_SLOT);
 }
 
 bool cQuickSlot::UseSlot(int nSlot)

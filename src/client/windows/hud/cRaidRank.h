@@ -4,6 +4,7 @@
 // colour. It has no model: the packet's handler opens it through the window service and writes the lines
 // through the windows port (ResetLines, then AddLine per line). The close button and Esc close it; the title strip drags it.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class cButton;
 class cRaidRank : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 128;
+    static constexpr int kWindowType = WT_RAID_RANK;
     static constexpr int kWidth = 398;
     static constexpr int kHeight = 258;
     static constexpr int kTitleStripHeight = 28;

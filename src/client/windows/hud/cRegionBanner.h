@@ -4,15 +4,20 @@
 // banner drew. A new name fades the current banner out while the new one fades in; a banner still
 // fading out when a third name arrives is deleted at once.
 
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/UITypes.h"
 #include "client/windows/hud/cBannerRecord.h"
 
 #include <memory>
 #include <string>
+struct sINTERFACE_PART_HANDLERS;
 
 class cRegionBanner
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in BannerWindows.cpp).
+    static constexpr int kInterfacePart = UI::PART_BANNER_PLAYER;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     enum eKIND : int32_t { KIND_MAP = 0, KIND_REGION = 1 };
     static constexpr size_t kMaxName = 259;
     static constexpr int kPointSize = 19;

@@ -35,9 +35,7 @@ int OpenPlaces()
 
 bool IsPartnerDead()
 {
-    const auto* pFrame = g_pGameIF != nullptr
-                             ? dynamic_cast<cMainPelkoWindow*>(g_pGameIF->GetWindow(cMainPelkoWindow::WINDOW_TYPE))
-                             : nullptr;
+    const auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>();
     return pFrame != nullptr && pFrame->IsBlink();
 }
 

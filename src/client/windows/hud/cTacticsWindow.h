@@ -4,6 +4,7 @@
 // battle tag), locked while the slot's mercenary place is not opened. Hovering names the creature; a
 // left click opens the mercenary menu. Not movable, not anchored. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <cstdint>
@@ -13,13 +14,13 @@ class cSprite;
 class cTacticsWindow : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 6;
+    static constexpr int kWindowType = WT_TACTICS;
     static constexpr int SLOT_COUNT = 3;
 
     cTacticsWindow() = default;
     ~cTacticsWindow() override;
 
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void Destroy() override;
     void Create(int nSlot) override;  // the open value is the slot index
     void Update(float* pfElapsed) override { (void)pfElapsed; }

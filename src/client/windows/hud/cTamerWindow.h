@@ -5,6 +5,7 @@
 // party query adapter answers; until the party windows provide one, the frame holds none and opens no
 // menu). Not movable, not anchored. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <array>
@@ -17,14 +18,14 @@ class cText;
 class cTamerWindow : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 3;
+    static constexpr int kWindowType = WT_TAMER_WINDOW;
     // The three health bars: the current health twice (the normal and the drawn-over look) and the trail.
     enum eHP_BAR : int { HP_CURRENT_OVER = 0, HP_CURRENT = 1, HP_TRAIL = 2, HP_BAR_COUNT };
 
     cTamerWindow() = default;
     ~cTamerWindow() override;
 
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void CloseInternal() override;  // forgets the tamer
     void Destroy() override;
     void Create(int nValue) override;

@@ -60,9 +60,7 @@ const CsPelkoMng::sINFO* CreatureOf(CsC_AvObject* pObject)
 
 cBuffInfo* TargetBuffRow()
 {
-    return g_pGameIF != nullptr ? dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(cBuffInfo::WINDOW_TYPE,
-                                                                                cBuffInfo::SUB_TARGET))
-                                : nullptr;
+    return cGameInterface::GetWindowSafe<cBuffInfo>(cBuffInfo::SUB_TARGET);
 }
 
 cBuffList* BuffListOf(CsC_AvObject* pObject)
@@ -421,7 +419,7 @@ int cTargetWindow::Update_ForMouse()
     }
     if (kAttribute.PtInRect(kLocal)) {
         const auto* pBuffs =
-            cGameInterface::GetShownWindowSafe<const cBuffInfo>(cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_TAMER);
+            cGameInterface::GetShownWindowSafe<const cBuffInfo>(cBuffInfo::SUB_TAMER);
         // The tamer's overflow panel lies over the icon while open.
         if (pBuffs == nullptr || !pBuffs->IsPanelOpen(0))
             pTooltip->SetTooltip(kRoot.x + 40, kRoot.y + 54, 0, 0, kTooltipWidth, cTooltip::KIND_TARGET_ATTRIBUTE,

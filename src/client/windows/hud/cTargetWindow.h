@@ -6,6 +6,7 @@
 // it feeds the target buff row (17, 3). Close only hides it; Esc releases the target. Anchored to the
 // horizontal centre and the top edge, not movable. Main thread only.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class cText;
 class cTargetWindow : public cBaseWindow
 {
 public:
-    static constexpr int WINDOW_TYPE = 5;
+    static constexpr int kWindowType = WT_TARGET;
     static constexpr int DESIGN_X = 394;
     static constexpr int ELEMENT_COUNT = 3;
     static constexpr int kCountDownMessage = 30059;
@@ -29,7 +30,7 @@ public:
     cTargetWindow() = default;
     ~cTargetWindow() override;
 
-    int GetWindowType() const override { return WINDOW_TYPE; }
+    int GetWindowType() const override { return kWindowType; }
     void CloseInternal() override;  // forgets the target
     void Destroy() override;
     void Create(int nValue) override;

@@ -1,6 +1,7 @@
 // The evolution slot tooltips: a slot of the player's partner (kind 4), with its state, costs, open
 // conditions, hot key, requirements and riding, and a slot of a given creature's tree (kind 30), which
 // the character creation screen shows before the player has a partner.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cTooltip.h"
 
 #include "client/shell/TranslateKorToEng.h"
@@ -29,7 +30,6 @@ namespace {
 
 using namespace HudRecords;
 
-constexpr int kQuickEvolWindow = 9;  // the quick evolution bar's requests carry its window type
 constexpr int kHotKeyBase = 16;      // hot-key action of bar position 0
 constexpr int kStateMask = 0xF;
 
@@ -171,7 +171,7 @@ void cTooltip::BuildEvolutionSlotTooltip()
     }
 
     // 9. By the slot's state: the hot key of the quick evolution bar, or the state-4 requirements.
-    if ((nState == 1 || nState == 2) && m_nMainId == kQuickEvolWindow && m_nSubId == 0) {
+    if ((nState == 1 || nState == 2) && m_nMainId == WT_QUICK_EVOL && m_nSubId == 0) {
         int64_t nPosition = Join64(m_anValue[4], m_anValue[5]);
         if (nPosition < 5 || nPosition > 7) {
             if (nPosition == 8)

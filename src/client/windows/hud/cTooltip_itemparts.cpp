@@ -1,6 +1,7 @@
 // The item tooltip's sections from the cooldown on: cooldown, chipset, linked effects, sockets,
 // description, egg costs and hatching data, window hints, the egg waiting to hatch and the trade
 // restriction.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cTooltip_item.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -35,7 +36,6 @@ constexpr int kWrap = 280;
 constexpr int kDescriptionChars = 512;
 constexpr int kChipFamily = 17;  // a chip of this family suits every partner
 constexpr int kSocketIconColumn = 18;
-constexpr int kStoreWindow = 55;
 
 // The hatching content answers these about the egg it holds.
 enum eHATCH_QUERY : int {
@@ -305,7 +305,7 @@ void cTooltip::AddItemHintSections(const sITEM_VIEW& kView)
         AddDividerLine(true);
         AddParsedLines(TranslateKorToEng(pText), kWrap, 9, kGreen);
     };
-    if (kView.nOwner == OWNER_INVENTORY && cGameInterface::IsShowWindowSafe(kStoreWindow)) {
+    if (kView.nOwner == OWNER_INVENTORY && cGameInterface::IsShowWindowSafe(WT_STORE)) {
         AddDividerLine(true);
         if (Price(kItem) != 0 && kView.nType / 10 != 9) {
             AddMoneyLine(L"처분가격", Price(kItem))->AddSizeY(6);

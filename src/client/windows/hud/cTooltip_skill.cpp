@@ -1,6 +1,7 @@
 // The skill tooltips: a skill the player's tamer or partner owns (kind 3), with the owner's level, the
 // live expiry and the cooldown, and a skill shown by its code alone (kind 29), with its highest level;
 // each with up to three effect lines.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cTooltip.h"
 
 #include "client/shell/TranslateKorToEng.h"
@@ -222,7 +223,7 @@ void cTooltip::BuildSkillTooltip()
     AddParsedLines(Description(*pSkill).c_str(), kDescriptionWrap, 9, kBody);
 
     const int64_t nWindow = Join64(m_anValue[2], m_anValue[3]);
-    if (nWindow == cStatusTabWindow::kTamerStatusType || nWindow == cStatusTabWindow::kPartnerStatusType) {
+    if (nWindow == WT_TAMER_STATUS || nWindow == WT_PARTNER_STATUS) {
         AddDividerLine(false);
         if (nKind == kPassiveKind)
             AddParsedLines(TranslateKorToEng(L"항상 발동되는 효과입니다. 단축창에 등록할 수 없습니다."),

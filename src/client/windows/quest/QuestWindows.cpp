@@ -1,7 +1,7 @@
 #include "client/windows/quest/QuestWindows.h"
 
-#include "client/ui/WindowFactory.h"
-#include "client/windows/quest/QuestWindow.h"
+#include "client/windows/RegisterWindow.h"
+#include "client/ui/cGameInterface.h"
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
@@ -10,36 +10,36 @@
 
 void RegisterQuestWindows()
 {
-    UI::RegisterWindowCreator(cQuestList::kWindowType, []() -> cBaseWindow* { return new cQuestList; });
-    UI::RegisterWindowCreator(cQuestDiscript::kWindowType, []() -> cBaseWindow* { return new cQuestDiscript; });
-    UI::RegisterWindowCreator(cQuestHelper::kWindowType, []() -> cBaseWindow* { return new cQuestHelper; });
+    RegisterWindow<cQuestList>();
+    RegisterWindow<cQuestDiscript>();
+    RegisterWindow<cQuestHelper>();
 }
 
 namespace QuestWindows {
 
 void OnQuestSlotTaken(int nSlot)
 {
-    if (auto* pList = QuestWindow<cQuestList>(); pList != nullptr && g_pDataMng != nullptr && nSlot >= 0 &&
+    if (auto* pList = cGameInterface::GetWindowSafe<cQuestList>(); pList != nullptr && g_pDataMng != nullptr && nSlot >= 0 &&
                                                  nSlot < nQuest::kActiveSlots) {
         const uint16_t nQuestID = g_pDataMng->GetQuest().GetInfo().GetActiveSlots()[nSlot].nQuestID;
         if (nQuestID != 0)
             pList->AddQuestEntry(nSlot, nQuestID, false);
     }
-    if (auto* pHelper = QuestWindow<cQuestHelper>())
+    if (auto* pHelper = cGameInterface::GetWindowSafe<cQuestHelper>())
         pHelper->ResetHelperList();
 }
 
 void Refresh(bool bKeepDescription)
 {
-    if (auto* pList = QuestWindow<cQuestList>())
+    if (auto* pList = cGameInterface::GetWindowSafe<cQuestList>())
         pList->RefreshList(bKeepDescription);
-    if (auto* pHelper = QuestWindow<cQuestHelper>())
+    if (auto* pHelper = cGameInterface::GetWindowSafe<cQuestHelper>())
         pHelper->ResetHelperList();
 }
 
 unsigned int GetShownQuestID()
 {
-    const auto* pDescription = QuestWindow<cQuestDiscript>();
+    const auto* pDescription = cGameInterface::GetWindowSafe<cQuestDiscript>();
     return pDescription != nullptr ? pDescription->GetQuestID() : 0;
 }
 

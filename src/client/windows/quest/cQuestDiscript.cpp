@@ -10,7 +10,6 @@
 #include "client/ui/cScrollBar.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/windows/hud/cTooltipMng.h"
-#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/QuestFields.h"
@@ -41,7 +40,7 @@ cQuestDiscript::~cQuestDiscript()
 
 void cQuestDiscript::Create(int)
 {
-    const cQuestList* pList = QuestWindow<cQuestList>();
+    const cQuestList* pList = cGameInterface::GetWindowSafe<cQuestList>();
     const CsPoint kList = pList != nullptr ? pList->GetRootClient() : CsPoint{ cQuestList::kDesignX, cQuestList::kDesignY };
     if (!BeginCreate()) {
         SetRootClient(kList.x + kListWidth, kList.y);
@@ -136,7 +135,7 @@ int cQuestDiscript::Update_ForMouse()
         const int nClose = m_pClose->Update_ForMouse();
         if (nClose == 4) {
             Close(true);
-            if (cQuestList* pList = QuestWindow<cQuestList>())
+            if (cQuestList* pList = cGameInterface::GetWindowSafe<cQuestList>())
                 pList->ClearSelection();
             return nResult;
         }

@@ -9,6 +9,7 @@
 //
 // Files: cQuestDiscript.cpp (the frame, drawing, the mouse), cQuestDiscript_compose.cpp (SetQuest).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
@@ -25,7 +26,7 @@ class cText;
 class cQuestDiscript : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 62;
+    static constexpr int kWindowType = WT_QUEST_DESCRIPTION;
     static constexpr const char* kWindowName = "QuestDiscript";
     static constexpr int kWidth = 302;
     static constexpr int kHeight = 481;

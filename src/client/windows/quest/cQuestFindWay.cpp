@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/quest/cQuestFindWay.h"
 
 #include "client/table/CsMapMonsterMng.h"
@@ -87,7 +88,7 @@ void cQuestFindWay::OnFindWayClick(UI::UIEventMng* pSender, void*)
     const int32_t nKind = pRecord->m_nKind;
     if (!g_pQuestArrow->SetArrow(nTargetID, nMapID, nKind, szName.c_str()) || g_pGameIF == nullptr)
         return;
-    if (g_pGameIF->IsShowWindow(kZoneMapWindow))
-        g_pGameIF->CloseWindow(kZoneMapWindow);
-    g_pGameIF->OpenWindow(kZoneMapWindow, 0, 0, true);
+    if (g_pGameIF->IsShowWindow(WT_ZONE_MAP))
+        g_pGameIF->CloseWindow(WT_ZONE_MAP);
+    g_pGameIF->OpenWindow(WT_ZONE_MAP, 0, 0, true);
 }

@@ -3,6 +3,7 @@
 // monster, with its map and name). Every link button owns a copy as its user data; clicking the link
 // points the quest arrow at the target and opens the zone map (window type 14) on it.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/event/UIEventMng.h"
 #include "client/ui/CUSTOMDATA.h"
 
@@ -13,7 +14,6 @@ class cQuestFindWay : public CUSTOMDATA
 {
 public:
     enum eKIND : int32_t { KIND_NPC = 0, KIND_MONSTER = 1 };
-    static constexpr int kZoneMapWindow = 14;
 
     cQuestFindWay() = default;
 

@@ -224,7 +224,7 @@ void cQuestHelper::OnHelperButtonClick(UI::UIEventMng* pSender, void*)
     if (pInfo == nullptr || g_pGameIF == nullptr)
         return;
     const uint32_t nQuestID = pInfo->nQuestID;
-    if (auto* pList = g_pGameIF->GetShownWindow<cQuestList>(cQuestList::kWindowType)) {
+    if (auto* pList = cGameInterface::GetShownWindowSafe<cQuestList>()) {
         if (pList->GetSelectedQuestID() == nQuestID)
             g_pGameIF->CloseWindow(cQuestList::kWindowType);
         else

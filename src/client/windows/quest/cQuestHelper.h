@@ -8,6 +8,7 @@
 // One of the window manager's fixed windows: made with the game screen and kept; its content is built
 // again on every quest change. The quest list's helper check box shows or hides it (the shown flag).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -22,7 +23,7 @@ class cSprite;
 class cQuestHelper : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 63;
+    static constexpr int kWindowType = WT_QUEST_HELPER;
     static constexpr const char* kWindowName = "QuestHelper";
     static constexpr int kWidth = 220;
     static constexpr int kMaxHeight = 340;

@@ -12,7 +12,6 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/quest/QuestLines.h"
-#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/world/CDataMng.h"
@@ -75,7 +74,7 @@ void cQuestList::Create(int nValue)
     AddTitle(TranslateKorToEng(L"퀘스트 목록"), 0, 0, 11, kGrey, kGrey, kGrey);
     m_pClose = AddButton(317, 8, 16, 16, 0, 16, "System\\Ch_Close.tga", kSilent);
     m_pHelperCheck = AddCheckBox(306, 48, 20, 20, 0, 20, "System\\Check.tga", kSilent);
-    if (cQuestHelper* pHelper = QuestWindow<cQuestHelper>())
+    if (cQuestHelper* pHelper = cGameInterface::GetWindowSafe<cQuestHelper>())
         m_pHelperCheck->SetCheck(pHelper->IsPanelShown());
     m_pCount = AddLabel(*this, L"0", 183, 51, cText::ALIGN_RIGHT);
     AddLabel(*this, L"20", 208, 51, cText::ALIGN_RIGHT);
@@ -153,7 +152,7 @@ void cQuestList::RefreshList(bool bKeepDescription)
 {
     uint32_t nKeptQuest = 0;
     if (bKeepDescription) {
-        cQuestDiscript* pDescription = QuestWindow<cQuestDiscript>();
+        cQuestDiscript* pDescription = cGameInterface::GetWindowSafe<cQuestDiscript>();
         if (m_pSelected != nullptr && pDescription != nullptr) {
             nKeptQuest = static_cast<uint32_t>(m_pSelected->m_anTag[TAG_QUEST]);
             pDescription->SetQuest(nKeptQuest, true);
@@ -431,7 +430,7 @@ CsPoint cQuestList::UpdateMoveWindow()
     CsPoint kDelta = cBaseWindow::UpdateMoveWindow();
     if (kDelta.x == 0 && kDelta.y == 0)
         return kDelta;
-    if (cQuestDiscript* pDescription = QuestWindow<cQuestDiscript>()) {
+    if (cQuestDiscript* pDescription = cGameInterface::GetWindowSafe<cQuestDiscript>()) {
         CsPoint kFollow = kDelta;
         pDescription->MoveWindow(kFollow);
         pDescription->ResetChildPosition();
@@ -457,7 +456,7 @@ void cQuestList::ResetChildPosition()
 
 void cQuestList::OnSetFocus()
 {
-    if (cQuestDiscript* pDescription = QuestWindow<cQuestDiscript>(); pDescription != nullptr && g_pGameIF != nullptr)
+    if (cQuestDiscript* pDescription = cGameInterface::GetWindowSafe<cQuestDiscript>(); pDescription != nullptr && g_pGameIF != nullptr)
         g_pGameIF->RequestRaise(pDescription, false);
 }
 

@@ -11,6 +11,7 @@
 //
 // Files: cQuestList.cpp (building, lines, selection, drawing), cQuestList_mouse.cpp (the mouse).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/hud/LineBars.h"
@@ -29,7 +30,7 @@ class cText;
 class cQuestList : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 61;
+    static constexpr int kWindowType = WT_QUEST_LIST;
     static constexpr const char* kWindowName = "QuestList";
     static constexpr int kWidth = 340;
     static constexpr int kHeight = 481;

@@ -7,7 +7,6 @@
 #include "client/ui/cCheckBox.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cScrollBar.h"
-#include "client/windows/quest/QuestWindow.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/world/cData_Quest.h"
 
@@ -39,7 +38,7 @@ int cQuestList::Update_ForMouse()
         if (nCheck == 2)
             return nResult;
         if (nCheck == 4) {
-            if (cQuestHelper* pHelper = QuestWindow<cQuestHelper>())
+            if (cQuestHelper* pHelper = cGameInterface::GetWindowSafe<cQuestHelper>())
                 pHelper->SetPanelShown(m_pHelperCheck->IsCheck());
             return nResult;
         }
@@ -139,7 +138,7 @@ bool cQuestList::ClickHelperCheck(int nSection)
         const int nSlot = kLine.m_anTag[TAG_SLOT];
         if (pBox->m_pCheckBox != nullptr)
             cData_Quest::SetTracking(nSlot, pBox->m_pCheckBox->IsCheck() ? 1 : 0);
-        if (cQuestHelper* pHelper = QuestWindow<cQuestHelper>())
+        if (cQuestHelper* pHelper = cGameInterface::GetWindowSafe<cQuestHelper>())
             pHelper->ResetHelperList();
         return true;
     }

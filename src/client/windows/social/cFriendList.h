@@ -7,6 +7,7 @@
 // inside this window. Opened and closed through the model's event 140 or its close button; closing hides
 // both menus and resets the window, so each opening rebuilds its controls.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
@@ -26,7 +27,7 @@ struct sFRIEND_INFO;
 class cFriendList : public cBaseWindow, public IUIContentObserver<cFriendListContents>
 {
 public:
-    static constexpr int kWindowType = 144;
+    static constexpr int kWindowType = WT_FRIEND_LIST;
     static constexpr int kWidth = 413;
     static constexpr int kHeight = 252;
     static constexpr int kListX = 20;

@@ -293,7 +293,7 @@ void cFriendListContents::ToggleWindow(int nMode)
 {
     if (g_pGameIF == nullptr)
         return;
-    auto* pWindow = g_pGameIF->GetShownWindow<cFriendList>(kWindowType);
+    auto* pWindow = cGameInterface::GetShownWindowSafe<cFriendList>();
     if (pWindow == nullptr) {
         g_pGameIF->OpenWindow(kWindowType, 0, 0, true);
         NotifyWhole(NOTIFY_FRIENDS);

@@ -11,6 +11,7 @@
 // Files: cFriendListContents.cpp (the lists, the server's events, the queries, the window),
 // cFriendListContents_requests.cpp (the player's requests: lists, add, memo, delete).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/windows/hud/PopUpEvents.h"
@@ -24,8 +25,7 @@ class cFriendListContents : public IUIContentSubject<cFriendListContents>
 public:
     static constexpr int kContentsID = CONTENTS_FRIEND_LIST;
     static constexpr int kListLimit = 100;  // checked before a request; the server's lists are taken whole
-    static constexpr int kWindowType = 144;
-    static constexpr int kPersonStoreWindow = 56;
+    static constexpr int kWindowType = WT_FRIEND_LIST;
 
     // A friend's status: drawn grey, normal and red.
     enum eSTATUS : uint8_t { STATUS_OFFLINE = 0, STATUS_ONLINE = 1, STATUS_THIRD = 2 };

@@ -1,5 +1,6 @@
 // The player's requests of the friend and block lists: the lists once per in-game entry, adds with their
 // checks, memos and deletes. A request the server must answer changes the lists only once it is sent.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/social/cFriendListContents.h"
 
 #include "client/network/TextRules.h"
@@ -24,7 +25,7 @@ void Finish(int nKind)
 // model's modes 0 to 3). The query starts at -1, so an unanswered one means no own shop.
 bool IsOwnShopOpen()
 {
-    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(cFriendListContents::kPersonStoreWindow))
+    if (g_pGameIF == nullptr || !g_pGameIF->IsShowWindow(WT_PERSON_STORE))
         return false;
     int32_t nMode = -1;
     FireGameEvent(cFriendListContents::kEventPersonStoreMode, &nMode);

@@ -128,7 +128,7 @@ bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode)
     return true;
 }
 
-bool IsPlayerBusy(bool bNpcWindows)
+bool IsPlayerOccupied(bool bNpcWindows)
 {
     ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
@@ -140,7 +140,7 @@ bool IsPlayerBusy(bool bNpcWindows)
 
 bool IsBusy(bool bNpcWindows)
 {
-    const bool bBusy = IsPlayerBusy(bNpcWindows);
+    const bool bBusy = IsPlayerOccupied(bNpcWindows);
     if (bBusy)
         PrintMessageByCode(kMsgBusy);
     return bBusy;

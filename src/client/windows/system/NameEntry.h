@@ -50,8 +50,10 @@ bool RefuseOwnOrForbidden(const std::wstring& strName, int nOwnNameCode);
 // Refused (30024) while an NPC window is shown (only when bNpcWindows), the player's partner fights, a
 // partner skill request waits for the server or a message box is open.
 bool IsBusy(bool bNpcWindows);
-// The same test without a word to the player.
-bool IsPlayerBusy(bool bNpcWindows);
+// The same test without a word to the player: an NPC window, a fighting partner, a pending partner
+// skill request or an open message box occupies the player (unlike IsPlayerDataBusy, the player data's
+// own request flags).
+bool IsPlayerOccupied(bool bNpcWindows);
 // The tamer forgets its target, and the tamer and its partner stop where they stand.
 void StopPlayer();
 

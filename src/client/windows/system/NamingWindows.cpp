@@ -1,7 +1,7 @@
 #include "client/windows/system/NamingWindows.h"
 
 #include "client/ui/IInterfaceHost.h"
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/cChangeTamer.h"
 #include "client/windows/system/cCreateName.h"
@@ -9,18 +9,15 @@
 
 namespace {
 
-template <class T> cBaseWindow* Make()
-{
-    return new T;
-}
-
 bool IsNamingShown()
 {
     return g_pCreateName != nullptr && g_pCreateName->IsShowWindow();
 }
 
+} // namespace
+
 // Enter runs the purpose's OK, Esc closes with the close sound; the manager's teardown deletes it.
-void RegisterNamingDialog()
+sINTERFACE_DIALOG_HANDLERS cCreateName::DialogHandlers()
 {
     sINTERFACE_DIALOG_HANDLERS kDialog;
     kDialog.Exists = &IsNamingShown;
@@ -37,15 +34,13 @@ void RegisterNamingDialog()
             g_pCreateName->ResetDevice();
     };
     kDialog.Delete = [] { cCreateName::DeleteInstance(); };
-    RegisterInterfaceDialog(UI::DIALOG_NAMING, std::move(kDialog));
+    return kDialog;
 }
-
-} // namespace
 
 void RegisterNamingWindows()
 {
-    UI::RegisterWindowCreator(cTamerSummon::kWindowType, &Make<cTamerSummon>);
-    UI::RegisterWindowCreator(cChangeTamer::kWindowType, &Make<cChangeTamer>);
-    UI::RegisterWindowCreator(cChangeAdventureTamer::kWindowType, &Make<cChangeAdventureTamer>);
-    RegisterNamingDialog();
+    RegisterWindow<cTamerSummon>();
+    RegisterWindow<cChangeTamer>();
+    RegisterWindow<cChangeAdventureTamer>();
+    RegisterWindow<cCreateName>();
 }

@@ -2,6 +2,7 @@
 
 #include "client/ui/IInterfaceHost.h"
 #include "client/windows/InterfaceParts.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/NamingWindows.h"
 #include "client/windows/system/cAlime.h"
@@ -11,15 +12,40 @@
 
 namespace {
 
-void RegisterMoneySprites()
+// The window manager's dialog operations on an owner-bound dialog class: open means made and shown;
+// Esc closes, Enter confirms, teardown deletes.
+template <class T> sINTERFACE_DIALOG_HANDLERS OwnerBoundDialogHandlers()
+{
+    const auto IsOpen = [] { return T::Global() != nullptr && T::Global()->IsShowWindow(); };
+    sINTERFACE_DIALOG_HANDLERS kDialog;
+    kDialog.Exists = IsOpen;
+    kDialog.Close = [IsOpen] {
+        if (IsOpen())
+            T::Global()->Close(true);
+    };
+    kDialog.Confirm = [IsOpen] {
+        if (IsOpen())
+            T::Global()->Confirm();
+    };
+    kDialog.ResetDevice = [] {
+        if (T::Global() != nullptr)
+            T::Global()->ResetDevice();
+    };
+    kDialog.Delete = [] { T::DeleteInstance(); };
+    return kDialog;
+}
+
+} // namespace
+
+sINTERFACE_PART_HANDLERS cMoneyIF::PartHandlers()
 {
     sINTERFACE_PART_HANDLERS kPart;
     kPart.Create = [] { cMoneyIF::CreateSharedSprites(); };
     kPart.Destroy = [] { cMoneyIF::DeleteSharedSprites(); };
-    RegisterInterfacePart(UI::PART_MONEY_SPRITES, std::move(kPart));
+    return kPart;
 }
 
-void RegisterAlarms()
+sINTERFACE_PART_HANDLERS cAlime::PartHandlers()
 {
     sINTERFACE_PART_HANDLERS kPart;
     kPart.Create = [] {
@@ -41,39 +67,24 @@ void RegisterAlarms()
         if (g_pAlime != nullptr)
             g_pAlime->ResetDevice();
     };
-    RegisterInterfacePart(UI::PART_ALARM, std::move(kPart));
+    return kPart;
 }
 
-// The window manager's dialog operations on an owner-bound dialog class: open means made and shown;
-// Esc closes, Enter confirms, teardown deletes.
-template <class T> void RegisterOwnerBoundDialog(int nDialog)
+sINTERFACE_DIALOG_HANDLERS cMoneySeparate::DialogHandlers()
 {
-    const auto IsOpen = [] { return T::Global() != nullptr && T::Global()->IsShowWindow(); };
-    sINTERFACE_DIALOG_HANDLERS kDialog;
-    kDialog.Exists = IsOpen;
-    kDialog.Close = [IsOpen] {
-        if (IsOpen())
-            T::Global()->Close(true);
-    };
-    kDialog.Confirm = [IsOpen] {
-        if (IsOpen())
-            T::Global()->Confirm();
-    };
-    kDialog.ResetDevice = [] {
-        if (T::Global() != nullptr)
-            T::Global()->ResetDevice();
-    };
-    kDialog.Delete = [] { T::DeleteInstance(); };
-    RegisterInterfaceDialog(nDialog, std::move(kDialog));
+    return OwnerBoundDialogHandlers<cMoneySeparate>();
 }
 
-} // namespace
+sINTERFACE_DIALOG_HANDLERS cSeparate::DialogHandlers()
+{
+    return OwnerBoundDialogHandlers<cSeparate>();
+}
 
 void RegisterSystemWindows()
 {
-    RegisterMoneySprites();
-    RegisterAlarms();
-    RegisterOwnerBoundDialog<cMoneySeparate>(UI::DIALOG_MONEY);
-    RegisterOwnerBoundDialog<cSeparate>(UI::DIALOG_QUANTITY);
+    RegisterWindow<cMoneyIF>();
+    RegisterWindow<cAlime>();
+    RegisterWindow<cMoneySeparate>();
+    RegisterWindow<cSeparate>();
     RegisterNamingWindows();
 }

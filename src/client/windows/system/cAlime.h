@@ -9,6 +9,7 @@
 // when Render runs (the frame time of the shell's frame clock), so a frame that does not draw the
 // interface pauses them. Main thread only.
 
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cStringList.h"
 #include "engine/system/NiMemObject.h"
 
@@ -18,10 +19,14 @@
 class cPopUp;
 class cSprite;
 class cString;
+struct sINTERFACE_PART_HANDLERS;
 
 class cAlime : public NiMemObject
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in SystemWindows.cpp).
+    static constexpr int kInterfacePart = UI::PART_ALARM;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     enum eKIND : int { ALARM_MAIL = 1, ALARM_PC_ROOM = 2, ALARM_EVENT_ITEM = 3 };
     static constexpr int kMinWidth = 20;
     static constexpr int kHeight = 38;

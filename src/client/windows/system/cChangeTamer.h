@@ -8,6 +8,7 @@
 // chosen tamer's id and the item position); that box sends the change. The item position stays locked
 // while the window is open.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/CsTamerMng.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -117,7 +118,7 @@ private:
 class cChangeTamer : public cChangeTamerBase
 {
 public:
-    static constexpr int kWindowType = 86;
+    static constexpr int kWindowType = WT_CHANGE_TAMER;
     static constexpr int kBasicRows = 3;
     static constexpr int kAdventureRows = 4;
 
@@ -136,7 +137,7 @@ private:
 class cChangeAdventureTamer : public cChangeTamerBase
 {
 public:
-    static constexpr int kWindowType = 129;
+    static constexpr int kWindowType = WT_CHANGE_ADVENTURE_TAMER;
 
     ~cChangeAdventureTamer() override;  // resets the window
 

@@ -11,6 +11,8 @@
 // the dialog without OK unlocks it (the hatching purpose locks nothing). A tamer rename keeps the dialog
 // open after its request: the server's answer deletes it.
 
+#include "client/network/port/WindowTypes.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include <cstdint>
@@ -19,11 +21,15 @@
 
 class cButton;
 class cEditBox;
+struct sINTERFACE_DIALOG_HANDLERS;
 
 class cCreateName : public cOwnerBoundDialog<cCreateName>
 {
 public:
-    static constexpr int kWindowType = 92;
+    static constexpr int kWindowType = WT_CREATE_NAME;
+    // RegisterWindow's role: the window manager's dialog (handlers in NamingWindows.cpp).
+    static constexpr int kInterfaceDialog = UI::DIALOG_NAMING;
+    static sINTERFACE_DIALOG_HANDLERS DialogHandlers();
     static constexpr int kWidth = 174;
     static constexpr int kHeight = 127;
 

@@ -1,4 +1,5 @@
 // The naming dialog's OK actions by purpose and its name rules.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cCreateName.h"
 
 #include "client/network/TextRules.h"
@@ -37,16 +38,10 @@ constexpr int kCodePage = 949;
 constexpr int32_t kRenamedAni = 901104;
 constexpr char kRenamedEffect[] = "system\\Skillup.nif";
 constexpr int kRenamedSound = 18;
-constexpr int kHatchingWindow = 64;
 
 wchar_t* Argument(const std::wstring& strText)
 {
     return const_cast<wchar_t*>(strText.c_str());
-}
-
-template <class T> T* FindWindow(int nType)
-{
-    return g_pGameIF != nullptr ? dynamic_cast<T*>(g_pGameIF->GetWindow(nType)) : nullptr;
 }
 
 } // namespace
@@ -174,7 +169,7 @@ void cCreateName::HatchWith(const std::wstring& strName)
 {
     if (!CheckPelkoName(strName))
         return;
-    cHatching* pHatching = FindWindow<cHatching>(kHatchingWindow);
+    cHatching* pHatching = cGameInterface::GetWindowSafe<cHatching>(WT_MAKE_TACTICS, 0);
     if (pHatching != nullptr)
         pHatching->StartHatching(strName.c_str());
     Close(true);
@@ -227,10 +222,10 @@ void cCreateName::RenamePartnerLocally(const std::wstring& strName)
     CsC_AvObject* pPartner = kSeam.GetPlayerPartner();
     if (cCharLabel* pLabel = pPartner != nullptr ? kSeam.GetLabel(pPartner) : nullptr)
         pLabel->SetNameText(strName.c_str());
-    if (auto* pFrame = FindWindow<cMainPelkoWindow>(cMainPelkoWindow::WINDOW_TYPE))
+    if (auto* pFrame = cGameInterface::GetWindowSafe<cMainPelkoWindow>())
         pFrame->SetPelko(pFrame->GetPelko());
     if (cGameInterface::IsShowWindowSafe(cPelkoStatus::kWindowType))
-        if (auto* pStatus = FindWindow<cPelkoStatus>(cPelkoStatus::kWindowType))
+        if (auto* pStatus = cGameInterface::GetWindowSafe<cPelkoStatus>())
             pStatus->RefreshPartnerName();
     if (pPartner != nullptr) {
         pPartner->SetAnimation(kRenamedAni, 1.0f);

@@ -1,4 +1,5 @@
 // The store dialog's life: opening, building by mode, the owner's enable flag, closing and teardown.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cItemSeparate.h"
 
 #include "client/shell/TranslateKorToEng.h"
@@ -245,8 +246,8 @@ void cItemSeparate::BuildNameLines()
 
 void cItemSeparate::CloseByButton()
 {
-    if (GetOwnerType() == kNpcStore) {
-        if (cBaseWindow* pOwner = FetchShownOwner(kNpcStore, GetOwnerSubID()))
+    if (GetOwnerType() == WT_STORE) {
+        if (cBaseWindow* pOwner = FetchShownOwner(WT_STORE, GetOwnerSubID()))
             pOwner->SetEnableWindow(true);
     }
     Close(true);
@@ -254,8 +255,8 @@ void cItemSeparate::CloseByButton()
 
 void cItemSeparate::CloseInternal()
 {
-    if (GetOwnerType() == kPersonStore) {
-        if (cBaseWindow* pOwner = FetchShownOwner(kPersonStore, GetOwnerSubID()))
+    if (GetOwnerType() == WT_PERSON_STORE) {
+        if (cBaseWindow* pOwner = FetchShownOwner(WT_PERSON_STORE, GetOwnerSubID()))
             pOwner->SetEnableWindow(true);
     }
     ResetWindow();

@@ -15,6 +15,7 @@
 // Files: cItemSeparate.cpp (life, building, closing), cItemSeparate_count.cpp (count, price, confirm,
 // mouse, drawing).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 #include "client/world/sMONEY.h"
@@ -35,9 +36,7 @@ class UIEventMng;
 class cItemSeparate : public cOwnerBoundDialog<cItemSeparate>
 {
 public:
-    static constexpr int kWindowType = 91;
-    static constexpr int kNpcStore = 55;
-    static constexpr int kPersonStore = 56;
+    static constexpr int kWindowType = WT_ITEM_SEPARATE;
     enum eMODE : int { MODE_REGISTER_SALE = 0, MODE_REGISTER_PURCHASE, MODE_SELL, MODE_BUY, MODE_COUNT };
     static constexpr int kDisplayCurrency = 4; // the money widget's multi-currency kind
     static constexpr int kMaxCount = 20000;

@@ -1,4 +1,5 @@
 // The store dialog's count and price, its confirmation, its mouse pass and its drawing.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cItemSeparate.h"
 
 #include "client/shell/IMessageBoxes.h"
@@ -166,9 +167,9 @@ void cItemSeparate::Confirm()
         return;
     }
     m_kItem.m_nType = cItemData::PackType(m_kItem.GetId(), static_cast<uint32_t>(nCount));
-    if (GetOwnerType() == kNpcStore && m_nMode == MODE_BUY)
+    if (GetOwnerType() == WT_STORE && m_nMode == MODE_BUY)
         FireGameEvent(GE_STORE_BUY_ITEM, &m_kItem);
-    else if (GetOwnerType() == kPersonStore)
+    else if (GetOwnerType() == WT_PERSON_STORE)
         NotifyPersonStore();
     Close(true);
 }

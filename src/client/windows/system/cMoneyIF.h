@@ -16,16 +16,21 @@
 // manager's creation to its destruction (the manager's money-sprite part), and widgets must not draw
 // outside that span. Each widget sizes the shared icons before its line draws.
 
+#include "client/ui/IInterfaceHost.h"
 #include "client/ui/cString.h"
 #include "client/ui/cWindow.h"
 #include "client/world/sMONEY.h"
 
 class cItemData;
 class cSprite;
+struct sINTERFACE_PART_HANDLERS;
 
 class cMoneyIF : public cWindow
 {
 public:
+    // RegisterWindow's role: the window manager's part (handlers in SystemWindows.cpp).
+    static constexpr int kInterfacePart = UI::PART_MONEY_SPRITES;
+    static sINTERFACE_PART_HANDLERS PartHandlers();
     enum eDISPLAY : int {
         DISPLAY_BREAKDOWN = 0,
         DISPLAY_UNITS = 1,

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cMoneySeparate.h"
 
 #include "client/network/cCliGame.h"
@@ -138,7 +139,7 @@ void cMoneySeparate::Confirm()
         SetMoneyText(m_kMaximum);
         return;
     }
-    if (GetOwnerType() == kTradeOwner && net::g_pGame != nullptr)
+    if (GetOwnerType() == WT_TRADE && net::g_pGame != nullptr)
         net::g_pGame->SendTrade_1509(static_cast<uint32_t>(m_kCurrent.GetTotal()));
     Close(true);
 }

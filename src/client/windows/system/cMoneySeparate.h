@@ -7,18 +7,23 @@
 //
 // The game window's edit-colour message asks OnCtlColorEdit, which answers only for its own fields.
 
+#include "client/network/port/WindowTypes.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 #include "client/world/sMONEY.h"
 
 #include <windows.h>
 
 class cButton;
+struct sINTERFACE_DIALOG_HANDLERS;
 
 class cMoneySeparate : public cOwnerBoundDialog<cMoneySeparate>
 {
 public:
-    static constexpr int kWindowType = 90;
-    static constexpr int kTradeOwner = 77;
+    static constexpr int kWindowType = WT_MONEY_SEPARATE;
+    // RegisterWindow's role: the window manager's dialog (handlers in SystemWindows.cpp).
+    static constexpr int kInterfaceDialog = UI::DIALOG_MONEY;
+    static sINTERFACE_DIALOG_HANDLERS DialogHandlers();
     static constexpr uint64_t kMaximumBits = 4000000000ULL;  // what the trade message's u32 holds
     static constexpr int kWidth = 235;
     static constexpr int kHeight = 102;

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cSeparate.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -95,7 +96,7 @@ void cSeparate::Create(int nOwnerType, int nOwnerSubID, int x, int y, int nMinim
 {
     if (!BeginCreate())
         return;
-    m_bCardVote = nOwnerType == kCardVoteOwner;
+    m_bCardVote = nOwnerType == WT_EVENT_TAVRIK;
     if (m_bCardVote)
         BuildCardVote(x, y, nMinimum);
     else
@@ -238,14 +239,14 @@ void cSeparate::Confirm()
 {
     const int nOwner = GetOwnerType();
     int nDragKind = CCursor::ICON_NONE;
-    if (nOwner == kInventoryOwner)
+    if (nOwner == WT_INVENTORY)
         nDragKind = CCursor::ICON_INVENTORY;
-    else if (nOwner == kWarehouseOwner && GetOwnerSubID() == 0)
+    else if (nOwner == WT_WAREHOUSE && GetOwnerSubID() == 0)
         nDragKind = CCursor::ICON_WAREHOUSE;
-    else if (nOwner == kWarehouseOwner && GetOwnerSubID() == 1)
+    else if (nOwner == WT_WAREHOUSE && GetOwnerSubID() == 1)
         nDragKind = CCursor::ICON_SHARED_WAREHOUSE;
 
-    if (nOwner != kInventoryOwner && nOwner != kWarehouseOwner) {
+    if (nOwner != WT_INVENTORY && nOwner != WT_WAREHOUSE) {
         if (cOwner* pOwner = FindOwner(nOwner); pOwner != nullptr && pOwner->Confirm(*this))
             return;
     }

@@ -12,6 +12,8 @@
 // The card-vote owner gets a layout of its own (to-minimum and to-maximum buttons); every other owner
 // the small split layout placed above the given point.
 
+#include "client/network/port/WindowTypes.h"
+#include "client/ui/IInterfaceHost.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 
 #include "base/Registry.h"
@@ -21,14 +23,15 @@
 class cButton;
 class cEditBox;
 struct sSLOT_RECT;
+struct sINTERFACE_DIALOG_HANDLERS;
 
 class cSeparate : public cOwnerBoundDialog<cSeparate>
 {
 public:
-    static constexpr int kWindowType = 89;
-    static constexpr int kInventoryOwner = 50;
-    static constexpr int kWarehouseOwner = 75;
-    static constexpr int kCardVoteOwner = 148;
+    static constexpr int kWindowType = WT_SEPARATE;
+    // RegisterWindow's role: the window manager's dialog (handlers in SystemWindows.cpp).
+    static constexpr int kInterfaceDialog = UI::DIALOG_QUANTITY;
+    static sINTERFACE_DIALOG_HANDLERS DialogHandlers();
     static constexpr int kSplitWidth = 125;
     static constexpr int kSplitHeight = 72;
     static constexpr int kCardVoteWidth = 303;

@@ -4,6 +4,7 @@
 // skill's tamer-skill record. It looks like the naming dialog, closes itself when its name box loses the
 // focus and stays open after its request.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class cEditBox;
 class cTamerSummon : public cBaseWindow
 {
 public:
-    static constexpr int kWindowType = 131;
+    static constexpr int kWindowType = WT_TAMER_SUMMON;
     static constexpr int kWidth = 224;
     static constexpr int kHeight = 127;
     static constexpr int kLengthLimit = 12;

@@ -33,7 +33,7 @@ void EncyclopediaWindowFixture::Start()
     m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
     m_pfnSavedCreator = UI::GetWindowCreator(cEncyclopedia::kWindowType);
-    m_pfnSavedStatistics = UI::GetWindowCreator(cEncyclopedia::kStatisticsWindow);
+    m_pfnSavedStatistics = UI::GetWindowCreator(WT_ENCYCLOPEDIA_STATISTICS);
     RegisterCharacterWindows();
     m_pFlows = std::make_unique<CFlowMgr>();
     m_pFlows->Init();
@@ -59,7 +59,7 @@ void EncyclopediaWindowFixture::Stop()
     m_pContents = nullptr;
     m_pFlows.reset();
     UI::RegisterWindowCreator(cEncyclopedia::kWindowType, m_pfnSavedCreator);
-    UI::RegisterWindowCreator(cEncyclopedia::kStatisticsWindow, m_pfnSavedStatistics);
+    UI::RegisterWindowCreator(WT_ENCYCLOPEDIA_STATISTICS, m_pfnSavedStatistics);
     m_pCursor.reset();
     UI::SetCursorHost(m_pSavedCursorHost);
     m_pTables.reset();

@@ -1,5 +1,6 @@
 #include "EvolutionStoreTestSupport.h"
 
+#include "client/network/port/WindowTypes.h"
 #include "client/object/CsC_Property.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/event/GameEventMng.h"
@@ -28,7 +29,6 @@
 namespace evostore_test {
 namespace {
 
-constexpr int kBagWindow = 50;
 
 IUIContentBase* MakeContents(int nContentsID)
 {
@@ -37,7 +37,7 @@ IUIContentBase* MakeContents(int nContentsID)
 
 cBaseWindow* MakeBag()
 {
-    return new test::PlainWindow(kBagWindow);
+    return new test::PlainWindow(WT_INVENTORY);
 }
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
@@ -201,11 +201,11 @@ void EvolutionStoreTest::SetUp()
 
     m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
-    for (const int nType : {cExtraEvolutionUI::kWindowType, kBagWindow})
+    for (const int nType : {WT_EXTRA_EVOLUTION, WT_INVENTORY})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
     RegisterSystemWindows();
     RegisterCharacterWindows();
-    UI::RegisterWindowCreator(kBagWindow, &MakeBag);
+    UI::RegisterWindowCreator(WT_INVENTORY, &MakeBag);
     m_pSavedInterfaceHooks = UI::SetInterfaceHost(&m_kHooks);
     m_pFlows = std::make_unique<CFlowMgr>();
     m_pFlows->Init();

@@ -2,6 +2,7 @@
 // range check and the closing events, and the confirmation input's OK rule, masks and texts.
 #include "EvolutionStoreTestSupport.h"
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/ime/CIMEContext.h"
@@ -23,7 +24,6 @@
 namespace evostore_test {
 namespace {
 
-constexpr int kBagWindow = 50;
 
 class cExtraEvolutionUITest : public EvolutionStoreTest
 {
@@ -144,8 +144,8 @@ TEST_F(cExtraEvolutionUITest, TheGetButtonStartsTheSelectedExchange)
 TEST_F(cExtraEvolutionUITest, EscClosesTheConfirmationThenTheSelectionThenTheStore)
 {
     m_kHooks.nBags = 2;
-    ASSERT_NE(g_pGameIF->OpenWindow(kBagWindow, 1, 1, false), nullptr);
-    g_pGameIF->GetWindow(kBagWindow, 1)->SetEnableWindow(false);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_INVENTORY, 1, 1, false), nullptr);
+    g_pGameIF->GetWindow(WT_INVENTORY, 1)->SetEnableWindow(false);
     cExtraEvolutionUI* pWindow = Open(m_kExtraNpc);
     ASSERT_NE(pWindow, nullptr);
     KeepPartner(0, kAgu, 25);
@@ -178,9 +178,9 @@ TEST_F(cExtraEvolutionUITest, EscClosesTheConfirmationThenTheSelectionThenTheSto
     EXPECT_TRUE(pWindow->OnEscape());
     EXPECT_FALSE(IsShown(cExtraEvolutionUI::kWindowType));
     EXPECT_EQ(m_pStore->GetNpcID(), 0);
-    EXPECT_TRUE(IsShown(kBagWindow, 1)) << "the shown bag came back";
-    EXPECT_TRUE(g_pGameIF->GetWindow(kBagWindow, 1)->IsEnableWindow());
-    EXPECT_FALSE(IsShown(kBagWindow, 0)) << "a bag not shown stays closed";
+    EXPECT_TRUE(IsShown(WT_INVENTORY, 1)) << "the shown bag came back";
+    EXPECT_TRUE(g_pGameIF->GetWindow(WT_INVENTORY, 1)->IsEnableWindow());
+    EXPECT_FALSE(IsShown(WT_INVENTORY, 0)) << "a bag not shown stays closed";
     EXPECT_FALSE(cCreateName::IsInstanceOf(cExtraEvolutionUI::kWindowType, 0));
     EXPECT_EQ(g_pGameEventMng->GetHandlerCount(cData_Inven::kEventItemChanged), 0u);
 }

@@ -326,16 +326,16 @@ TEST_F(cMakeTacticsTest, ClosingIsRefusedWhileWaitingAndTheForcedCloseEndsTheWai
 
 TEST_F(cMakeTacticsTest, EscapeLeavesTheChanceGameItsKey)
 {
-    const UI::WindowCreator pfnSaved = UI::GetWindowCreator(MakeTacticsContents::kChanceWindow);
-    UI::RegisterWindowCreator(MakeTacticsContents::kChanceWindow, &MakeChanceStandIn);
+    const UI::WindowCreator pfnSaved = UI::GetWindowCreator(WT_MINIGAME);
+    UI::RegisterWindowCreator(WT_MINIGAME, &MakeChanceStandIn);
     OpenIncubator();
-    g_pGameIF->OpenWindow(MakeTacticsContents::kChanceWindow);
+    g_pGameIF->OpenWindow(WT_MINIGAME);
     EXPECT_FALSE(m_pIncubator->OnEscape());
     EXPECT_TRUE(m_pIncubator->IsShowWindow());
-    g_pGameIF->CloseWindow(MakeTacticsContents::kChanceWindow);
+    g_pGameIF->CloseWindow(WT_MINIGAME);
     EXPECT_TRUE(m_pIncubator->OnEscape());
     EXPECT_FALSE(m_pIncubator->IsShowWindow());
-    UI::RegisterWindowCreator(MakeTacticsContents::kChanceWindow, pfnSaved);
+    UI::RegisterWindowCreator(WT_MINIGAME, pfnSaved);
 }
 
 TEST_F(cMakeTacticsTest, TheMusicIsLoweredAndThePortableIncubatorLockedWhileOpen)

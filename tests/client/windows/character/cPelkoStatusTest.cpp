@@ -50,7 +50,7 @@ int s_nTalkOpens = 0;
 cBaseWindow* MakeTalkWindow()
 {
     ++s_nTalkOpens;
-    return new PlainWindow(cPelkoStatus::kTalkWindowType);
+    return new PlainWindow(WT_PELKO_TALK);
 }
 
 } // namespace
@@ -85,8 +85,8 @@ TEST_F(PelkoStatusFrameTest, ReopeningFoldsThePanelOnThePartnerTabAtTheDesignPla
 
 TEST_F(PelkoStatusFrameTest, TheTalkButtonOpensTheTalkWindowOnceAndOnlyOnTheFirstTwoTabs)
 {
-    const UI::WindowCreator pfnSaved = UI::GetWindowCreator(cPelkoStatus::kTalkWindowType);
-    UI::RegisterWindowCreator(cPelkoStatus::kTalkWindowType, &MakeTalkWindow);
+    const UI::WindowCreator pfnSaved = UI::GetWindowCreator(WT_PELKO_TALK);
+    UI::RegisterWindowCreator(WT_PELKO_TALK, &MakeTalkWindow);
     s_nTalkOpens = 0;
     cPelkoStatus* pWindow = OpenPelko();
     const CsPoint kTalk = ButtonCentre(*pWindow, pWindow->GetTalkButton());
@@ -103,12 +103,12 @@ TEST_F(PelkoStatusFrameTest, TheTalkButtonOpensTheTalkWindowOnceAndOnlyOnTheFirs
     pWindow->SelectTab(cPelkoStatus::TAB_SKILL);
     Click();
     EXPECT_EQ(s_nTalkOpens, 1);
-    EXPECT_TRUE(g_pGameIF->IsShowWindow(cPelkoStatus::kTalkWindowType));
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(WT_PELKO_TALK));
     pWindow->SelectTab(cPelkoStatus::TAB_PARTNER);
     Click();
     EXPECT_EQ(s_nTalkOpens, 1) << "shown already";
-    g_pGameIF->CloseWindow(cPelkoStatus::kTalkWindowType, 0, true);
-    UI::RegisterWindowCreator(cPelkoStatus::kTalkWindowType, pfnSaved);
+    g_pGameIF->CloseWindow(WT_PELKO_TALK, 0, true);
+    UI::RegisterWindowCreator(WT_PELKO_TALK, pfnSaved);
 }
 
 TEST_F(PelkoStatusFrameTest, TheRankImageShowsCellRankLessOneAndNothingWithoutARank)

@@ -40,8 +40,8 @@ constexpr uint16_t kWolfCard = 11;
 constexpr uint16_t kBearCard = 12;
 constexpr uint16_t kHawkCard = 13;
 
-cBaseWindow* MakeReseal() { return new PlainWindow(cZavoViruzi::kResealWindow); }
-cBaseWindow* MakeStore() { return new PlainWindow(cGameInterface::WT_STORE); }
+cBaseWindow* MakeReseal() { return new PlainWindow(WT_CARD_RESEAL); }
+cBaseWindow* MakeStore() { return new PlainWindow(WT_STORE); }
 cBaseWindow* MakePartnerFrame() { return new cMainPelkoWindow; }
 
 SealKind Seal(int32_t nSealID, uint16_t nCardID, const wchar_t* pName, uint16_t nKind)
@@ -63,11 +63,11 @@ protected:
     {
         FontTest::SetUp();
         SetScreen(1024, 768);
-        for (int nType : {int{cZavoViruzi::kResealWindow}, int{cGameInterface::WT_STORE}, int{cMainPelkoWindow::WINDOW_TYPE}})
+        for (int nType : {int{WT_CARD_RESEAL}, int{WT_STORE}, int{cMainPelkoWindow::kWindowType}})
             m_kSaved.emplace_back(nType, UI::GetWindowCreator(nType));
-        UI::RegisterWindowCreator(cZavoViruzi::kResealWindow, &MakeReseal);
-        UI::RegisterWindowCreator(cGameInterface::WT_STORE, &MakeStore);
-        UI::RegisterWindowCreator(cMainPelkoWindow::WINDOW_TYPE, &MakePartnerFrame);
+        UI::RegisterWindowCreator(WT_CARD_RESEAL, &MakeReseal);
+        UI::RegisterWindowCreator(WT_STORE, &MakeStore);
+        UI::RegisterWindowCreator(cMainPelkoWindow::kWindowType, &MakePartnerFrame);
         m_kFixture.Start();
         // Wolf and Bear in the forest, Hawk and Fox by the lake, Fox also in the south's dune.
         m_kFixture.Tables({Seal(kWolf, kWolfCard, L"Wolf", 1), Seal(kBear, kBearCard, L"Bear", 6),
@@ -143,7 +143,7 @@ TEST_F(cZavoViruziTest, TheRequestOpensClosesAndTogglesTheWindow)
 
 TEST_F(cZavoViruziTest, TheWindowIsRefusedInBattleAndWithAnNpc)
 {
-    auto* pFrame = dynamic_cast<cMainPelkoWindow*>(g_pGameIF->OpenWindow(cMainPelkoWindow::WINDOW_TYPE));
+    auto* pFrame = dynamic_cast<cMainPelkoWindow*>(g_pGameIF->OpenWindow(cMainPelkoWindow::kWindowType));
     ASSERT_NE(pFrame, nullptr);
     pFrame->SetBattle(true);
     Fire226(1);
@@ -151,7 +151,7 @@ TEST_F(cZavoViruziTest, TheWindowIsRefusedInBattleAndWithAnNpc)
     EXPECT_EQ(m_kMessages.kPrinted, std::vector<int>{16002});
     pFrame->SetBattle(false);
 
-    ASSERT_NE(g_pGameIF->OpenWindow(cGameInterface::WT_STORE), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_STORE), nullptr);
     Fire226(3);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(m_kMessages.kPrinted, (std::vector<int>{16002, 10004}));
@@ -339,7 +339,7 @@ TEST_F(cZavoViruziTest, TheResealEntryOpensThePickerThatHoldsTheWindow)
     EXPECT_FALSE(g_pPopUpWindow->IsShown());
     cSeparate::DeleteInstance();
 
-    ASSERT_NE(g_pGameIF->OpenWindow(cZavoViruzi::kResealWindow), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_CARD_RESEAL), nullptr);
     EXPECT_EQ(m_kFixture.Click(kHawkCard_, true), 1);
     EXPECT_FALSE(g_pPopUpWindow->IsShown()) << "the reseal popup holds the window too";
 }

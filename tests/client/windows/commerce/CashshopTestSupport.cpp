@@ -215,7 +215,7 @@ void CashshopTest::SetUp()
     InitInterfaceResources(); // the interface sounds
     m_kNet.Start();
     m_pServerTime = std::make_unique<FixedServerClock>(static_cast<int32_t>(ParseDateTimeUTC(kServerNow)));
-    m_pWindows = std::make_unique<PlainWindowManager<Model::kShopWindow, Model::kStorageWindow>>();
+    m_pWindows = std::make_unique<PlainWindowManager<WT_CASHSHOP, WT_CASHSHOP_STORAGE>>();
     m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pPrinted->kOnPrintAll = [this](int nCode, const std::array<void*, 5>& kArguments) {
         std::vector<std::wstring> kTexts;
@@ -319,7 +319,7 @@ void CashshopTest::OpenAt(uint32_t nTick)
     Fire(Model::EVENT_OPEN);
 }
 
-bool CashshopTest::ShopShown() { return g_pGameIF->IsShowWindow(Model::kShopWindow); }
+bool CashshopTest::ShopShown() { return g_pGameIF->IsShowWindow(WT_CASHSHOP); }
 
 void CashshopTest::ClearRecords()
 {

@@ -155,7 +155,7 @@ protected:
     CashshopConnection m_kNet;
     FakeClientClock m_kClock{0};
     std::unique_ptr<FixedServerClock> m_pServerTime;
-    std::unique_ptr<PlainWindowManager<Model::kShopWindow, Model::kStorageWindow>> m_pWindows;
+    std::unique_ptr<PlainWindowManager<WT_CASHSHOP, WT_CASHSHOP_STORAGE>> m_pWindows;
     std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     std::vector<std::vector<std::wstring>> m_kTexts; // the text arguments of each print (up to two)
     std::vector<int32_t> m_kNumbers;                 // the integer argument of the prints that carry one

@@ -258,9 +258,9 @@ TEST_F(WareHouseContentsTest, QueriesAnswerTheSizeAndTheTimeItemsRemainingSecond
 TEST_F(WareHouseContentsTest, EventFortyNineTogglesTheGiftStorage)
 {
     Fire(WareHouseContents::EVENT_GIFT_STORAGE, nullptr);
-    EXPECT_TRUE(g_pGameIF->IsShowWindow(WareHouseContents::kGiftStorageWindow));
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(WT_SERVER_REWARD));
     Fire(WareHouseContents::EVENT_GIFT_STORAGE, nullptr);
-    EXPECT_FALSE(g_pGameIF->IsShowWindow(WareHouseContents::kGiftStorageWindow));
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_SERVER_REWARD));
 }
 
 TEST_F(WareHouseContentsTest, EnteringTheGameMakesBothSortButtonsWaitAFullCooldown)

@@ -32,7 +32,7 @@ class GiftStorageStub : public cBaseWindow
 {
 public:
     ~GiftStorageStub() override { DeleteScript(); }
-    int GetWindowType() const override { return WareHouseContents::kGiftStorageWindow; }
+    int GetWindowType() const override { return WT_SERVER_REWARD; }
     void Destroy() override { DeleteScript(); }
     void Create(int) override
     {
@@ -74,11 +74,11 @@ void WarehouseTest::SetUp()
 
     m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
-    for (int nType : {cWarehouse::kWindowType, WareHouseContents::kGiftStorageWindow})
+    for (int nType : {WT_WAREHOUSE, WT_SERVER_REWARD})
         m_kSavedCreators.emplace_back(nType, UI::GetWindowCreator(nType));
     m_pSavedTaker = InventoryItemRoute::FindTaker(cWarehouse::kWindowType);
     RegisterCommerceWindows();
-    UI::RegisterWindowCreator(WareHouseContents::kGiftStorageWindow, &MakeGiftStorage);
+    UI::RegisterWindowCreator(WT_SERVER_REWARD, &MakeGiftStorage);
     m_pTooltips = std::make_unique<cTooltipMng>();
     m_pTooltips->Create();
     ASSERT_NE(cGameInterface::Create(), nullptr);

@@ -28,7 +28,7 @@ TEST_F(DataTradeModelTest, OpeningTheSelectionPageWhileTheEffectPlaysChangesNoth
     bool bEntered = true;
     Fire(Model::GE_DATA_TRADE_OPEN_SELECT, &bEntered);
     EXPECT_EQ(m_pModel->GetTradeType(), Model::DT_TYPE_NONE);
-    EXPECT_FALSE(Shown(Model::kSelectWindow));
+    EXPECT_FALSE(Shown(WT_DATA_TRADE_SELECT));
     EXPECT_TRUE(kObserver.kIds.empty());
 }
 

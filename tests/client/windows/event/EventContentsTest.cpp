@@ -18,9 +18,9 @@ namespace {
 
 using EventContentsTest = EventWindowsTest;
 
-constexpr int kExp = EventContents::kExpWindow;
-constexpr int kGauge = EventContents::kDailyWindow;
-constexpr int kBoard = EventContents::kRewardWindow;
+constexpr int kExp = WT_EXP_EVENT;
+constexpr int kGauge = WT_DAILY_EVENT;
+constexpr int kBoard = WT_REWARD_EVENT;
 
 DailyStage Stage(int32_t nID, int32_t nMinutes, std::array<int32_t, 6> aItems)
 {

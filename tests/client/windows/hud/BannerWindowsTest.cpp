@@ -24,7 +24,7 @@ protected:
     {
         FontTest::SetUp();
         m_pReplaced = UI::SetInterfaceHost(&m_kHooks);
-        m_pfnSavedCreator = UI::GetWindowCreator(cPublicity::kType);
+        m_pfnSavedCreator = UI::GetWindowCreator(cPublicity::kWindowType);
         RegisterBannerWindows();
     }
     void TearDown() override
@@ -33,7 +33,7 @@ protected:
             m_kHooks.DestroyPart(nPart);
             UnregisterInterfacePart(nPart);
         }
-        UI::RegisterWindowCreator(cPublicity::kType, m_pfnSavedCreator);
+        UI::RegisterWindowCreator(cPublicity::kWindowType, m_pfnSavedCreator);
         UI::SetInterfaceHost(m_pReplaced);
         FontTest::TearDown();
     }
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(BannerWindowsTest, TheBannerWindowIsMadeByItsType)
 {
-    std::unique_ptr<cBaseWindow> pWindow(UI::GetWindowCreator(cPublicity::kType)());
+    std::unique_ptr<cBaseWindow> pWindow(UI::GetWindowCreator(cPublicity::kWindowType)());
     ASSERT_NE(dynamic_cast<cPublicity*>(pWindow.get()), nullptr);
     EXPECT_EQ(pWindow->GetWindowType(), 95);
 }

@@ -64,7 +64,7 @@ protected:
         m_pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeNeonContents);
         m_pContentsSystem = std::make_unique<ContentsSystem>();
         m_pContentsSystem->CreateContents(CNeonDisplayContents::kContentsID);
-        m_pfnSavedCreator = UI::RegisterWindowCreator(cPublicity::kType, &MakePublicity);
+        m_pfnSavedCreator = UI::RegisterWindowCreator(cPublicity::kWindowType, &MakePublicity);
         m_pSavedManager = g_pGameIF;
         m_pManager = std::make_unique<cGameInterface>();
         g_pGameIF = m_pManager.get();
@@ -74,7 +74,7 @@ protected:
     {
         g_pGameIF = m_pSavedManager;
         m_pManager.reset();
-        UI::RegisterWindowCreator(cPublicity::kType, m_pfnSavedCreator);
+        UI::RegisterWindowCreator(cPublicity::kWindowType, m_pfnSavedCreator);
         m_pContentsSystem.reset();
         m_pFakeContents.reset();
         m_pEvents.reset();
@@ -88,8 +88,8 @@ protected:
     {
         return *static_cast<CNeonDisplayContents*>(m_pContentsSystem->GetContents(CNeonDisplayContents::kContentsID));
     }
-    cPublicity* Banner() const { return static_cast<cPublicity*>(m_pManager->GetWindow(cPublicity::kType)); }
-    bool IsBannerShown() const { return m_pManager->IsShowWindow(cPublicity::kType); }
+    cPublicity* Banner() const { return static_cast<cPublicity*>(m_pManager->GetWindow(cPublicity::kWindowType)); }
+    bool IsBannerShown() const { return m_pManager->IsShowWindow(cPublicity::kWindowType); }
     void Fire(net::sNEON_DISPLAY kNeon) { m_pEvents->FireEvent(net::GE_NEON_DISPLAY, &kNeon); }
     void Frame(float fElapsed)
     {

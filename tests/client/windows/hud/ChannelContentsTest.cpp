@@ -184,14 +184,14 @@ TEST_F(ChannelTest, AConfirmedChangeSendsTheChannelUnlessTradingOrSelling)
     g_pContentsRouter->RemoveObserver(&kListener);
 
     g_bChannelChange = 0;
-    g_pGameIF->OpenWindow(cGameInterface::WT_TRADE);
+    g_pGameIF->OpenWindow(WT_TRADE);
     Confirm(7);
     EXPECT_EQ(Printed(), std::vector<int>{ChannelContents::kMsgTrading});
-    g_pGameIF->CloseWindow(cGameInterface::WT_TRADE);
+    g_pGameIF->CloseWindow(WT_TRADE);
     g_pGameIF->DeleteClosedWindows();
 
     Printed().clear();
-    g_pGameIF->OpenWindow(cGameInterface::WT_PERSON_STORE);
+    g_pGameIF->OpenWindow(WT_PERSON_STORE);
     Confirm(7);
     EXPECT_EQ(Printed(), std::vector<int>{ChannelContents::kMsgPersonStore});
     m_kNet.ExpectNothingBeforeMarker();

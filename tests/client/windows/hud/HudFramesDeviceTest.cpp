@@ -29,7 +29,7 @@ protected:
         const auto Solid = [](uint32_t uColour) { return [uColour](uint32_t, uint32_t) { return 0xFF000000u | uColour; }; };
         WriteTgaOf(m_kFolder, "MainBar\\Main_SubBar.tga", 16, 16, Solid(kBarColour));
         WriteTgaOf(m_kFolder, "TargetWindow\\TamerTarget.tga", 16, 16, Solid(kFrameColour));
-        for (int nType : {cMainBar::WINDOW_TYPE, cTamerWindow::WINDOW_TYPE})
+        for (int nType : {cMainBar::kWindowType, cTamerWindow::kWindowType})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterHudFrameWindows();
         m_pResist = std::make_unique<cResist>();
@@ -55,8 +55,8 @@ protected:
 TEST_F(HudFramesDeviceTest, TheMainBarAndTheTamerFrameStandAtTheirPlaces)
 {
     ASSERT_NE(cGameInterface::Create(), nullptr);
-    ASSERT_NE(g_pGameIF->OpenWindow(cMainBar::WINDOW_TYPE, 0, 0, false), nullptr);
-    ASSERT_NE(g_pGameIF->OpenWindow(cTamerWindow::WINDOW_TYPE, 0, 0, false), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(cMainBar::kWindowType, 0, 0, false), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(cTamerWindow::kWindowType, 0, 0, false), nullptr);
     NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [] { g_pGameIF->Render(); });
     ASSERT_NE(spPixels, nullptr);
     EXPECT_TRUE(PixelNear(*spPixels, 780, 736, kBarColour, 3)) << "the bar's top left, anchored bottom right";

@@ -269,9 +269,9 @@ TEST_F(MessageBoxActionsTest, TheGotchaMachineClosesOnlyWhenItExistsAndEndsTheNp
     kNpcs.Init();
     CNpcMng* pSaved = g_pNpcObjMng;
     g_pNpcObjMng = &kNpcs;
-    kNpcs.SetWindowType(CNpcMng::kGotchaWindow);
+    kNpcs.SetWindowType(WT_GOTCHA);
     Ok(30562);
-    EXPECT_EQ(kNpcs.GetWindowType(), CNpcMng::kGotchaWindow);
+    EXPECT_EQ(kNpcs.GetWindowType(), WT_GOTCHA);
     kWindows.Manager().OpenWindow(132);
     Ok(30562);
     EXPECT_FALSE(kWindows.Manager().IsShowWindow(132));

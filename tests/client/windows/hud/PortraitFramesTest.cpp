@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         HudFramesTest::SetUp();
-        m_pTamerFrame = static_cast<cTamerWindow*>(Open(cTamerWindow::WINDOW_TYPE));
-        m_pPelkoFrame = static_cast<cMainPelkoWindow*>(Open(cMainPelkoWindow::WINDOW_TYPE));
+        m_pTamerFrame = static_cast<cTamerWindow*>(Open(cTamerWindow::kWindowType));
+        m_pPelkoFrame = static_cast<cMainPelkoWindow*>(Open(cMainPelkoWindow::kWindowType));
         ASSERT_NE(m_pTamerFrame, nullptr);
         ASSERT_NE(m_pPelkoFrame, nullptr);
         m_pTamerFrame->SetTamer(&m_kTamer);
@@ -173,7 +173,7 @@ TEST_F(PortraitFramesTest, ADeadPartnerGreysTheOpenSlotsUnlessABattleTagIsHeld)
 {
     GameTables kItems({{kBattleTagItem, 16400, L"Tag"}}, {}, 0, 0);
     m_pData->GetTactics().SetOpenSlotCount(2);
-    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::WINDOW_TYPE, 0, 0));
+    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::kWindowType, 0, 0));
     ASSERT_NE(pSlot, nullptr);
     EXPECT_FALSE(pSlot->ShowsDeadMask());
     m_pPelkoFrame->SetBlink(true);
@@ -189,7 +189,7 @@ TEST_F(PortraitFramesTest, ADeadPartnerGreysTheOpenSlotsUnlessABattleTagIsHeld)
 TEST_F(PortraitFramesTest, ASlotBeyondTheOpenPlacesIsLockedWithoutTooltipOrMenu)
 {
     m_pData->GetTactics().SetOpenSlotCount(2);
-    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::WINDOW_TYPE, 2, 2));
+    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::kWindowType, 2, 2));
     ASSERT_NE(pSlot, nullptr);
     EXPECT_EQ(pSlot->GetRootClient(), (CsPoint{76 + 72, 158}));
     EXPECT_TRUE(pSlot->IsLocked());
@@ -208,7 +208,7 @@ TEST_F(PortraitFramesTest, AnOccupiedOpenPlaceNamesItsCreature)
     sCHAR_INFO kRecord{};
     kRecord.kType = (31001u << 15);
     m_pData->GetTactics().SetRecord(1, kRecord);
-    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::WINDOW_TYPE, 1, 1));
+    auto* pSlot = static_cast<cTacticsWindow*>(Open(cTacticsWindow::kWindowType, 1, 1));
     ASSERT_NE(pSlot, nullptr);
     pSlot->SetTactics(31001);
     EXPECT_FALSE(pSlot->IsLocked());

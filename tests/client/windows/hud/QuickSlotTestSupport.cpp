@@ -40,7 +40,7 @@ void EmptyPage(sQUICKSLOT* pPage)
 void QuickSlotTest::SetUp()
 {
     // The manager makes the bars and pads among its fixed windows when their creators are registered.
-    for (int nType : {cQuickSlot::WINDOW_TYPE, cCenterbar::WINDOW_TYPE})
+    for (int nType : {cQuickSlot::kWindowType, cCenterbar::kWindowType})
         m_kSavedQuickSlotCreators[nType] = UI::GetWindowCreator(nType);
     RegisterQuickSlotWindows();
     HudFramesTest::SetUp();
@@ -88,14 +88,14 @@ void QuickSlotTest::TearDown()
 
 cQuickSlot& QuickSlotTest::Bar(int nBar) const
 {
-    auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(cQuickSlot::WINDOW_TYPE, nBar));
+    auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(cQuickSlot::kWindowType, nBar));
     EXPECT_NE(pBar, nullptr) << "bar " << nBar;
     return *pBar;
 }
 
 cCenterbar& QuickSlotTest::Pad(int nPad) const
 {
-    auto* pPad = dynamic_cast<cCenterbar*>(g_pGameIF->GetWindow(cCenterbar::WINDOW_TYPE, nPad));
+    auto* pPad = dynamic_cast<cCenterbar*>(g_pGameIF->GetWindow(cCenterbar::kWindowType, nPad));
     EXPECT_NE(pPad, nullptr) << "pad " << nPad;
     return *pPad;
 }

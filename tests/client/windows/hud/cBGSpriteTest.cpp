@@ -71,7 +71,7 @@ protected:
 
     cBGSprite* Open(int nMode)
     {
-        auto* pSprite = static_cast<cBGSprite*>(g_pGameIF->OpenWindow(cBGSprite::kType, nMode, nMode));
+        auto* pSprite = static_cast<cBGSprite*>(g_pGameIF->OpenWindow(cBGSprite::kWindowType, nMode, nMode));
         EXPECT_NE(pSprite, nullptr);
         return pSprite;
     }

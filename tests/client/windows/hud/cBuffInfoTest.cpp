@@ -70,7 +70,7 @@ protected:
     }
     cBuffInfo* Row(int nSub)
     {
-        auto* pRow = static_cast<cBuffInfo*>(Open(cBuffInfo::WINDOW_TYPE, nSub, nSub));
+        auto* pRow = static_cast<cBuffInfo*>(Open(cBuffInfo::kWindowType, nSub, nSub));
         EXPECT_NE(pRow, nullptr);
         return pRow;
     }

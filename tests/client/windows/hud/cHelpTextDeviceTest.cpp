@@ -35,7 +35,7 @@ TEST_F(cHelpTextDeviceTest, ABodyPictureIsClippedToTheBody)
     // The picture: 60 x 40 at (10, -20) in the body, so its upper half stands above the body's top.
     LoadHelp({HelpRecord{1, L"그림", 50, {}, {HelpImage{0, 10, -20, 60, 40, "Help\\Picture.tga"}}}});
     ASSERT_FALSE(HasFatalFailure());
-    auto* pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kType));
+    auto* pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kWindowType));
     ASSERT_NE(pHelp, nullptr);
     {
         ScopedCurrentDirectory kCwd(m_kFolder.Path());

@@ -40,7 +40,7 @@ protected:
         });
         if (HasFatalFailure())
             return;
-        m_pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kType));
+        m_pHelp = static_cast<cHelpText*>(g_pGameIF->OpenWindow(cHelpText::kWindowType));
         ASSERT_NE(m_pHelp, nullptr);
     }
 
@@ -190,7 +190,7 @@ TEST_F(cHelpTextTest, EscapeClosesTheWindow)
 
 TEST_F(cHelpTextTest, TheButtonsGlowRisesInASecondFallsInHalfAndRepeats)
 {
-    auto* pButton = static_cast<cHelpTextBtn*>(g_pGameIF->OpenWindow(cHelpTextBtn::kType));
+    auto* pButton = static_cast<cHelpTextBtn*>(g_pGameIF->OpenWindow(cHelpTextBtn::kWindowType));
     ASSERT_NE(pButton, nullptr);
     EXPECT_EQ(pButton->GetRootClient(), (CsPoint{492, 489}));
     const auto* pAlpha =
@@ -217,12 +217,12 @@ TEST_F(cHelpTextTest, TheButtonsGlowRisesInASecondFallsInHalfAndRepeats)
 TEST_F(cHelpTextTest, TheButtonsClickOpensTheHelpOnItsTopicAndScrollAndClosesIt)
 {
     m_pHelp->Close(false);
-    auto* pButton = static_cast<cHelpTextBtn*>(g_pGameIF->OpenWindow(cHelpTextBtn::kType));
+    auto* pButton = static_cast<cHelpTextBtn*>(g_pGameIF->OpenWindow(cHelpTextBtn::kWindowType));
     ASSERT_NE(pButton, nullptr);
     pButton->SetHelpTarget(20, 4);
     Click(*pButton, 492 + 20, 489 + 20);
     EXPECT_FALSE(pButton->IsShowWindow()) << "the button closed itself";
-    auto* pHelp = static_cast<cHelpText*>(g_pGameIF->GetWindow(cHelpText::kType));
+    auto* pHelp = static_cast<cHelpText*>(g_pGameIF->GetWindow(cHelpText::kWindowType));
     ASSERT_NE(pHelp, nullptr);
     ASSERT_TRUE(pHelp->IsShowWindow());
     EXPECT_EQ(pHelp->GetTitles().GetSelected(), 1);

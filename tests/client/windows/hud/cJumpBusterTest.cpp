@@ -203,12 +203,12 @@ TEST_F(JumpBusterTest, BattleAnNpcWindowOrAFlowChangeClosesItWithoutSound)
     m_kSeam.kBattleState[&m_kPartner] = 0;
 
     pWindow = &Open(kItem);
-    m_pManager->Manager().OpenWindow(cGameInterface::WT_TALK, 0, 0, false);
+    m_pManager->Manager().OpenWindow(WT_TALK, 0, 0, false);
     nSounds = m_kHost.kPlayed.size();
     pWindow->Update(&fElapsed);
     EXPECT_FALSE(pWindow->IsShowWindow()) << "the talk window counts as an NPC window";
     EXPECT_EQ(m_kHost.kPlayed.size(), nSounds);
-    m_pManager->Manager().CloseWindow(cGameInterface::WT_TALK);
+    m_pManager->Manager().CloseWindow(WT_TALK);
 
     pWindow = &Open(kItem);
     nSounds = m_kHost.kPlayed.size();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         HudFramesTest::SetUp();
-        m_pBar = static_cast<cMainBar*>(Open(cMainBar::WINDOW_TYPE));
+        m_pBar = static_cast<cMainBar*>(Open(cMainBar::kWindowType));
         ASSERT_NE(m_pBar, nullptr);
         m_pData->GetInven().SetOpenSlotCount(63);  // three bag pages
     }

@@ -7,6 +7,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cImage.h"
 #include "client/ui/cString.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cType.h"
@@ -193,7 +194,7 @@ TEST_F(PopUpTest, PartOwnersReceiveTheirOwnCallsFromTheManager)
     };
     RegisterInterfacePart(UI::PART_GLOBAL_MESSAGE, Owner("banner"));
     RegisterInterfacePart(UI::PART_BANNER_QUEUE, Owner("queue"));
-    RegisterPopUpMenuPart();
+    RegisterWindow<cPopUpWindow>();
 
     ASSERT_NE(cGameInterface::Create(), nullptr);
     ASSERT_NE(g_pPopUpWindow, nullptr) << "the manager made the menu through its part";

@@ -49,7 +49,7 @@ protected:
         kTables.kItems = {MakeItem(kPotion, L"Potion", 51)};
         kTables.kItems[0].nCol4 = 3000;  // sheet 3, cell 0
         m_pTables = std::make_unique<TooltipTableSet>(kTables);
-        for (int nType : {cQuickSlot::WINDOW_TYPE, cCenterbar::WINDOW_TYPE})
+        for (int nType : {cQuickSlot::kWindowType, cCenterbar::kWindowType})
             m_kSaved[nType] = UI::GetWindowCreator(nType);
         RegisterQuickSlotWindows();
         m_pResist = std::make_unique<cResist>();
@@ -88,7 +88,7 @@ TEST_F(cQuickSlotDeviceTest, TheItemOfSlot0StandsInItsFrame)
     FrameCharacter kTamer(CHAR_CLASS_TAMER_USER, L"Tamer");
     m_pData->GetQuickSlotHolder(CDataMng::kTamerHolder)->Assign(&kTamer);
     ASSERT_NE(cGameInterface::Create(), nullptr);
-    auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(cQuickSlot::WINDOW_TYPE, 0));
+    auto* pBar = dynamic_cast<cQuickSlot*>(g_pGameIF->GetWindow(cQuickSlot::kWindowType, 0));
     ASSERT_NE(pBar, nullptr);
     pBar->SetOwner(&kTamer);
     sQUICKSLOT* pSet = pBar->GetSet();

@@ -314,7 +314,7 @@ TEST_F(cQuickSlotTest, TheInfoButtonsOpenAndCloseTheStatusWindows)
 TEST_F(cQuickSlotTest, TheOpenButtonOpensTheExtraBarAndLiftsTheBuffRow)
 {
     GameEventLog kLog({393});
-    cBuffInfo* pRow = dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_THIRD));
+    cBuffInfo* pRow = dynamic_cast<cBuffInfo*>(g_pGameIF->GetWindow(cBuffInfo::kWindowType, cBuffInfo::SUB_THIRD));
     ASSERT_NE(pRow, nullptr);
     const CsPoint kRoot = Bar(2).GetRootClient();
     EXPECT_EQ(Bar(2).GetCenterButton()->GetClient(), (CsPoint{kRoot.x + 300, kRoot.y - 24}));

@@ -116,8 +116,8 @@ protected:
                                                        std::vector<CsNatureMng::sNATURE>{kRow, kRow19});
         m_pPartner = std::make_unique<TablePartner>(FindCreature(kPartnerCreature));
         m_pChars->SetMyPelko(0, m_pPartner.get());
-        m_pWindow = static_cast<cTargetWindow*>(Open(cTargetWindow::WINDOW_TYPE));
-        m_pTargetRow = static_cast<cBuffInfo*>(Open(cBuffInfo::WINDOW_TYPE, cBuffInfo::SUB_TARGET, 3));
+        m_pWindow = static_cast<cTargetWindow*>(Open(cTargetWindow::kWindowType));
+        m_pTargetRow = static_cast<cBuffInfo*>(Open(cBuffInfo::kWindowType, cBuffInfo::SUB_TARGET, 3));
         m_nSavedPlayMode = g_nPlayMode;
     }
     void TearDown() override

@@ -48,7 +48,7 @@ std::vector<std::string>* s_pZoneLog = nullptr;
 class ZoneMapDouble : public PlainWindow
 {
 public:
-    ZoneMapDouble() : PlainWindow(cQuestFindWay::kZoneMapWindow) {}
+    ZoneMapDouble() : PlainWindow(WT_ZONE_MAP) {}
     void Create(int nValue) override
     {
         if (s_pZoneLog != nullptr)
@@ -147,14 +147,14 @@ protected:
         ASSERT_TRUE(m_kSpawns.Load(m_kTables.Narrow().c_str(), FT_FILE, CsMapMonsterMng::kSourceFile));
         m_pSavedSpawns = std::exchange(g_pMapMonsterMng, &m_kSpawns);
         m_pSavedArrow = std::exchange(g_pQuestArrow, &m_kArrow);
-        m_pfnSavedZoneMap = UI::RegisterWindowCreator(cQuestFindWay::kZoneMapWindow, &MakeZoneMap);
+        m_pfnSavedZoneMap = UI::RegisterWindowCreator(WT_ZONE_MAP, &MakeZoneMap);
         s_pZoneLog = &m_kZoneLog;
     }
     void TearDown() override
     {
         s_pZoneLog = nullptr;
         cGameInterface::DestroyGameIF();  // the zone map double goes while its creator is known
-        UI::RegisterWindowCreator(cQuestFindWay::kZoneMapWindow, m_pfnSavedZoneMap);
+        UI::RegisterWindowCreator(WT_ZONE_MAP, m_pfnSavedZoneMap);
         g_pQuestArrow = m_pSavedArrow;
         g_pMapMonsterMng = m_pSavedSpawns;
         m_kSpawns.Delete();
@@ -281,7 +281,7 @@ TEST_F(QuestLinksTest, AConditionWithoutAPlaceIsPlainTextInTheHelper)
 TEST_F(QuestLinksTest, ALinkClickAimsTheArrowAndOpensTheZoneMapAgain)
 {
     OneConditionQuest(31, 4, kElder, 0);
-    ASSERT_NE(g_pGameIF->OpenWindow(cQuestFindWay::kZoneMapWindow, 0, 0, false), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_ZONE_MAP, 0, 0, false), nullptr);
     OpenList(31);
     m_kZoneLog.clear();
     ClickDescriptionLink();
@@ -292,7 +292,7 @@ TEST_F(QuestLinksTest, ALinkClickAimsTheArrowAndOpensTheZoneMapAgain)
               (std::array<int32_t, 3>{ cQuestArrow::TARGET_NPC, kElder, 1 }));
     EXPECT_EQ(std::wstring(pTarget->szName), L"Elder");
     EXPECT_EQ(m_kZoneLog, (std::vector<std::string>{ "close", "open" })) << "the shown zone map opens again";
-    EXPECT_TRUE(g_pGameIF->IsShowWindow(cQuestFindWay::kZoneMapWindow));
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(WT_ZONE_MAP));
 }
 
 TEST_F(QuestLinksTest, ALinkClickWithTheZoneMapClosedOpensIt)

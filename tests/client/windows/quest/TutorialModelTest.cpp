@@ -263,8 +263,8 @@ TEST_F(TutorialModel, AStepOpensTheGuideAndThePointerAndHighlightsItsTargets)
     kStep.kEffects = { { sTraceEffect::kMonster, 4100, 1 }, { sTraceEffect::kMonster, 4200, 1 },
                        { sTraceEffect::kMonster, 4200, 0 } };
     Model().ShowTraceData(&kStep);
-    EXPECT_TRUE(g_pGameIF->IsShowWindow(CTutorialContents::kGuideWindow));
-    cBaseWindow* pPointer = g_pGameIF->GetWindow(CTutorialContents::kTraceWindow);
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(WT_TUTORIAL));
+    cBaseWindow* pPointer = g_pGameIF->GetWindow(WT_TUTORIAL_TRACE);
     ASSERT_NE(pPointer, nullptr);
     EXPECT_TRUE(pPointer->IsShowWindow());
     EXPECT_TRUE(pPointer->IsPassive());
@@ -296,17 +296,17 @@ TEST_F(TutorialModel, AStepOpensTheGuideAndThePointerAndHighlightsItsTargets)
     kStep.strTooltipImage.clear();
     kStep.kEffects = { { sTraceEffect::kMonster, 4100, 0 } };
     Model().ShowTraceData(&kStep);
-    EXPECT_FALSE(g_pGameIF->IsShowWindow(CTutorialContents::kGuideWindow)) << "a step without a picture";
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_TUTORIAL)) << "a step without a picture";
     EXPECT_FALSE(g_pCharMng->IsHighlightType(4100));
-    EXPECT_TRUE(g_pGameIF->IsShowWindow(CTutorialContents::kTraceWindow));
+    EXPECT_TRUE(g_pGameIF->IsShowWindow(WT_TUTORIAL_TRACE));
     ASSERT_EQ(kNotes.kNotes.size(), 1U);
     EXPECT_EQ(kNotes.kNotes[0].first, 1);
 
     kStep.strTooltipImage = "Tutorial\\step2.tga";
     Model().ShowTraceData(&kStep);
     Model().ShowTraceData(nullptr);
-    EXPECT_FALSE(g_pGameIF->IsShowWindow(CTutorialContents::kTraceWindow));
-    EXPECT_FALSE(g_pGameIF->IsShowWindow(CTutorialContents::kGuideWindow));
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_TUTORIAL_TRACE));
+    EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_TUTORIAL));
 }
 
 TEST_F(TutorialModel, TheAdapterBindsOnlyTheTutorial)

@@ -75,10 +75,10 @@ void FriendListTest::SetUp()
     m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
-    for (const int nType : {cFriendListContents::kWindowType, cFriendListContents::kPersonStoreWindow})
+    for (const int nType : {WT_FRIEND_LIST, WT_PERSON_STORE})
         m_kSavedCreators[nType] = UI::GetWindowCreator(nType);
     RegisterSocialWindows();
-    UI::RegisterWindowCreator(cFriendListContents::kPersonStoreWindow,
+    UI::RegisterWindowCreator(WT_PERSON_STORE,
                               []() -> cBaseWindow* { return new FriendTestShopWindow; });
     m_pSavedPopUp = g_pPopUpWindow;
     m_pPopUp = std::make_unique<cPopUpWindow>();

@@ -51,7 +51,7 @@ private:
 class FriendTestShopWindow : public cBaseWindow
 {
 public:
-    int GetWindowType() const override { return cFriendListContents::kPersonStoreWindow; }
+    int GetWindowType() const override { return WT_PERSON_STORE; }
     void Destroy() override { DeleteScript(); }
     void Create(int) override;
     void Update(float*) override {}

@@ -136,7 +136,7 @@ TEST_F(FriendContentsTest, ARefusedAddKeepsTheNameInTheOtherList)
 TEST_F(FriendContentsTest, AFriendRequestWaitsWhileTheOwnShopIsBeingSetUp)
 {
     GiveBlocked({L"Rival"});
-    ASSERT_NE(g_pGameIF->OpenWindow(cFriendListContents::kPersonStoreWindow), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_PERSON_STORE), nullptr);
     {
         FriendTestShopMode kMode(0);
         std::wstring strName = L"Rival";
@@ -157,7 +157,7 @@ TEST_F(FriendContentsTest, AFriendRequestWaitsWhileTheOwnShopIsBeingSetUp)
     Add(true, L"Quiet");
     m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Quiet")); // an unanswered query means no own shop
 
-    g_pGameIF->CloseWindow(cFriendListContents::kPersonStoreWindow);
+    g_pGameIF->CloseWindow(WT_PERSON_STORE);
     FriendTestShopMode kMode(0);
     Add(true, L"Another");
     m_kNet.ExpectNext(protocol::TypeFriend2401, Wire(L"Another")); // the shop's window is closed
@@ -364,7 +364,7 @@ TEST_F(FriendContentsTest, TheListsAreAskedForOncePerInGameEntry)
     m_kNet.ExpectNext(protocol::TypeFriend2404, {});
 
     m_pModel->OnGameLeave();
-    ASSERT_NE(g_pGameIF->OpenWindow(cFriendListContents::kPersonStoreWindow), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_PERSON_STORE), nullptr);
     FriendTestShopMode kMode(2);
     Fire(cFriendListContents::EVENT_REQUEST_LISTS);
     EXPECT_EQ(Printed(), std::vector<int>{30357});
@@ -426,7 +426,7 @@ TEST_F(FriendContentsTest, DeletingAFriendOrABlockedNameSendsTheSamePacket)
     Delete(false, -1);
     m_kNet.ExpectNothingBeforeMarker();
 
-    ASSERT_NE(g_pGameIF->OpenWindow(cFriendListContents::kPersonStoreWindow), nullptr);
+    ASSERT_NE(g_pGameIF->OpenWindow(WT_PERSON_STORE), nullptr);
     {
         FriendTestShopMode kMode(1);
         Delete(true, 0);
@@ -434,7 +434,7 @@ TEST_F(FriendContentsTest, DeletingAFriendOrABlockedNameSendsTheSamePacket)
         m_kNet.ExpectNothingBeforeMarker();
         EXPECT_EQ(FriendNames(), Names{L"Ann"});
     }
-    g_pGameIF->CloseWindow(cFriendListContents::kPersonStoreWindow);
+    g_pGameIF->CloseWindow(WT_PERSON_STORE);
     Offline kOffline;
     Delete(true, 0);
     EXPECT_EQ(FriendNames(), Names{L"Ann"}) << "offline the server keeps it";

@@ -33,7 +33,7 @@ TEST_F(cItemSeparateDeviceTest, TheBackgroundFillsTheDialogsRectangle)
 {
     cItemData kItem{};
     kItem.m_nType = cItemData::PackType(1001, 1);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_REGISTER_SALE, &kItem, 5, sMONEY(), 0);
     ASSERT_NE(g_pItemSeparate, nullptr);
     NiPixelDataPtr spPixels = DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [] { g_pItemSeparate->Render(); });
     ASSERT_NE(spPixels, nullptr);

@@ -121,11 +121,11 @@ protected:
         m_kHost.pSecondFont = &m_kFont;
         cMoneyIF::CreateSharedSprites();
         cStringParser::Create();
-        m_pfnSaved55 = UI::RegisterWindowCreator(cItemSeparate::kNpcStore, &MakeStub<cItemSeparate::kNpcStore>);
-        m_pfnSaved56 = UI::RegisterWindowCreator(cItemSeparate::kPersonStore, &MakeStub<cItemSeparate::kPersonStore>);
+        m_pfnSaved55 = UI::RegisterWindowCreator(WT_STORE, &MakeStub<WT_STORE>);
+        m_pfnSaved56 = UI::RegisterWindowCreator(WT_PERSON_STORE, &MakeStub<WT_PERSON_STORE>);
         cGameInterface::Create();
-        g_pGameIF->OpenWindow(cItemSeparate::kNpcStore);
-        g_pGameIF->OpenWindow(cItemSeparate::kPersonStore);
+        g_pGameIF->OpenWindow(WT_STORE);
+        g_pGameIF->OpenWindow(WT_PERSON_STORE);
         m_pEvents = std::make_unique<test::GameEventRecorder>();
         m_pStore = std::make_unique<StoreEvents>();
         m_pTables = std::make_unique<test::GameTables>(
@@ -147,8 +147,8 @@ protected:
         m_pStore.reset();
         m_pEvents.reset();
         cGameInterface::DestroyGameIF();
-        UI::RegisterWindowCreator(cItemSeparate::kPersonStore, m_pfnSaved56);
-        UI::RegisterWindowCreator(cItemSeparate::kNpcStore, m_pfnSaved55);
+        UI::RegisterWindowCreator(WT_PERSON_STORE, m_pfnSaved56);
+        UI::RegisterWindowCreator(WT_STORE, m_pfnSaved55);
         cStringParser::Destroy();
         cMoneyIF::DeleteSharedSprites();
         m_kHost.pSecondFont = nullptr;
@@ -203,13 +203,13 @@ TEST_F(ItemSeparateTest, OpeningHoldsTheCountToTheLimitAndTheMaximumByMode)
     for (const sCASE& kCase : kCases) {
         SCOPED_TRACE(testing::Message() << "mode " << kCase.nMode << " limit " << kCase.nLimit);
         const cItemData kSlot = Item(kPotion, kCase.nSlotCount);
-        cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, kCase.nMode, &kSlot, kCase.nLimit, sMONEY(), 0);
+        cItemSeparate::NewInstance(WT_STORE, 0, kCase.nMode, &kSlot, kCase.nLimit, sMONEY(), 0);
         ASSERT_NE(g_pItemSeparate, nullptr);
         EXPECT_EQ(g_pItemSeparate->GetMaxCount(), kCase.nMaximum);
         EXPECT_EQ(BoxText(cItemSeparate::BOX_COUNT), kCase.pShown);
-        EXPECT_FALSE(OwnerEnabled(cItemSeparate::kNpcStore)) << "the owner is disabled from Create";
-        cItemSeparate::DeleteInstanceOf(cItemSeparate::kNpcStore, 0);
-        g_pGameIF->GetWindow(cItemSeparate::kNpcStore)->SetEnableWindow(true);
+        EXPECT_FALSE(OwnerEnabled(WT_STORE)) << "the owner is disabled from Create";
+        cItemSeparate::DeleteInstanceOf(WT_STORE, 0);
+        g_pGameIF->GetWindow(WT_STORE)->SetEnableWindow(true);
     }
 }
 
@@ -221,9 +221,9 @@ TEST_F(ItemSeparateTest, NoMaximumPassesTwentyThousand)
             {static_cast<int32_t>(kStone), 102, L"Stone", 0, 0, 0, 0, 0, "", 0, 0, 5000}},
         std::vector<test::GameTables::TimeGroup>{}, 0, 0);
     const cItemData kSlot = Item(kStone, 1);
-    cItemSeparate::NewInstance(cItemSeparate::kPersonStore, 0, cItemSeparate::MODE_BUY, &kSlot, 30000, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_PERSON_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 30000, sMONEY(), 0);
     EXPECT_EQ(g_pItemSeparate->GetMaxCount(), cItemSeparate::kMaxCount) << "21 empty slots hold 105000";
-    EXPECT_FALSE(OwnerEnabled(cItemSeparate::kPersonStore));
+    EXPECT_FALSE(OwnerEnabled(WT_PERSON_STORE));
 
     // The buttons reach 20000 where typing stops at four numerals.
     g_pItemSeparate->SetCount(g_pItemSeparate->GetMaxCount()); // what to-maximum does
@@ -251,7 +251,7 @@ TEST_F(ItemSeparateTest, TheButtonsFollowTheCountTheMaximumAndTheRemainingTime)
     for (const sCASE& kCase : kCases) {
         SCOPED_TRACE(testing::Message() << kCase.nCount << "/" << kCase.nMaximum << " time " << kCase.nRemainTime);
         const cItemData kSlot = Item(kPotion, 1, kCase.nRemainTime);
-        cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, kCase.nMaximum,
+        cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, kCase.nMaximum,
                                    sMONEY(), 0);
         g_pItemSeparate->SetCount(kCase.nCount);
         EXPECT_EQ(Enabled(cItemSeparate::BUTTON_MINUS), kCase.bMinus);
@@ -259,14 +259,14 @@ TEST_F(ItemSeparateTest, TheButtonsFollowTheCountTheMaximumAndTheRemainingTime)
         EXPECT_EQ(Enabled(cItemSeparate::BUTTON_PLUS), kCase.bPlus);
         EXPECT_EQ(Enabled(cItemSeparate::BUTTON_TO_MAX), kCase.bToMax);
         cItemSeparate::DeleteInstance();
-        g_pGameIF->GetWindow(cItemSeparate::kNpcStore)->SetEnableWindow(true);
+        g_pGameIF->GetWindow(WT_STORE)->SetEnableWindow(true);
     }
 }
 
 TEST_F(ItemSeparateTest, TypedCountsAreHeldToTheMaximumAndZeroEmptiesTheBox)
 {
     const cItemData kSlot = Item(kPotion, 1, 60); // a running time: only typing raises the count
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 3, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 3, sMONEY(), 0);
     ASSERT_TRUE(g_pItemSeparate->GetBox(cItemSeparate::BOX_COUNT)->HasFocus());
     EXPECT_EQ(g_IMEContext.m_bNumbersOnly, 1);
     g_IMEContext.Clear();
@@ -287,7 +287,7 @@ TEST_F(ItemSeparateTest, TypedCountsAreHeldToTheMaximumAndZeroEmptiesTheBox)
 TEST_F(ItemSeparateTest, TheTotalFollowsTheCountInTheBuyMode)
 {
     const cItemData kSlot = Item(kPotion, 3);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 1000, sMONEY(0, 1, 500),
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 1000, sMONEY(0, 1, 500),
                                0);
     const cMoneyIF* pMoney = g_pItemSeparate->GetMoneyWidget();
     ASSERT_NE(pMoney, nullptr);
@@ -308,11 +308,11 @@ TEST_F(ItemSeparateTest, TheMultiCurrencyTotalMultipliesTheFourCountersAndZeroes
     const cItemData kSlot = Item(kPotion, 3);
     sMONEY kUnit(2, 0, 7, 1);
     kUnit.nBit = 9; // not a price in this kind: the total carries no units
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 42, 0, cItemSeparate::MODE_BUY, &kSlot, 10, kUnit,
+    cItemSeparate::NewInstance(WT_STORE, 42, 0, cItemSeparate::MODE_BUY, &kSlot, 10, kUnit,
                                cItemSeparate::kDisplayCurrency);
     ASSERT_NE(g_pItemSeparate, nullptr);
     EXPECT_EQ(g_pItemSeparate->GetExchangeKey(), 42) << "stored before Create";
-    EXPECT_TRUE(g_pItemSeparate->IsOwner(cItemSeparate::kNpcStore, 0));
+    EXPECT_TRUE(g_pItemSeparate->IsOwner(WT_STORE, 0));
     const sMONEY& kShown = g_pItemSeparate->GetMoneyWidget()->GetMoney();
     EXPECT_EQ(kShown.aExtra[0], 6);
     EXPECT_EQ(kShown.aExtra[1], 0);
@@ -326,7 +326,7 @@ TEST_F(ItemSeparateTest, RegisteredPricesAreReadFromTheBoxesAndZeroesAreRefused)
     const cItemData kSlot = Item(kPotion, 2);
     Inven().SetSlot(0, Item(kPotion, 1));
     Inven().SetSlot(1, Item(kPotion, 1));
-    cItemSeparate::NewInstance(cItemSeparate::kPersonStore, 0, cItemSeparate::MODE_REGISTER_SALE, &kSlot, 10, sMONEY(),
+    cItemSeparate::NewInstance(WT_PERSON_STORE, 0, cItemSeparate::MODE_REGISTER_SALE, &kSlot, 10, sMONEY(),
                                0);
     EXPECT_EQ(BoxText(cItemSeparate::BOX_TERA), L"") << "a zero price shows empty";
     g_pItemSeparate->Confirm();
@@ -357,10 +357,10 @@ TEST_F(ItemSeparateTest, TheConfirmationTellsTheOwnersModel)
         int nEvent; // 0: nothing fired
     };
     const sCASE kCases[] = {
-        {cItemSeparate::kNpcStore, cItemSeparate::MODE_BUY, GE_STORE_BUY_ITEM},
-        {cItemSeparate::kPersonStore, cItemSeparate::MODE_REGISTER_SALE, GE_PERSON_STORE_ADD_ITEM},
-        {cItemSeparate::kPersonStore, cItemSeparate::MODE_BUY, GE_PERSON_STORE_BUY_ITEM},
-        {cItemSeparate::kNpcStore, cItemSeparate::MODE_REGISTER_SALE, 0},
+        {WT_STORE, cItemSeparate::MODE_BUY, GE_STORE_BUY_ITEM},
+        {WT_PERSON_STORE, cItemSeparate::MODE_REGISTER_SALE, GE_PERSON_STORE_ADD_ITEM},
+        {WT_PERSON_STORE, cItemSeparate::MODE_BUY, GE_PERSON_STORE_BUY_ITEM},
+        {WT_STORE, cItemSeparate::MODE_REGISTER_SALE, 0},
     };
     for (const sCASE& kCase : kCases) {
         SCOPED_TRACE(testing::Message() << "owner " << kCase.nOwner << " mode " << kCase.nMode);
@@ -381,7 +381,7 @@ TEST_F(ItemSeparateTest, TheConfirmationTellsTheOwnersModel)
             }
         }
         cItemSeparate::DeleteInstance();
-        g_pGameIF->GetWindow(cItemSeparate::kNpcStore)->SetEnableWindow(true);
+        g_pGameIF->GetWindow(WT_STORE)->SetEnableWindow(true);
     }
 }
 
@@ -394,34 +394,34 @@ TEST_F(ItemSeparateTest, ClosingEnablesTheOwnerAsEachPathSays)
         cItemSeparate::NewInstance(nOwner, 0, cItemSeparate::MODE_BUY, &kSlot, 5, sMONEY(0, 0, 1), 0);
         EXPECT_FALSE(OwnerEnabled(nOwner));
     };
-    for (int nOwner : {cItemSeparate::kNpcStore, cItemSeparate::kPersonStore}) {
+    for (int nOwner : {WT_STORE, WT_PERSON_STORE}) {
         Open(nOwner);
         g_pItemSeparate->CloseByButton();
         EXPECT_TRUE(OwnerEnabled(nOwner)) << "the close button enables owner " << nOwner;
     }
 
-    Open(cItemSeparate::kNpcStore);
+    Open(WT_STORE);
     g_pItemSeparate->Confirm();
-    EXPECT_FALSE(OwnerEnabled(cItemSeparate::kNpcStore)) << "the NPC store waits for its model";
-    Open(cItemSeparate::kPersonStore);
+    EXPECT_FALSE(OwnerEnabled(WT_STORE)) << "the NPC store waits for its model";
+    Open(WT_PERSON_STORE);
     g_pItemSeparate->Confirm();
-    EXPECT_TRUE(OwnerEnabled(cItemSeparate::kPersonStore));
+    EXPECT_TRUE(OwnerEnabled(WT_PERSON_STORE));
 
-    Open(cItemSeparate::kPersonStore);
-    EXPECT_TRUE(cItemSeparate::DeleteInstanceOf(cItemSeparate::kPersonStore, 0));
-    EXPECT_TRUE(OwnerEnabled(cItemSeparate::kPersonStore)) << "deleting it leaves the personal store enabled";
+    Open(WT_PERSON_STORE);
+    EXPECT_TRUE(cItemSeparate::DeleteInstanceOf(WT_PERSON_STORE, 0));
+    EXPECT_TRUE(OwnerEnabled(WT_PERSON_STORE)) << "deleting it leaves the personal store enabled";
 
     // A held owner refuses a second dialog.
-    Open(cItemSeparate::kNpcStore);
+    Open(WT_STORE);
     cItemSeparate* pFirst = g_pItemSeparate;
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 5, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 5, sMONEY(), 0);
     EXPECT_EQ(g_pItemSeparate, pFirst);
 }
 
 TEST_F(ItemSeparateTest, OpeningClosesTheChatInputLineAndNamesTheItem)
 {
     const cItemData kSlot = Item(kPotion, 1);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 5, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 5, sMONEY(), 0);
     ASSERT_EQ(m_pEvents->kChatLines.size(), 1u);
     EXPECT_EQ(m_pEvents->kChatLines[0].nCode, 3345);
     EXPECT_EQ(m_pEvents->kChatLines[0].nFlag, 0);
@@ -429,8 +429,8 @@ TEST_F(ItemSeparateTest, OpeningClosesTheChatInputLineAndNamesTheItem)
     cItemSeparate::DeleteInstance();
 
     const cItemData kUnknown = Item(4242, 1);
-    g_pGameIF->GetWindow(cItemSeparate::kNpcStore)->SetEnableWindow(true);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kUnknown, 5, sMONEY(), 0);
+    g_pGameIF->GetWindow(WT_STORE)->SetEnableWindow(true);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kUnknown, 5, sMONEY(), 0);
     EXPECT_EQ(g_pItemSeparate->GetNameLines()->GetSize(), 0) << "no table record: no name";
 }
 
@@ -441,7 +441,7 @@ TEST_F(ItemSeparateTest, TheIconShowsTheItemTooltipWithTheTypedCount)
     cTooltipMng kTooltips;
     kTooltips.Create();
     const cItemData kSlot = Item(kPotion, 7);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 10, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 10, sMONEY(), 0);
     g_pItemSeparate->SetCount(4);
     const CsPoint kRoot = g_pItemSeparate->GetRootClient();
 
@@ -466,11 +466,11 @@ TEST_F(ItemSeparateTest, TheMouseDrivesTheButtons)
 {
     CCursor kCursor;
     const cItemData kSlot = Item(kPotion, 2);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 9, sMONEY(), 0);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 9, sMONEY(), 0);
     const CsPoint kRoot = g_pItemSeparate->GetRootClient();
     const auto Click = [&](int x, int y) {
         return test::ClickFrames(kCursor, {kRoot.x + x, kRoot.y + y}, [] {
-            return cItemSeparate::UpdateInstanceMouse(cItemSeparate::kNpcStore, 0);
+            return cItemSeparate::UpdateInstanceMouse(WT_STORE, 0);
         });
     };
     EXPECT_NE(Click(110, 160), 0) << "to-maximum: the dialog took the mouse";
@@ -486,11 +486,11 @@ TEST_F(ItemSeparateTest, TheMouseDrivesTheButtons)
     EXPECT_EQ(m_pStore->kFired[0].kItem.GetCount(), 2u);
     EXPECT_EQ(g_pItemSeparate, nullptr) << "closed, then deleted by the owner's next mouse call";
 
-    g_pGameIF->GetWindow(cItemSeparate::kNpcStore)->SetEnableWindow(true);
-    cItemSeparate::NewInstance(cItemSeparate::kNpcStore, 0, cItemSeparate::MODE_BUY, &kSlot, 9, sMONEY(), 0);
+    g_pGameIF->GetWindow(WT_STORE)->SetEnableWindow(true);
+    cItemSeparate::NewInstance(WT_STORE, 0, cItemSeparate::MODE_BUY, &kSlot, 9, sMONEY(), 0);
     Click(305, 12);  // the close button
     EXPECT_EQ(g_pItemSeparate, nullptr);
-    EXPECT_TRUE(OwnerEnabled(cItemSeparate::kNpcStore));
+    EXPECT_TRUE(OwnerEnabled(WT_STORE));
     EXPECT_EQ(m_pStore->kFired.size(), 1u) << "closing delivers nothing";
 }
 
@@ -504,7 +504,7 @@ protected:
         m_pGameWindow = std::make_unique<test::TestGameWindow>();
         FillInven(kPotion, 1);
         const cItemData kSlot = Item(kPotion, 1);
-        cItemSeparate::NewInstance(cItemSeparate::kPersonStore, 0, cItemSeparate::MODE_REGISTER_SALE, &kSlot, 5,
+        cItemSeparate::NewInstance(WT_PERSON_STORE, 0, cItemSeparate::MODE_REGISTER_SALE, &kSlot, 5,
                                    sMONEY(0, 0, 0, 0), cItemSeparate::kDisplayCurrency);
         ASSERT_NE(g_pItemSeparate, nullptr);
     }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kTrade = cMoneySeparate::kTradeOwner;
+constexpr int kTrade = WT_TRADE;
 
 using GameWindow = test::TestGameWindow;
 

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kInventory = cSeparate::kInventoryOwner;
-constexpr int kWarehouse = cSeparate::kWarehouseOwner;
+constexpr int kInventory = WT_INVENTORY;
+constexpr int kWarehouse = WT_WAREHOUSE;
 
 class SeparateTest : public test::FontTest
 {
@@ -151,7 +151,7 @@ TEST_F(SeparateTest, TheArrowsFollowTheCount)
 
 TEST_F(SeparateTest, TheCardVoteLayoutHasFastArrowsAndStartsAtTheMinimum)
 {
-    cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 200, 100, 2, 9, nullptr, 3);
+    cSeparate::NewInstance(WT_EVENT_TAVRIK, 0, 200, 100, 2, 9, nullptr, 3);
     ASSERT_TRUE(g_pSeparate->IsCardVoteLayout());
     EXPECT_EQ(g_pSeparate->GetRootClient().x, 200) << "placed where the caller says";
     EXPECT_EQ(g_pSeparate->GetRootSize(), (CsPoint{303, 99}));
@@ -257,9 +257,9 @@ TEST_F(SeparateTest, AnOwnerCanRegisterItsConfirmationAndWhatPrecedesClosing)
 {
     RecordingOwner kOwner;
     std::vector<std::string>& kCalls = kOwner.kCalls;
-    cSeparate::RegisterOwner(cSeparate::kCardVoteOwner, &kOwner);
+    cSeparate::RegisterOwner(WT_EVENT_TAVRIK, &kOwner);
 
-    cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 10, 10, 1, 5, nullptr, 2);
+    cSeparate::NewInstance(WT_EVENT_TAVRIK, 0, 10, 10, 1, 5, nullptr, 2);
     Typed(L"13");
     g_pSeparate->Confirm();
     EXPECT_TRUE(g_pSeparate->IsShowWindow()) << "the owner decides whether it closes";
@@ -267,8 +267,8 @@ TEST_F(SeparateTest, AnOwnerCanRegisterItsConfirmationAndWhatPrecedesClosing)
     EXPECT_FALSE(g_pSeparate->IsShowWindow());
     EXPECT_EQ(kCalls, (std::vector<std::string>{"confirm 3 card 2", "before close"}));
 
-    cSeparate::RegisterOwner(cSeparate::kCardVoteOwner, nullptr);
-    cSeparate::NewInstance(cSeparate::kCardVoteOwner, 0, 10, 10, 1, 5, nullptr, 2);
+    cSeparate::RegisterOwner(WT_EVENT_TAVRIK, nullptr);
+    cSeparate::NewInstance(WT_EVENT_TAVRIK, 0, 10, 10, 1, 5, nullptr, 2);
     g_pSeparate->Confirm();
     EXPECT_FALSE(g_pSeparate->IsShowWindow()) << "unregistered: the default closes it";
     EXPECT_EQ(kCalls.size(), 2u);

@@ -1,5 +1,6 @@
 // The exchange page base: its controls and their places, the cost, the blink, the drawing and the request.
 // The entries, drag and drop and the mouse are in DataTradeBase_sides.cpp.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/event/datatrade/DataTradeBase.h"
 
 #include "client/shell/ShellGlobals.h"
@@ -76,7 +77,7 @@ bool DataTradeBase::BindContents()
 
 int DataTradeBase::GetTradeType() const
 {
-    return GetWindowType() - DataTradeContents::kFirstExchangeWindow;
+    return GetWindowType() - WT_DATA_TRADE_SCALE;
 }
 
 void DataTradeBase::ComputeLayout()

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 
 #include "client/lobby/ItemNameText.h"
@@ -22,8 +23,8 @@ bool IsExchangeType(int nType)
 int WindowOfType(int nType)
 {
     if (nType == DataTradeContents::DT_TYPE_SELECT)
-        return DataTradeContents::kSelectWindow;
-    return IsExchangeType(nType) ? DataTradeContents::kFirstExchangeWindow + nType : 0;
+        return WT_DATA_TRADE_SELECT;
+    return IsExchangeType(nType) ? WT_DATA_TRADE_SCALE + nType : 0;
 }
 
 // The title of a trade type's page (its UI text key); null for another type.
@@ -92,19 +93,19 @@ void DataTradeContents::OnOpenSelect(void*)
         return;
     ClosePageOfType();
     m_nTradeType = DT_TYPE_SELECT;
-    if (cGameInterface::IsShowWindowSafe(kSelectWindow))
-        cGameInterface::CloseWindowSafe(kSelectWindow);
-    cGameInterface::OpenWindowSafe(kSelectWindow);
+    if (cGameInterface::IsShowWindowSafe(WT_DATA_TRADE_SELECT))
+        cGameInterface::CloseWindowSafe(WT_DATA_TRADE_SELECT);
+    cGameInterface::OpenWindowSafe(WT_DATA_TRADE_SELECT);
     NotifyObservers(DT_NOTIFY_RESET);
 }
 
 void DataTradeContents::SelectTradeType(int nType)
 {
     m_nTradeType = IsExchangeType(nType) ? nType : DT_TYPE_NONE;
-    cGameInterface::CloseWindowSafe(kSelectWindow);
+    cGameInterface::CloseWindowSafe(WT_DATA_TRADE_SELECT);
     if (m_nTradeType == DT_TYPE_NONE)
         return;
-    cGameInterface::OpenWindowSafe(kFirstExchangeWindow + m_nTradeType);
+    cGameInterface::OpenWindowSafe(WT_DATA_TRADE_SCALE + m_nTradeType);
     NotifyObservers(DT_NOTIFY_RESET);
 }
 

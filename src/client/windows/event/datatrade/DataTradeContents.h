@@ -10,6 +10,7 @@
 // results of the three kinds. One instance, made by the contents registry; main thread only.
 
 #include "client/network/CarePayloads.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/flow/eFlowID.h"
@@ -35,8 +36,6 @@ public:
         DT_TYPE_EVOLUTION = 2,
     };
     // The page windows: the selection page and the exchange pages of types 0, 1 and 2.
-    static constexpr int kSelectWindow = 154;
-    static constexpr int kFirstExchangeWindow = 155;
 
     // The notifications its observers register for.
     enum eNOTIFY : int {

@@ -5,6 +5,7 @@
 // The data trade model opens it when the centre starts and when a page's select button is used. It asks
 // the model directly and registers for no notification. 798 x 480, centred, movable.
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
@@ -19,7 +20,7 @@ class cSprite;
 class DataTradeSelect : public cBaseWindow, public IUIContentObserver<DataTradeContents>
 {
 public:
-    static constexpr int kWindowType = 154;
+    static constexpr int kWindowType = WT_DATA_TRADE_SELECT;
     static constexpr int kWidth = 798;
     static constexpr int kHeight = 480;
     static constexpr int kColumns = 3;

@@ -1,3 +1,4 @@
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 
 #include "client/network/cCliGame.h"
@@ -152,7 +153,7 @@ void CTutorialContents::StopTutorial()
     UnsubscribeQuestEvents();
     DeleteOwned();
     if (g_pGameIF != nullptr)
-        for (const int nType : { kTalkWindow, kQuestAcceptWindow, kQuestCompleteWindow })
+        for (const int nType : { WT_TALK, WT_QUEST_REV, WT_QUEST_COMP })
             g_pGameIF->CloseWindow(nType, 0, false);
     CTamerUser* pTamer = PlayerTamer();
     if (pTamer == nullptr || (pTamer->GetStartWord() & kTutorialFlag) == 0)

@@ -25,6 +25,7 @@
 // Files: CTutorialContents.cpp (life, flow hooks, events, start and stop), CTutorialContents_show.cpp
 // (the display of a step, the tracker's notices and reports).
 
+#include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
@@ -41,12 +42,7 @@ class CTutorialContents : public IUIContentSubject<CTutorialContents>, public IT
 {
 public:
     static constexpr int kContentsID = CONTENTS_TUTORIAL;
-    static constexpr int kGuideWindow = 87;
-    static constexpr int kTraceWindow = 88;
     // Closed by a skip.
-    static constexpr int kTalkWindow = 54;
-    static constexpr int kQuestAcceptWindow = 59;
-    static constexpr int kQuestCompleteWindow = 60;
     static constexpr int kGiveUpRefused = 20062; // a tutorial quest cannot be given up
     static constexpr uint32_t kTutorialFlag = 1; // bit 0 of the tamer's tutorial state word
     static constexpr int kLoadingFlow = 8;       // the one flow under which the tutorial pauses

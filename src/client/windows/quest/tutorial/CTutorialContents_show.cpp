@@ -1,5 +1,6 @@
 // The tutorial model's display of a step (the guide and pointer windows and the highlights) and what the
 // quest tracker tells it: the quest the guide shows next and the conditions the client finished.
+#include "client/network/port/WindowTypes.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 
 #include "client/network/cCliGame.h"
@@ -45,23 +46,23 @@ void CTutorialContents::ShowTraceData(const sTraceData* pData)
     if (g_pGameIF == nullptr)
         return;
     if (pData == nullptr) {
-        g_pGameIF->CloseWindow(kTraceWindow, 0, false);
-        g_pGameIF->CloseWindow(kGuideWindow, 0, false);
+        g_pGameIF->CloseWindow(WT_TUTORIAL_TRACE, 0, false);
+        g_pGameIF->CloseWindow(WT_TUTORIAL, 0, false);
         return;
     }
     const sTraceData kData = *pData; // the windows' answers may replace the shown record
     if (!kData.strTooltipImage.empty()) {
-        g_pGameIF->OpenWindow(kGuideWindow, 0, 0, true);
+        g_pGameIF->OpenWindow(WT_TUTORIAL, 0, 0, true);
         ContentsStream kStream;
         WriteText(kStream, kData.strTooltipImage);
         Notify(NOTIFY_GUIDE_IMAGE, kStream, &IUIContentObserver<CTutorialContents>::Notify);
     } else {
-        g_pGameIF->CloseWindow(kGuideWindow, 0, false);
+        g_pGameIF->CloseWindow(WT_TUTORIAL, 0, false);
     }
     for (const sTraceEffect& kEffect : kData.kEffects)
         ApplyHighlight(kEffect);
     // The pointer never takes the mouse and stays above windows raised after it.
-    if (cBaseWindow* pPointer = g_pGameIF->OpenWindow(kTraceWindow, 0, 0, true)) {
+    if (cBaseWindow* pPointer = g_pGameIF->OpenWindow(WT_TUTORIAL_TRACE, 0, 0, true)) {
         pPointer->SetPassive(true);
         pPointer->SetStayOnTop(true);
     }

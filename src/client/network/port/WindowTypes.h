@@ -1,0 +1,150 @@
+#pragma once
+// The window type ids: one enumerator per id, every in-game window of the client named here once, and the
+// table of the ids the window factory makes (class name, window name, building subsystem) beside it. The
+// game handlers name these ids when they open, close or ask about windows through IGameWindows, so the
+// table sits at the lowest library that names them; the window manager, the input and every window class
+// above read the same enumerators (a window class's kWindowType).
+
+#include <cstddef>
+
+enum eWINDOW_TYPE : int {
+    WT_MAINBAR = 1,
+    WT_TAMER_WINDOW = 3,
+    WT_PELKO_WINDOW = 4,
+    WT_TARGET = 5,
+    WT_TACTICS = 6,
+    WT_XAI_GAUGE = 7,
+    WT_QUICK_SLOT = 8,
+    WT_QUICK_EVOL = 9,
+    WT_CENTERBAR = 10,
+    WT_BATTLE_EVOL = 11,
+    WT_CHAT_OPTION = 12,
+    WT_MINIMAP = 13,
+    WT_ZONE_MAP = 14,
+    WT_VOKAR_QUEST = 15,
+    WT_PARTY = 16,
+    WT_BUFF_INFO = 17,
+    WT_PARTY_ITEM_LOOT = 18,
+    WT_MY_ITEM_LOOT = 19,
+    WT_INVENTORY = 50,
+    WT_PCROOM_INVENTORY = 51,
+    WT_TAMER_STATUS = 52,
+    WT_PARTNER_STATUS = 53,
+    WT_TALK = 54,
+    WT_STORE = 55,
+    WT_PERSON_STORE = 56,
+    WT_OVREL_SELL = 57,
+    WT_OVREL_SCAN = 58,
+    WT_QUEST_REV = 59,
+    WT_QUEST_COMP = 60,
+    WT_QUEST_LIST = 61,
+    WT_QUEST_DESCRIPTION = 62,
+    WT_QUEST_HELPER = 63,
+    WT_MAKE_TACTICS = 64,
+    WT_ENCHANT_TACTICS = 66,
+    WT_MAIN_OPTION = 67,
+    WT_OPTION_SOUND = 68,
+    WT_OPTION_MACRO = 69,
+    WT_OPTION_GRAPHIC = 70,
+    WT_OPTION_INTERFACE = 71,
+    WT_OPTION_USERGRADE = 72,
+    WT_ELEMENT_CHECK = 73,
+    WT_ELEMENT_ATTACH = 74,
+    WT_WAREHOUSE = 75,
+    WT_UNION_STORE = 76,
+    WT_TRADE = 77,
+    WT_NPC_FIND = 78,
+    WT_GUILD = 79,
+    WT_GUILD_SET = 80,
+    WT_RANK_VIEW = 81,
+    WT_CASHSHOP_BUTTON = 82,
+    WT_PELKO_ARCHIVE = 83,
+    WT_BG_SPRITE = 84,
+    WT_JUMP_BUSTER = 85,
+    WT_CHANGE_TAMER = 86,
+    WT_TUTORIAL = 87,
+    WT_TUTORIAL_TRACE = 88,
+    WT_SEPARATE = 89,  // the stack split picker; 89-92: dialogs their owner windows make, in no factory row
+    WT_MONEY_SEPARATE = 90,  // the money amount dialog
+    WT_ITEM_SEPARATE = 91,  // the store quantity and price dialog
+    WT_CREATE_NAME = 92,  // the naming dialog
+    WT_HELP_TEXT = 93,
+    WT_HELP_TEXT_BUTTON = 94,
+    WT_PUBLICITY = 95,
+    WT_CHANNEL = 96,
+    WT_SMALL_MAP = 98,
+    WT_WEBWIN = 99,
+    WT_MAIL = 100,
+    WT_MAIL_BUTTON = 101,
+    WT_LETTER = 102,
+    WT_SKILL_FORSTER = 103,
+    WT_PELKO_TALK = 104,
+    WT_ACHIEVEMENT = 106,
+    WT_DIVISION = 107,
+    WT_SHOUT = 108,
+    WT_RECOMMEND_EVENT = 109,
+    WT_RECOMMEND_EVENT_BUTTON = 110,
+    WT_NOT_MADE_124 = 124,  // 124, 137: named by the manager's rules, made by nothing
+    WT_MINIGAME = 126,
+    WT_CARD_EVENT = 127,
+    WT_RAID_RANK = 128,
+    WT_CHANGE_ADVENTURE_TAMER = 129,
+    WT_SIMPLIFICATION = 130,
+    WT_TAMER_SUMMON = 131,
+    WT_GOTCHA = 132,
+    WT_SERVER_REWARD = 133,
+    WT_VANTOR_MATCHING = 134,
+    WT_SUNEUNG_EVENT = 135,
+    WT_ACCESSORY = 136,
+    WT_NOT_MADE_137 = 137,
+    WT_ZAVO_VIRUZI = 138,
+    WT_CARD_IDENTIFY = 139,
+    WT_CARD_RESEAL = 140,
+    WT_ENCYCLOPEDIA = 141,
+    WT_ENCYCLOPEDIA_STATISTICS = 142,
+    WT_CAPSULE_EVOLUTION = 143,
+    WT_FRIEND_LIST = 144,
+    WT_EXTRA_EVOLUTION = 146,
+    WT_DAMAGE_METER = 147,
+    WT_EVENT_TAVRIK = 148,
+    WT_ITEM_PRODUCTION = 149,
+    WT_CHAT_EDIT = 150,
+    WT_CHAT_MAIN = 151,
+    WT_CHAT_SYSTEM = 152,
+    WT_CHAT_BATTLE_LOG = 153,
+    WT_DATA_TRADE_SELECT = 154,
+    WT_DATA_TRADE_SCALE = 155,
+    WT_DATA_TRADE_UPGRADE = 156,
+    WT_DATA_TRADE_EVOLUTION = 157,
+    WT_EXP_EVENT = 158,
+    WT_DAILY_EVENT = 159,
+    WT_REWARD_EVENT = 160,
+    WT_BATTLE_WAIT_BUTTON = 162,
+    WT_BATTLE_WAIT = 163,
+    WT_BATTLE_ROUND_TIMER = 164,
+    WT_BATTLE_START_COUNTER = 165,
+    WT_BATTLE_END = 166,
+    WT_INFINITE_WAR_START = 167,
+    WT_INFINITE_WAR_GIVEUP = 168,
+    WT_INFINITE_WAR_NOTICE_BOARD = 169,
+    WT_INFINITE_WAR_NEXT_STAGE = 170,
+    WT_INFINITE_WAR_ALL_CLEAR = 171,
+    WT_INFINITE_WAR_START_TIMER = 172,
+    WT_INFINITE_NB_PRE_RANK_LIST = 173,
+    WT_INFINITE_NB_RANK_REWARD = 174,
+    WT_CASHSHOP = 175,
+    WT_CASHSHOP_STORAGE = 176,
+};
+
+struct sWINDOW_TYPE_INFO
+{
+    int nType;
+    const char* pcClassName;
+    const char* pcName;  // the window's name (cGameInterface::GetWindowByName)
+    int nSubsystem;      // the subsystem that builds the class
+};
+
+// The factory's rows, by increasing type id (every id above except 89-92, 124 and 137).
+const sWINDOW_TYPE_INFO* GetWindowTypeTable(size_t* pnCount);
+// The row of a type id, or null (also for the ids no factory row lists).
+const sWINDOW_TYPE_INFO* FindWindowType(int nType);
