@@ -1,5 +1,6 @@
 // The world library's hooks as the application answers them: through the world marks while they exist.
 #include "client/app/cWorldMarks.h"
+#include "client/network/port/WindowTypes.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/formula/IGameFormulaPlayer.h"
@@ -79,8 +80,8 @@ TEST_F(WorldHostAppTest, TheFormulasReadThePlayersDataFromTheWorldUntilShutDown)
 TEST_F(WorldHostAppTest, ThePartnerWindowsNeedAWindowManager)
 {
     WindowEngine kEngine;
-    constexpr int kTarget = cGameInterface::WT_TARGET;
-    constexpr int kPartnerStatus = 53;
+    constexpr int kTarget = WT_TARGET;
+    constexpr int kPartnerStatus = WT_PARTNER_STATUS;
     {
         test::PlainWindowManager<kTarget, kPartnerStatus> kWindows;
         ASSERT_NE(kWindows.Manager().OpenWindow(kTarget, 0, 0, false), nullptr);
