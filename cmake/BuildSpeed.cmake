@@ -93,6 +93,12 @@ function(orv_apply_build_speed target)
       continue()
     endif()
     get_source_file_property(skip ${path} SKIP_UNITY_BUILD_INCLUSION)
+    # A library installer (*Installer.cpp) registers its library's start-up with the engine from a
+    # file-scope object, so it stays an object of its own, linked only into a program that calls its install
+    # function: in a batch any use of a neighbour would link it, and start the library, in every test.
+    if(path MATCHES "Installer\\.cpp$")
+      set(skip ON)
+    endif()
     get_source_file_property(options ${path} COMPILE_OPTIONS)
     get_source_file_property(definitions ${path} COMPILE_DEFINITIONS)
     if(NOT skip AND NOT options AND NOT definitions)
