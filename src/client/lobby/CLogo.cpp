@@ -1,7 +1,5 @@
 #include "client/lobby/CLogo.h"
 
-#include "client/lobby/BindContents.h"
-
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cSprite.h"
 
@@ -16,15 +14,12 @@ CLogo::sPICTURE::~sPICTURE()
 
 CLogo::~CLogo()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_kPictures.clear();
 }
 
 bool CLogo::BindContents()
 {
-    m_pContents = ::BindContents<LogoContents>(this, {});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CLogo::Build()
@@ -110,8 +105,8 @@ void CLogo::FadeOut(float fDelta)
         return;
     }
     m_nState = STATE_FINISHED;
-    if (m_pContents != nullptr)
-        m_pContents->GotoLogin();
+    if (m_kContents != nullptr)
+        m_kContents->GotoLogin();
 }
 
 void CLogo::Render()

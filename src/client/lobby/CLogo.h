@@ -8,7 +8,7 @@
 // and the fade never advances.
 
 #include "client/lobby/LogoContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cStringList.h"
 
 #include "engine/system/NiMemObject.h"
@@ -32,7 +32,7 @@ public:
     static constexpr int kLineGap = 35; // between the lines of a picture's text list
 
     CLogo() = default;
-    ~CLogo() override; // leaves the content's observers; deletes every picture
+    ~CLogo() override; // deletes every picture
     CLogo(const CLogo&) = delete;
     CLogo& operator=(const CLogo&) = delete;
 
@@ -52,7 +52,7 @@ public:
     void Render();
     void ResetDevice();
 
-    LogoContents* GetContents() const { return m_pContents; }
+    LogoContents* GetContents() const { return m_kContents; }
     int GetState() const { return m_nState; }
     float GetAlpha() const { return m_fAlpha; }
     int GetIndex() const { return m_nIndex; }
@@ -75,7 +75,7 @@ private:
     void Hold(float fDelta);
     void FadeOut(float fDelta);
 
-    LogoContents* m_pContents = nullptr;
+    ContentsBinding<LogoContents> m_kContents{this, {}};
     int m_nState = STATE_FADE_IN;
     float m_fTime = 0.0f;
     float m_fAlpha = 0.0f;

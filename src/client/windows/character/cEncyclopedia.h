@@ -13,7 +13,7 @@
 // the row parts the deck rows share), cEncyclopedia_deck.cpp (deck tab), cEncyclopedia_detail.cpp
 // (detail panel).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cListBox.h"
@@ -68,7 +68,7 @@ public:
     };
 
     cEncyclopedia() = default;
-    ~cEncyclopedia() override;  // leaves the model's observers
+    ~cEncyclopedia() override;
 
     // Where the window opens: centred on the screen.
     static CsPoint OpeningPosition();
@@ -111,7 +111,7 @@ public:
     int32_t GetDeckChoice() const { return m_nDeckChoice; }
 
     // --- queries for the frame and tests ---
-    EncyclopediaContents* GetContents() const { return m_pContents; }
+    EncyclopediaContents* GetContents() const { return m_kContents; }
     cRadioButton* GetTabs() const { return m_pTabs; }
     cListBox* GetList() const { return m_pList; }
     cScrollBar* GetScrollBar() const { return m_pScrollBar; }
@@ -161,7 +161,8 @@ private:
     // Appends a built row with its user data.
     void AddRow(cString* pLine, int32_t nID, int32_t nRow);
 
-    EncyclopediaContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<EncyclopediaContents> m_kContents{
+        this, {EncyclopediaContents::NOTIFY_BOOK_CHANGED, EncyclopediaContents::NOTIFY_DECK_CHANGED}}; // the registry's
     cButton* m_pCloseButton = nullptr;
     cButton* m_pStatisticsButton = nullptr;
     cRadioButton* m_pTabs = nullptr;

@@ -93,7 +93,7 @@ void cEncyclopedia::RequestDetail(int32_t nFamilyID)
     if (nFamilyID != 0)
         m_nDetailFamily = nFamilyID;
     m_dDetailTime = g_dGameTime;
-    const sBOOK_INFO* pEntry = m_pContents != nullptr ? m_pContents->FindBookInfo(m_nDetailFamily) : nullptr;
+    const sBOOK_INFO* pEntry = m_kContents != nullptr ? m_kContents->FindBookInfo(m_nDetailFamily) : nullptr;
     if (pEntry == nullptr)
         return;
 

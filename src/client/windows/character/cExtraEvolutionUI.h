@@ -9,7 +9,7 @@
 // Files: cExtraEvolutionUI.cpp (frame, input, drawing), cExtraEvolutionUI_slots.cpp (the exchange list,
 // the material cells and the tooltips).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
@@ -79,7 +79,7 @@ public:
     };
 
     cExtraEvolutionUI() = default;
-    ~cExtraEvolutionUI() override;  // leaves the model's observers, then Destroy
+    ~cExtraEvolutionUI() override; // Destroy
 
     // --- cBaseWindow ---
     bool BindContents() override;  // notification 0
@@ -112,7 +112,7 @@ public:
     void OnGetButton();
 
     // --- queries for the tests ---
-    cEvolutionStoreContents* GetContents() const { return m_pContents; }
+    cEvolutionStoreContents* GetContents() const { return m_kContents; }
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cButton* GetGetButton() const { return m_pGetButton; }
     cRadioButton* GetTabs() const { return m_pTab; }
@@ -133,7 +133,8 @@ private:
     bool ShowListTooltip(CsPoint kCursor);
     bool ShowCellTooltip(CsPoint kCursor);
 
-    cEvolutionStoreContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<cEvolutionStoreContents> m_kContents{this,
+                                                         {cEvolutionStoreContents::NOTIFY_REFRESH}}; // the registry's
     cButton* m_pCloseButton = nullptr;
     cButton* m_pGetButton = nullptr;
     cRadioButton* m_pTab = nullptr;

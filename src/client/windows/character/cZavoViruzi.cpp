@@ -2,7 +2,6 @@
 // the mouse pass and the notifications.
 #include "client/windows/character/cZavoViruzi.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/map/CsNodeObj.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
@@ -97,8 +96,6 @@ cZavoViruzi::cZavoViruzi() : m_pCountText(new cStringList), m_pCardNode(std::mak
 
 cZavoViruzi::~cZavoViruzi()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_mapCell.clear();
     delete m_pCountText;
     DeleteScript();
@@ -108,10 +105,7 @@ cZavoViruzi::~cZavoViruzi()
 
 bool cZavoViruzi::BindContents()
 {
-    m_pContents = ::BindContents<cZavoViruziContents>(
-        this, {cZavoViruziContents::NOTIFY_FAVORITE, cZavoViruziContents::NOTIFY_COUNT,
-               cZavoViruziContents::NOTIFY_TOTALS});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cZavoViruzi::Create(int)
@@ -205,10 +199,10 @@ void cZavoViruzi::BuildTree()
     AddTab(0, "ZAVOVIRUZI_SHOW_ALL");
     AddTab(1, "ZAVOVIRUZI_SHOW_FAVORITE");
     AddTab(2, "ZAVOVIRUZI_SHOW_ACTIVE");
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         // A skipped (empty) group still uses up its entry id.
         int nEntryID = 3;
-        for (const auto& [nGroupID, kGroup] : m_pContents->GetGroups()) {
+        for (const auto& [nGroupID, kGroup] : m_kContents->GetGroups()) {
             const int nID = nEntryID++;
             if (kGroup.nEntryCount <= 0)
                 continue;
@@ -323,7 +317,7 @@ void cZavoViruzi::RefreshTotals()
     for (int i = 0; i < cZavoViruziContents::kTotalCount; ++i) {
         cText* pText = m_apTotal[static_cast<size_t>(i)];
         if (pText != nullptr)
-            pText->SetText(TotalText(i, m_pContents != nullptr ? m_pContents->GetTotal(i) : 0).c_str());
+            pText->SetText(TotalText(i, m_kContents != nullptr ? m_kContents->GetTotal(i) : 0).c_str());
     }
 }
 
@@ -439,12 +433,12 @@ void cZavoViruzi::Notify(const int& nNotifyID, ContentsStream& kStream)
         kStream.ReadInt(nSealID);
         const size_t nAt = kStream.GetReadPos();
         const bool bGradeChanged = nAt < kStream.GetSize() && kStream.GetData()[nAt] != 0;
-        const cZavoViruziContents::sSealInfo* pSeal = m_pContents != nullptr ? m_pContents->FindSeal(nSealID) : nullptr;
+        const cZavoViruziContents::sSealInfo* pSeal = m_kContents != nullptr ? m_kContents->FindSeal(nSealID) : nullptr;
         if (m_mapCell.count(nSealID) == 0 || pSeal == nullptr)
             return;
         UpdateCount(nSealID, pSeal->nCount);
         if (bGradeChanged)
-            UpdateGrade(nSealID, pSeal->nGrade, m_pContents->GetPlateTexturePath(nSealID));
+            UpdateGrade(nSealID, pSeal->nGrade, m_kContents->GetPlateTexturePath(nSealID));
         ApplyFilter();
         break;
     }

@@ -12,7 +12,7 @@
 // Files: cZavoViruzi.cpp (frame, tree, stat panel, mouse, notifications), cZavoViruzi_cards.cpp (cards,
 // filtering, sorting), cZavoViruzi_cardview.cpp (the card view).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGridListBox.h"
@@ -96,7 +96,7 @@ public:
     };
 
     cZavoViruzi();
-    ~cZavoViruzi() override;  // leaves the model's observers
+    ~cZavoViruzi() override;
 
     // --- cBaseWindow ---
     bool BindContents() override;  // notifications 0, 1 and 2
@@ -147,7 +147,7 @@ public:
     float GetCardTime() const { return m_fCardTime; }
 
     // --- queries for the tests ---
-    cZavoViruziContents* GetContents() const { return m_pContents; }
+    cZavoViruziContents* GetContents() const { return m_kContents; }
     cTreeBox* GetTree() const { return m_pTree; }
     cSealGrid* GetGrid() const { return m_pGrid; }
     cComboBox* GetStatList() const { return m_pStatList; }
@@ -185,7 +185,10 @@ private:
     void OnCardRightClick(UI::UIEventMng*, void* pArgument);
     void OnCardClick(UI::UIEventMng*, void* pArgument);
 
-    cZavoViruziContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<cZavoViruziContents> m_kContents{this,
+                                                     {cZavoViruziContents::NOTIFY_FAVORITE,
+                                                      cZavoViruziContents::NOTIFY_COUNT,
+                                                      cZavoViruziContents::NOTIFY_TOTALS}}; // the registry's
     cTreeBox* m_pTree = nullptr;
     cSealGrid* m_pGrid = nullptr;
     cComboBox* m_pStatList = nullptr;

@@ -10,7 +10,7 @@
 // Files: cItemProductionShop.cpp (building, frame, mouse, drawing), cItemProductionShop_lists.cpp (the
 // tree, the recipe and material rows, the count and the cost).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
@@ -69,7 +69,7 @@ public:
     enum eSTEP : int { STEP_TO_ONE = 0, STEP_MINUS, STEP_PLUS, STEP_LARGEST, STEP_COUNT };
 
     cItemProductionShop() = default;
-    ~cItemProductionShop() override; // leaves the model, frees the material lines
+    ~cItemProductionShop() override; // frees the material lines
 
     // --- cBaseWindow ---
     bool BindContents() override;
@@ -136,7 +136,10 @@ private:
     // The count field's focus: Escape or Enter released, or a press elsewhere (step 6 of the mouse pass).
     bool UpdateCountFocus();
 
-    CItemProductionContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<CItemProductionContents> m_kContents{
+        this,
+        {CItemProductionContents::NOTIFY_OPEN, CItemProductionContents::NOTIFY_CLOSE,
+         CItemProductionContents::NOTIFY_ITEM_COUNT, CItemProductionContents::NOTIFY_MONEY}}; // the registry's
     cButton* m_pClose = nullptr;
     cButton* m_pStart = nullptr;
     cButton* m_apStep[STEP_COUNT] = {};

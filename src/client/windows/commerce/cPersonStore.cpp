@@ -99,29 +99,20 @@ cText::sTEXTINFO GreyText(int nSize, const std::wstring& kText, uint32_t uAlign 
 
 cPersonStore::~cPersonStore()
 {
-    if (m_pModel != nullptr)
-        m_pModel->RemoveObserver(this);
     Destroy();
 }
 
 bool cPersonStore::BindContents()
 {
-    m_pModel = g_pContentsSystem != nullptr ? dynamic_cast<PersonStoreContents*>(
-                                                  g_pContentsSystem->GetContents(PersonStoreContents::kContentsID))
-                                            : nullptr;
-    if (m_pModel == nullptr)
-        return false;
-    for (int nID = PersonStoreContents::NOTIFY_ADDED; nID <= PersonStoreContents::NOTIFY_TITLE; ++nID)
-        m_pModel->AddObserver(nID, this);
-    return true;
+    return m_kModel.Bind() != nullptr;
 }
 
 void cPersonStore::Create(int nValue)
 {
     if (!BeginCreate())
         return;
-    if (m_pModel != nullptr)
-        m_pModel->SetMode(nValue);
+    if (m_kModel != nullptr)
+        m_kModel->SetMode(nValue);
     const char* szBackground =
         IsSetUpMode(nValue) ? "Store_G\\Win_Person02.tga" : "Store_G\\Win_Person01.tga";
     InitScript(szBackground, kDesignX, kDesignY, kWidth, kHeight, true, ANCHOR_PROPORTIONAL, ANCHOR_PROPORTIONAL, true);
@@ -192,8 +183,8 @@ void cPersonStore::Destroy()
     m_pScrollBar = nullptr;
     m_pFeeText = nullptr;
     m_pOwnerText = nullptr;
-    if (m_pModel != nullptr)
-        m_pModel->ClearEntries();
+    if (m_kModel != nullptr)
+        m_kModel->ClearEntries();
     for (cButton*& pRow : m_apRowButton) {
         if (pRow != nullptr)
             pRow->Delete();
@@ -220,14 +211,14 @@ cButton* cPersonStore::GetRowButton(int nRow) const
 
 void cPersonStore::RefreshCaption()
 {
-    const sMODE_TEXTS* pTexts = m_pModel != nullptr ? TextsOf(m_pModel->GetMode()) : nullptr;
+    const sMODE_TEXTS* pTexts = m_kModel != nullptr ? TextsOf(m_kModel->GetMode()) : nullptr;
     if (pTexts != nullptr && IsCreated())
         AddTitle(TranslateKorToEng(pTexts->szCaption), 0, 0, kCaptionSize, kGrey, kGrey, kGrey);
 }
 
 void cPersonStore::RefreshMainButton()
 {
-    const sMODE_TEXTS* pTexts = m_pModel != nullptr ? TextsOf(m_pModel->GetMode()) : nullptr;
+    const sMODE_TEXTS* pTexts = m_kModel != nullptr ? TextsOf(m_kModel->GetMode()) : nullptr;
     if (m_pMainButton == nullptr || pTexts == nullptr)
         return;
     if (pTexts->szButton == nullptr) {
@@ -236,9 +227,9 @@ void cPersonStore::RefreshMainButton()
     }
     m_pMainButton->SetVisible(true);
     m_pMainButton->SetText(TranslateKorToEng(pTexts->szButton));
-    switch (m_pModel->GetMode()) {
+    switch (m_kModel->GetMode()) {
     case PersonStoreContents::MODE_PERSONAL_SETUP:
-        m_pMainButton->SetEnable(m_pModel->GetEntryCount() > 0);
+        m_pMainButton->SetEnable(m_kModel->GetEntryCount() > 0);
         break;
     case PersonStoreContents::MODE_UNION_SETUP:
         m_pMainButton->SetEnable(false); // until an entry is listed
@@ -254,8 +245,8 @@ void cPersonStore::SetTitleEditable(bool bEditable)
     if (m_pTitleEdit == nullptr)
         return;
     if (!bEditable) {
-        if (m_pModel != nullptr)
-            m_pModel->SetTitle(m_pTitleEdit->GetText());
+        if (m_kModel != nullptr)
+            m_kModel->SetTitle(m_pTitleEdit->GetText());
         m_pTitleEdit->SetTextColor(kLockedTitle[0], kLockedTitle[1], kLockedTitle[2]);
         return;
     }
@@ -268,8 +259,8 @@ void cPersonStore::SetTitleEditable(bool bEditable)
 
 void cPersonStore::StartSelling()
 {
-    if (m_pModel != nullptr && m_pModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP)
-        m_pModel->SetMode(PersonStoreContents::MODE_PERSONAL_OPEN);
+    if (m_kModel != nullptr && m_kModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP)
+        m_kModel->SetMode(PersonStoreContents::MODE_PERSONAL_OPEN);
     SetEnableWindow(true);
     SetTitleEditable(false);
 }
@@ -285,9 +276,9 @@ void cPersonStore::ReadTitle()
 
 void cPersonStore::ShowOwnerText()
 {
-    if (m_pModel == nullptr || !IsCreated())
+    if (m_kModel == nullptr || !IsCreated())
         return;
-    const std::wstring kLine = L"< " + m_pModel->GetOwnerName() + L" >";
+    const std::wstring kLine = L"< " + m_kModel->GetOwnerName() + L" >";
     if (m_pOwnerText != nullptr) {
         m_pOwnerText->SetText(kLine.c_str());
         return;
@@ -302,8 +293,8 @@ void cPersonStore::Notify(const int& nNotifyID, ContentsStream&)
 {
     switch (nNotifyID) {
     case PersonStoreContents::NOTIFY_ADDED:
-        if (m_pScrollBar != nullptr && m_pModel != nullptr)
-            m_pScrollBar->SetRange(0, m_pModel->GetEntryCount());
+        if (m_pScrollBar != nullptr && m_kModel != nullptr)
+            m_pScrollBar->SetRange(0, m_kModel->GetEntryCount());
         break;
     case PersonStoreContents::NOTIFY_GROWN:
         if (m_pMainButton != nullptr)
@@ -328,14 +319,14 @@ void cPersonStore::Notify(const int& nNotifyID, ContentsStream&)
 
 void cPersonStore::OnSellingStopped()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
     SetEnableWindow(true);
-    if (m_pModel->GetMode() == PersonStoreContents::MODE_PERSONAL_OPEN) {
-        m_pModel->SetMode(PersonStoreContents::MODE_PERSONAL_SETUP);
+    if (m_kModel->GetMode() == PersonStoreContents::MODE_PERSONAL_OPEN) {
+        m_kModel->SetMode(PersonStoreContents::MODE_PERSONAL_SETUP);
         PrintMessageByCode(MSG_SELLING_STOPPED);
-    } else if (m_pModel->GetMode() == PersonStoreContents::MODE_UNION_OWN) {
-        m_pModel->SetMode(PersonStoreContents::MODE_UNION_SETUP);
+    } else if (m_kModel->GetMode() == PersonStoreContents::MODE_UNION_OWN) {
+        m_kModel->SetMode(PersonStoreContents::MODE_UNION_SETUP);
         PrintMessageByCode(MSG_UNION_RETRIEVED);
     }
     m_pOwner = GetCharacters().GetPlayerTamer();
@@ -350,10 +341,10 @@ void cPersonStore::OnSellingStopped()
 
 void cPersonStore::OnOwnShopListed()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
-    if (m_pModel->GetMode() == PersonStoreContents::MODE_BROWSE_UNION)
-        m_pModel->SetMode(PersonStoreContents::MODE_UNION_OWN);
+    if (m_kModel->GetMode() == PersonStoreContents::MODE_BROWSE_UNION)
+        m_kModel->SetMode(PersonStoreContents::MODE_UNION_OWN);
     RefreshCaption();
     RefreshMainButton();
 }
@@ -362,9 +353,9 @@ void cPersonStore::OnOwnShopListed()
 
 void cPersonStore::RequestClose(bool bSound)
 {
-    if (m_pModel == nullptr || !IsEnableWindow())
+    if (m_kModel == nullptr || !IsEnableWindow())
         return;
-    const int nMode = m_pModel->GetMode();
+    const int nMode = m_kModel->GetMode();
     if (nMode == PersonStoreContents::MODE_PERSONAL_OPEN) {
         PrintMessageByCode(MSG_CONFIRM_CLOSE);
         return;
@@ -401,7 +392,7 @@ bool cPersonStore::OnEscape()
 
 void cPersonStore::UnlockAllPositions() const
 {
-    if (m_pModel == nullptr || m_pModel->GetEntryCount() == 0 || g_pDataMng == nullptr)
+    if (m_kModel == nullptr || m_kModel->GetEntryCount() == 0 || g_pDataMng == nullptr)
         return;
     cData_Inven& kInven = g_pDataMng->GetInven();
     for (int32_t i = 0; i < cData_Inven::kSlotCount; ++i) {

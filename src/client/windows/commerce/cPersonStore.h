@@ -16,7 +16,7 @@
 // Files: cPersonStore.cpp (life, captions, notifications, closing), cPersonStore_input.cpp (mouse,
 // rows, drops, title), cPersonStore_frame.cpp (owner, update, drawing).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/commerce/PersonStoreContents.h"
@@ -114,7 +114,7 @@ public:
     void OfferItem(int32_t nIndex, uint32_t nCount);
 
     // --- what tests read ---
-    PersonStoreContents* GetModel() const { return m_pModel; }
+    PersonStoreContents* GetModel() const { return m_kModel; }
     cButton* GetMainButton() const { return m_pMainButton; }
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cButton* GetRowButton(int nRow) const;
@@ -144,7 +144,8 @@ private:
     void ShowRowTooltips();
     void RemoveEntry(int nIndex);
 
-    PersonStoreContents* m_pModel = nullptr;
+    ContentsBinding<PersonStoreContents> m_kModel{
+        this, NotifyIDRange(PersonStoreContents::NOTIFY_ADDED, PersonStoreContents::NOTIFY_TITLE)};
     cButton* m_pMainButton = nullptr;  // owned by the script
     cButton* m_pCloseButton = nullptr; // owned by the script
     cScrollBar* m_pScrollBar = nullptr; // owned by the script

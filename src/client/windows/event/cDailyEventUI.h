@@ -5,7 +5,7 @@
 // the gauge nor an icon falls through to the game. It observes notification 1 of the event model
 // (EventContents). Neither movable nor closed by Esc.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/event/EventRewardIcon.h"
 
@@ -24,8 +24,8 @@ public:
     static constexpr int kHeight = 32;
     static constexpr int kShownRewards = 3;
 
-    cDailyEventUI() = default;
-    ~cDailyEventUI() override; // leaves the model's observers
+    cDailyEventUI();
+    ~cDailyEventUI() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notification 1
@@ -46,7 +46,7 @@ public:
 private:
     void Refresh();
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     cUI_TimerProgressBar* m_pGauge = nullptr; // a child control
     std::vector<sEVENT_REWARD_ICON> m_kIcons;
 };

@@ -5,7 +5,7 @@
 // the event has a second value. It observes notification 0 of the event model (EventContents).
 // Neither movable nor closed by Esc.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cBaseWindow.h"
 
 class EventContents;
@@ -36,8 +36,8 @@ public:
         bool bPercent = false;
     };
 
-    cExpEventUI() = default;
-    ~cExpEventUI() override; // leaves the model's observers
+    cExpEventUI();
+    ~cExpEventUI() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notification 0
@@ -61,7 +61,7 @@ private:
     void Refresh();
     void OnClick(UI::UIEventMng* pSender, void* pArgument);
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     cButton* m_pNormal = nullptr;
     cButton* m_pHot = nullptr;
 };

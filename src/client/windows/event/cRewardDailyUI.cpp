@@ -1,7 +1,6 @@
 #include "client/windows/event/cRewardDailyUI.h"
 
 #include "base/StringReplace.h"
-#include "client/lobby/BindContents.h"
 #include "client/table/CsEventTableMng.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cSprite.h"
@@ -54,7 +53,7 @@ std::wstring MinuteText(int nMinutes)
 
 } // namespace
 
-cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos)
+cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos) : m_kContents(this, {EventContents::NOTIFY_DAILY_REWARD})
 {
     InitScript(nullptr, kBoardPos.x, kBoardPos.y, 0, 0, false);
     m_pBoard4 = AddSprite(369, 302, 258, 148, "Event\\event_slot_01.tga");
@@ -87,13 +86,11 @@ cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos)
         pSprite->SetVisible(false);
     SetVisible(false);
 
-    m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_DAILY_REWARD});
+    m_kContents.Bind();
 }
 
 cRewardDailyUI::~cRewardDailyUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_kProgress.Delete();
     delete m_pCheck;
     delete m_pConnector;
@@ -115,11 +112,11 @@ void cRewardDailyUI::SetProgressText(const std::wstring& kText, uint32_t uAlign)
 
 void cRewardDailyUI::Refresh()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     SetVisible(true);
-    m_nDay = m_pContents->GetDailyDay();
-    m_nDailyID = m_pContents->GetDailyEventID();
+    m_nDay = m_kContents->GetDailyDay();
+    m_nDailyID = m_kContents->GetDailyEventID();
     if (m_nDay == EventContents::kNoDay) {
         SetVisible(false);
         return;
@@ -181,10 +178,10 @@ void cRewardDailyUI::Refresh()
 
 void cRewardDailyUI::Update(float fElapsed)
 {
-    if (!IsVisible() || m_pContents == nullptr)
+    if (!IsVisible() || m_kContents == nullptr)
         return;
     if (m_nDailyID != EventContents::kNoDailyEvent) {
-        const int nMinutes = static_cast<int>(m_pContents->GetDailyPlayedTime() / 60u);
+        const int nMinutes = static_cast<int>(m_kContents->GetDailyPlayedTime() / 60u);
         if (nMinutes != m_nShownMinutes) {
             m_nShownMinutes = nMinutes;
             std::wstring kText = GetUIText("REWARD_DAILY");

@@ -6,7 +6,7 @@
 // owner (drawn by it at the board's position); it observes notification 2 of the event model while
 // visible.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/event/EventRewardIcon.h"
@@ -25,7 +25,7 @@ public:
     static constexpr int kIconsPerStage = 3;
 
     explicit cRewardDailyUI(CsPoint kBoardPos); // builds the page and registers for notification 2
-    ~cRewardDailyUI() override;                  // unregisters and deletes the controls
+    ~cRewardDailyUI() override;                 // deletes the controls
 
     void Refresh();
     void Update(float fElapsed);
@@ -56,7 +56,7 @@ public:
 private:
     void SetProgressText(const std::wstring& kText, uint32_t uAlign);
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     std::vector<sEVENT_REWARD_ICON> m_kIcons;
     cText::sTEXTINFO m_kInfo; // the progress text's style
     cStringList m_kProgress;

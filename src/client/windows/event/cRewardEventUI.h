@@ -5,7 +5,7 @@
 // shop storage on the monthly tab). The main bar's event button opens and closes it (event 142 of the
 // event model); it is dragged by its top strip and closed by Esc.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cBaseWindow.h"
 
 #include <memory>
@@ -58,7 +58,7 @@ private:
     void OnAccept(UI::UIEventMng* pSender, void* pArgument);
     void OnMenuSelect(UI::UIEventMng* pSender, void* pArgument);
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     int m_nTab = TAB_DAILY;
     cButton* m_pClose = nullptr;
     cButton* m_pAccept = nullptr;

@@ -1,7 +1,6 @@
 #include "client/windows/event/cRewardMonthlyUI.h"
 
 #include "base/StringReplace.h"
-#include "client/lobby/BindContents.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
@@ -29,7 +28,7 @@ constexpr float kCheckFrameTime = 0.05f;
 
 } // namespace
 
-cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos)
+cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : m_kContents(this, {EventContents::NOTIFY_MONTHLY})
 {
     InitScript(nullptr, kBoardPos.x, kBoardPos.y, 0, 0, false);
     AddSprite(331, 302, 384, 198, "Event\\event_slot_03.tga");
@@ -61,13 +60,11 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos)
     reward_page::InitLabel(m_kInfo, 11, 0.5f, 0.8f, 1.0f);
     SetVisible(false); // until a refresh finds a monthly event
 
-    m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_MONTHLY});
+    m_kContents.Bind();
 }
 
 cRewardMonthlyUI::~cRewardMonthlyUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_kProgress.Delete();
     delete m_pDayNumbers;
     delete m_pCheck;
@@ -84,15 +81,15 @@ void cRewardMonthlyUI::Notify(const int& nNotifyID, ContentsStream&)
 
 void cRewardMonthlyUI::Refresh()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    if (m_pContents->GetMonthlyEventID() == EventContents::kNoMonthly || m_pContents->GetMonthlyRecord() == nullptr) {
+    if (m_kContents->GetMonthlyEventID() == EventContents::kNoMonthly || m_kContents->GetMonthlyRecord() == nullptr) {
         SetVisible(false);
         return;
     }
     SetVisible(true);
-    m_nAttended = m_pContents->GetAttendedDays();
-    m_nCountedToday = m_pContents->IsCountedToday() ? 1 : 0;
+    m_nAttended = m_kContents->GetAttendedDays();
+    m_nCountedToday = m_kContents->IsCountedToday() ? 1 : 0;
 
     std::wstring kText = GetUIText("REWARD_MONTH");
     ReplaceAllW(kText, L"#day#", std::to_wstring(m_nAttended));
@@ -102,9 +99,9 @@ void cRewardMonthlyUI::Refresh()
     m_kIcons.clear();
     for (int i = 0; i < EventContents::kMonthDays; ++i)
         m_kIcons.push_back({kDayX + kDayGapX * (i % kDaysPerWeek), kDayY + kDayGapY * (i / kDaysPerWeek),
-                            event_icons::kIconSize, event_icons::kIconSize, m_pContents->GetMonthlyItemId(i),
-                            m_pContents->GetMonthlyItemCount(i)});
-    m_pContents->SetMonthlyTitleText(m_pTitle);
+                            event_icons::kIconSize, event_icons::kIconSize, m_kContents->GetMonthlyItemId(i),
+                            m_kContents->GetMonthlyItemCount(i)});
+    m_kContents->SetMonthlyTitleText(m_pTitle);
 
     for (cText* pWeek : m_apWeek)
         pWeek->SetAlpha(0.5f);

@@ -5,7 +5,7 @@
 // owner; it observes notification 3 of the event model while visible and hides itself without a
 // monthly event.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/event/EventRewardIcon.h"
@@ -49,7 +49,7 @@ public:
     const cStringList& GetProgressText() const { return m_kProgress; }
 
 private:
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     std::vector<sEVENT_REWARD_ICON> m_kIcons;
     cText::sTEXTINFO m_kInfo;
     cStringList m_kProgress;

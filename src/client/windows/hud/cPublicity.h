@@ -4,7 +4,7 @@
 // with the queue empty the window closes. Not movable, takes no icons, hot keys or Esc. The window
 // manager does not draw it: the in-game flow does.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 
@@ -23,7 +23,7 @@ public:
     static constexpr const char* kBackground = "CommonUI\\bg_notice.tga";
 
     cPublicity() = default;
-    ~cPublicity() override; // deletes its controls and leaves the content's observers
+    ~cPublicity() override; // deletes its controls
 
     bool BindContents() override;
     int GetWindowType() const override { return kType; }
@@ -48,7 +48,7 @@ public:
     cSprite* GetBackground() const { return m_pBackground; }
 
 private:
-    CNeonDisplayContents* m_pContents = nullptr;
+    ContentsBinding<CNeonDisplayContents> m_kContents{this, {CNeonDisplayContents::kNotifyShowNext}};
     bool m_bShowing = false;
     float m_fElapsed = 0.0f;
     std::wstring m_kShownText;

@@ -7,7 +7,7 @@
 // inside this window. Opened and closed through the model's event 140 or its close button; closing hides
 // both menus and resets the window, so each opening rebuilds its controls.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/shell/event/UIEventMng.h"
@@ -50,8 +50,8 @@ public:
         int nRowIndex;
     };
 
-    cFriendList() = default;
-    ~cFriendList() override; // leaves the model's observers
+    cFriendList();
+    ~cFriendList() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notifications 0-4 of content 23
@@ -91,7 +91,7 @@ private:
     void SetCount();
     void SelectTab(int nTab);
 
-    cFriendListContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<cFriendListContents> m_kContents; // the registry's
     int m_nTab = TAB_FRIENDS;
     cButton* m_pClose = nullptr;
     cCheckBox* m_pOffline = nullptr;

@@ -13,7 +13,7 @@
 // copy held while dragging. The page adds its title text after this Create; until it does, Layout does
 // nothing, so the buttons stay where they were made until the next device reset.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -70,8 +70,8 @@ public:
         }
     };
 
-    DataTradeBase() = default;
-    ~DataTradeBase() override; // leaves the model's observers, drops the icons
+    DataTradeBase();
+    ~DataTradeBase() override; // drops the icons
 
     // --- cBaseWindow ---
     bool BindContents() override; // content 14; the pages register their notifications
@@ -138,7 +138,7 @@ public:
     const cItemData& GetTooltipSlot() const { return m_kTooltipSlot; }
 
 protected:
-    DataTradeContents* GetContents() const { return m_pContents; }
+    DataTradeContents* GetContents() const { return m_kContents; }
 
 private:
     // The positions of the table, from the screen size (d = H / 768 - 1).
@@ -161,7 +161,7 @@ private:
     void SetListAlpha(int nListIndex, float fAlpha);
     void ReleaseEntry(stDataTradeInfo& kEntry);
 
-    DataTradeContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<DataTradeContents> m_kContents; // the registry's
     std::array<stDataTradeInfo, ENTRY_COUNT> m_akEntry{};
     sLAYOUT m_kLayout;
     cPopUp* m_pListFrame = nullptr;

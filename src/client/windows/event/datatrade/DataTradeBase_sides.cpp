@@ -165,11 +165,11 @@ void DataTradeBase::SetSide(int nSide, stDataTradeInfo* pSource)
     if (pSource == nullptr || !IsSide(nSide))
         return;
     const int nCreature = CreatureOf(*pSource);
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         if (nSide == ENTRY_LEFT)
-            m_pContents->NotifyLeftSlotSet(nCreature);
+            m_kContents->NotifyLeftSlotSet(nCreature);
         else
-            m_pContents->NotifyRightSlotSet(nCreature);
+            m_kContents->NotifyRightSlotSet(nCreature);
     }
     if (pSource->pPartner != nullptr) {
         pSource->strNickname = HudRecords::FieldText(pSource->pPartner->szName);
@@ -189,11 +189,11 @@ void DataTradeBase::ClearSide(int nSide, stDataTradeInfo*)
 {
     if (!IsSide(nSide) || m_akEntry[static_cast<size_t>(nSide)].pPartner == nullptr)
         return;
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         if (nSide == ENTRY_LEFT)
-            m_pContents->NotifyLeftSlotCleared();
+            m_kContents->NotifyLeftSlotCleared();
         else
-            m_pContents->NotifyRightSlotCleared();
+            m_kContents->NotifyRightSlotCleared();
     }
     RefreshSide(nSide, nullptr);
 }
@@ -218,8 +218,8 @@ void DataTradeBase::Drop(int nTarget, stDataTradeInfo* pSource)
     if (pSource != nullptr) {
         const int c = CreatureOf(*pSource);
         if (CsPelkoMng::IsReservedPartnerId(static_cast<uint32_t>(c))) {
-            if (m_pContents != nullptr)
-                m_pContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
+            if (m_kContents != nullptr)
+                m_kContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
         } else if (IsSide(nTarget)) {
             const int nOther = OtherSide(nTarget);
             const int nHere = CreatureOf(m_akEntry[static_cast<size_t>(nTarget)]);
@@ -244,8 +244,8 @@ void DataTradeBase::Drop(int nTarget, stDataTradeInfo* pSource)
                 }
             } else if (c == nThere) {
                 SetSide(nTarget, pSource);
-            } else if (m_pContents != nullptr) {
-                m_pContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
+            } else if (m_kContents != nullptr) {
+                m_kContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
             }
             // The partner moved over from the other side.
             if (!bSwapped && IsOnSide(*pSource, nOther) && IsOnSide(*pSource, nTarget))
@@ -272,8 +272,8 @@ void DataTradeBase::QuickPlace(int nEntry)
     if (c == -1)
         return;
     if (CsPelkoMng::IsReservedPartnerId(static_cast<uint32_t>(c))) {
-        if (m_pContents != nullptr)
-            m_pContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
+        if (m_kContents != nullptr)
+            m_kContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
         return;
     }
     // 0 the side is empty, 1 it holds the same species, -1 another.
@@ -285,8 +285,8 @@ void DataTradeBase::QuickPlace(int nEntry)
     const int r = Match(ENTRY_RIGHT);
     int nTarget = -1;
     if (l == -1) {
-        if (r == -1 && m_pContents != nullptr)
-            m_pContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
+        if (r == -1 && m_kContents != nullptr)
+            m_kContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
         else if (r == 0)
             nTarget = ENTRY_LEFT;
     } else if (l == 0) {
@@ -349,9 +349,9 @@ bool DataTradeBase::HandleList(int nButtonState, const CsPoint& kCursor)
 bool DataTradeBase::HandlePlatform(int nButtonState, const CsPoint& kCursor)
 {
     int nSide = -1;
-    if (m_pContents->IsLeftPlatformHovered())
+    if (m_kContents->IsLeftPlatformHovered())
         nSide = ENTRY_LEFT;
-    else if (m_pContents->IsRightPlatformHovered())
+    else if (m_kContents->IsRightPlatformHovered())
         nSide = ENTRY_RIGHT;
     if (nSide == -1) {
         if (nButtonState == CCursor::PRIMARY_DOWN && m_bDragging != 0)
@@ -374,7 +374,7 @@ bool DataTradeBase::HandlePlatform(int nButtonState, const CsPoint& kCursor)
 
 int DataTradeBase::Update_ForMouse()
 {
-    if (m_pContents == nullptr || m_pContents->IsBusy())
+    if (m_kContents == nullptr || m_kContents->IsBusy())
         return 1;
     const int nResult = cBaseWindow::Update_ForMouse();
     if (g_pCursor == nullptr)

@@ -37,17 +37,6 @@ bool ReadQuestID(const void* pPayload, int32_t& nQuestID)
 
 } // namespace
 
-CTutorialContents* CTutorialContents::Observe(IUIContentObserver<CTutorialContents>* pObserver,
-                                              std::span<const int> kIDs)
-{
-    IUIContentBase* pContents = g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(kContentsID) : nullptr;
-    auto* pModel = dynamic_cast<CTutorialContents*>(pContents);
-    if (pModel != nullptr)
-        for (const int nNotifyID : kIDs)
-            pModel->AddObserver(nNotifyID, pObserver);
-    return pModel;
-}
-
 CTutorialContents::CTutorialContents()
 {
     if (g_pGameEventMng == nullptr)
