@@ -9,14 +9,13 @@
 
 #include "client/lobby/LogoContents.h"
 #include "client/shell/contents/ContentsBinding.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 
 #include "engine/system/NiMemObject.h"
 
 #include <memory>
 #include <vector>
-
-class cSprite;
 
 class CLogo : public NiMemObject, public IUIContentObserver<LogoContents>
 {
@@ -62,13 +61,8 @@ public:
 private:
     struct sPICTURE
     {
-        sPICTURE() = default;
-        ~sPICTURE();
-        sPICTURE(const sPICTURE&) = delete;
-        sPICTURE& operator=(const sPICTURE&) = delete;
-
         cStringList kLines;
-        std::vector<cSprite*> kSprites; // owned
+        std::vector<std::unique_ptr<cSprite>> kSprites;
     };
 
     void FadeIn(float fDelta);

@@ -63,7 +63,6 @@ CPelkoInfoViewer::CPelkoInfoViewer() { BindContents(); }
 CPelkoInfoViewer::~CPelkoInfoViewer()
 {
     DeleteModel();
-    delete m_pRankImage;
 }
 
 bool CPelkoInfoViewer::BindContents()
@@ -81,8 +80,7 @@ void CPelkoInfoViewer::DeleteScript()
     if (m_bItemsLocked && g_pDataMng != nullptr)
         g_pDataMng->GetInven().UnlockItemByType(kPortableStorageType, kPortableStorageSubType);
     m_bItemsLocked = false;
-    delete m_pRankImage;
-    m_pRankImage = nullptr;
+    m_pRankImage.reset();
     DeselectAll();
     cScriptUI::DeleteScript();
     m_pLevelText = m_pNameText = m_pSizeText = m_pTypeText = m_pEnchantText = nullptr;
@@ -117,7 +115,7 @@ void CPelkoInfoViewer::CreateView(cWindow* pParent, int)
     m_pTypeLabel = Text(kTypeLabelAt, GetUIText("Pelqo_Storage_PelkoType1"));
     m_pTypeText = Text(kTypeAt, L"");
 
-    m_pRankImage = new cImage;
+    m_pRankImage = std::make_unique<cImage>();
     m_pRankImage->Init(nullptr, 0, 0, kRankWidth, kRankHeight, kRankTexture, false, 1.0f, 1.0f, 1.0f);
     m_pRankImage->SetTexToken(kRankWidth, kRankHeight);
     m_pRankImage->SetVisible(false);

@@ -17,20 +17,21 @@
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cListBox.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/ui/cStringList.h"
 #include "client/windows/character/EncyclopediaContents.h"
 
 #include <array>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class cButton;
 class cRadioButton;
 class cScrollBar;
-class cSprite;
-class cStringList;
 
 class cEncyclopedia : public cBaseWindow, public IUIContentObserver<EncyclopediaContents>
 {
@@ -176,10 +177,10 @@ private:
     std::map<uint32_t, sBOOK_INFO> m_mapShown;       // name rank -> copy of the entry
 
     // The detail panel.
-    cSprite* m_pDetailBack = nullptr;
-    std::array<cText*, 5> m_apDetailText{};
-    cStringList* m_pDetailDesc = nullptr;
-    std::array<cSprite*, 4> m_apStatIcon{};          // AT, CT, EV, BL
+    std::unique_ptr<cSprite> m_pDetailBack;
+    std::array<std::unique_ptr<cText>, 5> m_apDetailText;
+    std::unique_ptr<cStringList> m_pDetailDesc;
+    std::array<std::unique_ptr<cSprite>, 4> m_apStatIcon; // AT, CT, EV, BL
     std::array<std::wstring, 5> m_astrDetail;
     std::array<int, 2> m_anTop{{0, 1}};
     std::array<int32_t, 4> m_anTopValue{};           // 0 AT, 1 CT, 2 EV, 3 BL

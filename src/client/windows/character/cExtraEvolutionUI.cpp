@@ -97,7 +97,7 @@ void cExtraEvolutionUI::Create(int)
     cText::sTEXTINFO kSub = Caption("EVOLUTION_STORE_NEED_SUB_MATERIAL_TITLE");
     AddText(&kSub, 354, 180);
 
-    m_pMoney = new cMoneyIF;
+    m_pMoney = std::make_unique<cMoneyIF>();
     m_pMoney->Init(cMoneyIF::DISPLAY_BREAKDOWN, sMONEY{}, false, kWhite, kWhite, kWhite, cText::ALIGN_LEFT, 9);
 
     MakeMaterialSlots(m_pMainGrid, m_kMainSlots, kMainCells);
@@ -117,11 +117,7 @@ void cExtraEvolutionUI::Destroy()
     m_kMainSlots.clear();
     m_kSubSlots.clear();
     DeleteScript();
-    if (m_pMoney != nullptr) {
-        m_pMoney->Delete();
-        delete m_pMoney;
-        m_pMoney = nullptr;
-    }
+    m_pMoney.reset();
     m_pCloseButton = nullptr;
     m_pGetButton = nullptr;
     m_pTab = nullptr;

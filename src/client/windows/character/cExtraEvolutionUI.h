@@ -16,8 +16,10 @@
 #include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cInputPasswordUI.h"
 #include "client/windows/character/cOverlapPelkoSelectUI.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cButton;
@@ -25,7 +27,6 @@ class cGridListBox;
 class cGridListBoxItem;
 class cListBox;
 class cListBoxItem;
-class cMoneyIF;
 class cRadioButton;
 namespace UI {
 class UIEventMng;
@@ -116,7 +117,7 @@ public:
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cButton* GetGetButton() const { return m_pGetButton; }
     cRadioButton* GetTabs() const { return m_pTab; }
-    cMoneyIF* GetMoney() const { return m_pMoney; }
+    cMoneyIF* GetMoney() const { return m_pMoney.get(); }
     cListBox* GetExchangeList() const { return m_pExchangeList; }
     cGridListBox* GetMainGrid() const { return m_pMainGrid; }
     cGridListBox* GetSubGrid() const { return m_pSubGrid; }
@@ -138,7 +139,7 @@ private:
     cButton* m_pCloseButton = nullptr;
     cButton* m_pGetButton = nullptr;
     cRadioButton* m_pTab = nullptr;
-    cMoneyIF* m_pMoney = nullptr;  // owned
+    std::unique_ptr<cMoneyIF> m_pMoney; // owned
     cListBox* m_pExchangeList = nullptr;
     cGridListBox* m_pMainGrid = nullptr;
     cGridListBox* m_pSubGrid = nullptr;

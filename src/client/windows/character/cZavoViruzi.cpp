@@ -92,12 +92,13 @@ cString* MakeTreeLine(const char* pcTexture, int nCell, const std::wstring& strL
 
 } // namespace
 
-cZavoViruzi::cZavoViruzi() : m_pCountText(new cStringList), m_pCardNode(std::make_unique<CsNodeObj>()) {}
+cZavoViruzi::cZavoViruzi() : m_pCountText(std::make_unique<cStringList>()), m_pCardNode(std::make_unique<CsNodeObj>())
+{
+}
 
 cZavoViruzi::~cZavoViruzi()
 {
     m_mapCell.clear();
-    delete m_pCountText;
     DeleteScript();
     m_pCardTarget.reset();
     m_pCardNode->Release();
@@ -149,8 +150,7 @@ void cZavoViruzi::CloseInternal()
     // A card view still shown ends with the window; the model goes with the window object.
     m_pCardTarget.reset();
     m_bCardView = 0;
-    delete m_pCountText;
-    m_pCountText = nullptr;
+    m_pCountText.reset();
 }
 
 void cZavoViruzi::ResetDevice()
@@ -339,7 +339,7 @@ void cZavoViruzi::RefreshCountText()
     m_pCountText->Delete();
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(9, kWhite, kWhite, kWhite);
-    g_pStringParser->AddStringList(m_pCountText, kCountTextWidth, strText.c_str(), &kInfo);
+    g_pStringParser->AddStringList(m_pCountText.get(), kCountTextWidth, strText.c_str(), &kInfo);
 }
 
 // --- frame ---

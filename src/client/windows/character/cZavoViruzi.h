@@ -18,6 +18,7 @@
 #include "client/ui/cGridListBox.h"
 #include "client/table/CsZavoViruziMng.h"
 #include "client/ui/cString.h"
+#include "client/ui/cStringList.h"
 #include "client/windows/character/cZavoViruziContents.h"
 
 #include <array>
@@ -30,7 +31,6 @@ class NiNode;
 class cButton;
 class cComboBox;
 class cRenderTex;
-class cStringList;
 class cText;
 class cTreeBox;
 namespace UI {
@@ -153,7 +153,7 @@ public:
     cComboBox* GetStatList() const { return m_pStatList; }
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cText* GetTotalText(int nIndex) const { return m_apTotal[static_cast<size_t>(nIndex)]; }
-    cStringList* GetCountText() const { return m_pCountText; }
+    cStringList* GetCountText() const { return m_pCountText.get(); }
     const std::map<int32_t, sCell>& GetCells() const { return m_mapCell; }
     cButton* GetChosenMapButton() const { return m_pChosenMap; }
     int GetVisibleCount() const { return m_nVisible; }
@@ -194,7 +194,7 @@ private:
     cComboBox* m_pStatList = nullptr;
     cButton* m_pCloseButton = nullptr;
     std::array<cText*, cZavoViruziContents::kTotalCount> m_apTotal{};
-    cStringList* m_pCountText = nullptr;  // owned
+    std::unique_ptr<cStringList> m_pCountText; // owned
     cButton* m_pChosenMap = nullptr;
     uint8_t m_bCardView = 0;
     int m_nStatFilter = 0;

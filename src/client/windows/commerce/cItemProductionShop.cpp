@@ -49,8 +49,7 @@ bool cItemProductionShop::BindContents()
 
 void cItemProductionShop::Destroy()
 {
-    delete m_pCost;
-    m_pCost = nullptr;
+    m_pCost.reset();
     // The material lines point into the list's rows, which go with the script.
     m_mapMaterialLine.clear();
     DeleteScript();
@@ -109,7 +108,7 @@ void cItemProductionShop::Create(int)
     m_pCountField->AddEvent(0, this, &cItemProductionShop::OnCountTyped);
     AddChildControl(m_pCountField);
 
-    m_pCost = new cMoneyIF;
+    m_pCost = std::make_unique<cMoneyIF>();
     m_pCost->Init(cMoneyIF::DISPLAY_BREAKDOWN, sMONEY(), false, kGrey, kGrey, kGrey, cMoneyIF::kAlignRight, 10);
 
     SetCount(1);

@@ -15,15 +15,16 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
 #include "client/windows/commerce/CItemProductionContents.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class cButton;
 class cEditBox;
 class cListBox;
 class cListBoxItem;
-class cMoneyIF;
 class cTreeBox;
 
 namespace UI { class UIEventMng; }
@@ -106,7 +107,7 @@ public:
     cListBox* GetRecipeList() const { return m_pRecipes; }
     cListBox* GetMaterialList() const { return m_pMaterials; }
     cEditBox* GetCountField() const { return m_pCountField; }
-    cMoneyIF* GetCostWidget() const { return m_pCost; }
+    cMoneyIF* GetCostWidget() const { return m_pCost.get(); }
     // The "owned / needed" text of a material row; null when the recipe has no such material.
     const cString::sTEXT* GetMaterialText(uint32_t nItemID) const;
 
@@ -147,7 +148,7 @@ private:
     cListBox* m_pRecipes = nullptr;
     cListBox* m_pMaterials = nullptr;
     cEditBox* m_pCountField = nullptr;
-    cMoneyIF* m_pCost = nullptr; // owned
+    std::unique_ptr<cMoneyIF> m_pCost; // owned
     // The selected recipe and the ids its row carries.
     const CItemProductionContents::Recipe* m_pRecipe = nullptr;
     int m_nRecipeType = 0;

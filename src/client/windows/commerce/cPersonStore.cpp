@@ -28,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -164,12 +165,12 @@ void cPersonStore::BuildFeeText(int nMode)
 void cPersonStore::BuildRows()
 {
     for (int i = 0; i < kRows; ++i) {
-        auto* pRow = new cButton;
+        auto pRow = std::make_unique<cButton>();
         pRow->Init(GetRoot(), 28, 100 + kRowStep * i, 226, 40, "Store_G\\Win_Person_SelMask.tga", false);
         pRow->SetTexToken(0, kRowCellHeight);
-        m_apRowButton[static_cast<size_t>(i)] = pRow;
+        m_apRowButton[static_cast<size_t>(i)] = std::move(pRow);
     }
-    m_pBlockMark = new cSprite;
+    m_pBlockMark = std::make_unique<cSprite>();
     m_pBlockMark->Init(GetRoot(), 0, 0, 32, 32, "Inventory\\Block.tga", false, 1.0f, 1.0f, 1.0f);
 }
 
@@ -185,16 +186,9 @@ void cPersonStore::Destroy()
     m_pOwnerText = nullptr;
     if (m_kModel != nullptr)
         m_kModel->ClearEntries();
-    for (cButton*& pRow : m_apRowButton) {
-        if (pRow != nullptr)
-            pRow->Delete();
-        delete pRow;
-        pRow = nullptr;
-    }
-    if (m_pBlockMark != nullptr)
-        m_pBlockMark->Delete();
-    delete m_pBlockMark;
-    m_pBlockMark = nullptr;
+    for (std::unique_ptr<cButton>& pRow : m_apRowButton)
+        pRow.reset();
+    m_pBlockMark.reset();
     m_pOwner = nullptr;
     if (g_pDataMng != nullptr) {
         for (const int32_t nSubType : kLicenceSubTypes)
@@ -204,7 +198,7 @@ void cPersonStore::Destroy()
 
 cButton* cPersonStore::GetRowButton(int nRow) const
 {
-    return nRow >= 0 && nRow < kRows ? m_apRowButton[static_cast<size_t>(nRow)] : nullptr;
+    return nRow >= 0 && nRow < kRows ? m_apRowButton[static_cast<size_t>(nRow)].get() : nullptr;
 }
 
 // ---------------------------------------------------------------- caption, button, title

@@ -19,6 +19,9 @@
 #include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cEditBox.h"
+#include "client/ui/cSprite.h"
 #include "client/windows/commerce/PersonStoreContents.h"
 
 #include <array>
@@ -26,10 +29,7 @@
 #include <memory>
 #include <string>
 
-class cButton;
-class cEditBox;
 class cScrollBar;
-class cSprite;
 class CsC_AvObject;
 
 class cPersonStore : public cBaseWindow, public IUIContentObserver<PersonStoreContents>
@@ -152,8 +152,8 @@ private:
     std::unique_ptr<cEditBox> m_pTitleEdit;
     cText* m_pFeeText = nullptr;   // owned by the script
     cText* m_pOwnerText = nullptr; // owned by the script, made on first use
-    std::array<cButton*, kRows> m_apRowButton{}; // owned here
-    cSprite* m_pBlockMark = nullptr;             // owned here
+    std::array<std::unique_ptr<cButton>, kRows> m_apRowButton;
+    std::unique_ptr<cSprite> m_pBlockMark;
     CsC_AvObject* m_pOwner = nullptr;
     uint32_t m_nOwnerClass = 0; // the owner's object class (2 tamer, 7 keeper)
     uint32_t m_nOwnerIndex = 0; // the owner's index in its character table

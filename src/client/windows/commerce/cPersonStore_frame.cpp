@@ -159,7 +159,7 @@ void cPersonStore::ResetDevice()
     ResetDeviceScript();
     if (m_pTitleEdit != nullptr)
         m_pTitleEdit->ResetDevice();
-    for (cButton* pRow : m_apRowButton)
+    for (const std::unique_ptr<cButton>& pRow : m_apRowButton)
         if (pRow != nullptr)
             pRow->ResetDevice();
     if (m_pBlockMark != nullptr)
@@ -174,7 +174,7 @@ void cPersonStore::ResetChildPosition()
     cBaseWindow::ResetChildPosition();
     if (m_pTitleEdit != nullptr)
         m_pTitleEdit->ResetDevice();
-    for (cButton* pRow : m_apRowButton)
+    for (const std::unique_ptr<cButton>& pRow : m_apRowButton)
         if (pRow != nullptr)
             pRow->ResetDevice();
     if (m_pBlockMark != nullptr)

@@ -55,7 +55,7 @@ void cUnionStore::Destroy()
     m_pClose = nullptr;
     m_pWithdraw = nullptr;
     m_pCollect = nullptr;
-    FreeOwnedControl(m_pMoney);
+    m_pMoney.reset();
     if (m_pModel != nullptr)
         m_pModel->ClearItems();
 }
@@ -76,7 +76,7 @@ void cUnionStore::Create(int)
     m_pWithdraw = AddButtonType(10, 225, 125, 27, kButtonStyle, TranslateKorToEng(L"위탁상점 회수"), UI_SOUND_NONE);
     m_pCollect = AddButtonType(185, 225, 85, 27, kButtonStyle, TranslateKorToEng(L"아이템 회수"), UI_SOUND_NONE);
     m_pCollect->SetEnable(false);
-    m_pMoney = new cMoneyIF;
+    m_pMoney = std::make_unique<cMoneyIF>();
     m_pMoney->Init(cMoneyIF::DISPLAY_BREAKDOWN, sMONEY{}, true, kGrey, kGrey, kGrey, kMoneyAlign, kMoneySize);
     for (int i = 0; i < kPlacedSlots; ++i) {
         const int nColumn = i % kColumns;

@@ -11,12 +11,13 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
 #include "client/windows/commerce/UnionStoreContents.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class cButton;
-class cMoneyIF;
 
 class cUnionStore : public cBaseWindow, public IUIContentObserver<UnionStoreContents>
 {
@@ -86,7 +87,7 @@ public:
     cButton* GetCloseButton() const { return m_pClose; }
     cButton* GetWithdrawButton() const { return m_pWithdraw; }
     cButton* GetCollectButton() const { return m_pCollect; }
-    cMoneyIF* GetMoneyWidget() const { return m_pMoney; }
+    cMoneyIF* GetMoneyWidget() const { return m_pMoney.get(); }
     uint32_t GetNextCollectTime() const { return m_nNextCollect; }
     // The window-local rectangle of a cell; empty for a cell without a place.
     const sSLOT_RECT& GetSlot(int nIndex) const { return m_akSlots[static_cast<size_t>(nIndex)]; }
@@ -105,7 +106,7 @@ private:
     cButton* m_pClose = nullptr;
     cButton* m_pWithdraw = nullptr;
     cButton* m_pCollect = nullptr;
-    cMoneyIF* m_pMoney = nullptr; // owned
+    std::unique_ptr<cMoneyIF> m_pMoney; // owned
     std::array<sSLOT_RECT, kSlotRecords> m_akSlots{};
     uint32_t m_nNextCollect = 0;
     uint32_t m_nCollectDelay = 0;

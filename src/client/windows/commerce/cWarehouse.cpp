@@ -45,13 +45,6 @@ int WarehouseMaximum() { return g_pBaseMng != nullptr ? g_pBaseMng->GetLimit().n
 
 } // namespace
 
-cWarehouse::~cWarehouse()
-{
-    // The manager's delete runs Destroy through CloseInternal; these are only left when it did not.
-    FreeOwnedControl(m_pBlock);
-    FreeOwnedControl(m_pVeil);
-}
-
 bool cWarehouse::BindContents()
 {
     IUIContentBase* pContents = g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(CONTENTS_WAREHOUSE) : nullptr;
@@ -106,8 +99,8 @@ void cWarehouse::Destroy()
     DeleteScript();
     m_pClose = m_pSort = m_pShareSort = nullptr;
     m_pScroll = nullptr;
-    FreeOwnedControl(m_pBlock);
-    FreeOwnedControl(m_pVeil);
+    m_pBlock.reset();
+    m_pVeil.reset();
 }
 
 void cWarehouse::CloseInternal()

@@ -16,17 +16,18 @@
 
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
 #include "client/shell/contents/IUIContentObserver.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CNpc;
 class WareHouseContents;
 class cButton;
 class cScrollBar;
-class cSprite;
 struct cItemData;
 
 class cWarehouse : public cBaseWindow, public IUIContentObserver<WareHouseContents>
@@ -61,7 +62,6 @@ public:
     static constexpr int kMsgNoFreeSlot = 11037;
 
     cWarehouse() = default;
-    ~cWarehouse() override;
 
     // --- cBaseWindow ---
     bool BindContents() override;  // the warehouse content (8); false without one
@@ -152,8 +152,8 @@ private:
     static int32_t Position(int nStore, int nIndex);
 
     WareHouseContents* m_pContents = nullptr;
-    cSprite* m_pBlock = nullptr;  // owned: a slot beyond the size
-    cSprite* m_pVeil = nullptr;   // owned: over an item beyond the size
+    std::unique_ptr<cSprite> m_pBlock; // owned: a slot beyond the size
+    std::unique_ptr<cSprite> m_pVeil;  // owned: over an item beyond the size
     cButton* m_pClose = nullptr;
     cScrollBar* m_pScroll = nullptr;
     cButton* m_pSort = nullptr;

@@ -9,11 +9,12 @@
 // focus back to the game window.
 
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cPopUp.h"
 
 #include <cstddef>
+#include <memory>
 
 class cButton;
-class cPopUp;
 
 class cWebWin : public cBaseWindow
 {
@@ -53,7 +54,7 @@ public:
     bool OnEscape() override;
 
     // --- state, for the owner's tests ---
-    cPopUp* GetFrame() const { return m_pFrame; }
+    cPopUp* GetFrame() const { return m_pFrame.get(); }
     cButton* GetCloseButton() const { return m_pClose; }
     void* GetBrowserWindow() const { return m_hBrowser; } // the web control's HWND, or null
 
@@ -61,7 +62,7 @@ private:
     void DeleteParts();
 
     void* m_hBrowser = nullptr; // HWND, owned
-    cPopUp* m_pFrame = nullptr; // owned
+    std::unique_ptr<cPopUp> m_pFrame; // owned
     cButton* m_pClose = nullptr; // the script's
 };
 

@@ -92,9 +92,6 @@ cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos) : m_kContents(this, {EventCont
 cRewardDailyUI::~cRewardDailyUI()
 {
     m_kProgress.Delete();
-    delete m_pCheck;
-    delete m_pConnector;
-    delete m_pHover;
     DeleteScript();
 }
 
@@ -189,7 +186,7 @@ void cRewardDailyUI::Update(float fElapsed)
             SetProgressText(kText, cText::ALIGN_LEFT);
         }
     }
-    reward_page::UpdateHover(m_kIcons, *this, *m_pHover, m_ptHover);
+    reward_page::UpdateHover(m_kIcons, *this, *m_pHover.get(), m_ptHover);
     UpdateScript(fElapsed);
 }
 
@@ -222,8 +219,8 @@ void cRewardDailyUI::Render(CsPoint kBoardPos)
                        reward_page::kProgressGap, static_cast<int>(cText::ALIGN_CENTER));
     event_icons::RenderIcons(m_kIcons, kRoot);
     for (const CsPoint& kMark : GetCheckMarks())
-        reward_page::RenderMark(m_pCheck, kRoot, kMark);
-    reward_page::RenderMark(m_pHover, kRoot, m_ptHover);
+        reward_page::RenderMark(m_pCheck.get(), kRoot, kMark);
+    reward_page::RenderMark(m_pHover.get(), kRoot, m_ptHover);
     for (const CsPoint& kConnector : GetConnectors())
-        reward_page::RenderMark(m_pConnector, kRoot, kConnector);
+        reward_page::RenderMark(m_pConnector.get(), kRoot, kConnector);
 }

@@ -8,15 +8,16 @@
 
 #include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/event/EventRewardIcon.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EventContents;
-class cSprite;
 
 class cRewardDailyUI : public cScriptUI, public IUIContentObserver<EventContents>
 {
@@ -48,7 +49,7 @@ public:
     std::vector<CsPoint> GetConnectors() const;
     cSprite* GetFirstStageGlow() const { return m_pGlow; }
     cSprite* GetBoard(int nStages) const { return nStages == kMaxStages ? m_pBoard5 : m_pBoard4; }
-    cSprite* GetHoverFrame() const { return m_pHover; }
+    cSprite* GetHoverFrame() const { return m_pHover.get(); }
     cText* GetMinuteLabel(int i) const { return m_apMinute[static_cast<size_t>(i)]; }
     cText* GetDayMessage() const { return m_pDayMessage; }
     const cStringList& GetProgressText() const { return m_kProgress; }
@@ -69,9 +70,9 @@ private:
     cText* m_pDayMessage = nullptr;
     std::array<cText*, kMaxStages> m_apMinute{};
     // drawn at each place, over the icons
-    cSprite* m_pCheck = nullptr;
-    cSprite* m_pConnector = nullptr;
-    cSprite* m_pHover = nullptr;
+    std::unique_ptr<cSprite> m_pCheck;
+    std::unique_ptr<cSprite> m_pConnector;
+    std::unique_ptr<cSprite> m_pHover;
     CsPoint m_ptHover; // page-relative
 
     uint8_t m_nDay = 255;

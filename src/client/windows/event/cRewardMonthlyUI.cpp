@@ -53,7 +53,7 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : m_kContents(this, {Event
     m_pCheck = reward_page::MakeMark(44, 44, "Event\\event_check.tga");
     m_pHover = reward_page::MakeMark(42, 42, "Event\\event_select.tga");
     m_pHover->SetVisible(false);
-    m_pCheckAni = new cSpriteAni;
+    m_pCheckAni = std::make_unique<cSpriteAni>();
     m_pCheckAni->Init(cSpriteAni::PLAY_ONCE_HOLD, nullptr, 0, 0, 44, 44, "Event\\CheckAni\\event_check_ani_", "tga",
                       kCheckFrames, false, 0, 0, cSpriteAni::SOURCE_FILES, 0);
     m_pCheckAni->SetFrameTime(kCheckFrameTime);
@@ -66,10 +66,6 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : m_kContents(this, {Event
 cRewardMonthlyUI::~cRewardMonthlyUI()
 {
     m_kProgress.Delete();
-    delete m_pDayNumbers;
-    delete m_pCheck;
-    delete m_pHover;
-    delete m_pCheckAni;
     DeleteScript();
 }
 
@@ -115,7 +111,7 @@ void cRewardMonthlyUI::Update(float fElapsed)
     if (!IsVisible())
         return;
     m_pCheckAni->Update(&fElapsed);
-    reward_page::UpdateHover(m_kIcons, *this, *m_pHover, m_ptHover);
+    reward_page::UpdateHover(m_kIcons, *this, *m_pHover.get(), m_ptHover);
     UpdateScript(fElapsed);
 }
 
@@ -143,12 +139,12 @@ void cRewardMonthlyUI::Render(CsPoint kBoardPos)
     m_kProgress.Render(kRoot.x + reward_page::kProgressX, kRoot.y + reward_page::kProgressY,
                        reward_page::kProgressGap, static_cast<int>(cText::ALIGN_CENTER));
     event_icons::RenderIcons(m_kIcons, kRoot);
-    reward_page::RenderMark(m_pDayNumbers, kRoot, kDayNumbers);
+    reward_page::RenderMark(m_pDayNumbers.get(), kRoot, kDayNumbers);
     for (const sCHECK& kMark : GetCheckMarks()) {
         if (kMark.bAnimated)
             m_pCheckAni->RenderAt(kRoot.x + kMark.kPos.x, kRoot.y + kMark.kPos.y);
         else
-            reward_page::RenderMark(m_pCheck, kRoot, kMark.kPos);
+            reward_page::RenderMark(m_pCheck.get(), kRoot, kMark.kPos);
     }
-    reward_page::RenderMark(m_pHover, kRoot, m_ptHover);
+    reward_page::RenderMark(m_pHover.get(), kRoot, m_ptHover);
 }

@@ -7,16 +7,17 @@
 
 #include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cSpriteAni.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/event/EventRewardIcon.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EventContents;
-class cSprite;
-class cSpriteAni;
 
 class cRewardMonthlyUI : public cScriptUI, public IUIContentObserver<EventContents>
 {
@@ -45,7 +46,7 @@ public:
     std::vector<sCHECK> GetCheckMarks() const;
     cText* GetWeekLabel(int i) const { return m_apWeek[static_cast<size_t>(i)]; }
     cText* GetEventTitle() const { return m_pTitle; }
-    cSpriteAni* GetCheckAnimation() const { return m_pCheckAni; }
+    cSpriteAni* GetCheckAnimation() const { return m_pCheckAni.get(); }
     const cStringList& GetProgressText() const { return m_kProgress; }
 
 private:
@@ -56,10 +57,10 @@ private:
     cText* m_pTitle = nullptr;
     std::array<cText*, kWeeks> m_apWeek{};
     // drawn at each place
-    cSprite* m_pDayNumbers = nullptr;
-    cSprite* m_pCheck = nullptr;
-    cSpriteAni* m_pCheckAni = nullptr;
-    cSprite* m_pHover = nullptr;
+    std::unique_ptr<cSprite> m_pDayNumbers;
+    std::unique_ptr<cSprite> m_pCheck;
+    std::unique_ptr<cSpriteAni> m_pCheckAni;
+    std::unique_ptr<cSprite> m_pHover;
     CsPoint m_ptHover; // page-relative
 
     int m_nAttended = 0;

@@ -5,11 +5,12 @@
 // right and bottom edges; not movable. Main thread only.
 
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
 #include <array>
+#include <memory>
 
 class cButton;
-class cSprite;
 
 class cMainBar : public cBaseWindow
 {
@@ -44,7 +45,7 @@ public:
     // Enables or disables one button (the partner's death and return switch the seal master).
     void SetButtonEnable(int nIndex, bool bEnable);
     cButton* GetButton(int nIndex) const;
-    cSprite* GetStrip() const { return m_pStrip; }
+    cSprite* GetStrip() const { return m_pStrip.get(); }
 
 private:
     void OnClick(int nIndex);
@@ -52,6 +53,6 @@ private:
     void ToggleBag();
     void ToggleEncyclopedia();
 
-    cSprite* m_pStrip = nullptr;  // owned
+    std::unique_ptr<cSprite> m_pStrip;                // owned
     std::array<cButton*, BUTTON_COUNT> m_apButton{};  // the control list owns them
 };

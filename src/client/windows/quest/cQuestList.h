@@ -12,17 +12,18 @@
 // Files: cQuestList.cpp (building, lines, selection, drawing), cQuestList_mouse.cpp (the mouse).
 
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cImage.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/hud/LineBars.h"
 #include "engine/system/NiTStringMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class cButton;
 class cCheckBox;
-class cImage;
 class cScrollBar;
 class cText;
 
@@ -123,7 +124,7 @@ private:
     cCheckBox* m_pHelperCheck = nullptr;
     cText* m_pCount = nullptr;
     cScrollBar* m_apScroll[SECTION_COUNT] = {};
-    cImage* m_pReadyIcon = nullptr;       // owned, shared by every entry line
-    cImage* m_pGroupIcon = nullptr;       // owned, shared by every header line
+    std::unique_ptr<cImage> m_pReadyIcon; // owned, shared by every entry line
+    std::unique_ptr<cImage> m_pGroupIcon; // owned, shared by every header line
     cLineBars m_kBars;
 };

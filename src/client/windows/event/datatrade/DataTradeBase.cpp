@@ -231,8 +231,7 @@ void DataTradeBase::Destroy()
 
 void DataTradeBase::ReleaseEntry(stDataTradeInfo& kEntry)
 {
-    delete kEntry.pIcon;
-    kEntry.pIcon = nullptr;
+    kEntry.pIcon.reset();
     // The texts belong to the script, which deletes them.
     kEntry.pNickname = kEntry.pKind = kEntry.pData = nullptr;
     kEntry.pPartner = nullptr;
@@ -327,7 +326,7 @@ void DataTradeBase::Render()
 {
     RenderScript();
     for (int e = 0; e < ENTRY_LIST_COUNT; ++e) {
-        if (cSprite* pIcon = m_akEntry[static_cast<size_t>(e)].pIcon)
+        if (cSprite* pIcon = m_akEntry[static_cast<size_t>(e)].pIcon.get())
             pIcon->Render();
     }
     stDataTradeInfo& kHeld = m_akEntry[ENTRY_HELD];

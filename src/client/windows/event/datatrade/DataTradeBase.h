@@ -16,15 +16,16 @@
 #include "client/shell/contents/ContentsBinding.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class DataTradeContents;
 class cButton;
 class cPopUp;
-class cSprite;
 struct sCHAR_INFO;
 
 class DataTradeBase : public cBaseWindow, public IUIContentObserver<DataTradeContents>
@@ -53,7 +54,7 @@ public:
         std::string strIcon;
         uint8_t nBlank = 0; // 1: the empty icon
         sCHAR_INFO* pPartner = nullptr;
-        cSprite* pIcon = nullptr; // owned
+        std::unique_ptr<cSprite> pIcon;
         // The sides' texts (entries 3 and 4); a source entry carries a nickname and a kind while it is set
         // on a side.
         cText* pNickname = nullptr;
@@ -68,6 +69,8 @@ public:
         {
             return kPoint.x >= anRect[0] && kPoint.x < anRect[2] && kPoint.y >= anRect[1] && kPoint.y < anRect[3];
         }
+        // What the entry shows, without its icon and its texts (those stay the entry's).
+        stDataTradeInfo Record() const;
     };
 
     DataTradeBase();

@@ -46,6 +46,21 @@ void ShowPartnerTooltip(int x, int y, int nListIndex)
 
 } // namespace
 
+DataTradeBase::stDataTradeInfo DataTradeBase::stDataTradeInfo::Record() const
+{
+    stDataTradeInfo kRecord;
+    kRecord.nModelID = nModelID;
+    kRecord.nListIndex = nListIndex;
+    kRecord.anRect = anRect;
+    kRecord.nState = nState;
+    kRecord.strIcon = strIcon;
+    kRecord.nBlank = nBlank;
+    kRecord.pPartner = pPartner;
+    kRecord.strNickname = strNickname;
+    kRecord.strKind = strKind;
+    return kRecord;
+}
+
 int DataTradeBase::CreatureOf(const stDataTradeInfo& kEntry)
 {
     return kEntry.pPartner != nullptr ? static_cast<int>(DataTradeRecord::CreatureID(*kEntry.pPartner)) : -1;
@@ -61,7 +76,7 @@ void DataTradeBase::SetListAlpha(int nListIndex, float fAlpha)
 {
     if (nListIndex < 0 || nListIndex >= ENTRY_LIST_COUNT)
         return;
-    if (cSprite* pIcon = m_akEntry[static_cast<size_t>(nListIndex)].pIcon)
+    if (cSprite* pIcon = m_akEntry[static_cast<size_t>(nListIndex)].pIcon.get())
         pIcon->SetAlpha(fAlpha);
 }
 
@@ -98,8 +113,7 @@ void DataTradeBase::BuildEntryIcon(int nEntry, const std::string* pPath, uint8_t
         kPath = *pPath;
         nPathBlank = nBlank;
     }
-    delete kEntry.pIcon;
-    kEntry.pIcon = nullptr;
+    kEntry.pIcon.reset();
     kEntry.strIcon = kPath;
     kEntry.nBlank = nPathBlank;
     if (nEntry == ENTRY_HELD && nPathBlank != 0)
@@ -109,7 +123,7 @@ void DataTradeBase::BuildEntryIcon(int nEntry, const std::string* pPath, uint8_t
     CsPoint kAt{kEntry.anRect[0], kEntry.anRect[1]};
     if (nEntry == ENTRY_HELD && g_pCursor != nullptr)
         kAt = g_pCursor->GetPos();
-    kEntry.pIcon = new cSprite;
+    kEntry.pIcon = std::make_unique<cSprite>();
     kEntry.pIcon->Init(GetRoot(), kAt.x, kAt.y, kIconSize, kIconSize, kPath.c_str(), false, 1.0f, 1.0f, 1.0f,
                        bInterface);
     // The scene shows the partners on the sides.
@@ -230,10 +244,7 @@ void DataTradeBase::Drop(int nTarget, stDataTradeInfo* pSource)
             } else if (c == nHere) {
                 if (IsOnSide(*pSource, nOther)) {
                     // The partner of the other side swaps places with this side's.
-                    stDataTradeInfo kOld = m_akEntry[static_cast<size_t>(nTarget)];
-                    kOld.pIcon = nullptr;
-                    kOld.pNickname = kOld.pKind = kOld.pData = nullptr;
-                    kOld.bNickname = kOld.bKind = false;
+                    stDataTradeInfo kOld = m_akEntry[static_cast<size_t>(nTarget)].Record();
                     ClearSide(nOther, nullptr);
                     SetSide(nOther, &kOld);
                     SetSide(nTarget, pSource);
@@ -319,7 +330,7 @@ bool DataTradeBase::HandleList(int nButtonState, const CsPoint& kCursor)
                 continue;
             }
             kEntry.nState = LIST_PRESSED;
-            if (m_bDragging == 0 && IconAlpha(kEntry.pIcon) >= 1.0f)
+            if (m_bDragging == 0 && IconAlpha(kEntry.pIcon.get()) >= 1.0f)
                 StartDrag(e);
             else if (m_bDragging != 0)
                 Drop(ENTRY_HELD, &m_akEntry[ENTRY_HELD]);
@@ -328,7 +339,7 @@ bool DataTradeBase::HandleList(int nButtonState, const CsPoint& kCursor)
         case CCursor::SECONDARY_DOWN:
             if (bInside) {
                 kEntry.nState = LIST_SECONDARY;
-                if (m_bDragging == 0 && IconAlpha(kEntry.pIcon) >= 1.0f)
+                if (m_bDragging == 0 && IconAlpha(kEntry.pIcon.get()) >= 1.0f)
                     QuickPlace(e);
                 bTaken = true;
             } else {
