@@ -105,7 +105,6 @@ private:
     static void SetCellLock(cGridListBoxItem* pCell);
     void DeleteModel();
 
-    CPelkoArchiveContents* m_pContents = nullptr;
     cText* m_pLevelText = nullptr;
     cText* m_pNameText = nullptr;
     cText* m_pSizeText = nullptr;

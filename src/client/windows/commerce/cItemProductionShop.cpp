@@ -1,7 +1,6 @@
 #include "client/windows/commerce/cItemProductionShop.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"

@@ -3,7 +3,6 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"

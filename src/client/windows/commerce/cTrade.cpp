@@ -3,7 +3,6 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/InterfaceResources.h"

@@ -7,7 +7,7 @@
 // and are neither drawn nor hovered. After a collection the collect button waits the collect delay.
 // The game protocol's answers reach the shown window through the windows port (FindShown).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
 #include "client/windows/commerce/UnionStoreContents.h"
@@ -102,7 +102,7 @@ private:
     const cItemData* ShownRecord(int nIndex) const;
     void ShowTooltip(int nIndex, const cItemData& kItem);
 
-    UnionStoreContents* m_pModel = nullptr;
+    ContentsBinding<UnionStoreContents> m_kModel{this, {}};
     cButton* m_pClose = nullptr;
     cButton* m_pWithdraw = nullptr;
     cButton* m_pCollect = nullptr;

@@ -14,18 +14,18 @@
 // Files: cWarehouse.cpp (building, life, frame, drawing), cWarehouse_mouse.cpp (mouse pass, slot pass,
 // drags, clicks), cWarehouse_store.cpp (drops, the store rules, the bag's right click).
 
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/windows/commerce/WareHouseContents.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
 class CNpc;
-class WareHouseContents;
 class cButton;
 class cScrollBar;
 struct cItemData;
@@ -100,7 +100,7 @@ public:
     void StoreFromInventory(int nIndex, int nTarget, int nCount);
 
     // --- state ---
-    WareHouseContents* GetContents() const { return m_pContents; }
+    WareHouseContents* GetContents() const { return m_kContents; }
     CNpc* GetNpc() const { return m_pNpc; }
     float GetOpenX() const { return m_fOpenX; }
     float GetOpenY() const { return m_fOpenY; }
@@ -151,7 +151,7 @@ private:
     const cItemData* ItemAt(int nStore, int nIndex) const;
     static int32_t Position(int nStore, int nIndex);
 
-    WareHouseContents* m_pContents = nullptr;
+    ContentsBinding<WareHouseContents> m_kContents{this, {}};
     std::unique_ptr<cSprite> m_pBlock; // owned: a slot beyond the size
     std::unique_ptr<cSprite> m_pVeil;  // owned: over an item beyond the size
     cButton* m_pClose = nullptr;

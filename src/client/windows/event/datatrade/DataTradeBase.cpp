@@ -3,7 +3,6 @@
 #include "client/windows/event/datatrade/DataTradeBase.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"

@@ -5,13 +5,13 @@
 // The data trade model opens it when the centre starts and when a page's select button is used. It asks
 // the model directly and registers for no notification. 798 x 480, centred, movable.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/windows/event/datatrade/DataTradeContents.h"
 
 #include <array>
 
-class DataTradeContents;
 class cAniButton;
 class cButton;
 class cSprite;
@@ -64,7 +64,7 @@ private:
     // The design position centred on the screen.
     static CsPoint CentredPos();
 
-    DataTradeContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<DataTradeContents> m_kContents{this, {}}; // the registry's
     cButton* m_pClose = nullptr;
     cButton* m_pExit = nullptr;
     cText* m_pTitle = nullptr;

@@ -4,7 +4,6 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
