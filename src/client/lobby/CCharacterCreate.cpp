@@ -26,8 +26,6 @@ static_assert(kValueKinds.size() == 4, "four value texts");
 
 CCharacterCreate::~CCharacterCreate()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     ReleaseParts();
 }
 
@@ -45,7 +43,7 @@ void CCharacterCreate::Notify(const int& nNotifyID, ContentsStream& kStream)
 void CCharacterCreate::ShowTamer(int nTamerID)
 {
     const CharacterCreateContents::sTamerEntry* pEntry =
-        m_pContents != nullptr ? m_pContents->FindTamer(nTamerID) : nullptr;
+        m_kContents != nullptr ? m_kContents->FindTamer(nTamerID) : nullptr;
     if (pEntry == nullptr || m_pNameText == nullptr)
         return;
     std::wstring strName = Lobby::UIText("CHARACTER_CREATE_TAMER_SELECTED_NAME");
@@ -85,8 +83,8 @@ void CCharacterCreate::OnTamerPicked(UI::UIEventMng* /*pSender*/, void* pArgumen
 {
     const auto* pItem = static_cast<const cGridListBoxItem*>(pArgument);
     const auto* pInfo = pItem != nullptr ? dynamic_cast<const sTamerInfo*>(pItem->GetUserData()) : nullptr;
-    if (pInfo != nullptr && m_pContents != nullptr)
-        m_pContents->SelectTamer(pInfo->nTamerID);
+    if (pInfo != nullptr && m_kContents != nullptr)
+        m_kContents->SelectTamer(pInfo->nTamerID);
 }
 
 void CCharacterCreate::OnCostumeButton(UI::UIEventMng* /*pSender*/, void* pArgument)
@@ -94,8 +92,8 @@ void CCharacterCreate::OnCostumeButton(UI::UIEventMng* /*pSender*/, void* pArgum
     const auto* pElement = static_cast<const cString::sBUTTON*>(pArgument);
     const cButton* pButton = pElement != nullptr ? pElement->m_pButton : nullptr;
     const auto* pInfo = pButton != nullptr ? dynamic_cast<const sCostumeInfo*>(pButton->GetUserData()) : nullptr;
-    if (pInfo != nullptr && m_pContents != nullptr)
-        m_pContents->ChangeCostume(pInfo->nCostumeID);
+    if (pInfo != nullptr && m_kContents != nullptr)
+        m_kContents->ChangeCostume(pInfo->nCostumeID);
 }
 
 void CCharacterCreate::OnArrowLeft(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
@@ -112,15 +110,15 @@ void CCharacterCreate::OnArrowRight(UI::UIEventMng* /*pSender*/, void* /*pArgume
 
 void CCharacterCreate::OnCreateButton(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr && m_pNameBox != nullptr)
-        m_pContents->CheckTamerName(m_pNameBox->GetFullText().c_str());
+    if (m_kContents != nullptr && m_pNameBox != nullptr)
+        m_kContents->CheckTamerName(m_pNameBox->GetFullText().c_str());
 }
 
 // ---------------------------------------------------------------- frame and mouse
 
 int CCharacterCreate::UpdateMouse()
 {
-    if (m_pContents == nullptr || m_pTamerGrid == nullptr)
+    if (m_kContents == nullptr || m_pTamerGrid == nullptr)
         return 0;
     if (UpdateMainMouse())
         return 1;
@@ -159,21 +157,21 @@ void CCharacterCreate::ShowCostumeTooltip()
 
 void CCharacterCreate::Update(float fFrameTime)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_pContents->UpdateTamerModel(fFrameTime);
+    m_kContents->UpdateTamerModel(fFrameTime);
     UpdateVoice();
 }
 
 void CCharacterCreate::RenderModel()
 {
-    if (m_pContents != nullptr && m_pContents->GetTamerModel() != nullptr)
-        m_pContents->GetTamerModel()->Render();
+    if (m_kContents != nullptr && m_kContents->GetTamerModel() != nullptr)
+        m_kContents->GetTamerModel()->Render();
 }
 
 void CCharacterCreate::RenderParts()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     m_kMain.RenderScript();
     m_kTamerPart.RenderScript();

@@ -54,10 +54,9 @@ public:
         std::wstring strName;
     };
 
-    CCharacterCreate() = default;
-    ~CCharacterCreate() override; // leaves the content's observers, then ReleaseParts
+    CCharacterCreate() : CharacterCreateWindow(CharacterCreateContents::NOTIFY_TAMER) {}
+    ~CCharacterCreate() override; // ReleaseParts
 
-    bool BindContents() { return CharacterCreateWindow::BindContents(CharacterCreateContents::NOTIFY_TAMER); }
     void Notify(const int& nNotifyID, ContentsStream& kStream) override;
 
     // --- layout (CCharacterCreate_build.cpp) ---

@@ -44,8 +44,8 @@ cGridListBoxItem* CostumeItem(int nID, const char* szPicture, int nCostumeID, in
 void CCharacterCreate::Create()
 {
     SetLobbyCamera();
-    if (m_pContents != nullptr)
-        m_pContents->BuildTamerList();
+    if (m_kContents != nullptr)
+        m_kContents->BuildTamerList();
     SaveMusicVolume();
     CreateBackground();
     CreateMainControls("CHARACTER_CREATE_TAMER_TITLE", "CHARACTER_CREATE_TAMER_NAME_INPUT_EMPTY_MSG");
@@ -100,10 +100,10 @@ void CCharacterCreate::CreateTamerPart()
 
 void CCharacterCreate::FillTamerGrid()
 {
-    if (m_pContents == nullptr || m_pTamerGrid == nullptr)
+    if (m_kContents == nullptr || m_pTamerGrid == nullptr)
         return;
     int nID = 0;
-    for (const CharacterCreateContents::sTamerEntry& kEntry : m_pContents->GetTamerList()) {
+    for (const CharacterCreateContents::sTamerEntry& kEntry : m_kContents->GetTamerList()) {
         const float fShade = kEntry.nCreatable != 0 ? 1.0f : kDimmed;
         auto* pPortrait = new cImage;
         pPortrait->Init(nullptr, 0, 0, kPortraitWidth, kPortraitHeight, "Lobby\\CharacterCreate\\TamerIcon_L.tga",

@@ -1,6 +1,5 @@
 #include "client/lobby/CCharacterSelect.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyText.h"
 
 #include "client/object/CsC_AvObject.h"
@@ -25,10 +24,8 @@ constexpr float kGrey = 0.98f;
 
 CCharacterSelect::~CCharacterSelect()
 {
-    if (m_pContents != nullptr) {
-        m_pContents->ClearSlots();
-        m_pContents->RemoveObserver(this);
-    }
+    if (m_kContents != nullptr)
+        m_kContents->ClearSlots();
     if (m_pPopupBox != nullptr) {
         m_pPopupBox->ReleaseFocus(true);
         m_pPopupBox->SetText(L"");
@@ -42,10 +39,7 @@ CCharacterSelect::~CCharacterSelect()
 
 bool CCharacterSelect::BindContents()
 {
-    m_pContents = ::BindContents<CharacterSelectContents>(
-        this, {CharacterSelectContents::NOTIFY_DELETE_QUESTION, CharacterSelectContents::NOTIFY_DELETED,
-               CharacterSelectContents::NOTIFY_SELECTION, CharacterSelectContents::NOTIFY_ADDED});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CCharacterSelect::Notify(const int& nNotifyID, ContentsStream& kStream)
@@ -84,9 +78,9 @@ void CCharacterSelect::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 void CCharacterSelect::RefreshSlotItem(int nSlot)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    if (const CharacterSelectContents::sSlotInfo* pSlot = m_pContents->FindSlot(nSlot))
+    if (const CharacterSelectContents::sSlotInfo* pSlot = m_kContents->FindSlot(nSlot))
         UpdateSlotItem(nSlot, *pSlot);
 }
 
@@ -103,9 +97,9 @@ void CCharacterSelect::SetSelectedLook(bool bCharacter, const std::wstring& strT
 
 void CCharacterSelect::OnSelectionChanged(int nSlot)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    const CharacterSelectContents::sSlotInfo* pSlot = m_pContents->FindSlot(nSlot);
+    const CharacterSelectContents::sSlotInfo* pSlot = m_kContents->FindSlot(nSlot);
     if (pSlot == nullptr)
         return;
     SetSelectedLook(pSlot->HasCharacter(), pSlot->HasCharacter() ? pSlot->strMapName : std::wstring());
@@ -129,26 +123,26 @@ void CCharacterSelect::ShowPopup(bool bShow)
 
 void CCharacterSelect::OnBack(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr && g_pFlowMgr != nullptr)
+    if (m_kContents != nullptr && g_pFlowMgr != nullptr)
         g_pFlowMgr->ChangeFlow(FLOW_SERVER_SELECT);
 }
 
 void CCharacterSelect::OnCreate(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->GoToCreate();
+    if (m_kContents != nullptr)
+        m_kContents->GoToCreate();
 }
 
 void CCharacterSelect::OnDelete(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
+    if (m_kContents != nullptr)
         PrintMessageByCode(kMsgDeleteQuestion);
 }
 
 void CCharacterSelect::OnStart(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->StartSelected();
+    if (m_kContents != nullptr)
+        m_kContents->StartSelected();
 }
 
 void CCharacterSelect::OnArrowUp(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
@@ -165,15 +159,15 @@ void CCharacterSelect::OnArrowDown(UI::UIEventMng* /*pSender*/, void* /*pArgumen
 
 void CCharacterSelect::OnListSelect(UI::UIEventMng* /*pSender*/, void* pArgument)
 {
-    if (m_pContents == nullptr || m_pSlotList == nullptr)
+    if (m_kContents == nullptr || m_pSlotList == nullptr)
         return;
-    m_pContents->SelectSlot(m_pSlotList->GetItemIndex(static_cast<cListBoxItem*>(pArgument)));
+    m_kContents->SelectSlot(m_pSlotList->GetItemIndex(static_cast<cListBoxItem*>(pArgument)));
 }
 
 void CCharacterSelect::OnListSelectSame(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->StartSelected();
+    if (m_kContents != nullptr)
+        m_kContents->StartSelected();
 }
 
 void CCharacterSelect::OnPopupText(UI::UIEventMng* /*pSender*/, void* pArgument)
@@ -191,9 +185,9 @@ void CCharacterSelect::OnPopupCancel(UI::UIEventMng* /*pSender*/, void* /*pArgum
 
 void CCharacterSelect::OnPopupOk(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr && m_pPopupBox != nullptr) {
+    if (m_kContents != nullptr && m_pPopupBox != nullptr) {
         std::wstring strText = m_pPopupBox->GetFullText();
-        m_pContents->RequestDelete(strText.c_str());
+        m_kContents->RequestDelete(strText.c_str());
         Lobby::WipeText(strText);
     }
     ShowPopup(false);
@@ -203,19 +197,19 @@ void CCharacterSelect::OnPopupOk(UI::UIEventMng* /*pSender*/, void* /*pArgument*
 
 void CCharacterSelect::Update(float fDeltaTime)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     UpdateScript(fDeltaTime);
     m_kMain.UpdateScript(fDeltaTime);
     m_kList.UpdateScript(fDeltaTime);
-    m_pContents->UpdateSelectedModels(g_dGameTime, fDeltaTime);
+    m_kContents->UpdateSelectedModels(g_dGameTime, fDeltaTime);
 }
 
 void CCharacterSelect::RenderModels()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    CharacterSelectContents::sSlotInfo* pSlot = m_pContents->FindSlot(m_pContents->GetSelectedSlot());
+    CharacterSelectContents::sSlotInfo* pSlot = m_kContents->FindSlot(m_kContents->GetSelectedSlot());
     if (pSlot == nullptr)
         return;
     for (CsC_AvObject* pModel : {static_cast<CsC_AvObject*>(pSlot->pTamer), pSlot->pPelko, pSlot->pPet}) {
@@ -226,7 +220,7 @@ void CCharacterSelect::RenderModels()
 
 void CCharacterSelect::RenderParts()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     m_kMain.RenderScript();
     m_kList.RenderScript();

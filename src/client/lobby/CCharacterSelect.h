@@ -16,7 +16,7 @@
 // (the layout and the slot items), CCharacterSelect_input.cpp (mouse and keys).
 
 #include "client/lobby/CharacterSelectContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cString.h"
@@ -106,7 +106,7 @@ public:
     int UpdateMouse();
     intptr_t OnKeyMessage(const App::sAPP_MESSAGE& kMessage);
 
-    CharacterSelectContents* GetContents() const { return m_pContents; }
+    CharacterSelectContents* GetContents() const { return m_kContents; }
     cScriptUI& GetMainPart() { return m_kMain; }
     cScriptUI& GetListPart() { return m_kList; }
     cScriptUI& GetPopupPart() { return m_kPopup; }
@@ -130,7 +130,10 @@ public:
 private:
     void SetSelectedLook(bool bCharacter, const std::wstring& strTitle);
 
-    CharacterSelectContents* m_pContents = nullptr;
+    ContentsBinding<CharacterSelectContents> m_kContents{
+        this,
+        {CharacterSelectContents::NOTIFY_DELETE_QUESTION, CharacterSelectContents::NOTIFY_DELETED,
+         CharacterSelectContents::NOTIFY_SELECTION, CharacterSelectContents::NOTIFY_ADDED}};
     cScriptUI m_kMain;
     cText* m_pTitle = nullptr;          // owned by the main part
     cSprite* m_pTopBanner = nullptr;

@@ -97,7 +97,7 @@ void CCharacterSelect::CreateSlotList()
     m_pArrowUp->AddEvent(1, this, &CCharacterSelect::OnArrowUp);
     m_pArrowDown = m_kList.AddButton(105, 572, 98, 62, 0, 62, "CommonUI\\Arrow_Down_Btn.tga", kClickSound);
     m_pArrowDown->AddEvent(1, this, &CCharacterSelect::OnArrowDown);
-    const bool bArrows = m_pContents != nullptr && m_pContents->GetSlots().size() >= kVisibleSlots;
+    const bool bArrows = m_kContents != nullptr && m_kContents->GetSlots().size() >= kVisibleSlots;
     m_pArrowUp->SetVisible(bArrows);
     m_pArrowDown->SetVisible(bArrows);
 
@@ -113,13 +113,13 @@ void CCharacterSelect::CreateSlotList()
     pBar->SetVisible(false);
     m_pSlotList->AddScrollBar(pBar);
 
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    for (const CharacterSelectContents::sSlotInfo& kSlot : m_pContents->GetSlots()) {
+    for (const CharacterSelectContents::sSlotInfo& kSlot : m_kContents->GetSlots()) {
         AddSlotItem(kSlot);
         UpdateSlotItem(kSlot.nSlot, kSlot);
     }
-    m_pSlotList->SetSelectIndex(m_pContents->GetSelectedSlot(), true);
+    m_pSlotList->SetSelectIndex(m_kContents->GetSelectedSlot(), true);
 }
 
 void CCharacterSelect::AddSlotItem(const CharacterSelectContents::sSlotInfo& kSlot)

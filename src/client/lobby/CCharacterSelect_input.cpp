@@ -22,7 +22,7 @@ bool Clicked(cButton* pButton)
 
 int CCharacterSelect::UpdateMouse()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return 0;
     if (m_kPopup.IsVisible()) {
         // Only the popup's buttons take the mouse while it shows.
@@ -46,7 +46,7 @@ int CCharacterSelect::UpdateMouse()
 
 intptr_t CCharacterSelect::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
 {
-    if (m_pContents == nullptr || m_kPopup.IsVisible())
+    if (m_kContents == nullptr || m_kPopup.IsVisible())
         return 0;
     if (kMessage.uMessage == WM_KEYUP) {
         if (kMessage.wParam == VK_RETURN && m_pStart != nullptr && m_pStart->IsLocked())
@@ -62,7 +62,7 @@ intptr_t CCharacterSelect::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
     case VK_RETURN:
         if (!bRepeat && m_pStart != nullptr && m_pStart->IsEnable()) {
             m_pStart->SetPressLock();
-            m_pContents->StartSelected();
+            m_kContents->StartSelected();
         }
         return 1;
     case VK_ESCAPE:

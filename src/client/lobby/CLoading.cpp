@@ -1,6 +1,5 @@
 #include "client/lobby/CLoading.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyLayout.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
@@ -26,15 +25,12 @@ constexpr const char* kSlotSelected = "Battle\\BattleModeSelect\\SelectedSlot_Im
 
 CLoading::~CLoading()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     DeleteScript();
 }
 
 bool CLoading::BindContents()
 {
-    m_pContents = ::BindContents<LoadingContents>(this, {LoadingContents::NOTIFY_PROGRESS});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CLoading::Notify(const int& nNotifyID, ContentsStream& kStream)
@@ -76,7 +72,7 @@ CLoading::sGRID CLoading::LayOutGrid(int nTeamSize, int nCentreY, const std::lis
 
 void CLoading::Build()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     const int nWidth = g_nScreenWidth;
     const int nHeight = g_nScreenHeight;
@@ -87,7 +83,7 @@ void CLoading::Build()
     FormatA(m_strMapPicture, "loading\\loading_%d.dds", static_cast<int>(net::g_nMapID));
     AddSprite(nLeft, nTop, kPanelWidth, kPanelHeight, m_strMapPicture.c_str());
 
-    if (m_pContents->GetBattleInfo().bBattle != 0)
+    if (m_kContents->GetBattleInfo().bBattle != 0)
         BuildBattlePanel(nLeft, nTop);
     else
         BuildTip();
@@ -96,7 +92,7 @@ void CLoading::Build()
 
 void CLoading::BuildBattlePanel(int nLeft, int nTop)
 {
-    const LoadingContents::sBATTLE_INFO& kBattle = m_pContents->GetBattleInfo();
+    const LoadingContents::sBATTLE_INFO& kBattle = m_kContents->GetBattleInfo();
     m_bBattlePanel = true;
     AddSprite(nLeft, nTop, kPanelWidth, 128, kBattleTop);
     AddSprite(nLeft, nTop, kPanelWidth, kPanelHeight, kBattleWindow);
@@ -170,6 +166,6 @@ void CLoading::BuildProgress()
 
 void CLoading::Render()
 {
-    if (m_pContents != nullptr)
+    if (m_kContents != nullptr)
         RenderScript();
 }

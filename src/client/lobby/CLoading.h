@@ -7,7 +7,7 @@
 // deletes it when it ends. Unbound, it draws nothing.
 
 #include "client/lobby/LoadingContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
 
 #include <list>
@@ -46,7 +46,7 @@ public:
     };
 
     CLoading() = default;
-    ~CLoading() override; // leaves the content's observers; deletes every part
+    ~CLoading() override; // deletes every part
     CLoading(const CLoading&) = delete;
     CLoading& operator=(const CLoading&) = delete;
 
@@ -60,7 +60,7 @@ public:
     // The window's parts, then the tip's picture and text.
     void Render();
 
-    LoadingContents* GetContents() const { return m_pContents; }
+    LoadingContents* GetContents() const { return m_kContents; }
     cProgressBar* GetProgressBar() const { return m_pBar; }
     const std::string& GetMapPicture() const { return m_strMapPicture; }
     const sGRID& GetOwnGrid() const { return m_kOwnGrid; }
@@ -79,7 +79,7 @@ private:
     void BuildTip();
     void BuildProgress();
 
-    LoadingContents* m_pContents = nullptr;
+    ContentsBinding<LoadingContents> m_kContents{this, {LoadingContents::NOTIFY_PROGRESS}};
     cProgressBar* m_pBar = nullptr; // owned by the window's controls
     cImage* m_pVersus = nullptr;    // owned by the window's controls
     std::string m_strMapPicture;

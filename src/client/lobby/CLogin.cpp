@@ -1,6 +1,5 @@
 #include "client/lobby/CLogin.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
 
@@ -18,16 +17,13 @@
 namespace {
 
 constexpr unsigned int kCodePage949 = 949;
-constexpr int kLoginNotifyID = 0;
 
 } // namespace
 
 CLogin::~CLogin()
 {
-    if (m_pContents != nullptr) {
-        m_pContents->ReleaseBackground();
-        m_pContents->RemoveObserver(this);
-    }
+    if (m_kContents != nullptr)
+        m_kContents->ReleaseBackground();
     EmptyEditBoxes();
     m_kCopyright.Delete();
     m_kNotice1.Delete();
@@ -49,8 +45,7 @@ void CLogin::EmptyEditBoxes()
 
 bool CLogin::BindContents()
 {
-    m_pContents = ::BindContents<LoginContents>(this, {kLoginNotifyID});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CLogin::Notify(const int& /*nNotifyID*/, ContentsStream& /*kStream*/)
@@ -59,7 +54,7 @@ void CLogin::Notify(const int& /*nNotifyID*/, ContentsStream& /*kStream*/)
 
 void CLogin::Update(float fDeltaTime)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     UpdateScript(fDeltaTime);
     m_kExitBar.UpdateScript(fDeltaTime);
@@ -68,13 +63,13 @@ void CLogin::Update(float fDeltaTime)
 
 void CLogin::Render3D()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RenderBackground();
+    if (m_kContents != nullptr)
+        m_kContents->RenderBackground();
 }
 
 void CLogin::Render()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     Lobby::RenderCopyrightLines(m_kCopyright);
     m_kExitBar.RenderScript();
@@ -89,7 +84,7 @@ void CLogin::Render()
 
 void CLogin::OnLogin(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     std::wstring strID;
     std::wstring strPassword;
@@ -100,20 +95,20 @@ void CLogin::OnLogin(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
         ToWideString(g_pServiceConfig->GetStoredUserID(), strID, kCodePage949);
         ToWideString(g_pServiceConfig->GetPassword(), strPassword, kCodePage949);
     }
-    m_pContents->TryLogin(strID.c_str(), strPassword.c_str());
+    m_kContents->TryLogin(strID.c_str(), strPassword.c_str());
     Lobby::WipeText(strPassword);
 }
 
 void CLogin::OnExitGame(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr || g_hAppWindow == nullptr)
+    if (m_kContents == nullptr || g_hAppWindow == nullptr)
         return;
     SendMessageW(static_cast<HWND>(g_hAppWindow), WM_DESTROY, 0, 0);
 }
 
 void CLogin::OnGotoHomePage(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr || g_pServiceConfig == nullptr)
+    if (m_kContents == nullptr || g_pServiceConfig == nullptr)
         return;
     const wchar_t* const szAddress = g_pServiceConfig->GetHomePage();
     if (szAddress == nullptr || szAddress[0] == L'\0')

@@ -13,7 +13,7 @@
 
 #include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LoginContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cStringList.h"
 
@@ -42,9 +42,10 @@ public:
     static constexpr int kCopyrightFromBottom = Lobby::kCopyrightFromBottom;
     static constexpr int kNoticeWidth = 315;
     static constexpr const wchar_t* kHomePageProgram = L"iexplore";
+    static constexpr int kLoginNotifyID = 0; // the one notification of the content the window draws
 
     CLogin() = default;
-    // Releases the content's background, leaves its observers, empties the boxes and deletes the parts.
+    // Releases the content's background, empties the boxes and deletes the parts.
     ~CLogin() override;
     CLogin(const CLogin&) = delete;
     CLogin& operator=(const CLogin&) = delete;
@@ -80,7 +81,7 @@ public:
     void OnExitGame(UI::UIEventMng* pSender = nullptr, void* pArgument = nullptr);
     void OnGotoHomePage(UI::UIEventMng* pSender = nullptr, void* pArgument = nullptr);
 
-    LoginContents* GetContents() const { return m_pContents; }
+    LoginContents* GetContents() const { return m_kContents; }
     cScriptUI& GetLoginPanel() { return m_kLoginPanel; }
     cScriptUI& GetExitBar() { return m_kExitBar; }
     cEditBox* GetIdBox() const { return m_pIdBox; }
@@ -95,7 +96,7 @@ private:
     void BuildNotices();
     void EmptyEditBoxes();
 
-    LoginContents* m_pContents = nullptr;
+    ContentsBinding<LoginContents> m_kContents{this, {kLoginNotifyID}};
     cScriptUI m_kLoginPanel;
     cEditBox* m_pIdBox = nullptr; // owned by the panel
     cEditBox* m_pPasswordBox = nullptr;

@@ -30,8 +30,8 @@ void CLogin::Build()
     BuildCopyright();
     BuildExitBar(bShow);
     BuildLoginPanel(bShow);
-    if (m_pContents != nullptr)
-        m_pContents->LoadBackground();
+    if (m_kContents != nullptr)
+        m_kContents->LoadBackground();
 }
 
 void CLogin::BuildCopyright()

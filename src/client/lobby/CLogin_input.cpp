@@ -19,7 +19,7 @@ constexpr LPARAM kRepeatBit = LPARAM(1) << 30;
 
 int CLogin::UpdateMouse()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return 0;
     // The input method stays alphanumeric on this screen.
     if (g_hAppWindow != nullptr)
@@ -47,7 +47,7 @@ intptr_t CLogin::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
                 m_pPasswordBox->SetFocus();
             else
                 m_pIdBox->SetFocus();
-        } else if (kMessage.wParam == VK_RETURN && m_pContents != nullptr && m_pLoginButton != nullptr) {
+        } else if (kMessage.wParam == VK_RETURN && m_kContents != nullptr && m_pLoginButton != nullptr) {
             m_pLoginButton->SetPressLock();
         }
         break;

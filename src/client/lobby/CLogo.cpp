@@ -1,30 +1,19 @@
 #include "client/lobby/CLogo.h"
 
-#include "client/lobby/BindContents.h"
-
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cSprite.h"
 
 #include <cmath>
-
-CLogo::sPICTURE::~sPICTURE()
-{
-    for (cSprite* pSprite : kSprites)
-        delete pSprite;
-    kLines.Delete();
-}
+#include <utility>
 
 CLogo::~CLogo()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_kPictures.clear();
 }
 
 bool CLogo::BindContents()
 {
-    m_pContents = ::BindContents<LogoContents>(this, {});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CLogo::Build()
@@ -39,10 +28,10 @@ void CLogo::Build()
 void CLogo::AddLogo(const char* szFile, int nWidth, int nHeight)
 {
     auto pPicture = std::make_unique<sPICTURE>();
-    auto* pSprite = new cSprite;
+    auto pSprite = std::make_unique<cSprite>();
     pSprite->Init(nullptr, (g_nScreenWidth - nWidth) / 2, (g_nScreenHeight - nHeight) / 2, nWidth, nHeight, szFile,
                   false, 1.0f, 1.0f, 1.0f);
-    pPicture->kSprites.push_back(pSprite);
+    pPicture->kSprites.push_back(std::move(pSprite));
     m_kPictures.push_back(std::move(pPicture));
 }
 
@@ -50,9 +39,9 @@ cSprite* CLogo::GetSprite(int nGroup, int nSprite) const
 {
     if (nGroup < 0 || nGroup >= static_cast<int>(m_kPictures.size()))
         return nullptr;
-    const std::vector<cSprite*>& kSprites = m_kPictures[static_cast<size_t>(nGroup)]->kSprites;
-    return nSprite >= 0 && nSprite < static_cast<int>(kSprites.size()) ? kSprites[static_cast<size_t>(nSprite)]
-                                                                        : nullptr;
+    const std::vector<std::unique_ptr<cSprite>>& kSprites = m_kPictures[static_cast<size_t>(nGroup)]->kSprites;
+    return nSprite >= 0 && nSprite < static_cast<int>(kSprites.size()) ? kSprites[static_cast<size_t>(nSprite)].get()
+                                                                       : nullptr;
 }
 
 void CLogo::Update()
@@ -110,8 +99,8 @@ void CLogo::FadeOut(float fDelta)
         return;
     }
     m_nState = STATE_FINISHED;
-    if (m_pContents != nullptr)
-        m_pContents->GotoLogin();
+    if (m_kContents != nullptr)
+        m_kContents->GotoLogin();
 }
 
 void CLogo::Render()
@@ -119,7 +108,7 @@ void CLogo::Render()
     if (m_nIndex >= m_nCount)
         return;
     sPICTURE& kPicture = *m_kPictures[static_cast<size_t>(m_nIndex)];
-    for (cSprite* pSprite : kPicture.kSprites) {
+    for (const std::unique_ptr<cSprite>& pSprite : kPicture.kSprites) {
         pSprite->SetAlpha(m_fAlpha);
         pSprite->Render();
     }
@@ -133,7 +122,7 @@ void CLogo::ResetDevice()
 {
     for (const std::unique_ptr<sPICTURE>& pPicture : m_kPictures) {
         pPicture->kLines.ResetDevice();
-        for (cSprite* pSprite : pPicture->kSprites)
+        for (const std::unique_ptr<cSprite>& pSprite : pPicture->kSprites)
             pSprite->ResetDevice();
     }
 }

@@ -8,15 +8,14 @@
 // and the fade never advances.
 
 #include "client/lobby/LogoContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 
 #include "engine/system/NiMemObject.h"
 
 #include <memory>
 #include <vector>
-
-class cSprite;
 
 class CLogo : public NiMemObject, public IUIContentObserver<LogoContents>
 {
@@ -32,7 +31,7 @@ public:
     static constexpr int kLineGap = 35; // between the lines of a picture's text list
 
     CLogo() = default;
-    ~CLogo() override; // leaves the content's observers; deletes every picture
+    ~CLogo() override; // deletes every picture
     CLogo(const CLogo&) = delete;
     CLogo& operator=(const CLogo&) = delete;
 
@@ -52,7 +51,7 @@ public:
     void Render();
     void ResetDevice();
 
-    LogoContents* GetContents() const { return m_pContents; }
+    LogoContents* GetContents() const { return m_kContents; }
     int GetState() const { return m_nState; }
     float GetAlpha() const { return m_fAlpha; }
     int GetIndex() const { return m_nIndex; }
@@ -62,20 +61,15 @@ public:
 private:
     struct sPICTURE
     {
-        sPICTURE() = default;
-        ~sPICTURE();
-        sPICTURE(const sPICTURE&) = delete;
-        sPICTURE& operator=(const sPICTURE&) = delete;
-
         cStringList kLines;
-        std::vector<cSprite*> kSprites; // owned
+        std::vector<std::unique_ptr<cSprite>> kSprites;
     };
 
     void FadeIn(float fDelta);
     void Hold(float fDelta);
     void FadeOut(float fDelta);
 
-    LogoContents* m_pContents = nullptr;
+    ContentsBinding<LogoContents> m_kContents{this, {}};
     int m_nState = STATE_FADE_IN;
     float m_fTime = 0.0f;
     float m_fAlpha = 0.0f;

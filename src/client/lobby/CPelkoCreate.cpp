@@ -14,8 +14,6 @@
 
 CPelkoCreate::~CPelkoCreate()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     ReleaseParts();
 }
 
@@ -37,7 +35,7 @@ void CPelkoCreate::OnPartnerPicked(UI::UIEventMng* /*pSender*/, void* pArgument)
     const auto* pItem = static_cast<const cGridListBoxItem*>(pArgument);
     const auto* pInfo = pItem != nullptr ? dynamic_cast<const sPelkoInfo*>(pItem->GetUserData()) : nullptr;
     const CharacterCreateContents::sPartnerEntry* pEntry =
-        pInfo != nullptr && m_pContents != nullptr ? m_pContents->FindPartner(pInfo->nPartnerID) : nullptr;
+        pInfo != nullptr && m_kContents != nullptr ? m_kContents->FindPartner(pInfo->nPartnerID) : nullptr;
     if (pEntry == nullptr || m_pDescriptionText == nullptr)
         return;
     FillEvolutions(*pEntry);
@@ -50,14 +48,14 @@ void CPelkoCreate::OnEvolutionPicked(UI::UIEventMng* /*pSender*/, void* pArgumen
 {
     const auto* pItem = static_cast<const cGridListBoxItem*>(pArgument);
     const auto* pInfo = pItem != nullptr ? dynamic_cast<const sEvolutionInfo*>(pItem->GetUserData()) : nullptr;
-    if (pInfo != nullptr && m_pContents != nullptr)
-        m_pContents->SelectPartner(pInfo->nPartnerID, pInfo->nCreatureID);
+    if (pInfo != nullptr && m_kContents != nullptr)
+        m_kContents->SelectPartner(pInfo->nPartnerID, pInfo->nCreatureID);
 }
 
 void CPelkoCreate::ShowEvolution(int nPartnerID, int nCreatureID)
 {
     const CharacterCreateContents::sEvolutionEntry* pForm =
-        m_pContents != nullptr ? m_pContents->FindEvolution(nPartnerID, nCreatureID) : nullptr;
+        m_kContents != nullptr ? m_kContents->FindEvolution(nPartnerID, nCreatureID) : nullptr;
     if (pForm == nullptr || m_pNameText == nullptr)
         return;
     std::wstring strName = Lobby::UIText("CHARACTER_CREATE_PELKO_SELECTED_NAME");
@@ -77,15 +75,15 @@ void CPelkoCreate::FillSkills(const CharacterCreateContents::SkillList& kSkills)
 
 void CPelkoCreate::OnCreateButton(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr && m_pNameBox != nullptr)
-        m_pContents->CreateCharacter(m_pNameBox->GetFullText().c_str());
+    if (m_kContents != nullptr && m_pNameBox != nullptr)
+        m_kContents->CreateCharacter(m_pNameBox->GetFullText().c_str());
 }
 
 // ---------------------------------------------------------------- frame and mouse
 
 int CPelkoCreate::UpdateMouse()
 {
-    if (m_pContents == nullptr || m_pPartnerGrid == nullptr)
+    if (m_kContents == nullptr || m_pPartnerGrid == nullptr)
         return 0;
     if (UpdateMainMouse())
         return 1;
@@ -122,24 +120,24 @@ void CPelkoCreate::ShowFormTooltip()
 
 void CPelkoCreate::Update(float fFrameTime)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     UpdateScript(fFrameTime);
     m_kMain.UpdateScript(fFrameTime);
     m_kPartnerPart.UpdateScript(fFrameTime);
-    m_pContents->UpdatePartnerModel(fFrameTime);
+    m_kContents->UpdatePartnerModel(fFrameTime);
     UpdateVoice();
 }
 
 void CPelkoCreate::RenderModel()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RenderPartnerModel();
+    if (m_kContents != nullptr)
+        m_kContents->RenderPartnerModel();
 }
 
 void CPelkoCreate::RenderParts()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     m_kMain.RenderScript();
     m_kPartnerPart.RenderScript();

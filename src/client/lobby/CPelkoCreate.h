@@ -42,10 +42,9 @@ public:
     };
     using sSkillInfo = CharacterCreateWindow::sSkillInfo;
 
-    CPelkoCreate() = default;
-    ~CPelkoCreate() override; // leaves the content's observers, then ReleaseParts
+    CPelkoCreate() : CharacterCreateWindow(CharacterCreateContents::NOTIFY_PARTNER) {}
+    ~CPelkoCreate() override; // ReleaseParts
 
-    bool BindContents() { return CharacterCreateWindow::BindContents(CharacterCreateContents::NOTIFY_PARTNER); }
     void Notify(const int& nNotifyID, ContentsStream& kStream) override;
 
     // --- layout (CPelkoCreate_build.cpp) ---

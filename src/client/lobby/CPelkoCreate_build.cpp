@@ -33,8 +33,8 @@ cText::sTEXTINFO GoldLabel(const char* szKey)
 void CPelkoCreate::Create()
 {
     SetLobbyCamera();
-    if (m_pContents != nullptr)
-        m_pContents->BuildPartnerList();
+    if (m_kContents != nullptr)
+        m_kContents->BuildPartnerList();
     CreateBackground();
     SaveMusicVolume();
     CreateMainControls("CHARACTER_CREATE_PELKO_TITLE", "CHARACTER_CREATE_PELKO_NAME_INPUT_EMPTY_MSG");
@@ -83,10 +83,10 @@ void CPelkoCreate::CreatePartnerPart()
 
 void CPelkoCreate::FillPartnerGrid()
 {
-    if (m_pContents == nullptr || m_pPartnerGrid == nullptr)
+    if (m_kContents == nullptr || m_pPartnerGrid == nullptr)
         return;
     int nID = 0;
-    for (const CharacterCreateContents::sPartnerEntry& kEntry : m_pContents->GetPartnerList()) {
+    for (const CharacterCreateContents::sPartnerEntry& kEntry : m_kContents->GetPartnerList()) {
         const float fShade = kEntry.nCreatable != 0 ? 1.0f : kDimmed;
         auto* pPortrait = new cSprite;
         pPortrait->Init(nullptr, 0, 0, kPortraitSize, kPortraitSize, kEntry.strPortrait.c_str(), false, fShade, fShade,

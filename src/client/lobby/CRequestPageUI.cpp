@@ -3,7 +3,6 @@
 
 #include "client/lobby/CServerRelocatePage.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
 #include "client/shell/CServiceConfig.h"
@@ -54,12 +53,6 @@ void Show(cText* pText, const char* szKey, const sCOLOUR& kColour)
 
 } // namespace
 
-CRequestPageUI::~CRequestPageUI()
-{
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
-}
-
 cText* CRequestPageUI::AddRow(int y, const char* szTitle, const char* szMessage, const char* szStatus, bool bEnabled)
 {
     AddSprite(54, y - 10, 912, 36, "ServerRelocate\\server_sub_02.tga");
@@ -75,9 +68,7 @@ cText* CRequestPageUI::AddRow(int y, const char* szTitle, const char* szMessage,
 void CRequestPageUI::Build(CServerRelocateContents* pContents)
 {
     BuildFrame(pContents);
-    for (int nNotify = CServerRelocateContents::NOTIFY_SERVER; nNotify <= CServerRelocateContents::NOTIFY_NAME_CHANGED;
-         ++nNotify)
-        pContents->AddObserver(nNotify, this);
+    m_kNotifications.Bind(pContents);
 
     // The target server.
     AddLabel("TAMER_SERVER_RELOCATE_REGISTPAGE_SELECT_SERVER_TITLE", kHeadingX, 88);

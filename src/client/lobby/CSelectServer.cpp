@@ -1,6 +1,5 @@
 #include "client/lobby/CSelectServer.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyLayout.h"
 
 #include "client/shell/AppMessage.h"
@@ -38,10 +37,8 @@ bool IsHandledKey(WPARAM wKey)
 
 CSelectServer::~CSelectServer()
 {
-    if (m_pContents != nullptr) {
-        m_pContents->ReleaseBackground();
-        m_pContents->RemoveObserver(this);
-    }
+    if (m_kContents != nullptr)
+        m_kContents->ReleaseBackground();
     m_kCopyright.Delete();
     m_kTopBar.DeleteScript();
     m_kPanel.DeleteScript();
@@ -50,8 +47,7 @@ CSelectServer::~CSelectServer()
 
 bool CSelectServer::BindContents()
 {
-    m_pContents = ::BindContents<ServerSelectContents>(this, {ServerSelectContents::kNotifyList});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CSelectServer::Notify(const int& nNotifyID, ContentsStream& /*kStream*/)
@@ -62,7 +58,7 @@ void CSelectServer::Notify(const int& nNotifyID, ContentsStream& /*kStream*/)
 
 void CSelectServer::Update(float fDeltaTime)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     UpdateScript(fDeltaTime);
     m_kTopBar.UpdateScript(fDeltaTime);
@@ -71,7 +67,7 @@ void CSelectServer::Update(float fDeltaTime)
 
 int CSelectServer::UpdateMouse()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return 0;
     if (Clicked(m_pConnectButton) || Clicked(m_pBackButton) || Clicked(m_pRefreshButton))
         return 1;
@@ -105,11 +101,11 @@ intptr_t CSelectServer::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
         cButton* pButton = wKey == VK_RETURN ? m_pConnectButton : m_pBackButton;
         if (pButton != nullptr)
             pButton->ReleasePressLock();
-        if (m_pContents != nullptr) {
+        if (m_kContents != nullptr) {
             if (wKey == VK_RETURN)
                 OnConnect();
             else
-                m_pContents->GoBack();
+                m_kContents->GoBack();
         }
         return 1;
     }
@@ -118,13 +114,13 @@ intptr_t CSelectServer::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
 
 void CSelectServer::Render3D()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RenderBackground();
+    if (m_kContents != nullptr)
+        m_kContents->RenderBackground();
 }
 
 void CSelectServer::Render()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     Lobby::RenderCopyrightLines(m_kCopyright);
     m_kTopBar.RenderScript();
@@ -133,21 +129,21 @@ void CSelectServer::Render()
 
 void CSelectServer::OnConnect(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr || m_pGrid == nullptr || m_pGrid->GetSelectedItem() == nullptr)
+    if (m_kContents == nullptr || m_pGrid == nullptr || m_pGrid->GetSelectedItem() == nullptr)
         return;
-    m_pContents->SelectServer(ServerIdOf(m_pGrid->GetSelectedItem()));
+    m_kContents->SelectServer(ServerIdOf(m_pGrid->GetSelectedItem()));
 }
 
 void CSelectServer::OnGoBack(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->GoBack();
+    if (m_kContents != nullptr)
+        m_kContents->GoBack();
 }
 
 void CSelectServer::OnRefresh(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->Refresh();
+    if (m_kContents != nullptr)
+        m_kContents->Refresh();
 }
 
 void CSelectServer::OnChosenAgain(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)

@@ -13,7 +13,7 @@
 // the server grid).
 
 #include "client/lobby/ServerSelectContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cStringList.h"
@@ -84,7 +84,7 @@ public:
     void OnRefresh(UI::UIEventMng* pSender = nullptr, void* pArgument = nullptr);
     void OnChosenAgain(UI::UIEventMng* pSender = nullptr, void* pArgument = nullptr);
 
-    ServerSelectContents* GetContents() const { return m_pContents; }
+    ServerSelectContents* GetContents() const { return m_kContents; }
     cScriptUI& GetTopBar() { return m_kTopBar; }
     cScriptUI& GetPanel() { return m_kPanel; }
     cGridListBox* GetGrid() const { return m_pGrid; }
@@ -99,7 +99,7 @@ private:
     void BuildPanel();
     cGridListBoxItem* MakeItem(const sSERVER_INFO& kServer, int nIndex, int nDefaultID) const;
 
-    ServerSelectContents* m_pContents = nullptr;
+    ContentsBinding<ServerSelectContents> m_kContents{this, {ServerSelectContents::kNotifyList}};
     cStringList m_kCopyright;
     cScriptUI m_kTopBar;
     cButton* m_pConnectButton = nullptr; // owned by the top bar

@@ -84,14 +84,14 @@ private:
 
 void CSelectServer::Build()
 {
-    if (m_pContents != nullptr)
-        m_pContents->ConnectAccount();
+    if (m_kContents != nullptr)
+        m_kContents->ConnectAccount();
     InitScript(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, false);
     Lobby::AddCopyrightLines(m_kCopyright);
     BuildTopBar();
     BuildPanel();
-    if (m_pContents != nullptr)
-        m_pContents->LoadBackground();
+    if (m_kContents != nullptr)
+        m_kContents->LoadBackground();
 }
 
 void CSelectServer::BuildTopBar()
@@ -133,9 +133,9 @@ void CSelectServer::BuildPanel()
 
 void CSelectServer::BuildServerList()
 {
-    if (m_pContents == nullptr || m_kPanel.GetRoot() == nullptr)
+    if (m_kContents == nullptr || m_kPanel.GetRoot() == nullptr)
         return;
-    const int nCount = static_cast<int>(m_pContents->GetServers().size());
+    const int nCount = static_cast<int>(m_kContents->GetServers().size());
     const int nWidth = (kItemWidth + kItemGap) * nCount - kItemGap;
     const int x = kPanelWidth / 2 - nWidth / 2;
     if (m_pGrid == nullptr) {
@@ -155,9 +155,9 @@ void CSelectServer::BuildServerList()
         m_pGrid->ResetColumns();
     }
     m_pGrid->RemoveAllItem();
-    const int nDefaultID = m_pContents->GetDefaultServer();
+    const int nDefaultID = m_kContents->GetDefaultServer();
     int nIndex = 0;
-    for (const sSERVER_INFO& kServer : m_pContents->GetServers())
+    for (const sSERVER_INFO& kServer : m_kContents->GetServers())
         m_pGrid->AddItem(MakeItem(kServer, nIndex++, nDefaultID));
     SelectById(nDefaultID);
 }

@@ -1,6 +1,5 @@
 #include "client/lobby/CServerRelocatePage.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
 #include "client/shell/ShellGlobals.h"
@@ -130,10 +129,8 @@ void CBeCautiousUI::OnNext(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 
 CServerRelocatePage::~CServerRelocatePage()
 {
-    if (m_pContents != nullptr) {
-        m_pContents->Leave();
-        m_pContents->RemoveObserver(this);
-    }
+    if (m_kContents != nullptr)
+        m_kContents->Leave();
     m_kTerms.DeleteScript();
     m_kCaution.DeleteScript();
     m_kRequest.DeleteScript();
@@ -142,8 +139,7 @@ CServerRelocatePage::~CServerRelocatePage()
 
 bool CServerRelocatePage::BindContents()
 {
-    m_pContents = ::BindContents<CServerRelocateContents>(this, {CServerRelocateContents::NOTIFY_PAGE});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CServerRelocatePage::Notify(const int& nNotifyID, ContentsStream& kStream)
@@ -157,13 +153,13 @@ void CServerRelocatePage::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 void CServerRelocatePage::Build()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     InitScript(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, false);
-    m_pContents->LoadScene();
-    m_kTerms.Build(m_pContents);
-    m_kCaution.Build(m_pContents);
-    m_kRequest.Build(m_pContents);
+    m_kContents->LoadScene();
+    m_kTerms.Build(m_kContents);
+    m_kCaution.Build(m_kContents);
+    m_kRequest.Build(m_kContents);
     ShowPage(CServerRelocateContents::PAGE_TERMS);
 }
 
@@ -187,26 +183,26 @@ int CServerRelocatePage::GetShownPage() const
 
 void CServerRelocatePage::Update(float fFrameTime)
 {
-    if (m_pContents != nullptr)
-        m_pContents->UpdateScene(fFrameTime);
+    if (m_kContents != nullptr)
+        m_kContents->UpdateScene(fFrameTime);
 }
 
 int CServerRelocatePage::UpdateMouse()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return 0;
     return m_kTerms.UpdateMouse() | m_kCaution.UpdateMouse() | m_kRequest.UpdateMouse();
 }
 
 void CServerRelocatePage::Render3D()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RenderScene();
+    if (m_kContents != nullptr)
+        m_kContents->RenderScene();
 }
 
 void CServerRelocatePage::Render()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     m_kTerms.RenderScript();
     m_kCaution.RenderScript();

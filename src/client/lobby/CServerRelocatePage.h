@@ -12,9 +12,10 @@
 // CRequestPageUI.cpp (the request page).
 
 #include "client/lobby/CServerRelocateContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cScriptUI.h"
+#include "client/ui/cString.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,6 @@ class UIEventMng;
 class cCheckBox;
 class cComboBox;
 class cEditBox;
-class cString;
 
 // The frame every sub-page shares: the panel picture, the title and the close button.
 class CServerRelocateSubPage : public cScriptUI
@@ -95,7 +95,6 @@ public:
     static constexpr const char* kDisableKey = "TAMER_SERVER_RELOCATE_REGISTPAGE_CHANGE_DISABLE";
 
     CRequestPageUI() = default;
-    ~CRequestPageUI() override; // leaves the content's observers
     CRequestPageUI(const CRequestPageUI&) = delete;
     CRequestPageUI& operator=(const CRequestPageUI&) = delete;
 
@@ -146,6 +145,9 @@ private:
     cText* m_pMoneyPlaceholder = nullptr;
     std::vector<int> m_kListed;
     bool m_bLocked = false;
+    // Notifications 1 to 4 of the content handed to Build.
+    ContentsBinding<CServerRelocateContents> m_kNotifications{
+        this, NotifyIDRange(CServerRelocateContents::NOTIFY_SERVER, CServerRelocateContents::NOTIFY_NAME_CHANGED)};
 };
 
 class CServerRelocatePage : public cScriptUI, public IUIContentObserver<CServerRelocateContents>
@@ -170,7 +172,7 @@ public:
     void Render3D();               // the scene
     void Render();                 // the shown sub-page
 
-    CServerRelocateContents* GetContents() const { return m_pContents; }
+    CServerRelocateContents* GetContents() const { return m_kContents; }
     int GetShownPage() const;
     CTermsAndConditionUI& GetTerms() { return m_kTerms; }
     CBeCautiousUI& GetCaution() { return m_kCaution; }
@@ -179,7 +181,7 @@ public:
 private:
     void ShowPage(int nPage);
 
-    CServerRelocateContents* m_pContents = nullptr;
+    ContentsBinding<CServerRelocateContents> m_kContents{this, {CServerRelocateContents::NOTIFY_PAGE}};
     CTermsAndConditionUI m_kTerms;
     CBeCautiousUI m_kCaution;
     CRequestPageUI m_kRequest;

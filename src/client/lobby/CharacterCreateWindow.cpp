@@ -1,6 +1,5 @@
 #include "client/lobby/CharacterCreateWindow.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/ILobbyHost.h"
 #include "client/lobby/LobbyLayout.h"
 #include "client/lobby/LobbyText.h"
@@ -31,16 +30,13 @@ void Label(cButton* pButton, const char* szKey)
 
 } // namespace
 
-CharacterCreateWindow::~CharacterCreateWindow()
+CharacterCreateWindow::CharacterCreateWindow(int nNotifyID) : m_kContents(this, {nNotifyID})
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
 }
 
-bool CharacterCreateWindow::BindContents(int nNotifyID)
+bool CharacterCreateWindow::BindContents()
 {
-    m_pContents = ::BindContents<CharacterCreateContents>(this, {nNotifyID});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -201,13 +197,13 @@ bool CharacterCreateWindow::UpdateMainMouse()
 
 void CharacterCreateWindow::OnBack(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->Back();
+    if (m_kContents != nullptr)
+        m_kContents->Back();
 }
 
 intptr_t CharacterCreateWindow::OnKeyMessage(const App::sAPP_MESSAGE& kMessage)
 {
-    if (m_pContents == nullptr || m_pCreate == nullptr)
+    if (m_kContents == nullptr || m_pCreate == nullptr)
         return 0;
     const bool bEnter = kMessage.wParam == VK_RETURN;
     const bool bEscape = kMessage.wParam == VK_ESCAPE;

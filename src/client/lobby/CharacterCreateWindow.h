@@ -7,7 +7,7 @@
 // Unbound (no creation model in the registry), a window draws nothing and ignores input.
 
 #include "client/lobby/CharacterCreateContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cScriptUI.h"
 
@@ -55,13 +55,13 @@ public:
         int nSkillID;
     };
 
-    CharacterCreateWindow() = default;
-    ~CharacterCreateWindow() override;
+    // Bound to the creation model at once for the one notification the window draws.
+    explicit CharacterCreateWindow(int nNotifyID);
     CharacterCreateWindow(const CharacterCreateWindow&) = delete;
     CharacterCreateWindow& operator=(const CharacterCreateWindow&) = delete;
 
     // Content 6 when it is a CharacterCreateContents, registered for the one notification. True when bound.
-    bool BindContents(int nNotifyID);
+    bool BindContents();
 
     // Key down (not repeated): Enter gives an enabled Create its pressed look, Esc Back's. Key up: Enter
     // runs OnCreateButton on an enabled Create, Esc leaves through the model's Back.
@@ -77,7 +77,7 @@ public:
     // With the cursor over an item with a skill id, the skill tooltip with the flag (0 tamer, 1 partner).
     static void ShowSkillTooltip(cGridListBox& kGrid, int nSkillFlag);
 
-    CharacterCreateContents* GetContents() const { return m_pContents; }
+    CharacterCreateContents* GetContents() const { return m_kContents; }
     cScriptUI& GetMainPart() { return m_kMain; }
     cButton* GetCreateButton() const { return m_pCreate; }
     cButton* GetBackButton() const { return m_pBack; }
@@ -105,7 +105,7 @@ protected:
     // The voice stopped, the music back to the saved volume, the own script and the main part deleted.
     void ReleaseMainParts();
 
-    CharacterCreateContents* m_pContents = nullptr;
+    ContentsBinding<CharacterCreateContents> m_kContents;
     cScriptUI m_kMain;
     cButton* m_pBack = nullptr;   // owned by the main part
     cButton* m_pCreate = nullptr;

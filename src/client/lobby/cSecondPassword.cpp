@@ -1,6 +1,5 @@
 #include "client/lobby/cSecondPassword.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyLayout.h"
 
 #include "client/shell/flow/CFlowMgr.h"
@@ -39,10 +38,8 @@ bool Clicked(cButton* pButton)
 
 cSecondPassword::~cSecondPassword()
 {
-    if (m_pContents != nullptr) {
-        m_pContents->ReleaseBackground();
-        m_pContents->RemoveObserver(this);
-    }
+    if (m_kContents != nullptr)
+        m_kContents->ReleaseBackground();
     Clear();
     m_kCopyright.Delete();
     DeleteScript();
@@ -50,8 +47,7 @@ cSecondPassword::~cSecondPassword()
 
 bool cSecondPassword::BindContents()
 {
-    m_pContents = ::BindContents<SecondPasswordContents>(this, {0, 1, 2, 3, 4, 5, 6, 7});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cSecondPassword::Notify(const int& nNotifyID, ContentsStream& /*kStream*/)
@@ -71,9 +67,9 @@ void cSecondPassword::Notify(const int& nNotifyID, ContentsStream& /*kStream*/)
 
 void cSecondPassword::ShowEntry()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_strShown.assign(m_pContents->GetEntry().size(), L'*');
+    m_strShown.assign(m_kContents->GetEntry().size(), L'*');
     if (m_pEntryText != nullptr)
         m_pEntryText->SetText(m_strShown.c_str());
 }
@@ -82,7 +78,7 @@ void cSecondPassword::ShowEntry()
 
 void cSecondPassword::Update(float fDeltaTime)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     UpdateScript(fDeltaTime);
     if (m_kDialog.GetRoot() != nullptr)
@@ -93,7 +89,7 @@ void cSecondPassword::Update(float fDeltaTime)
 
 int cSecondPassword::UpdateMouse()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return 0;
     if (m_kPopup.IsVisible() && m_kPopup.GetRoot() != nullptr) {
         // The question box holds the mouse: the dialog under it is out of reach.
@@ -117,13 +113,13 @@ int cSecondPassword::UpdateMouse()
 
 void cSecondPassword::Render3D()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RenderBackground();
+    if (m_kContents != nullptr)
+        m_kContents->RenderBackground();
 }
 
 void cSecondPassword::Render()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     Lobby::RenderCopyrightLines(m_kCopyright);
     if (m_kDialog.GetRoot() != nullptr && m_kDialog.IsVisible()) {
@@ -143,47 +139,47 @@ void cSecondPassword::Render()
 void cSecondPassword::OnKey(UI::UIEventMng* pSender, void* /*pArgument*/)
 {
     auto* pKey = dynamic_cast<cWindow*>(pSender);
-    if (m_pContents == nullptr || pKey == nullptr)
+    if (m_kContents == nullptr || pKey == nullptr)
         return;
     if (auto* pNumber = dynamic_cast<sPasswordNumber*>(pKey->GetUserData()))
-        m_pContents->AddChar(pNumber->cCharacter);
+        m_kContents->AddChar(pNumber->cCharacter);
 }
 
 void cSecondPassword::OnBackKey(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->Backspace();
+    if (m_kContents != nullptr)
+        m_kContents->Backspace();
 }
 
 void cSecondPassword::OnDeleteKey(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_pContents->ClearEntry();
+    m_kContents->ClearEntry();
     ShowEntry();
 }
 
 void cSecondPassword::OnOk(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr || m_eDialog == DIALOG_COUNT)
+    if (m_kContents == nullptr || m_eDialog == DIALOG_COUNT)
         return;
-    (m_pContents->*kOkActions[static_cast<size_t>(m_eDialog)])();
+    (m_kContents->*kOkActions[static_cast<size_t>(m_eDialog)])();
 }
 
 void cSecondPassword::OnCancel(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (IsChangeDialog(m_eDialog))
-        m_pContents->CancelChange();
+        m_kContents->CancelChange();
     else
-        m_pContents->CancelToLogin();
+        m_kContents->CancelToLogin();
 }
 
 void cSecondPassword::OnChange(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->StartChange();
+    if (m_kContents != nullptr)
+        m_kContents->StartChange();
 }
 
 void cSecondPassword::OnRegisterNow(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
@@ -193,15 +189,15 @@ void cSecondPassword::OnRegisterNow(UI::UIEventMng* /*pSender*/, void* /*pArgume
 
 void cSecondPassword::OnRegisterLater(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->RegisterLater(m_pPopupCheckBox != nullptr && m_pPopupCheckBox->IsCheck());
+    if (m_kContents != nullptr)
+        m_kContents->RegisterLater(m_pPopupCheckBox != nullptr && m_pPopupCheckBox->IsCheck());
     m_kPopup.SetVisible(false);
 }
 
 void cSecondPassword::OnChangeNow(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)
 {
-    if (m_pContents != nullptr)
-        m_pContents->StartChange();
+    if (m_kContents != nullptr)
+        m_kContents->StartChange();
 }
 
 void cSecondPassword::OnChangeLater(UI::UIEventMng* /*pSender*/, void* /*pArgument*/)

@@ -11,7 +11,7 @@
 // (the dialogs, the keypad and the question boxes).
 
 #include "client/lobby/SecondPasswordContents.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cScriptUI.h"
 #include "client/ui/cStringList.h"
@@ -94,7 +94,7 @@ public:
     void Render();
     void Render3D(); // the content's background
 
-    SecondPasswordContents* GetContents() const { return m_pContents; }
+    SecondPasswordContents* GetContents() const { return m_kContents; }
     cScriptUI& GetDialog() { return m_kDialog; }
     cScriptUI& GetPopup() { return m_kPopup; }
     const std::vector<cButton*>& GetKeys() const { return m_kKeys; }
@@ -127,7 +127,7 @@ private:
     void BuildQuestionFrame(const char* szTitleKey, const char* szMessageKey);
     cButton* AddQuestionButton(int x, const char* szLabelKey);
 
-    SecondPasswordContents* m_pContents = nullptr;
+    ContentsBinding<SecondPasswordContents> m_kContents{this, {0, 1, 2, 3, 4, 5, 6, 7}};
     eDIALOG m_eDialog = DIALOG_COUNT;
     cText* m_pEntryText = nullptr; // owned by the dialog
     std::wstring m_strShown;

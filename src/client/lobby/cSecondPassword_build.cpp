@@ -103,10 +103,10 @@ void cSecondPassword::Build()
     InitScript(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, false);
     Lobby::AddCopyrightLines(m_kCopyright);
     m_kPopup.SetVisible(false);
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_pContents->LoadBackground();
-    switch (m_pContents->GetMode()) {
+    m_kContents->LoadBackground();
+    switch (m_kContents->GetMode()) {
     case SecondPasswordContents::MODE_REGISTER:
         BuildDialog(DIALOG_SETUP);
         if (g_pServiceConfig != nullptr && g_pServiceConfig->AsksSecondPasswordRegistration())

@@ -106,8 +106,8 @@ bool cGameInterface::IsModalOpen()
 void cGameInterface::Init()
 {
     m_bInitDone = true;
-    delete m_pBrightness;
-    m_pBrightness = new cSprite;
+    m_pBrightness.reset();
+    m_pBrightness = std::make_unique<cSprite>();
     m_pBrightness->InitColor(nullptr, 0, 0, g_nScreenWidth, g_nScreenHeight, 0.0f, 0.0f, 0.0f, 0.0f, true);
     UpdateBrightness();
     for (int nPart : kInitParts)
@@ -139,8 +139,7 @@ void cGameInterface::AddFixedWindow(int nType, int nSubID, int nValue, bool bSho
 
 void cGameInterface::Destroy()
 {
-    delete m_pBrightness;
-    m_pBrightness = nullptr;
+    m_pBrightness.reset();
     const bool bWasInit = m_bInitDone;
     if (m_bInitDone) {
         for (int nPart : kInitParts)

@@ -12,13 +12,14 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cPtrArray.h"
+#include "client/ui/cSprite.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class cBaseWindow;
-class cSprite;
 
 class cGameInterface
 {
@@ -120,7 +121,7 @@ public:
     cBaseWindow* GetFocusedFixedWindow() const { return m_pFocusedFixed; }
     const cPtrArray& GetShownWindows() const { return m_kShownWindows; }
     const cPtrArray& GetFixedWindows() const { return m_kFixedWindows; }
-    cSprite* GetBrightnessOverlay() const { return m_pBrightness; }
+    cSprite* GetBrightnessOverlay() const { return m_pBrightness.get(); }
 
     static int MakeKey(int nType, int nSubID) { return nType * 100 + nSubID; }
 
@@ -144,7 +145,7 @@ private:
 
     bool m_bShowInterface = true;
     bool m_bInitDone = false;  // Init ran: Destroy deletes the parts it and Create made
-    cSprite* m_pBrightness = nullptr;
+    std::unique_ptr<cSprite> m_pBrightness;
     cPtrArray m_kRaiseQueue{cPtrArray::GROW_DOUBLE};
     cByteArray m_kRaiseFlags{cByteArray::GROW_DOUBLE};
     std::map<int, cBaseWindow*> m_kWindows;

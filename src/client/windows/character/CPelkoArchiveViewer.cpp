@@ -1,7 +1,6 @@
 // The partner storage window's life, notifications, frame, range check, mouse pass, search and tabs.
 #include "client/windows/character/CPelkoArchiveViewer.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsUITextMng.h"
@@ -96,8 +95,8 @@ CPelkoArchiveViewer::CPelkoArchiveViewer()
 
 CPelkoArchiveViewer::~CPelkoArchiveViewer()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
+    // The content answers the close event with its close notification: this window no longer takes it.
+    m_kContents.Unbind();
     if (g_pGameEventMng != nullptr) {
         // The content resets once more for a window the manager deleted without a close.
         int32_t nZero = 0;
@@ -110,11 +109,7 @@ CPelkoArchiveViewer::~CPelkoArchiveViewer()
 
 bool CPelkoArchiveViewer::BindContents()
 {
-    using C = CPelkoArchiveContents;
-    m_pContents = ::BindContents<C>(this, {C::NOTIFY_STORAGE_READY, C::NOTIFY_STORAGE, C::NOTIFY_SHOW_INFO,
-                                           C::NOTIFY_INCUBATOR_READY, C::NOTIFY_INCUBATOR, C::NOTIFY_BY_ITEM,
-                                           C::NOTIFY_BY_NPC, C::NOTIFY_CLOSE});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 const char* CPelkoArchiveViewer::GetGradeTexture(int nLevel)
@@ -236,9 +231,9 @@ void CPelkoArchiveViewer::Create(int)
     m_pIncubatorView->SetVisible(false);
     m_pCurView = m_pInfoView;
 
-    if (m_pContents != nullptr) {
-        m_pContents->ReleaseIncubatorItems();
-        m_pContents->ClearSearchText();
+    if (m_kContents != nullptr) {
+        m_kContents->ReleaseIncubatorItems();
+        m_kContents->ClearSearchText();
     }
 }
 
@@ -261,9 +256,9 @@ void CPelkoArchiveViewer::Destroy()
 void CPelkoArchiveViewer::CloseInternal()
 {
     ResetWindow();
-    if (m_pContents != nullptr) {
-        m_pContents->ReleaseIncubatorItems();
-        m_pContents->ClearSelection();
+    if (m_kContents != nullptr) {
+        m_kContents->ReleaseIncubatorItems();
+        m_kContents->ClearSelection();
     }
 }
 
@@ -291,14 +286,14 @@ void CPelkoArchiveViewer::Notify(const int& nNotifyID, ContentsStream& kStream)
         RefreshGrid();
         break;
     case C::NOTIFY_BY_ITEM:
-        if (m_pContents != nullptr) {
-            m_fBindX = m_pContents->GetOpenX();
-            m_fBindY = m_pContents->GetOpenY();
+        if (m_kContents != nullptr) {
+            m_fBindX = m_kContents->GetOpenX();
+            m_fBindY = m_kContents->GetOpenY();
         }
         m_pBindNpc = nullptr;
         break;
     case C::NOTIFY_BY_NPC:
-        m_pBindNpc = m_pContents != nullptr ? m_pContents->GetNpc() : nullptr;
+        m_pBindNpc = m_kContents != nullptr ? m_kContents->GetNpc() : nullptr;
         m_fBindX = m_fBindY = 0.0f;
         break;
     case C::NOTIFY_CLOSE:
@@ -318,7 +313,7 @@ void CPelkoArchiveViewer::Notify(const int& nNotifyID, ContentsStream& kStream)
             m_pInfoView->Deselect(1);
         else if (nShown == C::SHOWN_NONE || nShown == C::SHOWN_STORAGE)
             m_pInfoView->DeselectAll();
-        m_pInfoView->ShowInfo(m_pContents != nullptr ? m_pContents->GetShownInfo() : nullptr);
+        m_pInfoView->ShowInfo(m_kContents != nullptr ? m_kContents->GetShownInfo() : nullptr);
         break;
     }
     default:
@@ -343,8 +338,8 @@ bool CPelkoArchiveViewer::CheckRange()
     if (bInRange)
         return true;
     SetEnableWindow(true);
-    if (m_pContents != nullptr)
-        m_pContents->OnCloseArchive();
+    if (m_kContents != nullptr)
+        m_kContents->OnCloseArchive();
     return false;
 }
 
@@ -389,8 +384,8 @@ int CPelkoArchiveViewer::Update_ForMouse()
     if (m_pClearButton != nullptr && m_pClearButton->IsVisible() && m_pClearButton->Update_ForMouse() == 4)
         return 1;
     if (m_pCloseButton != nullptr && m_pCloseButton->Update_ForMouse() == 4) {
-        if (m_pContents != nullptr)
-            m_pContents->OnCloseArchive();
+        if (m_kContents != nullptr)
+            m_kContents->OnCloseArchive();
         return nResult;
     }
     if (m_pSearchEdit != nullptr) {
@@ -407,8 +402,8 @@ int CPelkoArchiveViewer::Update_ForMouse()
 
 bool CPelkoArchiveViewer::OnLButtonDown(CsPoint)
 {
-    if (m_pContents != nullptr)
-        m_pContents->ClearSelection();
+    if (m_kContents != nullptr)
+        m_kContents->ClearSelection();
     return false;
 }
 
@@ -416,8 +411,8 @@ bool CPelkoArchiveViewer::OnDropIcon(int, int nId, int nCount)
 {
     if (g_pCursor == nullptr || g_pCursor->GetIconKind() == CCursor::ICON_NONE)
         return false;
-    if (m_pContents != nullptr)
-        m_pContents->SetDroppedIcon(nId, nCount);
+    if (m_kContents != nullptr)
+        m_kContents->SetDroppedIcon(nId, nCount);
     g_pCursor->ReleaseIcon();
     return true;
 }
@@ -427,24 +422,24 @@ bool CPelkoArchiveViewer::OnEscape()
     // Esc in the search box empties the search; the window stays.
     if (m_pSearchEdit != nullptr && m_pSearchEdit->HasFocus()) {
         m_pSearchEdit->SetText(L"");
-        if (m_pContents != nullptr)
-            m_pContents->ApplySearchText(L"");
+        if (m_kContents != nullptr)
+            m_kContents->ApplySearchText(L"");
         SetSearchFlag(false);
         return true;
     }
-    if (m_pContents != nullptr)
-        m_pContents->OnCloseArchive();
+    if (m_kContents != nullptr)
+        m_kContents->OnCloseArchive();
     return true;
 }
 
 void CPelkoArchiveViewer::OnIncubationItemUsed(void* pPayload)
 {
-    if (pPayload == nullptr || m_pContents == nullptr || m_pCurView == nullptr ||
+    if (pPayload == nullptr || m_kContents == nullptr || m_pCurView == nullptr ||
         m_pCurView != static_cast<PelkoArchiveSubViewer*>(m_pIncubatorView))
         return;
     const int32_t nPos = *static_cast<const int32_t*>(pPayload);
     if (nPos >= 0)
-        m_pContents->PutItemInFreeIncubatorSlot(nPos);
+        m_kContents->PutItemInFreeIncubatorSlot(nPos);
 }
 
 // ---------------------------------------------------------------- views and counters
@@ -461,18 +456,18 @@ void CPelkoArchiveViewer::ShowView(PelkoArchiveSubViewer* pView)
 
 void CPelkoArchiveViewer::RefreshCounters()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (m_pStoredText != nullptr) {
         std::wstring strStored = GetUIText("Pelko_Storage_SlotNumber");
-        ReplaceAllW(strStored, L"#PelkoOpenedCount#", std::to_wstring(m_pContents->GetStoredCount()));
+        ReplaceAllW(strStored, L"#PelkoOpenedCount#", std::to_wstring(m_kContents->GetStoredCount()));
         ReplaceAllW(strStored, L"#PelkoMaxCount#", L"");
         m_pStoredText->SetText(strStored.c_str());
     }
     if (m_pOpenedText != nullptr) {
-        const int nOpened = m_pContents->GetOpenedSlotCount();
+        const int nOpened = m_kContents->GetOpenedSlotCount();
         m_pOpenedText->SetText(std::to_wstring(nOpened).c_str());
-        if (nOpened < m_pContents->GetMaxSlots())
+        if (nOpened < m_kContents->GetMaxSlots())
             m_pOpenedText->SetColor(m_fOpenedColor[0], m_fOpenedColor[1], m_fOpenedColor[2]);
         else
             m_pOpenedText->SetColor(1.0f, 0.1f, 0.1f);
@@ -481,8 +476,8 @@ void CPelkoArchiveViewer::RefreshCounters()
 
 void CPelkoArchiveViewer::SelectInfoTab()
 {
-    if (m_pContents != nullptr)
-        m_pContents->ShowInfoTab();
+    if (m_kContents != nullptr)
+        m_kContents->ShowInfoTab();
     ShowView(m_pInfoView);
 }
 
@@ -494,20 +489,20 @@ void CPelkoArchiveViewer::OnTabChanged(UI::UIEventMng*, void* pArgument)
         return;
     if (pTab->nTab == TAB_INFO)
         SelectInfoTab();
-    else if (m_pContents != nullptr)
-        m_pContents->RequestIncubatorList(); // the view follows the content's answer
+    else if (m_kContents != nullptr)
+        m_kContents->RequestIncubatorList(); // the view follows the content's answer
 }
 
 void CPelkoArchiveViewer::OnFilterChanged(UI::UIEventMng*, void* pArgument)
 {
-    if (pArgument != nullptr && m_pContents != nullptr)
-        m_pContents->SetFilter(*static_cast<const int*>(pArgument));
+    if (pArgument != nullptr && m_kContents != nullptr)
+        m_kContents->SetFilter(*static_cast<const int*>(pArgument));
 }
 
 void CPelkoArchiveViewer::OnSortChanged(UI::UIEventMng*, void* pArgument)
 {
-    if (pArgument != nullptr && m_pContents != nullptr)
-        m_pContents->SetSortOrder(*static_cast<const int*>(pArgument));
+    if (pArgument != nullptr && m_kContents != nullptr)
+        m_kContents->SetSortOrder(*static_cast<const int*>(pArgument));
 }
 
 // ---------------------------------------------------------------- search
@@ -530,23 +525,23 @@ void CPelkoArchiveViewer::OnSearchTextChanged(const std::wstring& strText)
         m_pSearchButton->SetVisible(bEmpty);
     if (m_pClearButton != nullptr)
         m_pClearButton->SetVisible(!bEmpty);
-    if (m_pContents != nullptr)
-        m_pContents->ApplySearchText(strText);
+    if (m_kContents != nullptr)
+        m_kContents->ApplySearchText(strText);
 }
 
 void CPelkoArchiveViewer::OnSearchClicked()
 {
     if (m_pSearchEdit == nullptr)
         return;
-    if (m_pContents != nullptr)
-        m_pContents->ApplySearchText(m_pSearchEdit->GetFullText());
+    if (m_kContents != nullptr)
+        m_kContents->ApplySearchText(m_pSearchEdit->GetFullText());
     m_pSearchEdit->SetGuideText(L"", kGuideColor[0], kGuideColor[1], kGuideColor[2]);
 }
 
 void CPelkoArchiveViewer::OnSearchCleared()
 {
-    if (m_pContents != nullptr)
-        m_pContents->ApplySearchText(L"");
+    if (m_kContents != nullptr)
+        m_kContents->ApplySearchText(L"");
     if (m_pSearchEdit != nullptr)
         m_pSearchEdit->SetText(L"");
     SetSearchFlag(true);

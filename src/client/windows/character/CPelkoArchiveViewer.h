@@ -13,7 +13,7 @@
 // Files: CPelkoArchiveViewer.cpp (life, notifications, frame, range, mouse, search, tabs),
 // CPelkoArchiveViewer_grid.cpp (cells, layout and the grid's events).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
@@ -109,7 +109,7 @@ public:
     void SelectInfoTab();
 
     // --- for tests ---
-    CPelkoArchiveContents* GetContents() const { return m_pContents; }
+    CPelkoArchiveContents* GetContents() const { return m_kContents; }
     cGridListBox* GetGrid() const { return m_pGrid; }
     cRadioButton* GetTabs() const { return m_pTabButtons; }
     cComboBox* GetFilterList() const { return m_pFilterList; }
@@ -150,7 +150,12 @@ private:
     void OnGridHover(UI::UIEventMng* pSender, void* pArgument);
     void OnGridRightClick(UI::UIEventMng* pSender, void* pArgument);
 
-    CPelkoArchiveContents* m_pContents = nullptr;
+    ContentsBinding<CPelkoArchiveContents> m_kContents{
+        this,
+        {CPelkoArchiveContents::NOTIFY_STORAGE_READY, CPelkoArchiveContents::NOTIFY_STORAGE,
+         CPelkoArchiveContents::NOTIFY_SHOW_INFO, CPelkoArchiveContents::NOTIFY_INCUBATOR_READY,
+         CPelkoArchiveContents::NOTIFY_INCUBATOR, CPelkoArchiveContents::NOTIFY_BY_ITEM,
+         CPelkoArchiveContents::NOTIFY_BY_NPC, CPelkoArchiveContents::NOTIFY_CLOSE}};
     float m_fBindX = 0.0f;
     float m_fBindY = 0.0f;
     int m_nCellW = 0;

@@ -45,13 +45,13 @@ const SlotInfo* EnabledInfo(const void* pArgument)
 
 void CPelkoArchiveViewer::BuildGrid()
 {
-    if (m_pGrid == nullptr || m_pContents == nullptr)
+    if (m_pGrid == nullptr || m_kContents == nullptr)
         return;
     if (m_pInfoView != nullptr)
         m_pInfoView->Refresh();
     m_pGrid->RemoveAllItem();
-    const int nOpened = m_pContents->GetOpenedSlotCount();
-    for (int nIndex = 0; nIndex < m_pContents->GetMaxSlots(); ++nIndex) {
+    const int nOpened = m_kContents->GetOpenedSlotCount();
+    for (int nIndex = 0; nIndex < m_kContents->GetMaxSlots(); ++nIndex) {
         auto* pCell = new PelkoArchiveCell(nIndex, m_nCellW, m_nCellH);
         pCell->AddPicture(kSlotTexture, 0, 0, m_nCellW, m_nCellH);
         const bool bOpen = nIndex < nOpened;
@@ -59,11 +59,11 @@ void CPelkoArchiveViewer::BuildGrid()
             pCell->AddPicture(kLockTexture, kBuildLockAt.x, kBuildLockAt.y, kLockWidth, kLockHeight);
         pCell->SetUserData(new SlotInfo(nIndex, bOpen));
         m_pGrid->AddItem(pCell);
-        if (m_pContents->FindStorageSlot(nIndex) != nullptr)
+        if (m_kContents->FindStorageSlot(nIndex) != nullptr)
             DrawSlotPartner(pCell, nIndex);
     }
     RefreshCounters();
-    m_pContents->ShowInfoTab();
+    m_kContents->ShowInfoTab();
     ShowView(m_pInfoView);
 }
 
@@ -71,7 +71,7 @@ void CPelkoArchiveViewer::DrawSlotPartner(cGridListBoxItem* pCell, int nIndex)
 {
     auto* pArchiveCell = dynamic_cast<PelkoArchiveCell*>(pCell);
     const CPelkoArchiveContents::sStorageSlot* pSlot =
-        m_pContents != nullptr ? m_pContents->FindStorageSlot(nIndex) : nullptr;
+        m_kContents != nullptr ? m_kContents->FindStorageSlot(nIndex) : nullptr;
     if (pArchiveCell == nullptr || pSlot == nullptr || pSlot->pInfo == nullptr || pSlot->pInfo->nBaseEvoUnit == 0)
         return;
     const CsPelkoMng::sINFO* pCreature =
@@ -91,10 +91,10 @@ void CPelkoArchiveViewer::DrawSlotPartner(cGridListBoxItem* pCell, int nIndex)
 
 void CPelkoArchiveViewer::RefreshGrid()
 {
-    if (m_pGrid == nullptr || m_pContents == nullptr)
+    if (m_pGrid == nullptr || m_kContents == nullptr)
         return;
-    const int nCount = m_pContents->GetFilter() != 0 ? static_cast<int>(m_pContents->GetSortedView().size())
-                                                     : m_pContents->GetMaxSlots();
+    const int nCount = m_kContents->GetFilter() != 0 ? static_cast<int>(m_kContents->GetSortedView().size())
+                                                     : m_kContents->GetMaxSlots();
     LayoutCells(nCount);
     // Enabled cells first, each group in its order.
     m_pGrid->SortEnableItem();
@@ -105,9 +105,9 @@ void CPelkoArchiveViewer::RefreshGrid()
 
 void CPelkoArchiveViewer::LayoutCells(int nCount)
 {
-    if (m_pGrid == nullptr || m_pContents == nullptr)
+    if (m_pGrid == nullptr || m_kContents == nullptr)
         return;
-    const int nOpened = m_pContents->GetOpenedSlotCount();
+    const int nOpened = m_kContents->GetOpenedSlotCount();
     std::set<int> kFree; // the storage indexes no partner cell took
     for (int i = 0; i < m_pGrid->GetItemCount(); ++i)
         kFree.insert(i);
@@ -124,9 +124,9 @@ void CPelkoArchiveViewer::LayoutCells(int nCount)
         pCell->m_bEnable = false;
     }
 
-    const int nSort = m_pContents->GetSortOrder();
-    int nNext = nSort == kSortEmptyFirst ? std::max(nOpened - m_pContents->GetStoredCount(), 0) : 0;
-    for (const auto& kEntry : m_pContents->GetSortedView()) {
+    const int nSort = m_kContents->GetSortOrder();
+    int nNext = nSort == kSortEmptyFirst ? std::max(nOpened - m_kContents->GetStoredCount(), 0) : 0;
+    for (const auto& kEntry : m_kContents->GetSortedView()) {
         const int nIndex = kEntry.second.nIndex;
         const int nPosition = nSort == 0 ? nIndex : nNext++;
         cGridListBoxItem* pCell = m_pGrid->GetItemFormIndex(nPosition);
@@ -140,7 +140,7 @@ void CPelkoArchiveViewer::LayoutCells(int nCount)
 
     // Without a filter or a search every cell below the count shows a slot: the empty ones take the
     // storage indexes left, in order.
-    if (m_pContents->GetSearchText().empty() && m_pContents->GetFilter() == 0) {
+    if (m_kContents->GetSearchText().empty() && m_kContents->GetFilter() == 0) {
         int nPosition = 0;
         for (cGridListBoxItem* pCell : m_pGrid->GetItemList()) {
             if (nPosition >= nCount)
@@ -158,7 +158,7 @@ void CPelkoArchiveViewer::LayoutCells(int nCount)
         }
     }
     m_pGrid->ReleaseSelect();
-    m_pContents->ShowMainPelkoInfo();
+    m_kContents->ShowMainPelkoInfo();
 }
 
 // ---------------------------------------------------------------- grid events
@@ -166,55 +166,55 @@ void CPelkoArchiveViewer::LayoutCells(int nCount)
 void CPelkoArchiveViewer::OnGridClick(UI::UIEventMng*, void* pArgument)
 {
     const SlotInfo* pInfo = EnabledInfo(pArgument);
-    if (pInfo != nullptr && m_pContents != nullptr)
-        m_pContents->ShowStoragePelkoInfo(pInfo->bOpen != 0 ? pInfo->nIndex : CPelkoArchiveContents::kNone);
+    if (pInfo != nullptr && m_kContents != nullptr)
+        m_kContents->ShowStoragePelkoInfo(pInfo->bOpen != 0 ? pInfo->nIndex : CPelkoArchiveContents::kNone);
 }
 
 void CPelkoArchiveViewer::OnGridPress(UI::UIEventMng*, void* pArgument)
 {
     const SlotInfo* pInfo = EnabledInfo(pArgument);
-    if (pInfo == nullptr || pInfo->bOpen == 0 || m_pContents == nullptr || ArmArchiveDrag(*m_pContents))
+    if (pInfo == nullptr || pInfo->bOpen == 0 || m_kContents == nullptr || ArmArchiveDrag(*m_kContents))
         return;
     const int nIndex = pInfo->nIndex;
-    const CPelkoArchiveContents::sStorageSlot* pSlot = m_pContents->FindStorageSlot(nIndex);
+    const CPelkoArchiveContents::sStorageSlot* pSlot = m_kContents->FindStorageSlot(nIndex);
     if (pSlot == nullptr || pSlot->pInfo == nullptr || pSlot->bInIncubator != 0)
         return;
-    HoldArchivePelko(*m_pContents, static_cast<uint32_t>(m_pContents->GetStoragePelkoModelKey(nIndex)), nIndex,
+    HoldArchivePelko(*m_kContents, static_cast<uint32_t>(m_kContents->GetStoragePelkoModelKey(nIndex)), nIndex,
                      CPelkoArchiveContents::SELECT_SRC_STORAGE, nIndex);
 }
 
 void CPelkoArchiveViewer::OnGridRelease(UI::UIEventMng*, void* pArgument)
 {
     const SlotInfo* pInfo = EnabledInfo(pArgument);
-    if (pInfo == nullptr || m_pContents == nullptr)
+    if (pInfo == nullptr || m_kContents == nullptr)
         return;
     if (pInfo->bOpen == 0) {
-        m_pContents->ClearSelection();
+        m_kContents->ClearSelection();
         return;
     }
-    if (m_pContents->IsDragArmed()) {
-        m_pContents->SetSelection(CPelkoArchiveContents::SELECT_DST_STORAGE, pInfo->nIndex);
-        m_pContents->ApplyPendingMove();
+    if (m_kContents->IsDragArmed()) {
+        m_kContents->SetSelection(CPelkoArchiveContents::SELECT_DST_STORAGE, pInfo->nIndex);
+        m_kContents->ApplyPendingMove();
     }
-    m_pContents->SetDragArmed(false);
+    m_kContents->SetDragArmed(false);
 }
 
 void CPelkoArchiveViewer::OnGridHover(UI::UIEventMng*, void* pArgument)
 {
     const SlotInfo* pInfo = EnabledInfo(pArgument);
-    if (pInfo != nullptr && pInfo->bOpen != 0 && m_pContents != nullptr)
-        m_pContents->ShowPelkoTooltip(2, pInfo->nIndex + CPelkoArchiveContents::kStorageSlotBase);
+    if (pInfo != nullptr && pInfo->bOpen != 0 && m_kContents != nullptr)
+        m_kContents->ShowPelkoTooltip(2, pInfo->nIndex + CPelkoArchiveContents::kStorageSlotBase);
 }
 
 void CPelkoArchiveViewer::OnGridRightClick(UI::UIEventMng*, void* pArgument)
 {
     const SlotInfo* pInfo = EnabledInfo(pArgument);
-    if (pInfo == nullptr || m_pContents == nullptr)
+    if (pInfo == nullptr || m_kContents == nullptr)
         return;
     if (pInfo->bOpen == 0)
-        m_pContents->UseSlotExpansionItem(pInfo->nIndex);
+        m_kContents->UseSlotExpansionItem(pInfo->nIndex);
     else if (m_pCurView != nullptr && m_pCurView == static_cast<PelkoArchiveSubViewer*>(m_pIncubatorView))
-        m_pContents->ToggleStoragePelkoIncubator(pInfo->nIndex);
+        m_kContents->ToggleStoragePelkoIncubator(pInfo->nIndex);
     else if (m_pCurView != nullptr && m_pCurView == static_cast<PelkoArchiveSubViewer*>(m_pInfoView))
-        m_pContents->MoveStoragePelkoToParty(pInfo->nIndex);
+        m_kContents->MoveStoragePelkoToParty(pInfo->nIndex);
 }

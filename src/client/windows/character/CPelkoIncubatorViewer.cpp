@@ -54,8 +54,7 @@ CPelkoIncubatorViewer::~CPelkoIncubatorViewer() = default;
 
 bool CPelkoIncubatorViewer::BindContents()
 {
-    m_pContents = FindArchiveContents();
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CPelkoIncubatorViewer::DeleteScript()
@@ -150,9 +149,9 @@ const CPelkoIncubatorViewer::BT_INFO* CPelkoIncubatorViewer::FindPartUnderCursor
 
 void CPelkoIncubatorViewer::OnRowPress(UI::UIEventMng*, void* pArgument)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_pContents->ClearSelection();
+    m_kContents->ClearSelection();
     const BT_INFO* pPart = FindPartUnderCursor(static_cast<const cGridListBoxItem*>(pArgument));
     if (pPart != nullptr && pPart->nKind == KIND_PELKO)
         PickRowPelko(pPart->nRow);
@@ -161,55 +160,55 @@ void CPelkoIncubatorViewer::OnRowPress(UI::UIEventMng*, void* pArgument)
 void CPelkoIncubatorViewer::OnRowRelease(UI::UIEventMng*, void* pArgument)
 {
     const BT_INFO* pPart = FindPartUnderCursor(static_cast<const cGridListBoxItem*>(pArgument));
-    if (pPart == nullptr || m_pContents == nullptr)
+    if (pPart == nullptr || m_kContents == nullptr)
         return;
     if (pPart->nKind == KIND_PELKO) {
-        m_pContents->SetSelection(CPelkoArchiveContents::SELECT_DST_INCUBATOR, pPart->nRow);
-        m_pContents->DropStoragePelkoOnIncubator();
+        m_kContents->SetSelection(CPelkoArchiveContents::SELECT_DST_INCUBATOR, pPart->nRow);
+        m_kContents->DropStoragePelkoOnIncubator();
     } else if (pPart->nKind == KIND_ITEM) {
-        m_pContents->SetSelection(CPelkoArchiveContents::SELECT_ITEM_POS, m_pContents->GetDropIconId());
-        m_pContents->SetSelection(CPelkoArchiveContents::SELECT_DST_INCUBATOR, pPart->nRow);
-        m_pContents->DropItemOnIncubator();
+        m_kContents->SetSelection(CPelkoArchiveContents::SELECT_ITEM_POS, m_kContents->GetDropIconId());
+        m_kContents->SetSelection(CPelkoArchiveContents::SELECT_DST_INCUBATOR, pPart->nRow);
+        m_kContents->DropItemOnIncubator();
     }
 }
 
 void CPelkoIncubatorViewer::OnRowRightClick(UI::UIEventMng*, void* pArgument)
 {
     const BT_INFO* pPart = FindPartUnderCursor(static_cast<const cGridListBoxItem*>(pArgument));
-    if (pPart == nullptr || m_pContents == nullptr)
+    if (pPart == nullptr || m_kContents == nullptr)
         return;
     if (pPart->nKind == KIND_PELKO)
-        m_pContents->RequestRemoveIncubatorPelko(pPart->nRow);
+        m_kContents->RequestRemoveIncubatorPelko(pPart->nRow);
     else if (pPart->nKind == KIND_ITEM)
-        m_pContents->RequestRemoveIncubatorItem(pPart->nRow);
+        m_kContents->RequestRemoveIncubatorItem(pPart->nRow);
 }
 
 void CPelkoIncubatorViewer::OnRowHover(UI::UIEventMng*, void* pArgument)
 {
     const BT_INFO* pPart = FindPartUnderCursor(static_cast<const cGridListBoxItem*>(pArgument));
-    if (pPart == nullptr || m_pContents == nullptr)
+    if (pPart == nullptr || m_kContents == nullptr)
         return;
     if (pPart->nKind == KIND_PELKO)
-        m_pContents->ShowPelkoTooltip(3, pPart->nRow);
+        m_kContents->ShowPelkoTooltip(3, pPart->nRow);
     else if (pPart->nKind == KIND_ITEM)
-        m_pContents->ShowPelkoTooltip(4, pPart->nRow);
+        m_kContents->ShowPelkoTooltip(4, pPart->nRow);
 }
 
 void CPelkoIncubatorViewer::OnRowButton(UI::UIEventMng*, void* pArgument)
 {
     const BT_INFO* pPart = PartInfo(static_cast<const cString::sELEMENT*>(pArgument));
-    if (pPart != nullptr && pPart->nKind == KIND_BUTTON && m_pContents != nullptr)
-        m_pContents->RequestIncubatorToggle(pPart->nRow);
+    if (pPart != nullptr && pPart->nKind == KIND_BUTTON && m_kContents != nullptr)
+        m_kContents->RequestIncubatorToggle(pPart->nRow);
 }
 
 void CPelkoIncubatorViewer::PickRowPelko(int nRow)
 {
-    if (m_pContents == nullptr || ArmArchiveDrag(*m_pContents))
+    if (m_kContents == nullptr || ArmArchiveDrag(*m_kContents))
         return;
-    const sCHAR_INFO* pInfo = m_pContents->FindIncubatorPelkoInfo(nRow);
+    const sCHAR_INFO* pInfo = m_kContents->FindIncubatorPelkoInfo(nRow);
     const CsPelkoMng::sINFO* pCreature = pInfo != nullptr && g_pPelkoMng != nullptr
                                              ? FindRecord(g_pPelkoMng->GetPelkoMap(), pInfo->nBaseEvoUnit)
                                              : nullptr;
     if (pCreature != nullptr)
-        HoldArchivePelko(*m_pContents, pCreature->nModelId, nRow, CPelkoArchiveContents::SELECT_SRC_INCUBATOR, nRow);
+        HoldArchivePelko(*m_kContents, pCreature->nModelId, nRow, CPelkoArchiveContents::SELECT_SRC_INCUBATOR, nRow);
 }

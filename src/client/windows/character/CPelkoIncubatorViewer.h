@@ -97,7 +97,6 @@ private:
     const BT_INFO* FindPartUnderCursor(const cGridListBoxItem* pRow) const;
     void AddRow(int nSlot);
 
-    CPelkoArchiveContents* m_pContents = nullptr;
     cGridListBox* m_pGrid = nullptr;
     cText* m_pTitleText = nullptr;
     cText* m_pGuideText = nullptr;

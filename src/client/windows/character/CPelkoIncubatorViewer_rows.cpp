@@ -91,7 +91,7 @@ std::wstring CPelkoIncubatorViewer::FormatSeconds(int nRemaining)
 std::wstring CPelkoIncubatorViewer::FormatRemaining(int nSlot) const
 {
     const CPelkoArchiveContents::sIncubatorSlot* pSlot =
-        m_pContents != nullptr ? m_pContents->FindIncubatorSlot(nSlot) : nullptr;
+        m_kContents != nullptr ? m_kContents->FindIncubatorSlot(nSlot) : nullptr;
     const int nEnd = pSlot != nullptr ? pSlot->nEndTime : 0;
     return FormatSeconds(nEnd - net::GetGameServerTime());
 }
@@ -102,19 +102,19 @@ void CPelkoIncubatorViewer::BuildRows()
         m_pTitleText->SetVisible(true);
     if (m_pGuideText != nullptr)
         m_pGuideText->SetVisible(true);
-    if (m_pGrid == nullptr || m_pContents == nullptr)
+    if (m_pGrid == nullptr || m_kContents == nullptr)
         return;
     m_pGrid->RemoveAllItem();
-    for (const auto& kSlot : m_pContents->GetIncubator())
+    for (const auto& kSlot : m_kContents->GetIncubator())
         AddRow(kSlot.first);
 }
 
 void CPelkoIncubatorViewer::AddRow(int nSlot)
 {
-    const CPelkoArchiveContents::sIncubatorSlot* pSlot = m_pContents->FindIncubatorSlot(nSlot);
+    const CPelkoArchiveContents::sIncubatorSlot* pSlot = m_kContents->FindIncubatorSlot(nSlot);
     if (pSlot == nullptr)
         return;
-    const sCHAR_INFO* pInfo = m_pContents->FindIncubatorPelkoInfo(nSlot);
+    const sCHAR_INFO* pInfo = m_kContents->FindIncubatorPelkoInfo(nSlot);
     const CsPelkoMng::sINFO* pCreature = pInfo != nullptr && g_pPelkoMng != nullptr
                                              ? FindRecord(g_pPelkoMng->GetPelkoMap(), pInfo->nBaseEvoUnit)
                                              : nullptr;
@@ -170,13 +170,13 @@ void CPelkoIncubatorViewer::AddRow(int nSlot)
 
 void CPelkoIncubatorViewer::RefreshCountdowns()
 {
-    if (m_pGrid == nullptr || m_pContents == nullptr)
+    if (m_pGrid == nullptr || m_kContents == nullptr)
         return;
     const int32_t nNow = net::GetGameServerTime();
     for (cGridListBoxItem* pRow : m_pGrid->GetItemList()) {
         const auto* pInfo = dynamic_cast<const INCU_INFO*>(pRow->GetUserData());
         const CPelkoArchiveContents::sIncubatorSlot* pSlot =
-            pInfo != nullptr ? m_pContents->FindIncubatorSlot(pInfo->nRow) : nullptr;
+            pInfo != nullptr ? m_kContents->FindIncubatorSlot(pInfo->nRow) : nullptr;
         cButton* pButton = RowButton(pRow);
         if (pSlot == nullptr || pSlot->bIncubating == 0 || pButton == nullptr)
             continue;

@@ -63,13 +63,11 @@ CPelkoInfoViewer::CPelkoInfoViewer() { BindContents(); }
 CPelkoInfoViewer::~CPelkoInfoViewer()
 {
     DeleteModel();
-    delete m_pRankImage;
 }
 
 bool CPelkoInfoViewer::BindContents()
 {
-    m_pContents = FindArchiveContents();
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void CPelkoInfoViewer::DeleteScript()
@@ -81,8 +79,7 @@ void CPelkoInfoViewer::DeleteScript()
     if (m_bItemsLocked && g_pDataMng != nullptr)
         g_pDataMng->GetInven().UnlockItemByType(kPortableStorageType, kPortableStorageSubType);
     m_bItemsLocked = false;
-    delete m_pRankImage;
-    m_pRankImage = nullptr;
+    m_pRankImage.reset();
     DeselectAll();
     cScriptUI::DeleteScript();
     m_pLevelText = m_pNameText = m_pSizeText = m_pTypeText = m_pEnchantText = nullptr;
@@ -117,7 +114,7 @@ void CPelkoInfoViewer::CreateView(cWindow* pParent, int)
     m_pTypeLabel = Text(kTypeLabelAt, GetUIText("Pelqo_Storage_PelkoType1"));
     m_pTypeText = Text(kTypeAt, L"");
 
-    m_pRankImage = new cImage;
+    m_pRankImage = std::make_unique<cImage>();
     m_pRankImage->Init(nullptr, 0, 0, kRankWidth, kRankHeight, kRankTexture, false, 1.0f, 1.0f, 1.0f);
     m_pRankImage->SetTexToken(kRankWidth, kRankHeight);
     m_pRankImage->SetVisible(false);
@@ -260,8 +257,8 @@ void CPelkoInfoViewer::RefreshPartyIcons()
 
 void CPelkoInfoViewer::OnMainClick(UI::UIEventMng*, void*)
 {
-    if (m_pContents != nullptr)
-        m_pContents->ShowMainPelkoInfo();
+    if (m_kContents != nullptr)
+        m_kContents->ShowMainPelkoInfo();
 }
 
 void CPelkoInfoViewer::OnMainRelease(UI::UIEventMng*, void*)
@@ -272,14 +269,14 @@ void CPelkoInfoViewer::OnMainRelease(UI::UIEventMng*, void*)
 
 void CPelkoInfoViewer::OnMainHover(UI::UIEventMng*, void* pArgument)
 {
-    if (pArgument != nullptr && m_pContents != nullptr)
-        m_pContents->ShowPelkoTooltip(0, CPelkoArchiveContents::kNone);
+    if (pArgument != nullptr && m_kContents != nullptr)
+        m_kContents->ShowPelkoTooltip(0, CPelkoArchiveContents::kNone);
 }
 
 void CPelkoInfoViewer::OnPartyClick(UI::UIEventMng*, void* pArgument)
 {
-    if (const cGridListBoxItem* pCell = Cell(pArgument); pCell != nullptr && m_pContents != nullptr)
-        m_pContents->ShowPartyPelkoInfo(pCell->m_nID);
+    if (const cGridListBoxItem* pCell = Cell(pArgument); pCell != nullptr && m_kContents != nullptr)
+        m_kContents->ShowPartyPelkoInfo(pCell->m_nID);
 }
 
 void CPelkoInfoViewer::OnPartyPress(UI::UIEventMng*, void* pArgument)
@@ -291,33 +288,33 @@ void CPelkoInfoViewer::OnPartyPress(UI::UIEventMng*, void* pArgument)
 void CPelkoInfoViewer::OnPartyRelease(UI::UIEventMng*, void* pArgument)
 {
     const cGridListBoxItem* pCell = Cell(pArgument);
-    if (pCell == nullptr || m_pContents == nullptr || !m_pContents->IsDragArmed())
+    if (pCell == nullptr || m_kContents == nullptr || !m_kContents->IsDragArmed())
         return;
-    m_pContents->SetSelection(CPelkoArchiveContents::SELECT_DST_PARTY, pCell->m_nID + 1);
-    m_pContents->ApplyPendingMove();
-    m_pContents->SetDragArmed(false);
+    m_kContents->SetSelection(CPelkoArchiveContents::SELECT_DST_PARTY, pCell->m_nID + 1);
+    m_kContents->ApplyPendingMove();
+    m_kContents->SetDragArmed(false);
 }
 
 void CPelkoInfoViewer::OnPartyHover(UI::UIEventMng*, void* pArgument)
 {
-    if (const cGridListBoxItem* pCell = Cell(pArgument); pCell != nullptr && m_pContents != nullptr)
-        m_pContents->ShowPelkoTooltip(1, pCell->m_nID + 1);
+    if (const cGridListBoxItem* pCell = Cell(pArgument); pCell != nullptr && m_kContents != nullptr)
+        m_kContents->ShowPelkoTooltip(1, pCell->m_nID + 1);
 }
 
 void CPelkoInfoViewer::OnPartyRightClick(UI::UIEventMng*, void* pArgument)
 {
-    if (const cGridListBoxItem* pCell = Cell(pArgument); pCell != nullptr && m_pContents != nullptr)
-        m_pContents->MovePartyPelkoToStorage(pCell->m_nID);
+    if (const cGridListBoxItem* pCell = Cell(pArgument); pCell != nullptr && m_kContents != nullptr)
+        m_kContents->MovePartyPelkoToStorage(pCell->m_nID);
 }
 
 void CPelkoInfoViewer::PickPartyPelko(int nCell)
 {
-    if (m_pContents == nullptr || ArmArchiveDrag(*m_pContents))
+    if (m_kContents == nullptr || ArmArchiveDrag(*m_kContents))
         return;
     const sCHAR_INFO* pInfo = CPelkoArchiveContents::GetPartyPelkoInfo(nCell + 1);
     const CsPelkoMng::sINFO* pCreature = pInfo != nullptr && pInfo->IsUsed() && g_pPelkoMng != nullptr
                                              ? FindRecord(g_pPelkoMng->GetPelkoMap(), pInfo->nBaseEvoUnit)
                                              : nullptr;
     if (pCreature != nullptr)
-        HoldArchivePelko(*m_pContents, pCreature->nModelId, nCell, CPelkoArchiveContents::SELECT_SRC_PARTY, nCell + 1);
+        HoldArchivePelko(*m_kContents, pCreature->nModelId, nCell, CPelkoArchiveContents::SELECT_SRC_PARTY, nCell + 1);
 }

@@ -11,6 +11,7 @@
 // Files: CPelkoInfoViewer.cpp (life, grids, party icons, drawing), CPelkoInfoViewer_fill.cpp (the shown
 // partner's texts, icons and preview).
 
+#include "client/ui/cImage.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/PelkoArchiveSubViewer.h"
 
@@ -19,7 +20,6 @@
 class CPelko;
 class cGridListBox;
 class cGridListBoxItem;
-class cImage;
 class cRenderTex;
 class cText;
 namespace UI {
@@ -79,7 +79,7 @@ public:
     cText* GetSizeText() const { return m_pSizeText; }
     cText* GetTypeText() const { return m_pTypeText; }
     cText* GetEnchantText() const { return m_pEnchantText; }
-    cImage* GetRankImage() const { return m_pRankImage; }
+    cImage* GetRankImage() const { return m_pRankImage.get(); }
     // The rank image's state while it is shown, -1 while hidden.
     int GetRankState() const { return m_nRankState; }
     CPelko* GetModel() const { return m_pModel; }
@@ -105,7 +105,6 @@ private:
     static void SetCellLock(cGridListBoxItem* pCell);
     void DeleteModel();
 
-    CPelkoArchiveContents* m_pContents = nullptr;
     cText* m_pLevelText = nullptr;
     cText* m_pNameText = nullptr;
     cText* m_pSizeText = nullptr;
@@ -114,7 +113,7 @@ private:
     cText* m_pEnchantLabel = nullptr;
     cText* m_pTypeLabel = nullptr;
     cText* m_pSizeLabel = nullptr;
-    cImage* m_pRankImage = nullptr;  // owned here, not by the script: drawn at its own place
+    std::unique_ptr<cImage> m_pRankImage; // owned here, not by the script: drawn at its own place
     CPelko* m_pModel = nullptr;      // the character manager's local-only partner
     std::unique_ptr<cRenderTex> m_pPreview;
     cGridListBox* m_pMainGrid = nullptr;

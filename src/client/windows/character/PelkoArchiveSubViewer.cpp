@@ -1,15 +1,7 @@
 #include "client/windows/character/PelkoArchiveSubViewer.h"
 
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
 #include "client/world/IWorldHost.h"
-
-CPelkoArchiveContents* PelkoArchiveSubViewer::FindArchiveContents()
-{
-    if (g_pContentsSystem == nullptr)
-        return nullptr;
-    return dynamic_cast<CPelkoArchiveContents*>(g_pContentsSystem->GetContents(CPelkoArchiveContents::kContentsID));
-}
 
 bool ArmArchiveDrag(CPelkoArchiveContents& kContents)
 {

@@ -5,7 +5,7 @@
 // themselves (the window tells them what changed). Every body here does nothing; a view that takes no
 // mouse of its own lets the window go on (UpdateView_ForMouse answers 1 only when the view took it).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 
@@ -36,8 +36,8 @@ public:
     void Notify(const int& /*nNotifyID*/, ContentsStream& /*kStream*/) override {}
 
 protected:
-    // The archive content of the registry (content 39), null when there is none.
-    static CPelkoArchiveContents* FindArchiveContents();
+    // The archive content of the registry (content 39), null when there is none; bound for reading only.
+    ContentsBinding<CPelkoArchiveContents> m_kContents{this, {}};
 };
 
 // The start of a partner's drag, shared by the storage grid and both views. A press while the content's

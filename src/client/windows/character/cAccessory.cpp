@@ -63,7 +63,7 @@ void cAccessory::CreateAppraisal()
     InitScript(nullptr, g_nScreenWidth / 2 - kAppraisalWidth / 2, g_nScreenHeight / 2 + 100, kAppraisalWidth,
                kAppraisalHeight, false);
     m_pBarBack = MakeOwnedSprite(GetRoot(), 0, 20, 192, 42, "Accessory\\Identify\\Identify_BarBG.tga");
-    m_pBar = new cProgressBar;
+    m_pBar = std::make_unique<cProgressBar>();
     m_pBar->Init(GetRoot(), cProgressBar::DRAW_STRETCH, 5, 25, 182, 32, 182, 0, "Accessory\\Identify\\Identify_Bar.tga",
                  false);
     m_pBar->m_nRangeMin = 0;
@@ -101,7 +101,7 @@ void cAccessory::CreateEnchant(int nIndex)
     m_pEnchant = AddButton(192, 190, 86, 26, 0, 26, "Accessory\\Enchant\\Enchant_EnchantBtn.tga", UI_SOUND_NONE);
     m_pEnchantLabel =
         MakeOwnedText(GetRoot(), 192 + 43, 190 + 7, TranslateKorToEng(L"인챈트"), 9, kGrey, kGrey, kGrey, cText::ALIGN_CENTER);
-    m_pOption = new cButton;
+    m_pOption = std::make_unique<cButton>();
     m_pOption->Init(GetRoot(), 167, 145, 18, 18, "Accessory\\Enchant\\Enchant_SelectOptBtn.tga", false);
     m_pOption->SetTexToken(0, 16);
     m_pOptionBack = MakeOwnedSprite(GetRoot(), 19, 145, 164, 18, "Accessory\\Enchant\\Enchant_SelectBG.tga");
@@ -128,18 +128,18 @@ void cAccessory::Destroy()
     m_kStone = cItemData{};
     m_kAccessory = cItemData{};
     m_nStoneType = STONE_NONE;
-    FreeOwnedControl(m_pBarBack);
-    FreeOwnedControl(m_pBar);
-    FreeOwnedControl(m_pBarMask);
+    m_pBarBack.reset();
+    m_pBar.reset();
+    m_pBarMask.reset();
     m_pPreview.reset();
-    FreeOwnedText(m_pEnchantLabel);
-    FreeOwnedText(m_pStoneLabel);
-    FreeOwnedText(m_pAccessoryLabel);
-    FreeOwnedText(m_pOptionLine);
-    FreeOwnedControl(m_pOptionBack);
-    FreeOwnedControl(m_pStoneFrame);
-    FreeOwnedControl(m_pAccessoryFrame);
-    FreeOwnedControl(m_pOption);
+    m_pEnchantLabel.reset();
+    m_pStoneLabel.reset();
+    m_pAccessoryLabel.reset();
+    m_pOptionLine.reset();
+    m_pOptionBack.reset();
+    m_pStoneFrame.reset();
+    m_pAccessoryFrame.reset();
+    m_pOption.reset();
     DeleteScript();
     m_pClose = m_pEnchant = nullptr;
     m_pEffect = nullptr;
@@ -304,12 +304,13 @@ void cAccessory::ResetDevice()
 void cAccessory::ResetChildPosition()
 {
     cBaseWindow::ResetChildPosition();
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pBarBack, m_pBar, m_pBarMask, m_pStoneFrame,
-                                                            m_pAccessoryFrame, m_pOption, m_pOptionBack}) {
+    for (cWindow* pControl :
+         std::initializer_list<cWindow*>{m_pBarBack.get(), m_pBar.get(), m_pBarMask.get(), m_pStoneFrame.get(),
+                                         m_pAccessoryFrame.get(), m_pOption.get(), m_pOptionBack.get()}) {
         if (pControl != nullptr)
             pControl->ResetDevice();
     }
-    for (cText* pText : {m_pEnchantLabel, m_pStoneLabel, m_pAccessoryLabel, m_pOptionLine}) {
+    for (cText* pText : {m_pEnchantLabel.get(), m_pStoneLabel.get(), m_pAccessoryLabel.get(), m_pOptionLine.get()}) {
         if (pText != nullptr)
             pText->ResetDevice();
     }

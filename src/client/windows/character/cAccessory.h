@@ -15,18 +15,18 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cProgressBar.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cText.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class cButton;
-class cProgressBar;
-class cRenderTex;
-class cSprite;
-class cText;
 class CsC_EffectObject;
+class cRenderTex;
 
 class cAccessory : public cBaseWindow
 {
@@ -124,8 +124,8 @@ public:
     CsC_EffectObject* GetShownEffect() const { return m_pEffect; }
     cButton* GetCloseButton() const { return m_pClose; }
     cButton* GetEnchantButton() const { return m_pEnchant; }
-    cButton* GetOptionButton() const { return m_pOption; }
-    cProgressBar* GetBar() const { return m_pBar; }
+    cButton* GetOptionButton() const { return m_pOption.get(); }
+    cProgressBar* GetBar() const { return m_pBar.get(); }
     bool HasStone() const { return m_kStone.m_nType != 0; }
     bool HasAccessory() const { return m_kAccessory.m_nType != 0; }
     // The slot rectangles (window coordinates).
@@ -152,27 +152,27 @@ private:
     int32_t m_nMode = MODE_APPRAISAL;
     uint8_t m_bRunning = 0;
     uint8_t m_bDone = 0;
-    cSprite* m_pBarBack = nullptr;   // owned (appraisal)
-    cSprite* m_pBarMask = nullptr;   // owned (appraisal)
-    cProgressBar* m_pBar = nullptr;  // owned (appraisal)
+    std::unique_ptr<cSprite> m_pBarBack;  // owned (appraisal)
+    std::unique_ptr<cSprite> m_pBarMask;  // owned (appraisal)
+    std::unique_ptr<cProgressBar> m_pBar; // owned (appraisal)
     float m_fTimer = 0.0f;
-    cSprite* m_pStoneFrame = nullptr;      // owned (enchant)
-    cSprite* m_pAccessoryFrame = nullptr;  // owned (enchant)
+    std::unique_ptr<cSprite> m_pStoneFrame;     // owned (enchant)
+    std::unique_ptr<cSprite> m_pAccessoryFrame; // owned (enchant)
     cItemData m_kStone{};
     cItemData m_kAccessory{};
     int32_t m_nStoneType = STONE_NONE;
     int32_t m_nStoneIndex = -1;
     int32_t m_nAccessoryIndex = -1;
-    cButton* m_pOption = nullptr;      // owned
-    cSprite* m_pOptionBack = nullptr;  // owned
+    std::unique_ptr<cButton> m_pOption;     // owned
+    std::unique_ptr<cSprite> m_pOptionBack; // owned
     int32_t m_nSelectedOption = 0;
     int32_t m_nSelectedValue = 0;
     cButton* m_pClose = nullptr;
     cButton* m_pEnchant = nullptr;
-    cText* m_pEnchantLabel = nullptr;  // owned
-    cText* m_pStoneLabel = nullptr;    // owned
-    cText* m_pAccessoryLabel = nullptr;  // owned
-    cText* m_pOptionLine = nullptr;    // owned
+    std::unique_ptr<cText> m_pEnchantLabel;   // owned
+    std::unique_ptr<cText> m_pStoneLabel;     // owned
+    std::unique_ptr<cText> m_pAccessoryLabel; // owned
+    std::unique_ptr<cText> m_pOptionLine;     // owned
     std::wstring m_strOptionLine;
     int32_t m_nEffectIndex = -1;
     std::unique_ptr<cRenderTex> m_pPreview;

@@ -2,7 +2,6 @@
 #include "client/windows/character/cAchieve.h"
 
 #include "base/StringFormat.h"
-#include "client/lobby/BindContents.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
@@ -47,8 +46,6 @@ cButton* ToggleButton(const char* pcTexture)
 
 cAchieve::~cAchieve()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_kTitleMasks.clear();
     m_kRowMasks.clear();
     DeleteScript();
@@ -56,8 +53,7 @@ cAchieve::~cAchieve()
 
 bool cAchieve::BindContents()
 {
-    m_pContents = ::BindContents<AchieveContents>(this, {});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cAchieve::Create(int)
@@ -90,10 +86,10 @@ void cAchieve::BuildHeader()
 {
     int nCompleted = 0, nOpen = 0;
     m_nPoints = 0;
-    if (m_pContents != nullptr) {
-        nCompleted = static_cast<int>(m_pContents->m_mapComplete.size());
-        nOpen = static_cast<int>(m_pContents->m_listProgress.size());
-        for (const auto& [nID, pInfo] : m_pContents->m_mapComplete)
+    if (m_kContents != nullptr) {
+        nCompleted = static_cast<int>(m_kContents->m_mapComplete.size());
+        nOpen = static_cast<int>(m_kContents->m_listProgress.size());
+        for (const auto& [nID, pInfo] : m_kContents->m_mapComplete)
             m_nPoints += HudRecords::AchievePoints(*pInfo);
     }
     FormatW(m_strCountText, TranslateKorToEng(L"획득업적  %.3d/%.3d"), nCompleted, nCompleted + nOpen);
@@ -155,16 +151,16 @@ void cAchieve::Destroy()
 
 void cAchieve::Update(float*)
 {
-    if (m_pCheckButton != nullptr && m_pContents != nullptr) {
-        const bool bCan = m_pContents->CanRecheck();
+    if (m_pCheckButton != nullptr && m_kContents != nullptr) {
+        const bool bCan = m_kContents->CanRecheck();
         if (m_pCheckButton->IsEnable() != bCan)
             m_pCheckButton->SetEnable(bCan);
     }
     UpdateMoveWindow();
     // Last: a completion during the re-check closes (and deletes) this window.
-    if (m_bRecheckWanted && m_pContents != nullptr) {
+    if (m_bRecheckWanted && m_kContents != nullptr) {
         m_bRecheckWanted = false;
-        m_pContents->RecheckAll();
+        m_kContents->RecheckAll();
     }
 }
 

@@ -6,7 +6,7 @@
 // place and observes nothing. Files: cAchieve.cpp (building, input), cAchieve_views.cpp (the two views,
 // rows, tooltips).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/character/AchieveContents.h"
@@ -107,7 +107,7 @@ private:
     void AddTitleRow(int32_t nRow, int32_t nID, const std::wstring& strTitle, uint32_t nIcon);
     void OnListMouse();
 
-    AchieveContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<AchieveContents> m_kContents{this, {}}; // the registry's
     cButton* m_pCloseButton = nullptr;
     cButton* m_pCheckButton = nullptr;
     cButton* m_pApplyButton = nullptr;

@@ -98,12 +98,12 @@ void cAchieve::BuildAchieveView(int32_t nMain, int32_t nSub)
     const auto Matches = [nMain, nSub](const CsAchieveMng::sINFO& kInfo) {
         return HudRecords::AchieveMainCategory(kInfo) == nMain && HudRecords::AchieveSubCategory(kInfo) == nSub;
     };
-    if (m_pContents != nullptr) {
-        for (const auto& [nID, pInfo] : m_pContents->m_mapComplete) {
+    if (m_kContents != nullptr) {
+        for (const auto& [nID, pInfo] : m_kContents->m_mapComplete) {
             if (Matches(*pInfo))
                 AddAchieveRow(*pInfo, false);
         }
-        for (const CsAchieveMng::sINFO* pInfo : m_pContents->m_listProgress) {
+        for (const CsAchieveMng::sINFO* pInfo : m_kContents->m_listProgress) {
             if (HudRecords::IsShownOpen(*pInfo) && Matches(*pInfo))
                 AddAchieveRow(*pInfo, true);
         }
@@ -153,13 +153,13 @@ void cAchieve::BuildTitleView()
     m_pList->SetItemHeight(kTitleRowPitch);
     m_nSelectedTitleRow = -1;
     m_nSelectedTitle = 0;
-    const int32_t nCurrent = m_pContents != nullptr ? m_pContents->GetDispTitle() : 0;
+    const int32_t nCurrent = m_kContents != nullptr ? m_kContents->GetDispTitle() : 0;
     AddTitleRow(0, 0, TranslateKorToEng(L"적용하지 않음"), 0);
     if (nCurrent == 0)
         m_nSelectedTitleRow = 0;
     int32_t nRow = 1;
-    if (m_pContents != nullptr) {
-        for (const auto& [nID, pInfo] : m_pContents->m_mapComplete) {
+    if (m_kContents != nullptr) {
+        for (const auto& [nID, pInfo] : m_kContents->m_mapComplete) {
             const std::wstring strTitle = HudRecords::AchieveTitle(*pInfo);
             if (strTitle.empty())
                 continue;
@@ -201,18 +201,18 @@ void cAchieve::SelectTitleRow(int32_t nRow, int32_t nID)
     m_nSelectedTitleRow = nRow;
     m_nSelectedTitle = nID;
     if (m_pApplyButton != nullptr)
-        m_pApplyButton->SetEnable(m_pContents == nullptr || nID != m_pContents->GetDispTitle());
+        m_pApplyButton->SetEnable(m_kContents == nullptr || nID != m_kContents->GetDispTitle());
 }
 
 void cAchieve::OnListMouse()
 {
     cListBoxItem* pItem = m_pList->GetMouseOverItem();
     const auto* pData = pItem != nullptr ? dynamic_cast<const sDispTitleSeq*>(pItem->GetUserData()) : nullptr;
-    if (pData == nullptr || m_pContents == nullptr)
+    if (pData == nullptr || m_kContents == nullptr)
         return;
     const auto nID = static_cast<uint32_t>(pData->nID);
-    const auto itDone = m_pContents->m_mapComplete.find(nID);
-    const bool bCompleted = itDone != m_pContents->m_mapComplete.end();
+    const auto itDone = m_kContents->m_mapComplete.find(nID);
+    const bool bCompleted = itDone != m_kContents->m_mapComplete.end();
     if (m_nSelectedView == kTitleView) {
         if (bCompleted)
             ShowAchieveTooltip(*itDone->second, true);
@@ -224,7 +224,7 @@ void cAchieve::OnListMouse()
         ShowAchieveTooltip(*itDone->second, true);
         return;
     }
-    for (const CsAchieveMng::sINFO* pInfo : m_pContents->m_listProgress) {
+    for (const CsAchieveMng::sINFO* pInfo : m_kContents->m_listProgress) {
         if (pInfo->nID == nID) {
             ShowAchieveTooltip(*pInfo, false);
             return;

@@ -71,7 +71,7 @@ void cEnchantTactics::Create(int)
     kName.SetText(pPartner != nullptr ? pPartner->GetName() : nullptr);
     AddText(&kName, 337, 46);
 
-    m_pMoney = new cMoneyIF;
+    m_pMoney = std::make_unique<cMoneyIF>();
     m_pMoney->Init(cMoneyIF::DISPLAY_UNITS, sMONEY{}, false, kGrey, kGrey, kGrey, cText::ALIGN_LEFT, 9);
     m_pHoverMask = MakeOwnedSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_02.tga");
     m_pDimMask = MakeOwnedSprite(GetRoot(), 0, 0, kMaskWidth, kMaskHeight, "EnchantTactics\\Power_Mask_01.tga");
@@ -86,10 +86,10 @@ void cEnchantTactics::Create(int)
     m_pTabs->AddNodeText(101, 50, 75, 21, kButtonStyle, TranslateKorToEng(L"초기화"));
     m_pTabs->SetCheckIndex(TAB_ENCHANT, false);
 
-    m_pRemoveClone = new cButton;
+    m_pRemoveClone = std::make_unique<cButton>();
     m_pRemoveClone->Init(GetRoot(), kRemoveCloneAt.x, kRemoveCloneAt.y, 16, 16, kCloseTexture, false);
     m_pRemoveClone->SetTexToken(0, 16);
-    m_pRemoveSecond = new cButton;
+    m_pRemoveSecond = std::make_unique<cButton>();
     m_pRemoveSecond->Init(GetRoot(), kRemoveSecondEnchantAt.x, kRemoveSecondEnchantAt.y, 16, 16, kCloseTexture, false);
     m_pRemoveSecond->SetTexToken(0, 16);
 
@@ -104,16 +104,16 @@ void cEnchantTactics::Destroy()
 {
     ForgetClone();
     ForgetSecond();
-    FreeOwnedControl(m_pRemoveClone);
-    FreeOwnedControl(m_pRemoveSecond);
-    FreeOwnedControl(m_pHoverMask);
-    FreeOwnedControl(m_pDimMask);
-    FreeOwnedControl(m_pSelectedMask);
-    FreeOwnedControl(m_pEnchantPanel);
-    FreeOwnedControl(m_pResetPanel);
-    FreeOwnedControl(m_pMoney);
-    FreeOwnedText(m_pCaption);
-    FreeOwnedText(m_pGain);
+    m_pRemoveClone.reset();
+    m_pRemoveSecond.reset();
+    m_pHoverMask.reset();
+    m_pDimMask.reset();
+    m_pSelectedMask.reset();
+    m_pEnchantPanel.reset();
+    m_pResetPanel.reset();
+    m_pMoney.reset();
+    m_pCaption.reset();
+    m_pGain.reset();
     DeleteScript();
     m_pClose = m_pFind = m_pStart = nullptr;
     m_pTabs = nullptr;
@@ -141,7 +141,7 @@ int cEnchantTactics::GetTab() const
 cWindow* cEnchantTactics::GetControl(const char* pcName) const
 {
     if (pcName != nullptr && std::strcmp(pcName, kSelectedMaskName) == 0)
-        return m_nSelected == STAT_AT ? m_pSelectedMask : nullptr;
+        return m_nSelected == STAT_AT ? m_pSelectedMask.get() : nullptr;
     return cBaseWindow::GetControl(pcName);
 }
 
@@ -364,7 +364,7 @@ void cEnchantTactics::Render()
 {
     RenderScript();
     const bool bEnchantTab = GetTab() != TAB_RESET;
-    cSprite* pPanel = bEnchantTab ? m_pEnchantPanel : m_pResetPanel;
+    cSprite* pPanel = bEnchantTab ? m_pEnchantPanel.get() : m_pResetPanel.get();
     if (pPanel != nullptr)
         pPanel->Render();
     const CsPoint kRoot = GetRootClient();
@@ -373,7 +373,9 @@ void cEnchantTactics::Render()
     if (m_nSelected != STAT_NONE) {
         for (int i = 0; i < STAT_COUNT; ++i) {
             const CsRect kArea = StatArea(i);
-            cSprite* pMask = i == m_nSelected ? m_pSelectedMask : i == m_nHovered ? m_pHoverMask : m_pDimMask;
+            cSprite* pMask = i == m_nSelected  ? m_pSelectedMask.get()
+                             : i == m_nHovered ? m_pHoverMask.get()
+                                               : m_pDimMask.get();
             if (pMask != nullptr)
                 pMask->RenderAt(kArea.left, kArea.top);
         }
@@ -421,9 +423,9 @@ void cEnchantTactics::ResetDevice()
 void cEnchantTactics::ResetChildPosition()
 {
     cBaseWindow::ResetChildPosition();
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pMoney, m_pHoverMask, m_pDimMask, m_pSelectedMask,
-                                                            m_pRemoveClone, m_pRemoveSecond, m_pEnchantPanel,
-                                                            m_pResetPanel}) {
+    for (cWindow* pControl : std::initializer_list<cWindow*>{
+             m_pMoney.get(), m_pHoverMask.get(), m_pDimMask.get(), m_pSelectedMask.get(), m_pRemoveClone.get(),
+             m_pRemoveSecond.get(), m_pEnchantPanel.get(), m_pResetPanel.get()}) {
         if (pControl != nullptr)
             pControl->ResetDevice();
     }

@@ -14,17 +14,18 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cText.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class cButton;
-class cMoneyIF;
 class cRadioButton;
-class cSprite;
-class cText;
 struct cItemData;
 
 class cEnchantTactics : public cBaseWindow
@@ -124,8 +125,8 @@ public:
     cButton* GetCloseButton() const { return m_pClose; }
     cButton* GetFindButton() const { return m_pFind; }
     cButton* GetStartButton() const { return m_pStart; }
-    cButton* GetRemoveCloneButton() const { return m_pRemoveClone; }
-    cButton* GetRemoveSecondButton() const { return m_pRemoveSecond; }
+    cButton* GetRemoveCloneButton() const { return m_pRemoveClone.get(); }
+    cButton* GetRemoveSecondButton() const { return m_pRemoveSecond.get(); }
     cRadioButton* GetTabs() const { return m_pTabs; }
     // The window rectangles of the stat areas and the item areas.
     static CsRect StatArea(int nStat);
@@ -155,24 +156,24 @@ private:
     cButton* m_pClose = nullptr;
     cButton* m_pFind = nullptr;
     cButton* m_pStart = nullptr;
-    cButton* m_pRemoveClone = nullptr;   // owned, drawn by the window
-    cButton* m_pRemoveSecond = nullptr;  // owned, drawn by the window
+    std::unique_ptr<cButton> m_pRemoveClone;  // owned, drawn by the window
+    std::unique_ptr<cButton> m_pRemoveSecond; // owned, drawn by the window
     cRadioButton* m_pTabs = nullptr;
-    cSprite* m_pHoverMask = nullptr;     // owned
-    cSprite* m_pDimMask = nullptr;       // owned
-    cSprite* m_pSelectedMask = nullptr;  // owned
-    cSprite* m_pEnchantPanel = nullptr;  // owned
-    cSprite* m_pResetPanel = nullptr;    // owned
+    std::unique_ptr<cSprite> m_pHoverMask;    // owned
+    std::unique_ptr<cSprite> m_pDimMask;      // owned
+    std::unique_ptr<cSprite> m_pSelectedMask; // owned
+    std::unique_ptr<cSprite> m_pEnchantPanel; // owned
+    std::unique_ptr<cSprite> m_pResetPanel;   // owned
     cItemData* m_pClone = nullptr;       // the inventory's slot record
     int32_t m_nCloneIndex = kNoIndex;
     cItemData* m_pSecond = nullptr;      // backup disk (enchant tab) or reset capsule (reset tab)
     int32_t m_nSecondIndex = kNoIndex;
-    cMoneyIF* m_pMoney = nullptr;        // owned
+    std::unique_ptr<cMoneyIF> m_pMoney; // owned
     int32_t m_nSelected = STAT_NONE;
     int32_t m_nHovered = STAT_NONE;
     uint8_t m_bWaiting = 0;
-    cText* m_pCaption = nullptr;         // owned
-    cText* m_pGain = nullptr;            // owned
+    std::unique_ptr<cText> m_pCaption; // owned
+    std::unique_ptr<cText> m_pGain;    // owned
     std::vector<int32_t> m_kGrades;
     std::wstring m_strGain;
     std::wstring m_strFindLabel;

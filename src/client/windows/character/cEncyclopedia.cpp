@@ -2,7 +2,6 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cEncyclopedia.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
@@ -39,17 +38,13 @@ constexpr int kDragHeight = 28;
 
 cEncyclopedia::~cEncyclopedia()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     DeleteDetailPanel();
     DeleteScript();
 }
 
 bool cEncyclopedia::BindContents()
 {
-    m_pContents = ::BindContents<EncyclopediaContents>(
-        this, {EncyclopediaContents::NOTIFY_BOOK_CHANGED, EncyclopediaContents::NOTIFY_DECK_CHANGED});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cEncyclopedia::Create(int)
@@ -63,8 +58,8 @@ void cEncyclopedia::Create(int)
 
     // One tab per initial group in key order, then the deck tab.
     m_nGroupCount = 0;
-    if (m_pContents != nullptr) {
-        for (const auto& [strKey, strLabel] : m_pContents->m_mapGroup) {
+    if (m_kContents != nullptr) {
+        for (const auto& [strKey, strLabel] : m_kContents->m_mapGroup) {
             const int y = kTabY + kTabStep * m_nGroupCount;
             if (m_pTabs == nullptr)
                 m_pTabs = AddRadioButtonString(kTabX, y, kTabWidth, kTabHeight, kTabStyle, strLabel.c_str());
@@ -137,8 +132,8 @@ void cEncyclopedia::BuildTab(int nTab)
 {
     m_mapShown.clear();
     if (IsGroupTab(nTab)) {
-        if (m_pContents != nullptr) {
-            for (const auto& [nFamilyID, pEntry] : m_pContents->m_mapBook) {
+        if (m_kContents != nullptr) {
+            for (const auto& [nFamilyID, pEntry] : m_kContents->m_mapBook) {
                 if (pEntry->nGroup == nTab && !EncyclopediaContents::IsExceptedFamily(nFamilyID))
                     m_mapShown.emplace(pEntry->nNameRank, *pEntry);
             }
@@ -241,7 +236,7 @@ const cEncyclopedia::sPELKO_ID* cEncyclopedia::ClickedRowButton(cListBoxItem& kR
 
 void cEncyclopedia::OnNameButton(int32_t nFamilyID)
 {
-    if (m_pContents == nullptr || m_pContents->FindBookInfo(nFamilyID) == nullptr || g_pDataMng == nullptr)
+    if (m_kContents == nullptr || m_kContents->FindBookInfo(nFamilyID) == nullptr || g_pDataMng == nullptr)
         return;
     if (g_pDataMng->GetInven().CountEmptySlots() == 0) {
         PrintMessageByCode(kMsgInventoryFull);

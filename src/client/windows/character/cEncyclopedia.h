@@ -14,24 +14,26 @@
 // (detail panel).
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cListBox.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/ui/cStringList.h"
 #include "client/windows/character/EncyclopediaContents.h"
 
 #include <array>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class cButton;
 class cRadioButton;
 class cScrollBar;
-class cSprite;
-class cStringList;
 
 class cEncyclopedia : public cBaseWindow, public IUIContentObserver<EncyclopediaContents>
 {
@@ -68,7 +70,7 @@ public:
     };
 
     cEncyclopedia() = default;
-    ~cEncyclopedia() override;  // leaves the model's observers
+    ~cEncyclopedia() override;
 
     // Where the window opens: centred on the screen.
     static CsPoint OpeningPosition();
@@ -111,7 +113,7 @@ public:
     int32_t GetDeckChoice() const { return m_nDeckChoice; }
 
     // --- queries for the frame and tests ---
-    EncyclopediaContents* GetContents() const { return m_pContents; }
+    EncyclopediaContents* GetContents() const { return m_kContents; }
     cRadioButton* GetTabs() const { return m_pTabs; }
     cListBox* GetList() const { return m_pList; }
     cScrollBar* GetScrollBar() const { return m_pScrollBar; }
@@ -161,7 +163,8 @@ private:
     // Appends a built row with its user data.
     void AddRow(cString* pLine, int32_t nID, int32_t nRow);
 
-    EncyclopediaContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<EncyclopediaContents> m_kContents{
+        this, {EncyclopediaContents::NOTIFY_BOOK_CHANGED, EncyclopediaContents::NOTIFY_DECK_CHANGED}}; // the registry's
     cButton* m_pCloseButton = nullptr;
     cButton* m_pStatisticsButton = nullptr;
     cRadioButton* m_pTabs = nullptr;
@@ -175,10 +178,10 @@ private:
     std::map<uint32_t, sBOOK_INFO> m_mapShown;       // name rank -> copy of the entry
 
     // The detail panel.
-    cSprite* m_pDetailBack = nullptr;
-    std::array<cText*, 5> m_apDetailText{};
-    cStringList* m_pDetailDesc = nullptr;
-    std::array<cSprite*, 4> m_apStatIcon{};          // AT, CT, EV, BL
+    std::unique_ptr<cSprite> m_pDetailBack;
+    std::array<std::unique_ptr<cText>, 5> m_apDetailText;
+    std::unique_ptr<cStringList> m_pDetailDesc;
+    std::array<std::unique_ptr<cSprite>, 4> m_apStatIcon; // AT, CT, EV, BL
     std::array<std::wstring, 5> m_astrDetail;
     std::array<int, 2> m_anTop{{0, 1}};
     std::array<int32_t, 4> m_anTopValue{};           // 0 AT, 1 CT, 2 EV, 3 BL

@@ -1,7 +1,6 @@
 #include "client/windows/character/cEncyclopedia_Statistics.h"
 
 #include "base/StringFormat.h"
-#include "client/lobby/BindContents.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
@@ -45,8 +44,7 @@ CsPoint EncyclopediaPosition()
 
 bool cEncyclopedia_Statistics::BindContents()
 {
-    m_pContents = ::BindContents<EncyclopediaContents>(this, {});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cEncyclopedia_Statistics::Create(int)
@@ -143,7 +141,7 @@ int cEncyclopedia_Statistics::RateOf(const sTOTALS& kTotals)
 
 void cEncyclopedia_Statistics::Calculate()
 {
-    const sTOTALS kTotals = m_pContents != nullptr ? Sum(*m_pContents) : sTOTALS{};
+    const sTOTALS kTotals = m_kContents != nullptr ? Sum(*m_kContents) : sTOTALS{};
     const wchar_t* szCount = TranslateKorToEng(kCountFormat);
     m_astrValue[0] = Format(szCount, kTotals.nComplete);
     m_astrValue[1] = Format(kPercentFormat, RateOf(kTotals));

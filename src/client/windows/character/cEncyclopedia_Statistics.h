@@ -6,6 +6,7 @@
 // closes (with its sound) once the encyclopedia window is no longer shown; Esc closes it silently.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/character/EncyclopediaContents.h"
@@ -64,7 +65,7 @@ public:
     cText* GetLabel(int nRow) const { return m_apLabel[static_cast<size_t>(nRow)]; }
 
 private:
-    EncyclopediaContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<EncyclopediaContents> m_kContents{this, {}}; // the registry's
     std::array<cText*, kRowCount> m_apLabel{};    // owned by the script
     std::array<cText*, kRowCount> m_apValue{};
     std::array<std::wstring, kRowCount> m_astrValue;

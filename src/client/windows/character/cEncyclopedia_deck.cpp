@@ -44,12 +44,12 @@ bool IsHighSurrogate(wchar_t ch) { return (static_cast<uint32_t>(ch) & 0xFC00u) 
 
 void cEncyclopedia::BuildDeckStates()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    for (auto& [nDeckID, pDeck] : m_pContents->m_mapDeck) {
+    for (auto& [nDeckID, pDeck] : m_kContents->m_mapDeck) {
         pDeck->bComplete = 1;
         for (sDECK_MEMBER& kMember : pDeck->vecMember) {
-            const sBOOK_INFO* pEntry = m_pContents->FindBookInfo(kMember.nFamilyID);
+            const sBOOK_INFO* pEntry = m_kContents->FindBookInfo(kMember.nFamilyID);
             if (pEntry == nullptr)
                 continue;
             for (size_t j = 0; j < pEntry->aSlot.size(); ++j) {
@@ -65,7 +65,7 @@ void cEncyclopedia::BuildDeckStates()
                 for (const sDECK_MEMBER& kOther : pDeck->vecMember) {
                     if (&kOther == &kMember || kOther.nCreatureID != kMember.nCreatureID || kOther.bDistinct != 0)
                         continue;
-                    const sBOOK_INFO* pOther = m_pContents->FindBookInfo(kOther.nFamilyID);
+                    const sBOOK_INFO* pOther = m_kContents->FindBookInfo(kOther.nFamilyID);
                     if (pOther != nullptr && pOther->aSlot[j].nState == sBOOK_SLOT::STATE_CLOSED)
                         kMember.bObtained = 0;
                 }
@@ -82,12 +82,12 @@ void cEncyclopedia::BuildDeckRows()
     m_kRowButtons.clear();
     m_kMemberIcons.clear();
     std::vector<int> kUnits;
-    if (m_pContents != nullptr) {
-        const int32_t nUseDeck = m_pContents->GetUseDeck();
+    if (m_kContents != nullptr) {
+        const int32_t nUseDeck = m_kContents->GetUseDeck();
         const bool bNoneInUse = nUseDeck == EncyclopediaContents::kNoDeck;
         const bool bBattle = IsPlayerTamerInBattle();
         int32_t nRow = 0;
-        for (const auto& [nDeckID, pDeck] : m_pContents->m_mapDeck) {
+        for (const auto& [nDeckID, pDeck] : m_kContents->m_mapDeck) {
             const sDECK_INFO& kDeck = *pDeck;
             const bool bInUse = nDeckID == nUseDeck;
             const int nDistinct = kDeck.nDistinctCount;
@@ -159,14 +159,14 @@ void cEncyclopedia::UpdateDeckRowMouse(cListBoxItem& kRow, const sPELKO_ID& kID)
 std::wstring cEncyclopedia::MemberTooltipText(int32_t nDeckID, int32_t nFamilyID, int32_t nCreatureID) const
 {
     const auto FamilyName = [this](int32_t nID) -> std::wstring {
-        if (const sBOOK_INFO* pEntry = m_pContents != nullptr ? m_pContents->FindBookInfo(nID) : nullptr)
+        if (const sBOOK_INFO* pEntry = m_kContents != nullptr ? m_kContents->FindBookInfo(nID) : nullptr)
             return pEntry->strName;
         const CsTacticsMng::sEXPLAIN* pExplain = g_pTacticsMng != nullptr ? g_pTacticsMng->FindEntry(nID) : nullptr;
         return pExplain != nullptr ? HudRecords::FieldText(pExplain->szName) : std::wstring();
     };
 
     std::wstring strText = FamilyName(nFamilyID);
-    if (const sDECK_INFO* pDeck = m_pContents != nullptr ? m_pContents->FindDeckInfo(nDeckID) : nullptr) {
+    if (const sDECK_INFO* pDeck = m_kContents != nullptr ? m_kContents->FindDeckInfo(nDeckID) : nullptr) {
         int nNames = 0;
         for (const sDECK_MEMBER& kMember : pDeck->vecMember) {
             if (kMember.nCreatureID != nCreatureID || kMember.nFamilyID == nFamilyID)
@@ -199,8 +199,8 @@ std::wstring cEncyclopedia::MemberTooltipText(int32_t nDeckID, int32_t nFamilyID
 
 void cEncyclopedia::OnDeckButton(int32_t nDeckID)
 {
-    if (m_pContents == nullptr || m_pContents->FindDeckInfo(nDeckID) == nullptr)
+    if (m_kContents == nullptr || m_kContents->FindDeckInfo(nDeckID) == nullptr)
         return;
     m_nDeckChoice = nDeckID;
-    PrintMessageByCode(nDeckID == m_pContents->GetUseDeck() ? kMsgDeckOff : kMsgDeckOn);
+    PrintMessageByCode(nDeckID == m_kContents->GetUseDeck() ? kMsgDeckOff : kMsgDeckOn);
 }

@@ -32,7 +32,7 @@ std::wstring NumberOrDash(int nValue, bool bShown)
 void cEncyclopedia::CreateDetailPanel()
 {
     DeleteDetailPanel();
-    m_pDetailBack = new cSprite;
+    m_pDetailBack = std::make_unique<cSprite>();
     m_pDetailBack->Init(nullptr, 0, 0, kPanelWidth, kPanelHeight, "Encyclopedia\\Encyclopedia_Tooltip.tga", false, 1.0f,
                         1.0f, 1.0f);
     for (size_t i = 0; i < m_apDetailText.size(); ++i) {
@@ -41,45 +41,37 @@ void cEncyclopedia::CreateDetailPanel()
         if (i == 0)
             kInfo.uAlign = cText::ALIGN_CENTER;  // the name, centred on the panel
         kInfo.SetText(L" ");
-        m_apDetailText[i] = new cText;
+        m_apDetailText[i] = std::make_unique<cText>();
         m_apDetailText[i]->Init(nullptr, 0, 0, kInfo, false);
     }
-    m_pDetailDesc = new cStringList;
+    m_pDetailDesc = std::make_unique<cStringList>();
     for (size_t i = 0; i < m_apStatIcon.size(); ++i) {
-        m_apStatIcon[i] = new cSprite;
+        m_apStatIcon[i] = std::make_unique<cSprite>();
         m_apStatIcon[i]->Init(nullptr, 0, 0, 26, 16, kStatIcons[i], false, 1.0f, 1.0f, 1.0f);
     }
 }
 
 void cEncyclopedia::DeleteDetailPanel()
 {
-    delete m_pDetailBack;
-    m_pDetailBack = nullptr;
-    for (cText*& pText : m_apDetailText) {
-        delete pText;
-        pText = nullptr;
-    }
-    if (m_pDetailDesc != nullptr)
-        m_pDetailDesc->Delete();
-    delete m_pDetailDesc;
-    m_pDetailDesc = nullptr;
-    for (cSprite*& pIcon : m_apStatIcon) {
-        delete pIcon;
-        pIcon = nullptr;
-    }
+    m_pDetailBack.reset();
+    for (std::unique_ptr<cText>& pText : m_apDetailText)
+        pText.reset();
+    m_pDetailDesc.reset();
+    for (std::unique_ptr<cSprite>& pIcon : m_apStatIcon)
+        pIcon.reset();
 }
 
 void cEncyclopedia::ResetDetailPanel()
 {
     if (m_pDetailBack != nullptr)
         m_pDetailBack->ResetDevice();
-    for (cText* pText : m_apDetailText) {
+    for (const std::unique_ptr<cText>& pText : m_apDetailText) {
         if (pText != nullptr)
             pText->ResetDevice();
     }
     if (m_pDetailDesc != nullptr)
         m_pDetailDesc->ResetDevice();
-    for (cSprite* pIcon : m_apStatIcon) {
+    for (const std::unique_ptr<cSprite>& pIcon : m_apStatIcon) {
         if (pIcon != nullptr)
             pIcon->ResetDevice();
     }
@@ -93,7 +85,7 @@ void cEncyclopedia::RequestDetail(int32_t nFamilyID)
     if (nFamilyID != 0)
         m_nDetailFamily = nFamilyID;
     m_dDetailTime = g_dGameTime;
-    const sBOOK_INFO* pEntry = m_pContents != nullptr ? m_pContents->FindBookInfo(m_nDetailFamily) : nullptr;
+    const sBOOK_INFO* pEntry = m_kContents != nullptr ? m_kContents->FindBookInfo(m_nDetailFamily) : nullptr;
     if (pEntry == nullptr)
         return;
 
@@ -123,7 +115,7 @@ void cEncyclopedia::RequestDetail(int32_t nFamilyID)
     if (pExplain != nullptr && g_pStringParser != nullptr) {
         cText::sTEXTINFO kInfo;
         kInfo.InitDefaultFont(8, 0.98f, 0.98f, 0.98f);
-        g_pStringParser->AddStringListValue(m_pDetailDesc, kDescWidth, pExplain->szText, &kInfo);
+        g_pStringParser->AddStringListValue(m_pDetailDesc.get(), kDescWidth, pExplain->szText, &kInfo);
     }
 }
 

@@ -2,7 +2,6 @@
 // range check, the mouse passes, drawing and Esc.
 #include "client/windows/character/cExtraEvolutionUI.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -42,15 +41,12 @@ cText::sTEXTINFO Caption(const char* szKey)
 
 cExtraEvolutionUI::~cExtraEvolutionUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     Destroy();
 }
 
 bool cExtraEvolutionUI::BindContents()
 {
-    m_pContents = ::BindContents<cEvolutionStoreContents>(this, {cEvolutionStoreContents::NOTIFY_REFRESH});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cExtraEvolutionUI::Create(int)
@@ -58,11 +54,11 @@ void cExtraEvolutionUI::Create(int)
     if (!BeginCreate())
         return;
     // Closing left the model; a window opened again before the manager deleted it binds anew.
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         BindContents();
     InitScript("SpiritEvo\\Spirit_Main.tga", g_nScreenWidth / 2 - 239, g_nScreenHeight / 2 - 163, kWidth, kHeight,
                true);
-    const std::wstring strTitle = m_pContents != nullptr ? m_pContents->GetTitle() : std::wstring();
+    const std::wstring strTitle = m_kContents != nullptr ? m_kContents->GetTitle() : std::wstring();
     AddTitle(strTitle.c_str(), 0, 5, 11, kWhite, kWhite, kWhite);
     m_pCloseButton = AddButton(450, 9, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
     m_pGetButton = AddButtonType(380, 290, 88, 30, kButtonStyle,
@@ -101,7 +97,7 @@ void cExtraEvolutionUI::Create(int)
     cText::sTEXTINFO kSub = Caption("EVOLUTION_STORE_NEED_SUB_MATERIAL_TITLE");
     AddText(&kSub, 354, 180);
 
-    m_pMoney = new cMoneyIF;
+    m_pMoney = std::make_unique<cMoneyIF>();
     m_pMoney->Init(cMoneyIF::DISPLAY_BREAKDOWN, sMONEY{}, false, kWhite, kWhite, kWhite, cText::ALIGN_LEFT, 9);
 
     MakeMaterialSlots(m_pMainGrid, m_kMainSlots, kMainCells);
@@ -121,11 +117,7 @@ void cExtraEvolutionUI::Destroy()
     m_kMainSlots.clear();
     m_kSubSlots.clear();
     DeleteScript();
-    if (m_pMoney != nullptr) {
-        m_pMoney->Delete();
-        delete m_pMoney;
-        m_pMoney = nullptr;
-    }
+    m_pMoney.reset();
     m_pCloseButton = nullptr;
     m_pGetButton = nullptr;
     m_pTab = nullptr;
@@ -137,9 +129,7 @@ void cExtraEvolutionUI::Destroy()
 void cExtraEvolutionUI::CloseInternal()
 {
     ResetWindow();
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
-    m_pContents = nullptr;
+    m_kContents.Unbind();
 }
 
 void cExtraEvolutionUI::ResetDevice()
@@ -171,12 +161,12 @@ void cExtraEvolutionUI::SetMoney(uint32_t nMoney)
 void cExtraEvolutionUI::Update(float* pfElapsed)
 {
     UpdateScript(pfElapsed != nullptr ? *pfElapsed : 0.0f);
-    if (m_pContents != nullptr) {
-        if (CNpc* pNpc = m_pContents->GetNpcObject()) {
+    if (m_kContents != nullptr) {
+        if (CNpc* pNpc = m_kContents->GetNpcObject()) {
             if (g_pNpcObjMng != nullptr)
                 g_pNpcObjMng->SetWindowType(kWindowType);
             if (!pNpc->IsInRange(kNpcRange)) {
-                m_pContents->CloseStore();
+                m_kContents->CloseStore();
                 return;
             }
         }
@@ -200,8 +190,8 @@ int cExtraEvolutionUI::Update_ForMouse()
     // The buttons act once their input pass returned: closing deletes them.
     const int nClose = m_pCloseButton != nullptr ? m_pCloseButton->Update_ForMouse() : 0;
     if (nClose == kClicked) {
-        if (m_pContents != nullptr)
-            m_pContents->CloseStore();
+        if (m_kContents != nullptr)
+            m_kContents->CloseStore();
         return nResult;
     }
     if (nClose != 0)
@@ -253,14 +243,14 @@ void cExtraEvolutionUI::Render()
 
 bool cExtraEvolutionUI::OnEscape()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return false;
     if (m_kConfirmation.IsVisible())
-        m_pContents->CancelPassword();
+        m_kContents->CancelPassword();
     else if (m_kSelection.IsVisible())
-        m_pContents->CloseCandidates();
+        m_kContents->CloseCandidates();
     else
-        m_pContents->CloseStore();
+        m_kContents->CloseStore();
     return true;
 }
 

@@ -10,6 +10,7 @@
 // the material cells and the tooltips).
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
@@ -17,8 +18,10 @@
 #include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cInputPasswordUI.h"
 #include "client/windows/character/cOverlapPelkoSelectUI.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cButton;
@@ -26,7 +29,6 @@ class cGridListBox;
 class cGridListBoxItem;
 class cListBox;
 class cListBoxItem;
-class cMoneyIF;
 class cRadioButton;
 namespace UI {
 class UIEventMng;
@@ -80,7 +82,7 @@ public:
     };
 
     cExtraEvolutionUI() = default;
-    ~cExtraEvolutionUI() override;  // leaves the model's observers, then Destroy
+    ~cExtraEvolutionUI() override; // Destroy
 
     // --- cBaseWindow ---
     bool BindContents() override;  // notification 0
@@ -113,11 +115,11 @@ public:
     void OnGetButton();
 
     // --- queries for the tests ---
-    cEvolutionStoreContents* GetContents() const { return m_pContents; }
+    cEvolutionStoreContents* GetContents() const { return m_kContents; }
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cButton* GetGetButton() const { return m_pGetButton; }
     cRadioButton* GetTabs() const { return m_pTab; }
-    cMoneyIF* GetMoney() const { return m_pMoney; }
+    cMoneyIF* GetMoney() const { return m_pMoney.get(); }
     cListBox* GetExchangeList() const { return m_pExchangeList; }
     cGridListBox* GetMainGrid() const { return m_pMainGrid; }
     cGridListBox* GetSubGrid() const { return m_pSubGrid; }
@@ -134,11 +136,12 @@ private:
     bool ShowListTooltip(CsPoint kCursor);
     bool ShowCellTooltip(CsPoint kCursor);
 
-    cEvolutionStoreContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<cEvolutionStoreContents> m_kContents{this,
+                                                         {cEvolutionStoreContents::NOTIFY_REFRESH}}; // the registry's
     cButton* m_pCloseButton = nullptr;
     cButton* m_pGetButton = nullptr;
     cRadioButton* m_pTab = nullptr;
-    cMoneyIF* m_pMoney = nullptr;  // owned
+    std::unique_ptr<cMoneyIF> m_pMoney; // owned
     cListBox* m_pExchangeList = nullptr;
     cGridListBox* m_pMainGrid = nullptr;
     cGridListBox* m_pSubGrid = nullptr;

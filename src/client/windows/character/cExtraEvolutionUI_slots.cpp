@@ -119,7 +119,7 @@ void cExtraEvolutionUI::SetExchangeList(uint16_t nTab)
         return;
     m_pExchangeList->RemoveAllItem();
     const cEvolutionStoreContents::ExchangeList* pList =
-        m_pContents != nullptr ? m_pContents->GetExchangeList(nTab) : nullptr;
+        m_kContents != nullptr ? m_kContents->GetExchangeList(nTab) : nullptr;
     if (pList == nullptr)
         return;
     for (const cEvolutionStoreContents::sExchangeData& kExchange : *pList) {
@@ -164,8 +164,8 @@ void cExtraEvolutionUI::OnExchangeSelected(cListBoxItem* pLine)
     ClearMaterialSlots(m_kSubSlots);
     SetMoney(0);
     const cEvolutionStoreContents::sExchangeData* pExchange =
-        m_pContents != nullptr ? m_pContents->FindExchange(static_cast<uint16_t>(pData->nTab), pData->nObtainedID,
-                                                          static_cast<uint16_t>(pData->nMode))
+        m_kContents != nullptr ? m_kContents->FindExchange(static_cast<uint16_t>(pData->nTab), pData->nObtainedID,
+                                                           static_cast<uint16_t>(pData->nMode))
                                : nullptr;
     if (pExchange == nullptr)
         return;
@@ -184,9 +184,9 @@ void cExtraEvolutionUI::OnGetButton()
 {
     cListBoxItem* pLine = m_pExchangeList != nullptr ? m_pExchangeList->GetSelectedItem() : nullptr;
     const auto* pData = pLine != nullptr ? dynamic_cast<const sExchangeListData*>(pLine->GetUserData()) : nullptr;
-    if (pData == nullptr || m_pContents == nullptr)
+    if (pData == nullptr || m_kContents == nullptr)
         return;
-    m_pContents->RequestExchange(static_cast<uint16_t>(pData->nTab), static_cast<uint16_t>(pData->nMode),
+    m_kContents->RequestExchange(static_cast<uint16_t>(pData->nTab), static_cast<uint16_t>(pData->nMode),
                                  pData->nObtainedID);
 }
 

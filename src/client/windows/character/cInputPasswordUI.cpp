@@ -1,6 +1,5 @@
 #include "client/windows/character/cInputPasswordUI.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/lobby/LobbyText.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/ShellGlobals.h"
@@ -29,22 +28,20 @@ cText::sTEXTINFO ButtonLabel(const std::wstring& strText)
 } // namespace
 
 cInputPasswordUI::cInputPasswordUI()
+    : m_kContents(this,
+                  {cEvolutionStoreContents::NOTIFY_ASK_CONFIRMATION, cEvolutionStoreContents::NOTIFY_CONFIRMATION_DONE})
 {
     BindContents();
 }
 
 cInputPasswordUI::~cInputPasswordUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     Destroy();
 }
 
 bool cInputPasswordUI::BindContents()
 {
-    m_pContents = ::BindContents<cEvolutionStoreContents>(
-        this, {cEvolutionStoreContents::NOTIFY_ASK_CONFIRMATION, cEvolutionStoreContents::NOTIFY_CONFIRMATION_DONE});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cInputPasswordUI::Create()
@@ -135,10 +132,10 @@ void cInputPasswordUI::OnEditChanged(UI::UIEventMng*, void* pArgument)
 
 void cInputPasswordUI::OnOk()
 {
-    if (m_pContents == nullptr || m_pEditBox == nullptr)
+    if (m_kContents == nullptr || m_pEditBox == nullptr)
         return;
     std::wstring strText = m_pEditBox->GetFullText();
-    m_pContents->ConfirmPassword(strText);
+    m_kContents->ConfirmPassword(strText);
     Lobby::WipeText(strText);
 }
 
@@ -149,8 +146,8 @@ void cInputPasswordUI::OnOkClick(UI::UIEventMng*, void*)
 
 void cInputPasswordUI::OnCancelClick(UI::UIEventMng*, void*)
 {
-    if (m_pContents != nullptr)
-        m_pContents->CancelPassword();
+    if (m_kContents != nullptr)
+        m_kContents->CancelPassword();
 }
 
 bool cInputPasswordUI::Update_ForMouse()

@@ -7,7 +7,7 @@
 // sends it. Hiding drops the focus and clears the typed text, so it opens empty again. While shown it
 // takes every mouse input of the store.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
 
 #include <string>
@@ -29,8 +29,8 @@ public:
     static constexpr int kMaxLength = 64;
     static constexpr size_t kMinimumLength = 4;  // OK needs more than 3 characters
 
-    cInputPasswordUI();            // binds the model at once
-    ~cInputPasswordUI() override;  // leaves the model's observers
+    cInputPasswordUI(); // binds the model at once
+    ~cInputPasswordUI() override;
 
     // The model of the registry (notifications 1 and 2); false without one.
     bool BindContents();
@@ -55,7 +55,7 @@ private:
     void OnOkClick(UI::UIEventMng*, void*);
     void OnCancelClick(UI::UIEventMng*, void*);
 
-    cEvolutionStoreContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<cEvolutionStoreContents> m_kContents; // the registry's
     cText* m_pMessage = nullptr;  // in the script's list
     cEditBox* m_pEditBox = nullptr;
     cButton* m_pCancel = nullptr;

@@ -3,7 +3,6 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cMakeTactics.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
@@ -58,20 +57,19 @@ float MusicVolumeSetting()
 
 } // namespace
 
-cMakeTactics::cMakeTactics() = default;
+cMakeTactics::cMakeTactics() : m_kContents(this, {MakeTacticsContents::NOTIFY_CHANCE_RESULT})
+{
+}
 
 cMakeTactics::~cMakeTactics()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     if (IsCreated())
         Destroy();
 }
 
 bool cMakeTactics::BindContents()
 {
-    m_pContents = ::BindContents<MakeTacticsContents>(this, {MakeTacticsContents::NOTIFY_CHANCE_RESULT});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cMakeTactics::Notify(const int& nNotifyID, ContentsStream&)
@@ -174,8 +172,7 @@ void cMakeTactics::Create(int)
 
 void cMakeTactics::CloseInternal()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
+    m_kContents.RemoveObserver();
     // The reset destroys the controls and forgets the models (Destroy); the portable one then leaves.
     ResetWindow();
     m_pPortableModel = nullptr;
@@ -207,10 +204,10 @@ void cMakeTactics::Destroy()
 
 bool cMakeTactics::Close(bool bSound)
 {
-    if (m_pContents != nullptr && m_pContents->IsWaiting() != 0)
+    if (m_kContents != nullptr && m_kContents->IsWaiting() != 0)
         return false;
-    if (m_pContents != nullptr)
-        m_pContents->CloseMinigame();
+    if (m_kContents != nullptr)
+        m_kContents->CloseMinigame();
     return cBaseWindow::Close(bSound);
 }
 
@@ -230,8 +227,8 @@ bool cMakeTactics::OnEscape()
 
 void cMakeTactics::ClearWaiting()
 {
-    if (m_pContents != nullptr)
-        m_pContents->SetWaiting(0);
+    if (m_kContents != nullptr)
+        m_kContents->SetWaiting(0);
 }
 
 // --- the frame ---
@@ -263,7 +260,7 @@ void cMakeTactics::Update(float* pfElapsed)
     if (m_bGaugeIdle != 0 && m_nPendingResult == RESULT_NONE && m_kGauge.bMoving != 0) {
         UnlockButtons();
         m_kGauge.bMoving = 0;
-        if (m_pContents != nullptr && m_pContents->GetEggItem() != 0)
+        if (m_kContents != nullptr && m_kContents->GetEggItem() != 0)
             RefreshChance();
     }
     UpdateMoveWindow();
@@ -310,12 +307,12 @@ int cMakeTactics::Update_ForMouse()
     const CsPoint kCursor = g_pCursor != nullptr ? g_pCursor->GetPos() : CsPoint{};
     const CsPoint kRoot = GetRootClient();
     const CsPoint kPoint{kCursor.x - kRoot.x, kCursor.y - kRoot.y};
-    if (m_pContents != nullptr && EggSlot().PtInRect(kPoint) && m_pContents->GetEggItem() != 0) {
-        ShowTooltip(kEggTooltipAt, m_pContents->GetEggRecord(), m_pContents->GetGrade());
+    if (m_kContents != nullptr && EggSlot().PtInRect(kPoint) && m_kContents->GetEggItem() != 0) {
+        ShowTooltip(kEggTooltipAt, m_kContents->GetEggRecord(), m_kContents->GetGrade());
         return nResult;
     }
-    if (m_pContents != nullptr && BackupSlot().PtInRect(kPoint) && m_pContents->GetBackupItem() != 0) {
-        ShowTooltip(kBackupTooltipAt, m_pContents->GetBackupRecord(), 0);
+    if (m_kContents != nullptr && BackupSlot().PtInRect(kPoint) && m_kContents->GetBackupItem() != 0) {
+        ShowTooltip(kBackupTooltipAt, m_kContents->GetBackupRecord(), 0);
         return nResult;
     }
     BeginMoveWindow();
@@ -343,12 +340,12 @@ void cMakeTactics::Render()
 {
     RenderScript();
     const CsPoint kRoot = GetRootClient();
-    if (g_pIcon != nullptr && m_pContents != nullptr) {
-        if (m_pContents->GetEggItem() != 0)
-            g_pIcon->RenderItem(m_pContents->GetEggRecord(), kRoot.x + EggSlot().left, kRoot.y + EggSlot().top, false);
-        if (m_pContents->GetBackupItem() != 0)
-            g_pIcon->RenderItem(m_pContents->GetBackupRecord(), kRoot.x + BackupSlot().left,
-                                kRoot.y + BackupSlot().top, false);
+    if (g_pIcon != nullptr && m_kContents != nullptr) {
+        if (m_kContents->GetEggItem() != 0)
+            g_pIcon->RenderItem(m_kContents->GetEggRecord(), kRoot.x + EggSlot().left, kRoot.y + EggSlot().top, false);
+        if (m_kContents->GetBackupItem() != 0)
+            g_pIcon->RenderItem(m_kContents->GetBackupRecord(), kRoot.x + BackupSlot().left, kRoot.y + BackupSlot().top,
+                                false);
     }
     // Without an incubator model the view stays empty and is not drawn.
     CsC_AvObject* pModel = Model();

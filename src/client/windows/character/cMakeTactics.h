@@ -15,6 +15,7 @@
 // cMakeTactics_gauge.cpp (the level gauge).
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -185,7 +186,7 @@ public:
     void PlaceBackupFrom(int32_t nIndex);
 
     // --- what tests and the tutorial read ---
-    MakeTacticsContents* GetContents() const { return m_pContents; }
+    MakeTacticsContents* GetContents() const { return m_kContents; }
     cButton* GetBackupButton() const { return m_pBackup; }
     cButton* GetDataButton() const { return m_pData; }
     cButton* GetRemoveButton() const { return m_pRemove; }
@@ -224,7 +225,7 @@ private:
     bool IsInRangeOfIncubator() const;
     void ShowTooltip(CsPoint kAt, cItemData* pRecord, int nGrade);
 
-    MakeTacticsContents* m_pContents = nullptr;
+    ContentsBinding<MakeTacticsContents> m_kContents;
     cButton* m_pBackup = nullptr;   // the controls are owned by the script
     cButton* m_pData = nullptr;
     cButton* m_pRemove = nullptr;

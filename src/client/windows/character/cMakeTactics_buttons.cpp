@@ -58,15 +58,15 @@ void Label(cButton* pButton, const wchar_t* szKorean, const char* pcName = nullp
 
 void cMakeTactics::Refresh()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_kGauge.Jump(static_cast<int32_t>(m_pContents->GetEggLevel()));
-    if (m_pContents->GetEggRecord()->m_nType != 0)
+    m_kGauge.Jump(static_cast<int32_t>(m_kContents->GetEggLevel()));
+    if (m_kContents->GetEggRecord()->m_nType != 0)
         EnterEggMode();
     else
         EnterNoEggMode();
-    SetBackupLabel(m_pContents->GetBackupItem() != 0);
-    if (m_pContents->GetEggItem() != 0)
+    SetBackupLabel(m_kContents->GetBackupItem() != 0);
+    if (m_kContents->GetEggItem() != 0)
         RefreshChance();
 }
 
@@ -74,17 +74,17 @@ void cMakeTactics::EnterEggMode()
 {
     m_bNoEggMode = 0;
     Label(m_pData, L"DATA 입력");
-    const int32_t nLevel = static_cast<int32_t>(m_pContents->GetEggLevel());
+    const int32_t nLevel = static_cast<int32_t>(m_kContents->GetEggLevel());
     SetCancelMode(nLevel == 0);
     Enable(m_pReceive, nLevel >= kReceiveLevel);
     Enable(m_pGrade, true);
-    m_pContents->SetGrade(0);
-    m_pContents->SetGradeCount(0);
+    m_kContents->SetGrade(0);
+    m_kContents->SetGradeCount(0);
     RelabelData();
-    if (const CsTacticsMng::sOVREL_EVO* pEgg = m_pContents->GetEggTable()) {
+    if (const CsTacticsMng::sOVREL_EVO* pEgg = m_kContents->GetEggTable()) {
         for (int i = 0; i < HudRecords::kEggStages && HudRecords::StageMaxLevel(*pEgg, i) != 0; ++i) {
-            m_pContents->SetGradeCount(i + 1);
-            m_pContents->SetTopLevel(HudRecords::StageMaxLevel(*pEgg, i));
+            m_kContents->SetGradeCount(i + 1);
+            m_kContents->SetTopLevel(HudRecords::StageMaxLevel(*pEgg, i));
         }
     }
 }
@@ -117,11 +117,11 @@ void cMakeTactics::SetBackupLabel(bool bRegistered)
 
 void cMakeTactics::RelabelData()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    if (m_pContents->GetGrade() >= m_pContents->GetGradeCount())
-        m_pContents->SetGrade(0);
-    const std::wstring strGrade = TranslateKorToEng(m_pContents->GetGrade() == 0 ? L"하급" : L"중급");
+    if (m_kContents->GetGrade() >= m_kContents->GetGradeCount())
+        m_kContents->SetGrade(0);
+    const std::wstring strGrade = TranslateKorToEng(m_kContents->GetGrade() == 0 ? L"하급" : L"중급");
     const std::wstring strData = TranslateKorToEng(L"DATA 입력");
     wchar_t szLabel[128] = {};
     std::swprintf(szLabel, std::size(szLabel), L"%ls %ls", strGrade.c_str(), strData.c_str());
@@ -134,11 +134,11 @@ void cMakeTactics::RelabelData()
 void cMakeTactics::RefreshChance()
 {
     m_kChanceText.Delete();
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    const bool bBelowTop = m_pContents->GetEggLevel() < static_cast<uint32_t>(kChanceBelowLevel);
-    if (m_pContents->GetChancePlayed() == 1 && bBelowTop) {
-        const uint16_t nResult = m_pContents->GetChanceResult();
+    const bool bBelowTop = m_kContents->GetEggLevel() < static_cast<uint32_t>(kChanceBelowLevel);
+    if (m_kContents->GetChancePlayed() == 1 && bBelowTop) {
+        const uint16_t nResult = m_kContents->GetChanceResult();
         cText::sTEXTINFO kInfo;
         kInfo.Init(CFont::GetSecondFont(), kChanceFontSize, kChanceColour[0], kChanceColour[1], kChanceColour[2]);
         kInfo.uAlign = cText::ALIGN_CENTER;
@@ -147,15 +147,15 @@ void cMakeTactics::RefreshChance()
         pLine->AddText(&kInfo);
         m_kChanceText.AddTail(pLine);
     }
-    Enable(m_pChance, m_pContents->GetChancePlayed() == 0 && bBelowTop);
+    Enable(m_pChance, m_kContents->GetChancePlayed() == 0 && bBelowTop);
 }
 
 void cMakeTactics::LockButtons()
 {
     for (cButton* pButton : {m_pData, m_pRemove, m_pReceive, m_pGrade, m_pBackup})
         Enable(pButton, false);
-    if (m_pContents != nullptr)
-        m_pContents->SetChancePlayed(0);
+    if (m_kContents != nullptr)
+        m_kContents->SetChancePlayed(0);
     RefreshChance();
     Enable(m_pChance, false);
 }
@@ -166,8 +166,8 @@ void cMakeTactics::UnlockButtons()
     Enable(m_pRemove, true);
     Enable(m_pBackup, true);
     // A broken egg left the window without one: receiving and grades stay off until the next egg.
-    const bool bEgg = m_bNoEggMode == 0 && m_pContents != nullptr;
-    Enable(m_pReceive, bEgg && m_pContents->GetEggLevel() >= static_cast<uint32_t>(kReceiveLevel));
+    const bool bEgg = m_bNoEggMode == 0 && m_kContents != nullptr;
+    Enable(m_pReceive, bEgg && m_kContents->GetEggLevel() >= static_cast<uint32_t>(kReceiveLevel));
     Enable(m_pGrade, bEgg);
 }
 
@@ -175,18 +175,18 @@ void cMakeTactics::UnlockButtons()
 
 void cMakeTactics::OnDataButton()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (m_bNoEggMode != 0) {
         if (m_pData != nullptr && !m_pData->IsEnable()) {
             PrintMessageByCode(kMsgBusy);
             return;
         }
-        if (m_pContents->FindNextEgg())
-            PlaceEggFrom(m_pContents->GetEggSearchPos() - 1);
+        if (m_kContents->FindNextEgg())
+            PlaceEggFrom(m_kContents->GetEggSearchPos() - 1);
         return;
     }
-    if (m_pContents->CheckInsertData() || !m_pContents->CheckConfirmLevel())
+    if (m_kContents->CheckInsertData() || !m_kContents->CheckConfirmLevel())
         return;
     if (SendInsertData())
         ConsumeBackupDisk();
@@ -194,22 +194,22 @@ void cMakeTactics::OnDataButton()
 
 void cMakeTactics::OnGradeButton()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    m_pContents->NextGrade();
+    m_kContents->NextGrade();
     RelabelData();
 }
 
 void cMakeTactics::OnBackupButton()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (m_bBackupRegistered == 0) {
-        if (m_pContents->FindNextBackupDisk())
-            PlaceBackupFrom(m_pContents->GetBackupSearchPos() - 1);
+        if (m_kContents->FindNextBackupDisk())
+            PlaceBackupFrom(m_kContents->GetBackupSearchPos() - 1);
         return;
     }
-    if (m_pContents->GetBackupItem() == 0) {
+    if (m_kContents->GetBackupItem() == 0) {
         Close(true);
         return;
     }
@@ -217,7 +217,7 @@ void cMakeTactics::OnBackupButton()
         PrintMessageByCode(kMsgInventoryFull);
         return;
     }
-    if (!m_pContents->ReturnBackupDisk(GetNpcID()))
+    if (!m_kContents->ReturnBackupDisk(GetNpcID()))
         return;
     PlayModelAnim(ANI_EMPTY);
     SetBackupLabel(false);
@@ -225,13 +225,13 @@ void cMakeTactics::OnBackupButton()
 
 void cMakeTactics::OnRemoveButton()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (m_bCancelMode == 0) {
         PrintMessageByCode(kMsgRemoveEgg);
         return;
     }
-    if (m_pContents->GetEggItem() == 0) {
+    if (m_kContents->GetEggItem() == 0) {
         Close(true);
         return;
     }
@@ -239,39 +239,39 @@ void cMakeTactics::OnRemoveButton()
         PrintMessageByCode(kMsgInventoryFull);
         return;
     }
-    if (!m_pContents->ReturnEgg(GetNpcID()))
+    if (!m_kContents->ReturnEgg(GetNpcID()))
         return;
     PlayModelAnim(ANI_EMPTY);
-    m_pContents->SetChancePlayed(0);
+    m_kContents->SetChancePlayed(0);
     m_kGauge.Jump(0);
     EnterNoEggMode();
 }
 
 void cMakeTactics::DiscardEgg(bool bSend)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    if (m_pContents->IsTutorialRunning()) {
+    if (m_kContents->IsTutorialRunning()) {
         PrintMessageByCode(kMsgTutorialRuns);
         return;
     }
     if (bSend) {
-        if (!m_pContents->RemoveEgg(GetNpcID()))
+        if (!m_kContents->RemoveEgg(GetNpcID()))
             return;
         m_kGauge.Jump(0);
         PlayModelAnim(ANI_EMPTY);
-        m_pContents->SetChancePlayed(0);
+        m_kContents->SetChancePlayed(0);
         RefreshChance();
     }
-    m_pContents->ClearEggRecord();
+    m_kContents->ClearEggRecord();
     EnterNoEggMode();
 }
 
 void cMakeTactics::OnReceiveButton()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    if (m_pContents->GetEggTable() == nullptr) {
+    if (m_kContents->GetEggTable() == nullptr) {
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(kUnhatchable));
         return;
     }
@@ -285,10 +285,10 @@ void cMakeTactics::OnReceiveButton()
 
 void cMakeTactics::OnChanceButton()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    const uint32_t nLevel = m_pContents->GetEggLevel();
-    const CsTacticsMng::sOVREL_EVO* pEgg = m_pContents->GetEggTable();
+    const uint32_t nLevel = m_kContents->GetEggLevel();
+    const CsTacticsMng::sOVREL_EVO* pEgg = m_kContents->GetEggTable();
     const int32_t nLeast = pEgg != nullptr ? HudRecords::StageConfirmLevel(*pEgg, 0) : 0;
     if (nLeast != 0 && static_cast<int32_t>(nLevel) < nLeast) {
         PrintMessageByCode(kMsgChanceTooEarly);
@@ -309,18 +309,18 @@ void cMakeTactics::OnChanceButton()
 
 void cMakeTactics::PlaceEggFrom(int32_t nIndex)
 {
-    if (m_pContents->PlaceEgg(nIndex, GetNpcID()) != MakeTacticsContents::PLACE_SENT)
+    if (m_kContents->PlaceEgg(nIndex, GetNpcID()) != MakeTacticsContents::PLACE_SENT)
         return;
     PlayModelAnim(ANI_PLACED);
     EnterEggMode();
-    m_pContents->SetChancePlayed(0);
-    if (m_pContents->GetEggItem() != 0)
+    m_kContents->SetChancePlayed(0);
+    if (m_kContents->GetEggItem() != 0)
         RefreshChance();
 }
 
 void cMakeTactics::PlaceBackupFrom(int32_t nIndex)
 {
-    if (m_pContents->PlaceBackupDisk(nIndex, GetNpcID()) != MakeTacticsContents::PLACE_SENT)
+    if (m_kContents->PlaceBackupDisk(nIndex, GetNpcID()) != MakeTacticsContents::PLACE_SENT)
         return;
     PlayModelAnim(ANI_PLACED);
     SetBackupLabel(true);
@@ -328,13 +328,13 @@ void cMakeTactics::PlaceBackupFrom(int32_t nIndex)
 
 void cMakeTactics::RegisterItem(int32_t nIndex)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (m_pData != nullptr && !m_pData->IsEnable()) {
         PrintMessageByCode(kMsgBusy);
         return;
     }
-    const int32_t nType = m_pContents->ClassifyItem(nIndex);
+    const int32_t nType = m_kContents->ClassifyItem(nIndex);
     if (nType == MakeTacticsContents::kEggType)
         PlaceEggFrom(nIndex);
     else if (nType == MakeTacticsContents::kBackupType)
@@ -343,8 +343,8 @@ void cMakeTactics::RegisterItem(int32_t nIndex)
 
 void cMakeTactics::ConsumeBackupDisk()
 {
-    if (m_pContents != nullptr)
-        m_pContents->ClearBackupRecord();
+    if (m_kContents != nullptr)
+        m_kContents->ClearBackupRecord();
     SetBackupLabel(false);
 }
 
@@ -355,7 +355,7 @@ void cMakeTactics::ResetBackupButton()
 
 int32_t cMakeTactics::GetBackupItem() const
 {
-    return m_pContents != nullptr ? m_pContents->GetBackupItem() : 0;
+    return m_kContents != nullptr ? m_kContents->GetBackupItem() : 0;
 }
 
 uint32_t cMakeTactics::GetBackupDisk() const
@@ -365,5 +365,5 @@ uint32_t cMakeTactics::GetBackupDisk() const
 
 cItemData* cMakeTactics::GetEggRecord() const
 {
-    return m_pContents != nullptr ? m_pContents->GetEggRecord() : nullptr;
+    return m_kContents != nullptr ? m_kContents->GetEggRecord() : nullptr;
 }

@@ -26,7 +26,7 @@ void PlayTamerAnim(int32_t nAniID)
 
 bool cMakeTactics::SendInsertData()
 {
-    if (m_pContents == nullptr || m_pContents->SendInsertData(GetNpcID()) != MakeTacticsContents::INSERT_SENT)
+    if (m_kContents == nullptr || m_kContents->SendInsertData(GetNpcID()) != MakeTacticsContents::INSERT_SENT)
         return false;
     return true;
 }
@@ -60,30 +60,30 @@ void cMakeTactics::OnInsertResult(int32_t nType)
 
 void cMakeTactics::ApplyInsertResult()
 {
-    if (m_pContents == nullptr) {
+    if (m_kContents == nullptr) {
         m_nPendingResult = RESULT_NONE;
         return;
     }
     switch (m_nPendingResult) {
     case RESULT_BROKEN:
-        m_pContents->SetChancePlayed(0);
+        m_kContents->SetChancePlayed(0);
         PlayTamerAnim(ANI_TAMER_BROKEN);
         PlayModelAnim(ANI_EMPTY);
         PrintMessageByCode(kMsgEggBroken);
-        m_pContents->ClearEgg();
+        m_kContents->ClearEgg();
         DiscardEgg(false);
         break;
     case RESULT_FAILED:
-        m_pContents->SetChancePlayed(0);
+        m_kContents->SetChancePlayed(0);
         PlayModelAnim(ANI_PLACED);
         PrintMessageByCode(kMsgInsertFailed);
         break;
     case RESULT_SUCCESS: {
-        m_pContents->SetChancePlayed(0);
+        m_kContents->SetChancePlayed(0);
         PlayModelAnim(ANI_PLACED);
-        m_pContents->ApplyPendingLevel();
+        m_kContents->ApplyPendingLevel();
         SetCancelMode(false);
-        const int32_t nLevel = static_cast<int32_t>(m_pContents->GetEggLevel());
+        const int32_t nLevel = static_cast<int32_t>(m_kContents->GetEggLevel());
         if (m_pReceive != nullptr && nLevel >= kReceiveLevel)
             m_pReceive->SetEnable(true);
         if (nLevel >= 1 && nLevel <= MakeTacticsContents::kTopLevel)
@@ -97,7 +97,7 @@ void cMakeTactics::ApplyInsertResult()
     case RESULT_BACKUP_USED:
         PlayModelAnim(ANI_PLACED);
         PrintMessageByCode(kMsgBackupUsed);
-        m_pContents->SetChancePlayed(0);
+        m_kContents->SetChancePlayed(0);
         break;
     default:
         break;
@@ -107,11 +107,11 @@ void cMakeTactics::ApplyInsertResult()
 
 void cMakeTactics::OnNameEntered(const wchar_t* szName)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    const int32_t nEgg = m_pContents->GetEggItem();
+    const int32_t nEgg = m_kContents->GetEggItem();
     // The request zeroes the egg; without a connection nothing changes and nothing plays.
-    if (!m_pContents->SendHatch(szName, GetNpcID()))
+    if (!m_kContents->SendHatch(szName, GetNpcID()))
         return;
     if (g_pTacticsAni != nullptr) {
         g_pTacticsAni->m_bSkipCamera = 0;

@@ -1,6 +1,5 @@
 #include "client/windows/character/cOverlapPelkoSelectUI.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
@@ -22,22 +21,20 @@ constexpr float kWhite = 0.98f;
 } // namespace
 
 cOverlapPelkoSelectUI::cOverlapPelkoSelectUI()
+    : m_kContents(this,
+                  {cEvolutionStoreContents::NOTIFY_CHOOSE_PARTNER, cEvolutionStoreContents::NOTIFY_CLOSE_SELECTION})
 {
     BindContents();
 }
 
 cOverlapPelkoSelectUI::~cOverlapPelkoSelectUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     Destroy();
 }
 
 bool cOverlapPelkoSelectUI::BindContents()
 {
-    m_pContents = ::BindContents<cEvolutionStoreContents>(
-        this, {cEvolutionStoreContents::NOTIFY_CHOOSE_PARTNER, cEvolutionStoreContents::NOTIFY_CLOSE_SELECTION});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cOverlapPelkoSelectUI::Create(cWindow* pParent)
@@ -102,10 +99,10 @@ void cOverlapPelkoSelectUI::SetCandidates(int32_t nCreatureID, int32_t nLeastLev
     if (m_pGrid == nullptr)
         return;
     m_pGrid->RemoveAllItem();
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     std::vector<cEvolutionStoreContents::sPartnerCandidate> kCandidates;
-    m_pContents->CollectCandidates(nCreatureID, nLeastLevel, kCandidates);
+    m_kContents->CollectCandidates(nCreatureID, nLeastLevel, kCandidates);
     int nCell = 0;
     for (const cEvolutionStoreContents::sPartnerCandidate& kCandidate : kCandidates) {
         auto* pPicture = new cSprite;
@@ -123,14 +120,14 @@ void cOverlapPelkoSelectUI::OnCandidateSelected(UI::UIEventMng*, void* pArgument
 {
     const auto* pCell = static_cast<const cGridListBoxItem*>(pArgument);
     const auto* pData = pCell != nullptr ? dynamic_cast<const sTactisData*>(pCell->GetUserData()) : nullptr;
-    if (pData != nullptr && m_pContents != nullptr)
-        m_pContents->SelectCandidate(pData->nStoredIndex, pData->nCreatureID);
+    if (pData != nullptr && m_kContents != nullptr)
+        m_kContents->SelectCandidate(pData->nStoredIndex, pData->nCreatureID);
 }
 
 void cOverlapPelkoSelectUI::OnCloseClick(UI::UIEventMng*, void*)
 {
-    if (m_pContents != nullptr)
-        m_pContents->CloseCandidates();
+    if (m_kContents != nullptr)
+        m_kContents->CloseCandidates();
 }
 
 bool cOverlapPelkoSelectUI::Update_ForMouse()

@@ -7,7 +7,7 @@
 // Notification 4 can come from inside the grid's own selection event (a pick closes the selection), so
 // the grid is emptied only after its input pass has returned.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cScriptUI.h"
 
@@ -36,8 +36,8 @@ public:
         int32_t nCreatureID = 0;
     };
 
-    cOverlapPelkoSelectUI();            // binds the model at once
-    ~cOverlapPelkoSelectUI() override;  // leaves the model's observers
+    cOverlapPelkoSelectUI(); // binds the model at once
+    ~cOverlapPelkoSelectUI() override;
 
     // The model of the registry (notifications 3 and 4); false without one.
     bool BindContents();
@@ -58,7 +58,7 @@ private:
     void OnCloseClick(UI::UIEventMng*, void*);
     void ClearCells();
 
-    cEvolutionStoreContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<cEvolutionStoreContents> m_kContents; // the registry's
     cButton* m_pClose = nullptr;
     cGridListBox* m_pGrid = nullptr;
     bool m_bInGridInput = false;

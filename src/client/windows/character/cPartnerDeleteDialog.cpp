@@ -77,15 +77,6 @@ template <class TString> void Wipe(TString& strText)
     strText.clear();
 }
 
-template <class T> void DeleteControl(T*& pControl)
-{
-    if (pControl == nullptr)
-        return;
-    pControl->Delete();
-    delete pControl;
-    pControl = nullptr;
-}
-
 } // namespace
 
 const cPartnerDeleteDialog::sLAYOUT* cPartnerDeleteDialog::FindLayout(int nCountry)
@@ -145,13 +136,13 @@ void cPartnerDeleteDialog::Build(const sLAYOUT& kLayout)
 {
     // Screen pixels, centred across the real screen's width (the dialog is not scaled).
     m_kPos = {(g_nScreenWidth - kLayout.nWidth) / 2, kTop};
-    m_pBackground = new cSprite;
+    m_pBackground = std::make_unique<cSprite>();
     m_pBackground->Init(nullptr, m_kPos.x, m_kPos.y, kLayout.nWidth, kHeight, kBackground, false, 1.0f, 1.0f, 1.0f);
 
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(kEditPointSize, kGrey, kGrey, kGrey);
     kInfo.uAlign = kLayout.bCentred ? cText::ALIGN_CENTER : cText::ALIGN_LEFT;
-    m_pEdit = new cEditBox;
+    m_pEdit = std::make_unique<cEditBox>();
     m_pEdit->Init(nullptr, m_kPos.x + kLayout.kEdit.x, m_kPos.y + kLayout.kEdit.y, kLayout.nEditWidth, kEditHeight,
                   kInfo, false);
     m_pEdit->m_nMaxLength = kLayout.nMaxLength;
@@ -161,11 +152,11 @@ void cPartnerDeleteDialog::Build(const sLAYOUT& kLayout)
         m_pEdit->CreateCaret(kGrey, kGrey, kGrey);
     m_pEdit->SetFocus();
 
-    m_pClose = new cButton;
+    m_pClose = std::make_unique<cButton>();
     m_pClose->Init(nullptr, m_kPos.x + kLayout.nCloseX, m_kPos.y + kCloseY, kCloseSize, kCloseSize, kCloseButton, false);
     m_pClose->SetTexToken(0, kCloseSize);
 
-    m_pOk = new cButton;
+    m_pOk = std::make_unique<cButton>();
     m_pOk->InitTypeString(nullptr, m_kPos.x + kLayout.nOkX, m_kPos.y + kOkY, kOkWidth, kOkHeight, kOkStyle,
                           TranslateKorToEng(L"확인"), false);
     m_pOk->SetEnable(false);
@@ -188,10 +179,10 @@ void cPartnerDeleteDialog::Close()
         m_pEdit->ReleaseFocus(true);
         m_pEdit->SetText(L"");
     }
-    DeleteControl(m_pBackground);
-    DeleteControl(m_pEdit);
-    DeleteControl(m_pClose);
-    DeleteControl(m_pOk);
+    m_pBackground.reset();
+    m_pEdit.reset();
+    m_pClose.reset();
+    m_pOk.reset();
     m_kLines.Delete();
     g_IMEContext.m_bNumbersOnly = 0;
     m_bOpen = false;

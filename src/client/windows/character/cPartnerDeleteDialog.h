@@ -10,13 +10,13 @@
 // and is never logged.
 
 #include "client/ui/UITypes.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cEditBox.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 
+#include <memory>
 #include <string>
-
-class cButton;
-class cEditBox;
-class cSprite;
 
 class cPartnerDeleteDialog
 {
@@ -68,10 +68,10 @@ public:
     // Open from Open until Close (with or without controls).
     bool IsOpen() const { return m_bOpen; }
     int GetSlot() const { return m_nSlot; }
-    cSprite* GetBackground() const { return m_pBackground; }
-    cEditBox* GetEditBox() const { return m_pEdit; }
-    cButton* GetCloseButton() const { return m_pClose; }
-    cButton* GetOkButton() const { return m_pOk; }
+    cSprite* GetBackground() const { return m_pBackground.get(); }
+    cEditBox* GetEditBox() const { return m_pEdit.get(); }
+    cButton* GetCloseButton() const { return m_pClose.get(); }
+    cButton* GetOkButton() const { return m_pOk.get(); }
     const cStringList& GetLines() const { return m_kLines; }
     CsPoint GetPos() const { return m_kPos; }
 
@@ -86,9 +86,9 @@ private:
     bool m_bOpen = false;
     int m_nSlot = 0;
     CsPoint m_kPos;
-    cSprite* m_pBackground = nullptr;
-    cEditBox* m_pEdit = nullptr;
-    cButton* m_pClose = nullptr;
-    cButton* m_pOk = nullptr;
+    std::unique_ptr<cSprite> m_pBackground;
+    std::unique_ptr<cEditBox> m_pEdit;
+    std::unique_ptr<cButton> m_pClose;
+    std::unique_ptr<cButton> m_pOk;
     cStringList m_kLines;
 };

@@ -77,11 +77,10 @@ void cPelkoStatus::Create(int /*nValue*/)
     m_pCollapse = NewButton(kToggleRect.left, kToggleRect.top, Width(kToggleRect), Height(kToggleRect),
                             kCollapseTexture, 0, Height(kToggleRect));
     m_pTalk = NewButton(kTalkRect.left, kTalkRect.top, Width(kTalkRect), Height(kTalkRect), kTalkTexture, 0, kTalkCellHeight);
-    m_pRank = new cImage;
+    m_pRank = AdoptControl(std::make_unique<cImage>());
     m_pRank->Init(GetRoot(), kRankRect.left, kRankRect.top, Width(kRankRect), Height(kRankRect), kRankTexture, false,
                   1.0f, 1.0f, 1.0f);
     m_pRank->SetTexToken(Width(kRankRect), Height(kRankRect));
-    AdoptControl(m_pRank);
     m_pName = NewText(kNameAt.x, kNameAt.y, L"", 9, cText::ALIGN_CENTER);
 
     m_pRadio = AddRadioButtonString(3, 3, kRadioWidth, kRadioHeight, kRadioStyle, TranslateKorToEng(L"펠코"));

@@ -132,12 +132,11 @@ int32_t cPelkoStatus::ElementValue(int nSlot) const
 
 cSprite* cPelkoStatus::NewStencilSprite(int nWidth, int nHeight, const char* pcTexture, NiStencilProperty* pStencil)
 {
-    auto* pSprite = new cSprite;
+    cSprite* pSprite = AdoptControl(std::make_unique<cSprite>());
     if (pcTexture != nullptr)
         pSprite->InitStencil(GetRoot(), 0, 0, nWidth, nHeight, pcTexture, false, pStencil, 1.0f, 1.0f, 1.0f);
     else
         pSprite->InitTexStencil(GetRoot(), 0, 0, nWidth, nHeight, nullptr, false, pStencil, 1.0f, 1.0f, 1.0f);
-    AdoptControl(pSprite);
     return pSprite;
 }
 

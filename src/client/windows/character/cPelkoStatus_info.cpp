@@ -96,14 +96,13 @@ void cPelkoStatus::CreateInfoTab()
 {
     m_pLevel = NewText(kLevelAt.x, kLevelAt.y, L"", 9, cText::ALIGN_CENTER);
     m_pInfoBack = NewSprite(0, 0, kWidth, kHeight, kBackground);
-    m_pExpBar = hud_frames::MakeBar(GetRoot(), kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left,
-                                    kBarRect.bottom - kBarRect.top, kBarTexture);
-    AdoptControl(m_pExpBar);
-    m_pExplainBar = new cScrollBar;
-    m_pExplainBar->Init(kScrollStyle, GetRoot(), kScrollRect.left, kScrollRect.top, kScrollRect.right - kScrollRect.left,
-                        kScrollRect.bottom - kScrollRect.top, kScrollButton.x, kScrollButton.y, kWheelRect.left,
-                        kWheelRect.top, kWheelRect.right, kWheelRect.bottom, kExplainVisible, false);
-    AdoptControl(m_pExplainBar);
+    m_pExpBar = AdoptControl(hud_frames::MakeBar(GetRoot(), kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left,
+                                                 kBarRect.bottom - kBarRect.top, kBarTexture));
+    m_pExplainBar = AdoptControl(std::make_unique<cScrollBar>());
+    m_pExplainBar->Init(kScrollStyle, GetRoot(), kScrollRect.left, kScrollRect.top,
+                        kScrollRect.right - kScrollRect.left, kScrollRect.bottom - kScrollRect.top, kScrollButton.x,
+                        kScrollButton.y, kWheelRect.left, kWheelRect.top, kWheelRect.right, kWheelRect.bottom,
+                        kExplainVisible, false);
     m_kExplainLines.SetScrollBar(m_pExplainBar);
     RefreshInfoContent();
     UpdateInfoTab();
@@ -161,10 +160,9 @@ void cPelkoStatus::RefreshInfoContent()
     m_nRideCell = RideCell(*m_pPartner);
     if (m_nRideCell != RIDE_NONE) {
         if (m_pRide == nullptr) {
-            m_pRide = new cImage;
+            m_pRide = AdoptControl(std::make_unique<cImage>());
             m_pRide->Init(GetRoot(), 0, 0, kRideSize, kRideSize, kRideTexture, false, 1.0f, 1.0f, 1.0f);
             m_pRide->SetTexToken(kRideSize, 0);
-            AdoptControl(m_pRide);
         }
         pSecond->InsertImage(m_pRide, m_nRideCell);
     }

@@ -64,9 +64,9 @@ void cPelkoStatus::CreateSkillTab()
     Label(308, 72, L"스킬포인트");
     Label(208, 147, L"스킬");
     m_pSkillBack = NewSprite(0, 0, kWidth, kHeight, kBackground);
-    m_pMasteryBar = hud_frames::MakeBar(GetRoot(), kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left,
-                                        kBarRect.bottom - kBarRect.top, kBarTexture);
-    AdoptControl(m_pMasteryBar);
+    m_pMasteryBar =
+        AdoptControl(hud_frames::MakeBar(GetRoot(), kBarRect.left, kBarRect.top, kBarRect.right - kBarRect.left,
+                                         kBarRect.bottom - kBarRect.top, kBarTexture));
     for (int i = 0; i < kSkillSlots; ++i) {
         sSLOT_RECT& kSlot = m_akSkill[static_cast<size_t>(i)];
         kSlot.SetPosSize(kSlotX[i % 3], kSlotY[i / 3], kSlotSize, kSlotSize);

@@ -116,7 +116,6 @@ void cSealCardPopup::PlayPlaceSound()
 void cSealCardPopup::SetSlotLabel(int nSlot, const std::wstring& strText)
 {
     sItemSlot& kSlot = m_akSlot[nSlot];
-    FreeOwnedText(kSlot.pLabel);
     kSlot.pLabel = MakeOwnedText(GetRoot(), kSlot.kLabelPos.x, kSlot.kLabelPos.y, strText.c_str(), kLabelSize,
                                  kSlot.afLabelColour[0], kSlot.afLabelColour[1], kSlot.afLabelColour[2],
                                  cText::ALIGN_CENTER);
@@ -132,7 +131,7 @@ void cSealCardPopup::SetSlotLabelColour(int nSlot, const float (&afColour)[3])
 
 std::wstring cSealCardPopup::GetLabelText(int nSlot) const
 {
-    const cText* pLabel = m_akSlot[nSlot].pLabel;
+    const cText* pLabel = m_akSlot[nSlot].pLabel.get();
     return pLabel != nullptr ? std::wstring(pLabel->GetInfo().GetText()) : std::wstring();
 }
 
@@ -178,7 +177,7 @@ void cSealCardPopup::ReleaseAndClear()
         if (kSlot.nState != 1)
             kSlot.nState = 0;
         kSlot.kItem = cItemData{};
-        FreeOwnedText(kSlot.pLabel);
+        kSlot.pLabel.reset();
     }
     m_nNeeded = 0;
     m_nOwned = 0;

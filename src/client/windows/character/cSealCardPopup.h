@@ -8,13 +8,14 @@
 
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cText.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class cButton;
-class cText;
 
 class cSealCardPopup : public cBaseWindow
 {
@@ -37,7 +38,7 @@ public:
         CsRect kRect{};
         int32_t nState = 0;  // 0 normal, 2 hovered (the mask is drawn once, then 0)
         cItemData kItem{};
-        cText* pLabel = nullptr;  // owned
+        std::unique_ptr<cText> pLabel;
         float afLabelColour[3] = {kWhite, kWhite, kWhite};
         CsPoint kLabelPos{-1, -1};
         CsPoint kIconPos{-1, -1};

@@ -35,44 +35,36 @@ void cStatusTabWindow::RenderSlotState(sSLOT_RECT& kSlot, CsPoint kAt)
 
 cSprite* cStatusTabWindow::NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture)
 {
-    cSprite* pSprite = MakeOwnedSprite(GetRoot(), x, y, nWidth, nHeight, pcTexture);
-    m_kOwnedControls.push_back(pSprite);
-    return pSprite;
+    return AdoptControl(MakeOwnedSprite(GetRoot(), x, y, nWidth, nHeight, pcTexture));
 }
 
 cText* cStatusTabWindow::NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign)
 {
     constexpr float kGrey = 0.98f;
-    cText* pTextObject = MakeOwnedText(GetRoot(), x, y, pText, nPointSize, kGrey, kGrey, kGrey, uAlign);
-    m_kOwnedTexts.push_back(pTextObject);
-    return pTextObject;
+    m_kOwnedTexts.push_back(MakeOwnedText(GetRoot(), x, y, pText, nPointSize, kGrey, kGrey, kGrey, uAlign));
+    return m_kOwnedTexts.back().get();
 }
 
 cButton* cStatusTabWindow::NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX,
                                      int nCellY)
 {
-    auto* pButton = new cButton;
+    cButton* pButton = AdoptControl(std::make_unique<cButton>());
     pButton->Init(GetRoot(), x, y, nWidth, nHeight, pcTexture, false);
     pButton->SetTexToken(nCellX, nCellY);
-    m_kOwnedControls.push_back(pButton);
     return pButton;
 }
 
 void cStatusTabWindow::DeleteOwnedControls()
 {
-    for (cWindow*& pControl : m_kOwnedControls)
-        FreeOwnedControl(pControl);
     m_kOwnedControls.clear();
-    for (cText*& pText : m_kOwnedTexts)
-        FreeOwnedText(pText);
     m_kOwnedTexts.clear();
 }
 
 void cStatusTabWindow::ResetOwnedControls()
 {
-    for (cWindow* pControl : m_kOwnedControls)
+    for (const std::unique_ptr<cWindow>& pControl : m_kOwnedControls)
         pControl->ResetDevice();
-    for (cText* pText : m_kOwnedTexts)
+    for (const std::unique_ptr<cText>& pText : m_kOwnedTexts)
         pText->ResetDevice();
 }
 

@@ -5,14 +5,16 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cText.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class cButton;
 class cRadioButton;
 class cSprite;
-class cText;
 struct sSLOT_RECT;
 
 class cStatusTabWindow : public cBaseWindow
@@ -36,15 +38,21 @@ protected:
     cSprite* NewSprite(int x, int y, int nWidth, int nHeight, const char* pcTexture);
     cText* NewText(int x, int y, const wchar_t* pText, int nPointSize, uint32_t uAlign);  // grey
     cButton* NewButton(int x, int y, int nWidth, int nHeight, const char* pcTexture, int nCellX, int nCellY);
-    void AdoptControl(cWindow* pControl) { m_kOwnedControls.push_back(pControl); }
+    // Takes a control the window made itself among its own; the control stays reachable by the pointer returned.
+    template <class T> T* AdoptControl(std::unique_ptr<T> pControl)
+    {
+        T* pAdopted = pControl.get();
+        m_kOwnedControls.push_back(std::move(pControl));
+        return pAdopted;
+    }
     void DeleteOwnedControls();
     void ResetOwnedControls();  // after a device reset
     CsPoint WindowPoint() const;                   // the cursor in window coordinates
     CsPoint ScreenOf(const CsRect& kRect) const;   // a window rectangle's top-left on the screen
 
 private:
-    std::vector<cWindow*> m_kOwnedControls;  // every owned sprite, image and button
-    std::vector<cText*> m_kOwnedTexts;
+    std::vector<std::unique_ptr<cWindow>> m_kOwnedControls; // every owned sprite, image and button
+    std::vector<std::unique_ptr<cText>> m_kOwnedTexts;
 };
 
 // The hot-key rule's answer for a shown window of type 52 or 53: false when it shows that tab already

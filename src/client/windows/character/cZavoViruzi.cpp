@@ -3,7 +3,6 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cZavoViruzi.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/map/CsNodeObj.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
@@ -94,14 +93,13 @@ cString* MakeTreeLine(const char* pcTexture, int nCell, const std::wstring& strL
 
 } // namespace
 
-cZavoViruzi::cZavoViruzi() : m_pCountText(new cStringList), m_pCardNode(std::make_unique<CsNodeObj>()) {}
+cZavoViruzi::cZavoViruzi() : m_pCountText(std::make_unique<cStringList>()), m_pCardNode(std::make_unique<CsNodeObj>())
+{
+}
 
 cZavoViruzi::~cZavoViruzi()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_mapCell.clear();
-    delete m_pCountText;
     DeleteScript();
     m_pCardTarget.reset();
     m_pCardNode->Release();
@@ -109,10 +107,7 @@ cZavoViruzi::~cZavoViruzi()
 
 bool cZavoViruzi::BindContents()
 {
-    m_pContents = ::BindContents<cZavoViruziContents>(
-        this, {cZavoViruziContents::NOTIFY_FAVORITE, cZavoViruziContents::NOTIFY_COUNT,
-               cZavoViruziContents::NOTIFY_TOTALS});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cZavoViruzi::Create(int)
@@ -156,8 +151,7 @@ void cZavoViruzi::CloseInternal()
     // A card view still shown ends with the window; the model goes with the window object.
     m_pCardTarget.reset();
     m_bCardView = 0;
-    delete m_pCountText;
-    m_pCountText = nullptr;
+    m_pCountText.reset();
 }
 
 void cZavoViruzi::ResetDevice()
@@ -206,10 +200,10 @@ void cZavoViruzi::BuildTree()
     AddTab(0, "ZAVOVIRUZI_SHOW_ALL");
     AddTab(1, "ZAVOVIRUZI_SHOW_FAVORITE");
     AddTab(2, "ZAVOVIRUZI_SHOW_ACTIVE");
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         // A skipped (empty) group still uses up its entry id.
         int nEntryID = 3;
-        for (const auto& [nGroupID, kGroup] : m_pContents->GetGroups()) {
+        for (const auto& [nGroupID, kGroup] : m_kContents->GetGroups()) {
             const int nID = nEntryID++;
             if (kGroup.nEntryCount <= 0)
                 continue;
@@ -324,7 +318,7 @@ void cZavoViruzi::RefreshTotals()
     for (int i = 0; i < cZavoViruziContents::kTotalCount; ++i) {
         cText* pText = m_apTotal[static_cast<size_t>(i)];
         if (pText != nullptr)
-            pText->SetText(TotalText(i, m_pContents != nullptr ? m_pContents->GetTotal(i) : 0).c_str());
+            pText->SetText(TotalText(i, m_kContents != nullptr ? m_kContents->GetTotal(i) : 0).c_str());
     }
 }
 
@@ -346,7 +340,7 @@ void cZavoViruzi::RefreshCountText()
     m_pCountText->Delete();
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(9, kWhite, kWhite, kWhite);
-    g_pStringParser->AddStringList(m_pCountText, kCountTextWidth, strText.c_str(), &kInfo);
+    g_pStringParser->AddStringList(m_pCountText.get(), kCountTextWidth, strText.c_str(), &kInfo);
 }
 
 // --- frame ---
@@ -440,12 +434,12 @@ void cZavoViruzi::Notify(const int& nNotifyID, ContentsStream& kStream)
         kStream.ReadInt(nSealID);
         const size_t nAt = kStream.GetReadPos();
         const bool bGradeChanged = nAt < kStream.GetSize() && kStream.GetData()[nAt] != 0;
-        const cZavoViruziContents::sSealInfo* pSeal = m_pContents != nullptr ? m_pContents->FindSeal(nSealID) : nullptr;
+        const cZavoViruziContents::sSealInfo* pSeal = m_kContents != nullptr ? m_kContents->FindSeal(nSealID) : nullptr;
         if (m_mapCell.count(nSealID) == 0 || pSeal == nullptr)
             return;
         UpdateCount(nSealID, pSeal->nCount);
         if (bGradeChanged)
-            UpdateGrade(nSealID, pSeal->nGrade, m_pContents->GetPlateTexturePath(nSealID));
+            UpdateGrade(nSealID, pSeal->nGrade, m_kContents->GetPlateTexturePath(nSealID));
         ApplyFilter();
         break;
     }

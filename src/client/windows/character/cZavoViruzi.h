@@ -13,12 +13,14 @@
 // filtering, sorting), cZavoViruzi_cardview.cpp (the card view).
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGridListBox.h"
 #include "client/table/CsZavoViruziMng.h"
 #include "client/ui/cString.h"
+#include "client/ui/cStringList.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/system/cSeparate.h"
 
@@ -32,7 +34,6 @@ class NiNode;
 class cButton;
 class cComboBox;
 class cRenderTex;
-class cStringList;
 class cText;
 class cTreeBox;
 namespace UI {
@@ -99,7 +100,7 @@ public:
     };
 
     cZavoViruzi();
-    ~cZavoViruzi() override;  // leaves the model's observers
+    ~cZavoViruzi() override;
 
     // --- cBaseWindow ---
     bool BindContents() override;  // notifications 0, 1 and 2
@@ -150,13 +151,13 @@ public:
     float GetCardTime() const { return m_fCardTime; }
 
     // --- queries for the tests ---
-    cZavoViruziContents* GetContents() const { return m_pContents; }
+    cZavoViruziContents* GetContents() const { return m_kContents; }
     cTreeBox* GetTree() const { return m_pTree; }
     cSealGrid* GetGrid() const { return m_pGrid; }
     cComboBox* GetStatList() const { return m_pStatList; }
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cText* GetTotalText(int nIndex) const { return m_apTotal[static_cast<size_t>(nIndex)]; }
-    cStringList* GetCountText() const { return m_pCountText; }
+    cStringList* GetCountText() const { return m_pCountText.get(); }
     const std::map<int32_t, sCell>& GetCells() const { return m_mapCell; }
     cButton* GetChosenMapButton() const { return m_pChosenMap; }
     int GetVisibleCount() const { return m_nVisible; }
@@ -188,13 +189,16 @@ private:
     void OnCardRightClick(UI::UIEventMng*, void* pArgument);
     void OnCardClick(UI::UIEventMng*, void* pArgument);
 
-    cZavoViruziContents* m_pContents = nullptr;  // the registry's
+    ContentsBinding<cZavoViruziContents> m_kContents{this,
+                                                     {cZavoViruziContents::NOTIFY_FAVORITE,
+                                                      cZavoViruziContents::NOTIFY_COUNT,
+                                                      cZavoViruziContents::NOTIFY_TOTALS}}; // the registry's
     cTreeBox* m_pTree = nullptr;
     cSealGrid* m_pGrid = nullptr;
     cComboBox* m_pStatList = nullptr;
     cButton* m_pCloseButton = nullptr;
     std::array<cText*, cZavoViruziContents::kTotalCount> m_apTotal{};
-    cStringList* m_pCountText = nullptr;  // owned
+    std::unique_ptr<cStringList> m_pCountText; // owned
     cButton* m_pChosenMap = nullptr;
     uint8_t m_bCardView = 0;
     int m_nStatFilter = 0;

@@ -102,9 +102,9 @@ void cZavoViruzi::BuildCards()
     m_pGrid->AddScrollBar(pBar);
     AddChildControl(m_pGrid);
     m_mapCell.clear();
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         // A copy: building must not walk the model's own map.
-        const cZavoViruziContents::SealMap kSeals = m_pContents->GetSeals();
+        const cZavoViruziContents::SealMap kSeals = m_kContents->GetSeals();
         int nIndex = 0;
         for (const auto& [nSealID, kSeal] : kSeals)
             AddCard(nIndex++, kSeal);
@@ -119,15 +119,16 @@ void cZavoViruzi::AddCard(int nIndex, const cZavoViruziContents::sSealInfo& kSea
     auto* pLine = new cString;
     int nNameWidth = 0;
     const std::wstring strName = CutName(kSeal.strName, nNameWidth);
-    const std::array<float, 3> afColour = m_pContents->GetSealNameColour(kSeal.nSealID);
+    const std::array<float, 3> afColour = m_kContents->GetSealNameColour(kSeal.nSealID);
     cText::sTEXTINFO kName;
     kName.InitDefaultFont(kNameSize, afColour[0], afColour[1], afColour[2]);
     kName.SetText(strName);
     pLine->AddText(&kName, kCardCentre - nNameWidth / 2, 0)->m_nWidth = 0;
 
     sCell kCell;
-    kCell.pPlate = AddPlacedSprite(*pLine, 0, 22, kCardWidth, kCardHeight, m_pContents->GetPlateTexturePath(kSeal.nSealID), 1.0f);
-    kCell.pPicture = AddPlacedSprite(*pLine, 2, 26, 84, 106, m_pContents->GetCreaturePicturePath(kSeal.nSealID), 1.0f);
+    kCell.pPlate =
+        AddPlacedSprite(*pLine, 0, 22, kCardWidth, kCardHeight, m_kContents->GetPlateTexturePath(kSeal.nSealID), 1.0f);
+    kCell.pPicture = AddPlacedSprite(*pLine, 2, 26, 84, 106, m_kContents->GetCreaturePicturePath(kSeal.nSealID), 1.0f);
     kCell.pFavoriteOn = AddPlacedButton(*pLine, nIndex, "ZavoViruzi\\Zavoviruzi_favorite_on.dds");
     kCell.pFavoriteOff = AddPlacedButton(*pLine, nIndex, "ZavoViruzi\\Zavoviruzi_favorite_off.dds");
     AddPlacedSprite(*pLine, 0, 132, kCardWidth, 14, "ZavoViruzi\\zavoviruzi_belt_s.dds", 0.98f);
@@ -206,10 +207,10 @@ void cZavoViruzi::ApplyFilter()
         const sSealGridData* pData = GridData(pItem);
         if (pData == nullptr)
             continue;
-        const bool bMap = m_bAll != 0 ||
-                          (m_pContents != nullptr &&
-                           m_pContents->IsSealInGroupMap(m_nChosenGroup, m_nChosenMap, pData->nSealID)) ||
-                          (m_bFavorite != 0 && pData->bFavorite != 0);
+        const bool bMap =
+            m_bAll != 0 ||
+            (m_kContents != nullptr && m_kContents->IsSealInGroupMap(m_nChosenGroup, m_nChosenMap, pData->nSealID)) ||
+            (m_bFavorite != 0 && pData->bFavorite != 0);
         const bool bStat = m_nStatFilter == 0 || pData->nStatKind == 2 * m_nStatFilter - 1 ||
                            pData->nStatKind == 2 * m_nStatFilter;
         // The owned tab shows every owned card, whatever the map and stat choices.
@@ -272,11 +273,11 @@ void cZavoViruzi::OnFavoriteClick(UI::UIEventMng*, void* pArgument)
 void cZavoViruzi::OnCardRightClick(UI::UIEventMng*, void* pArgument)
 {
     const sSealGridData* pData = GridData(static_cast<const cGridListBoxItem*>(pArgument));
-    if (pData == nullptr || pData->nCount <= 0 || m_pContents == nullptr || g_pPopUpWindow == nullptr ||
+    if (pData == nullptr || pData->nCount <= 0 || m_kContents == nullptr || g_pPopUpWindow == nullptr ||
         g_pCursor == nullptr)
         return;
-    m_pContents->SetSelectedSeal(pData->nSealID);
-    const int32_t nLeader = m_pContents->GetLeaderCardID();
+    m_kContents->SetSelectedSeal(pData->nSealID);
+    const int32_t nLeader = m_kContents->GetLeaderCardID();
     // 0 release this leader, 1 set a first leader, 2 change the leader.
     const int nState = nLeader == pData->nCardID ? 0 : (nLeader <= 0 ? 1 : 2);
     const CsPoint kCursor = g_pCursor->GetPos();

@@ -66,9 +66,9 @@ void cZavoViruzi::OnCardClick(UI::UIEventMng*, void* pArgument)
 
 void cZavoViruzi::ShowCardView(int32_t nSealID)
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    const std::string strModel = m_pContents->GetCardModelPath(nSealID);
+    const std::string strModel = m_kContents->GetCardModelPath(nSealID);
     NifStream kStream;
     if (strModel.empty() || !kStream.LoadFile(strModel.c_str()))
         return;
@@ -90,7 +90,7 @@ void cZavoViruzi::ShowCardView(int32_t nSealID)
                                            : nullptr;
         if (pProperty == nullptr)
             continue;
-        const std::string strTexture = PartTexture(*m_pContents, nPart, nSealID);
+        const std::string strTexture = PartTexture(*m_kContents, nPart, nSealID);
         // A seal without the picture keeps the model's own.
         if (strTexture.empty())
             continue;

@@ -77,8 +77,8 @@ void cElementItem_Attach::Create(int nValue)
     m_pDetachPlate = MakeOwnedSprite(GetRoot(), 10, 261, 148, 20, "EI_Item\\DetachCost.tga");
     m_kEquipRect.SetPosSize(EquipRect().left, EquipRect().top, kSocketSize, kSocketSize);
     m_kEquipRect.nState = 0;
-    for (cMoneyIF** ppWidget : {&m_pAttachCost, &m_pDetachCost}) {
-        *ppWidget = new cMoneyIF;
+    for (std::unique_ptr<cMoneyIF>* ppWidget : {&m_pAttachCost, &m_pDetachCost}) {
+        *ppWidget = std::make_unique<cMoneyIF>();
         (*ppWidget)->Init(cMoneyIF::DISPLAY_UNITS, sMONEY{}, false, kGrey, kGrey, kGrey, cText::ALIGN_LEFT, 9);
     }
     for (int i = 0; i < kFrames; ++i) {
@@ -104,11 +104,11 @@ void cElementItem_Attach::CloseInternal()
 
 void cElementItem_Attach::Destroy()
 {
-    FreeOwnedControl(m_pAttachCost);
-    FreeOwnedControl(m_pDetachCost);
-    for (cSprite*& pFrame : m_apFrame)
-        FreeOwnedControl(pFrame);
-    FreeOwnedControl(m_pDetachPlate);
+    m_pAttachCost.reset();
+    m_pDetachCost.reset();
+    for (std::unique_ptr<cSprite>& pFrame : m_apFrame)
+        pFrame.reset();
+    m_pDetachPlate.reset();
     m_nPending = 0;
     OnUnlockAll();
     if (g_pDataMng != nullptr)
@@ -365,7 +365,7 @@ void cElementItem_Attach::Render()
         g_pIcon->RenderMask(m_kEquipRect.nState, kRoot.x + m_kEquipRect.left, kRoot.y + m_kEquipRect.top,
                             kSocketSize, kSocketSize);
     const CsItemMng::sINFO* pEquip = cData_Inven::FindItemInfo(m_kEquip.GetId());
-    cSprite* pFrame = m_apFrame[static_cast<size_t>(FrameOf(pEquip != nullptr ? ItemUse::Type(*pEquip) : 0))];
+    cSprite* pFrame = m_apFrame[static_cast<size_t>(FrameOf(pEquip != nullptr ? ItemUse::Type(*pEquip) : 0))].get();
     for (int s = 0; s < m_nSocketCount; ++s) {
         sSLOT_RECT& kRect = m_akSocketRect[static_cast<size_t>(s)];
         const int x = kRoot.x + kRect.left;
@@ -404,12 +404,12 @@ void cElementItem_Attach::ResetDevice()
 void cElementItem_Attach::ResetChildPosition()
 {
     cBaseWindow::ResetChildPosition();
-    for (cSprite* pFrame : m_apFrame) {
+    for (const std::unique_ptr<cSprite>& pFrame : m_apFrame) {
         if (pFrame != nullptr)
             pFrame->ResetDevice();
     }
-    for (cWindow* pControl : {static_cast<cWindow*>(m_pAttachCost), static_cast<cWindow*>(m_pDetachCost),
-                              static_cast<cWindow*>(m_pDetachPlate)}) {
+    for (cWindow* pControl : {static_cast<cWindow*>(m_pAttachCost.get()), static_cast<cWindow*>(m_pDetachCost.get()),
+                              static_cast<cWindow*>(m_pDetachPlate.get())}) {
         if (pControl != nullptr)
             pControl->ResetDevice();
     }

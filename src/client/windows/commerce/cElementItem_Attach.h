@@ -10,15 +10,16 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CNpc;
 class cButton;
-class cMoneyIF;
-class cSprite;
 class cText;
 class cInventoryItemTaker;
 
@@ -121,10 +122,10 @@ private:
     bool ButtonPass(cButton* pButton, void (cElementItem_Attach::*pAction)(), bool& bHandled);
     bool SocketTooltip(CsPoint kLocal);
 
-    cMoneyIF* m_pAttachCost = nullptr;  // owned
-    cMoneyIF* m_pDetachCost = nullptr;  // owned
-    std::array<cSprite*, kFrames> m_apFrame{};  // owned
-    cSprite* m_pDetachPlate = nullptr;  // owned
+    std::unique_ptr<cMoneyIF> m_pAttachCost; // owned
+    std::unique_ptr<cMoneyIF> m_pDetachCost; // owned
+    std::array<std::unique_ptr<cSprite>, kFrames> m_apFrame;
+    std::unique_ptr<cSprite> m_pDetachPlate; // owned
     cButton* m_pAttach = nullptr;
     cButton* m_pDetach = nullptr;
     cButton* m_pClose = nullptr;

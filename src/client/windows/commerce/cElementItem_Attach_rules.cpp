@@ -260,8 +260,8 @@ void cElementItem_Attach::UpdateCosts()
         m_nDetachCost = ElementItem::DetachCost(*m_apRecord[static_cast<size_t>(m_nSelected)]);
     const bool bAttachShort = ElementItem::IsShort(m_nAttachCost);
     const bool bDetachShort = ElementItem::IsShort(m_nDetachCost);
-    ShowCost(m_pAttachCost, m_nAttachCost, bAttachShort);
-    ShowCost(m_pDetachCost, m_nDetachCost, bDetachShort);
+    ShowCost(m_pAttachCost.get(), m_nAttachCost, bAttachShort);
+    ShowCost(m_pDetachCost.get(), m_nDetachCost, bDetachShort);
     bool bAttach = false;
     bool bDetach = false;
     if (HasEquip()) {

@@ -72,7 +72,7 @@ void cElementItem_Check::Create(int nValue)
     m_nOpenValue = nValue;
     InitScript("EI_Check\\Win.tga", 150, 165, 255, 183, true, 1, 1);
     m_pClose = AddButton(233, 7, 16, 16, 0, 16, "System\\Ch_Close.tga", UI_SOUND_NONE);
-    m_pBar = new cProgressBar;
+    m_pBar = std::make_unique<cProgressBar>();
     m_pBar->Init(GetRoot(), cProgressBar::DRAW_STRETCH, 77, 57, 156, 13, 156, 0, "OvrelTrade\\Ovrel_ScanBar.tga", false);
     m_pBar->m_nRangeMin = 0;
     m_pBar->m_nRangeMax = kBarRange;
@@ -90,7 +90,7 @@ void cElementItem_Check::Create(int nValue)
         AddText(&kInfo, x, y);
     }
     AddTitle(TranslateKorToEng(L"속성 확인창"), 0, 0, 11, kGrey, kGrey, kGrey);
-    m_pCost = new cMoneyIF;
+    m_pCost = std::make_unique<cMoneyIF>();
     m_pCost->Init(cMoneyIF::DISPLAY_UNITS, sMONEY{}, false, kGrey, kGrey, kGrey, cText::ALIGN_LEFT, 9);
     m_pNpc = nullptr;
     Reset();
@@ -154,9 +154,9 @@ void cElementItem_Check::Destroy()
     ReleaseItems();
     if (g_pDataMng != nullptr)
         g_pDataMng->GetInven().UnlockItemByType(kToolType, kToolSubType);
-    FreeOwnedControl(m_pCost);
-    FreeOwnedControl(m_pBarFill);
-    FreeOwnedControl(m_pBar);
+    m_pCost.reset();
+    m_pBarFill.reset();
+    m_pBar.reset();
     DeleteScript();
     m_pClose = m_pCurrent = m_pDone = m_pAnalyse = m_pCancel = nullptr;
     m_pNpc = nullptr;
@@ -392,7 +392,7 @@ void cElementItem_Check::ResetDevice()
 void cElementItem_Check::ResetChildPosition()
 {
     cBaseWindow::ResetChildPosition();
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pBar, m_pCost, m_pBarFill}) {
+    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pBar.get(), m_pCost.get(), m_pBarFill.get()}) {
         if (pControl != nullptr)
             pControl->ResetDevice();
     }

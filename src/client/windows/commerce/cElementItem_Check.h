@@ -9,16 +9,17 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cProgressBar.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CNpc;
 class cButton;
-class cMoneyIF;
-class cProgressBar;
-class cSprite;
 class cInventoryItemTaker;
 
 class cElementItem_Check : public cBaseWindow
@@ -90,8 +91,8 @@ public:
     cButton* GetAnalyseButton() const { return m_pAnalyse; }
     cButton* GetCancelButton() const { return m_pCancel; }
     cButton* GetCloseButton() const { return m_pClose; }
-    cMoneyIF* GetCostWidget() const { return m_pCost; }
-    cProgressBar* GetBar() const { return m_pBar; }
+    cMoneyIF* GetCostWidget() const { return m_pCost.get(); }
+    cProgressBar* GetBar() const { return m_pBar.get(); }
     CNpc* GetNpc() const { return m_pNpc; }
     static CsRect ItemRect() { return {20, 47, 52, 79}; }
 
@@ -105,9 +106,9 @@ private:
     cButton* m_pDone = nullptr;     // the three share a place; only the current one is shown
     cButton* m_pAnalyse = nullptr;
     cButton* m_pCancel = nullptr;
-    cMoneyIF* m_pCost = nullptr;    // owned
-    cSprite* m_pBarFill = nullptr;  // owned
-    cProgressBar* m_pBar = nullptr; // owned
+    std::unique_ptr<cMoneyIF> m_pCost;    // owned
+    std::unique_ptr<cSprite> m_pBarFill;  // owned
+    std::unique_ptr<cProgressBar> m_pBar; // owned
     cButton* m_pClose = nullptr;
     CNpc* m_pNpc = nullptr;
     cButton* m_pCurrent = nullptr;

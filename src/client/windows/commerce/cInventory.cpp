@@ -53,14 +53,6 @@ bool IsHoldingWindowShown()
 
 cInventory::cInventory() = default;
 
-cInventory::~cInventory()
-{
-    // The manager's delete runs Destroy through CloseInternal; these are only left when it did not.
-    delete m_pMoney;
-    FreeOwnedControl(m_pBlock);
-    FreeOwnedControl(m_pVeil);
-}
-
 // --- building ---
 
 void cInventory::Create(int nBag)
@@ -88,7 +80,7 @@ void cInventory::Create(int nBag)
                IsMainBag() ? kMainHeight : kSubHeight, true, ANCHOR_PROPORTIONAL, ANCHOR_PROPORTIONAL, false);
     AddTitle(TranslateKorToEng(IsMainBag() ? L"가방" : L"보조가방"), 0, 0, kTitleSize, kGrey, kGrey, kGrey);
     if (IsMainBag()) {
-        m_pMoney = new cMoneyIF;
+        m_pMoney = std::make_unique<cMoneyIF>();
         const sMONEY kMoney = g_pDataMng != nullptr ? g_pDataMng->GetInven().GetMoney() : sMONEY{};
         m_pMoney->Init(cMoneyIF::DISPLAY_BREAKDOWN, kMoney, false, kGrey, kGrey, kGrey, cMoneyIF::kAlignRight,
                        kMoneySize);
@@ -110,10 +102,9 @@ void cInventory::Destroy()
     DeleteScript();
     m_pClose = nullptr;
     m_pSort = nullptr;
-    delete m_pMoney;
-    m_pMoney = nullptr;
-    FreeOwnedControl(m_pBlock);
-    FreeOwnedControl(m_pVeil);
+    m_pMoney.reset();
+    m_pBlock.reset();
+    m_pVeil.reset();
 }
 
 bool cInventory::Close(bool bSound)

@@ -18,14 +18,15 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class cButton;
-class cMoneyIF;
-class cSprite;
 struct cItemData;
 
 class cInventory : public cBaseWindow
@@ -69,7 +70,6 @@ public:
     static constexpr int kMsgConfirmStartFree = 30177;
 
     cInventory();
-    ~cInventory() override;
 
     // --- cBaseWindow ---
     int GetWindowType() const override { return kWindowType; }
@@ -110,7 +110,7 @@ public:
     bool IsClosedSlot(int nSlot) const;
     cButton* GetCloseButton() const { return m_pClose; }
     cButton* GetSortButton() const { return m_pSort; }
-    cMoneyIF* GetMoney() const { return m_pMoney; }
+    cMoneyIF* GetMoney() const { return m_pMoney.get(); }
 
 private:
     // --- mouse (cInventory_mouse.cpp) ---
@@ -141,9 +141,9 @@ private:
     int m_nBag = 0;
     int m_nFirstSlot = 0;
     std::array<sSLOT_RECT, kSlotCount> m_aSlot{};  // window coordinates
-    cMoneyIF* m_pMoney = nullptr;    // owned; the main bag's
-    cSprite* m_pBlock = nullptr;     // owned: an empty closed slot
-    cSprite* m_pVeil = nullptr;      // owned: over an item in a closed slot
+    std::unique_ptr<cMoneyIF> m_pMoney;            // owned; the main bag's
+    std::unique_ptr<cSprite> m_pBlock;             // owned: an empty closed slot
+    std::unique_ptr<cSprite> m_pVeil;              // owned: over an item in a closed slot
     cButton* m_pClose = nullptr;     // the control list's
     cButton* m_pSort = nullptr;      // the control list's; the main bag's
 };

@@ -1,7 +1,6 @@
 #include "client/windows/commerce/cItemProductionShop.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -36,8 +35,6 @@ cText::sTEXTINFO HeadingInfo(int nSize, const char* pcKey)
 
 cItemProductionShop::~cItemProductionShop()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_mapMaterialLine.clear();
     Destroy();
 }
@@ -46,21 +43,12 @@ CsPoint cItemProductionShop::CentredPos() { return {g_nScreenWidth / 2 - kWidth 
 
 bool cItemProductionShop::BindContents()
 {
-    m_pContents = g_pContentsSystem != nullptr ? dynamic_cast<CItemProductionContents*>(
-                                                     g_pContentsSystem->GetContents(CItemProductionContents::kContentsID))
-                                               : nullptr;
-    if (m_pContents == nullptr)
-        return false;
-    for (const int nID : {CItemProductionContents::NOTIFY_OPEN, CItemProductionContents::NOTIFY_CLOSE,
-                          CItemProductionContents::NOTIFY_ITEM_COUNT, CItemProductionContents::NOTIFY_MONEY})
-        m_pContents->AddObserver(nID, this);
-    return true;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cItemProductionShop::Destroy()
 {
-    delete m_pCost;
-    m_pCost = nullptr;
+    m_pCost.reset();
     // The material lines point into the list's rows, which go with the script.
     m_mapMaterialLine.clear();
     DeleteScript();
@@ -119,7 +107,7 @@ void cItemProductionShop::Create(int)
     m_pCountField->AddEvent(0, this, &cItemProductionShop::OnCountTyped);
     AddChildControl(m_pCountField);
 
-    m_pCost = new cMoneyIF;
+    m_pCost = std::make_unique<cMoneyIF>();
     m_pCost->Init(cMoneyIF::DISPLAY_BREAKDOWN, sMONEY(), false, kGrey, kGrey, kGrey, cMoneyIF::kAlignRight, 10);
 
     SetCount(1);
@@ -130,9 +118,9 @@ void cItemProductionShop::Create(int)
 void cItemProductionShop::Update(float*)
 {
     // Walking away ends the visit; the model closes this window, so nothing of it is touched afterwards.
-    if (m_pContents != nullptr && m_pContents->GetNpc() != nullptr &&
-        !m_pContents->GetNpc()->IsInRange(CItemProductionContents::kNpcRange)) {
-        m_pContents->Close();
+    if (m_kContents != nullptr && m_kContents->GetNpc() != nullptr &&
+        !m_kContents->GetNpc()->IsInRange(CItemProductionContents::kNpcRange)) {
+        m_kContents->Close();
         return;
     }
     UpdateMoveWindow();
@@ -142,12 +130,12 @@ int cItemProductionShop::Update_ForMouse()
 {
     // The base's answer is 0 with the mouse outside the window; the controls are asked all the same.
     const int nResult = cBaseWindow::Update_ForMouse();
-    if (m_pContents == nullptr || g_pCursor == nullptr)
+    if (m_kContents == nullptr || g_pCursor == nullptr)
         return nResult;
 
     if (const int nState = m_pClose != nullptr ? m_pClose->Update_ForMouse() : 0; nState != 0) {
         if (nState == kClicked)
-            m_pContents->Close(); // closes this window: nothing of it is touched afterwards
+            m_kContents->Close(); // closes this window: nothing of it is touched afterwards
         return nResult;
     }
     if (const int nState = m_pStart != nullptr ? m_pStart->Update_ForMouse() : 0; nState != 0) {
@@ -220,8 +208,8 @@ void cItemProductionShop::ResetDevice()
 
 bool cItemProductionShop::OnEscape()
 {
-    if (m_pContents != nullptr)
-        m_pContents->Close();
+    if (m_kContents != nullptr)
+        m_kContents->Close();
     return true;
 }
 
@@ -251,9 +239,9 @@ void cItemProductionShop::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 void cItemProductionShop::OnStartClick()
 {
-    if (m_pStart == nullptr || !m_pStart->IsEnable() || m_pRecipe == nullptr || m_pContents == nullptr)
+    if (m_pStart == nullptr || !m_pStart->IsEnable() || m_pRecipe == nullptr || m_kContents == nullptr)
         return;
-    m_pContents->ConfirmCraft(m_nRecipeType, m_nRecipeCategory, m_nRecipeID, m_nCount);
+    m_kContents->ConfirmCraft(m_nRecipeType, m_nRecipeCategory, m_nRecipeID, m_nCount);
 }
 
 const cString::sTEXT* cItemProductionShop::GetMaterialText(uint32_t nItemID) const

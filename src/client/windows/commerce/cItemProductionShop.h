@@ -10,20 +10,21 @@
 // Files: cItemProductionShop.cpp (building, frame, mouse, drawing), cItemProductionShop_lists.cpp (the
 // tree, the recipe and material rows, the count and the cost).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
 #include "client/windows/commerce/CItemProductionContents.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class cButton;
 class cEditBox;
 class cListBox;
 class cListBoxItem;
-class cMoneyIF;
 class cTreeBox;
 
 namespace UI { class UIEventMng; }
@@ -69,7 +70,7 @@ public:
     enum eSTEP : int { STEP_TO_ONE = 0, STEP_MINUS, STEP_PLUS, STEP_LARGEST, STEP_COUNT };
 
     cItemProductionShop() = default;
-    ~cItemProductionShop() override; // leaves the model, frees the material lines
+    ~cItemProductionShop() override; // frees the material lines
 
     // --- cBaseWindow ---
     bool BindContents() override;
@@ -106,7 +107,7 @@ public:
     cListBox* GetRecipeList() const { return m_pRecipes; }
     cListBox* GetMaterialList() const { return m_pMaterials; }
     cEditBox* GetCountField() const { return m_pCountField; }
-    cMoneyIF* GetCostWidget() const { return m_pCost; }
+    cMoneyIF* GetCostWidget() const { return m_pCost.get(); }
     // The "owned / needed" text of a material row; null when the recipe has no such material.
     const cString::sTEXT* GetMaterialText(uint32_t nItemID) const;
 
@@ -136,7 +137,10 @@ private:
     // The count field's focus: Escape or Enter released, or a press elsewhere (step 6 of the mouse pass).
     bool UpdateCountFocus();
 
-    CItemProductionContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<CItemProductionContents> m_kContents{
+        this,
+        {CItemProductionContents::NOTIFY_OPEN, CItemProductionContents::NOTIFY_CLOSE,
+         CItemProductionContents::NOTIFY_ITEM_COUNT, CItemProductionContents::NOTIFY_MONEY}}; // the registry's
     cButton* m_pClose = nullptr;
     cButton* m_pStart = nullptr;
     cButton* m_apStep[STEP_COUNT] = {};
@@ -144,7 +148,7 @@ private:
     cListBox* m_pRecipes = nullptr;
     cListBox* m_pMaterials = nullptr;
     cEditBox* m_pCountField = nullptr;
-    cMoneyIF* m_pCost = nullptr; // owned
+    std::unique_ptr<cMoneyIF> m_pCost; // owned
     // The selected recipe and the ids its row carries.
     const CItemProductionContents::Recipe* m_pRecipe = nullptr;
     int m_nRecipeType = 0;

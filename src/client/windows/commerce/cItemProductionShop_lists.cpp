@@ -139,7 +139,7 @@ void cItemProductionShop::FillTree()
         return;
     m_pTree->RemoveAllItem();
     const CItemProductionContents::ProductionTable* pTable =
-        m_pContents != nullptr ? m_pContents->GetProductionTable() : nullptr;
+        m_kContents != nullptr ? m_kContents->GetProductionTable() : nullptr;
     if (pTable == nullptr)
         return;
     // The maps keep their keys in ascending order: types, then their categories.
@@ -170,7 +170,7 @@ void cItemProductionShop::OnTreeSelect(UI::UIEventMng*, void* pArgument)
 void cItemProductionShop::OnCategoryClick(int nTypeID, int nCategoryID)
 {
     const CItemProductionContents::RecipeList* pRecipes =
-        m_pContents != nullptr ? m_pContents->FindCategory(nTypeID, nCategoryID) : nullptr;
+        m_kContents != nullptr ? m_kContents->FindCategory(nTypeID, nCategoryID) : nullptr;
     if (pRecipes == nullptr)
         return;
     m_pRecipe = nullptr;
@@ -192,7 +192,7 @@ void cItemProductionShop::FillRecipes(const CItemProductionContents::RecipeList&
     m_pMaterials->RemoveAllItem();
     for (const CItemProductionContents::Recipe& kRecipe : kRecipes) {
         const auto nItemID = static_cast<uint32_t>(kRecipe.nResultItemId);
-        cString* pLine = MakeItemRow(true, nItemID, kRecipe.nResultCount, *m_pContents);
+        cString* pLine = MakeItemRow(true, nItemID, kRecipe.nResultCount, *m_kContents);
         if (cString::sMONEYIF* pCost = pLine->AddMoneyIF(cMoneyIF::DISPLAY_BREAKDOWN, CItemProductionContents::CostOf(kRecipe, 1),
                                                           kGrey, kGrey, kGrey, 0, 9, 60, 22, 0, nullptr))
             pCost->m_nWidth = 0;
@@ -213,7 +213,7 @@ void cItemProductionShop::OnRecipeClick(const sProductionType& kRow)
 {
     m_nCount = 1;
     const CItemProductionContents::Recipe* pRecipe =
-        m_pContents != nullptr ? m_pContents->FindRecipe(kRow.nTypeID, kRow.nCategoryID, kRow.nRecipeID) : nullptr;
+        m_kContents != nullptr ? m_kContents->FindRecipe(kRow.nTypeID, kRow.nCategoryID, kRow.nRecipeID) : nullptr;
     if (pRecipe == nullptr)
         return;
     m_pRecipe = pRecipe;
@@ -254,14 +254,14 @@ void cItemProductionShop::BuildMaterialRows()
         return;
     m_mapMaterialLine.clear();
     m_pMaterials->RemoveAllItem();
-    if (m_pRecipe == nullptr || m_pContents == nullptr)
+    if (m_pRecipe == nullptr || m_kContents == nullptr)
         return;
     for (const CItemProductionContents::Material& kMaterial : m_pRecipe->vMaterial) {
         const auto nItemID = static_cast<uint32_t>(kMaterial.nItemId);
-        cString* pLine = MakeItemRow(false, nItemID, 1, *m_pContents);
+        cString* pLine = MakeItemRow(false, nItemID, 1, *m_kContents);
         sMATERIAL_LINE kEntry;
         kEntry.nNeeded = CItemProductionContents::NeededOf(kMaterial, m_nCount);
-        const int64_t nOwned = m_pContents->GetItemCount(nItemID);
+        const int64_t nOwned = m_kContents->GetItemCount(nItemID);
         cText::sTEXTINFO kInfo = TextInfo(1.0f, 1.0f, 1.0f, L"");
         kEntry.pText = pLine->AddText(&kInfo, 50, 25);
         kEntry.pText->m_nWidth = 0;
@@ -308,8 +308,8 @@ void cItemProductionShop::Step(int nStep)
         SetCount(m_nCount + 1 > CItemProductionContents::kMaxCount ? CItemProductionContents::kMaxCount : m_nCount + 1);
         break;
     case STEP_LARGEST:
-        if (m_pContents != nullptr)
-            SetCount(m_pContents->FindLargestCount(m_pRecipe));
+        if (m_kContents != nullptr)
+            SetCount(m_kContents->FindLargestCount(m_pRecipe));
         break;
     default:
         break;

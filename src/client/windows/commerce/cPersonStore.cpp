@@ -6,7 +6,6 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/ime/CIMEContext.h"
@@ -28,6 +27,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -99,29 +99,20 @@ cText::sTEXTINFO GreyText(int nSize, const std::wstring& kText, uint32_t uAlign 
 
 cPersonStore::~cPersonStore()
 {
-    if (m_pModel != nullptr)
-        m_pModel->RemoveObserver(this);
     Destroy();
 }
 
 bool cPersonStore::BindContents()
 {
-    m_pModel = g_pContentsSystem != nullptr ? dynamic_cast<PersonStoreContents*>(
-                                                  g_pContentsSystem->GetContents(PersonStoreContents::kContentsID))
-                                            : nullptr;
-    if (m_pModel == nullptr)
-        return false;
-    for (int nID = PersonStoreContents::NOTIFY_ADDED; nID <= PersonStoreContents::NOTIFY_TITLE; ++nID)
-        m_pModel->AddObserver(nID, this);
-    return true;
+    return m_kModel.Bind() != nullptr;
 }
 
 void cPersonStore::Create(int nValue)
 {
     if (!BeginCreate())
         return;
-    if (m_pModel != nullptr)
-        m_pModel->SetMode(nValue);
+    if (m_kModel != nullptr)
+        m_kModel->SetMode(nValue);
     const char* szBackground =
         IsSetUpMode(nValue) ? "Store_G\\Win_Person02.tga" : "Store_G\\Win_Person01.tga";
     InitScript(szBackground, kDesignX, kDesignY, kWidth, kHeight, true, ANCHOR_PROPORTIONAL, ANCHOR_PROPORTIONAL, true);
@@ -173,12 +164,12 @@ void cPersonStore::BuildFeeText(int nMode)
 void cPersonStore::BuildRows()
 {
     for (int i = 0; i < kRows; ++i) {
-        auto* pRow = new cButton;
+        auto pRow = std::make_unique<cButton>();
         pRow->Init(GetRoot(), 28, 100 + kRowStep * i, 226, 40, "Store_G\\Win_Person_SelMask.tga", false);
         pRow->SetTexToken(0, kRowCellHeight);
-        m_apRowButton[static_cast<size_t>(i)] = pRow;
+        m_apRowButton[static_cast<size_t>(i)] = std::move(pRow);
     }
-    m_pBlockMark = new cSprite;
+    m_pBlockMark = std::make_unique<cSprite>();
     m_pBlockMark->Init(GetRoot(), 0, 0, 32, 32, "Inventory\\Block.tga", false, 1.0f, 1.0f, 1.0f);
 }
 
@@ -192,18 +183,11 @@ void cPersonStore::Destroy()
     m_pScrollBar = nullptr;
     m_pFeeText = nullptr;
     m_pOwnerText = nullptr;
-    if (m_pModel != nullptr)
-        m_pModel->ClearEntries();
-    for (cButton*& pRow : m_apRowButton) {
-        if (pRow != nullptr)
-            pRow->Delete();
-        delete pRow;
-        pRow = nullptr;
-    }
-    if (m_pBlockMark != nullptr)
-        m_pBlockMark->Delete();
-    delete m_pBlockMark;
-    m_pBlockMark = nullptr;
+    if (m_kModel != nullptr)
+        m_kModel->ClearEntries();
+    for (std::unique_ptr<cButton>& pRow : m_apRowButton)
+        pRow.reset();
+    m_pBlockMark.reset();
     m_pOwner = nullptr;
     if (g_pDataMng != nullptr) {
         for (const int32_t nSubType : kLicenceSubTypes)
@@ -213,21 +197,21 @@ void cPersonStore::Destroy()
 
 cButton* cPersonStore::GetRowButton(int nRow) const
 {
-    return nRow >= 0 && nRow < kRows ? m_apRowButton[static_cast<size_t>(nRow)] : nullptr;
+    return nRow >= 0 && nRow < kRows ? m_apRowButton[static_cast<size_t>(nRow)].get() : nullptr;
 }
 
 // ---------------------------------------------------------------- caption, button, title
 
 void cPersonStore::RefreshCaption()
 {
-    const sMODE_TEXTS* pTexts = m_pModel != nullptr ? TextsOf(m_pModel->GetMode()) : nullptr;
+    const sMODE_TEXTS* pTexts = m_kModel != nullptr ? TextsOf(m_kModel->GetMode()) : nullptr;
     if (pTexts != nullptr && IsCreated())
         AddTitle(TranslateKorToEng(pTexts->szCaption), 0, 0, kCaptionSize, kGrey, kGrey, kGrey);
 }
 
 void cPersonStore::RefreshMainButton()
 {
-    const sMODE_TEXTS* pTexts = m_pModel != nullptr ? TextsOf(m_pModel->GetMode()) : nullptr;
+    const sMODE_TEXTS* pTexts = m_kModel != nullptr ? TextsOf(m_kModel->GetMode()) : nullptr;
     if (m_pMainButton == nullptr || pTexts == nullptr)
         return;
     if (pTexts->szButton == nullptr) {
@@ -236,9 +220,9 @@ void cPersonStore::RefreshMainButton()
     }
     m_pMainButton->SetVisible(true);
     m_pMainButton->SetText(TranslateKorToEng(pTexts->szButton));
-    switch (m_pModel->GetMode()) {
+    switch (m_kModel->GetMode()) {
     case PersonStoreContents::MODE_PERSONAL_SETUP:
-        m_pMainButton->SetEnable(m_pModel->GetEntryCount() > 0);
+        m_pMainButton->SetEnable(m_kModel->GetEntryCount() > 0);
         break;
     case PersonStoreContents::MODE_UNION_SETUP:
         m_pMainButton->SetEnable(false); // until an entry is listed
@@ -254,8 +238,8 @@ void cPersonStore::SetTitleEditable(bool bEditable)
     if (m_pTitleEdit == nullptr)
         return;
     if (!bEditable) {
-        if (m_pModel != nullptr)
-            m_pModel->SetTitle(m_pTitleEdit->GetText());
+        if (m_kModel != nullptr)
+            m_kModel->SetTitle(m_pTitleEdit->GetText());
         m_pTitleEdit->SetTextColor(kLockedTitle[0], kLockedTitle[1], kLockedTitle[2]);
         return;
     }
@@ -268,8 +252,8 @@ void cPersonStore::SetTitleEditable(bool bEditable)
 
 void cPersonStore::StartSelling()
 {
-    if (m_pModel != nullptr && m_pModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP)
-        m_pModel->SetMode(PersonStoreContents::MODE_PERSONAL_OPEN);
+    if (m_kModel != nullptr && m_kModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP)
+        m_kModel->SetMode(PersonStoreContents::MODE_PERSONAL_OPEN);
     SetEnableWindow(true);
     SetTitleEditable(false);
 }
@@ -285,9 +269,9 @@ void cPersonStore::ReadTitle()
 
 void cPersonStore::ShowOwnerText()
 {
-    if (m_pModel == nullptr || !IsCreated())
+    if (m_kModel == nullptr || !IsCreated())
         return;
-    const std::wstring kLine = L"< " + m_pModel->GetOwnerName() + L" >";
+    const std::wstring kLine = L"< " + m_kModel->GetOwnerName() + L" >";
     if (m_pOwnerText != nullptr) {
         m_pOwnerText->SetText(kLine.c_str());
         return;
@@ -302,8 +286,8 @@ void cPersonStore::Notify(const int& nNotifyID, ContentsStream&)
 {
     switch (nNotifyID) {
     case PersonStoreContents::NOTIFY_ADDED:
-        if (m_pScrollBar != nullptr && m_pModel != nullptr)
-            m_pScrollBar->SetRange(0, m_pModel->GetEntryCount());
+        if (m_pScrollBar != nullptr && m_kModel != nullptr)
+            m_pScrollBar->SetRange(0, m_kModel->GetEntryCount());
         break;
     case PersonStoreContents::NOTIFY_GROWN:
         if (m_pMainButton != nullptr)
@@ -328,14 +312,14 @@ void cPersonStore::Notify(const int& nNotifyID, ContentsStream&)
 
 void cPersonStore::OnSellingStopped()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
     SetEnableWindow(true);
-    if (m_pModel->GetMode() == PersonStoreContents::MODE_PERSONAL_OPEN) {
-        m_pModel->SetMode(PersonStoreContents::MODE_PERSONAL_SETUP);
+    if (m_kModel->GetMode() == PersonStoreContents::MODE_PERSONAL_OPEN) {
+        m_kModel->SetMode(PersonStoreContents::MODE_PERSONAL_SETUP);
         PrintMessageByCode(MSG_SELLING_STOPPED);
-    } else if (m_pModel->GetMode() == PersonStoreContents::MODE_UNION_OWN) {
-        m_pModel->SetMode(PersonStoreContents::MODE_UNION_SETUP);
+    } else if (m_kModel->GetMode() == PersonStoreContents::MODE_UNION_OWN) {
+        m_kModel->SetMode(PersonStoreContents::MODE_UNION_SETUP);
         PrintMessageByCode(MSG_UNION_RETRIEVED);
     }
     m_pOwner = GetCharacters().GetPlayerTamer();
@@ -350,10 +334,10 @@ void cPersonStore::OnSellingStopped()
 
 void cPersonStore::OnOwnShopListed()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
-    if (m_pModel->GetMode() == PersonStoreContents::MODE_BROWSE_UNION)
-        m_pModel->SetMode(PersonStoreContents::MODE_UNION_OWN);
+    if (m_kModel->GetMode() == PersonStoreContents::MODE_BROWSE_UNION)
+        m_kModel->SetMode(PersonStoreContents::MODE_UNION_OWN);
     RefreshCaption();
     RefreshMainButton();
 }
@@ -362,9 +346,9 @@ void cPersonStore::OnOwnShopListed()
 
 void cPersonStore::RequestClose(bool bSound)
 {
-    if (m_pModel == nullptr || !IsEnableWindow())
+    if (m_kModel == nullptr || !IsEnableWindow())
         return;
-    const int nMode = m_pModel->GetMode();
+    const int nMode = m_kModel->GetMode();
     if (nMode == PersonStoreContents::MODE_PERSONAL_OPEN) {
         PrintMessageByCode(MSG_CONFIRM_CLOSE);
         return;
@@ -401,7 +385,7 @@ bool cPersonStore::OnEscape()
 
 void cPersonStore::UnlockAllPositions() const
 {
-    if (m_pModel == nullptr || m_pModel->GetEntryCount() == 0 || g_pDataMng == nullptr)
+    if (m_kModel == nullptr || m_kModel->GetEntryCount() == 0 || g_pDataMng == nullptr)
         return;
     cData_Inven& kInven = g_pDataMng->GetInven();
     for (int32_t i = 0; i < cData_Inven::kSlotCount; ++i) {

@@ -16,9 +16,12 @@
 // Files: cPersonStore.cpp (life, captions, notifications, closing), cPersonStore_input.cpp (mouse,
 // rows, drops, title), cPersonStore_frame.cpp (owner, update, drawing).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cEditBox.h"
+#include "client/ui/cSprite.h"
 #include "client/windows/commerce/PersonStoreContents.h"
 
 #include <array>
@@ -26,10 +29,7 @@
 #include <memory>
 #include <string>
 
-class cButton;
-class cEditBox;
 class cScrollBar;
-class cSprite;
 class CsC_AvObject;
 class cInventoryItemTaker;
 
@@ -117,7 +117,7 @@ public:
     void OfferItem(int32_t nIndex, uint32_t nCount);
 
     // --- what tests read ---
-    PersonStoreContents* GetModel() const { return m_pModel; }
+    PersonStoreContents* GetModel() const { return m_kModel; }
     cButton* GetMainButton() const { return m_pMainButton; }
     cButton* GetCloseButton() const { return m_pCloseButton; }
     cButton* GetRowButton(int nRow) const;
@@ -147,15 +147,16 @@ private:
     void ShowRowTooltips();
     void RemoveEntry(int nIndex);
 
-    PersonStoreContents* m_pModel = nullptr;
+    ContentsBinding<PersonStoreContents> m_kModel{
+        this, NotifyIDRange(PersonStoreContents::NOTIFY_ADDED, PersonStoreContents::NOTIFY_TITLE)};
     cButton* m_pMainButton = nullptr;  // owned by the script
     cButton* m_pCloseButton = nullptr; // owned by the script
     cScrollBar* m_pScrollBar = nullptr; // owned by the script
     std::unique_ptr<cEditBox> m_pTitleEdit;
     cText* m_pFeeText = nullptr;   // owned by the script
     cText* m_pOwnerText = nullptr; // owned by the script, made on first use
-    std::array<cButton*, kRows> m_apRowButton{}; // owned here
-    cSprite* m_pBlockMark = nullptr;             // owned here
+    std::array<std::unique_ptr<cButton>, kRows> m_apRowButton;
+    std::unique_ptr<cSprite> m_pBlockMark;
     CsC_AvObject* m_pOwner = nullptr;
     uint32_t m_nOwnerClass = 0; // the owner's object class (2 tamer, 7 keeper)
     uint32_t m_nOwnerIndex = 0; // the owner's index in its character table

@@ -35,19 +35,19 @@ bool IsAtKeeper(int nMode)
 
 void cPersonStore::SetOwner(CsC_AvObject* pOwner)
 {
-    if (pOwner == nullptr || m_pModel == nullptr)
+    if (pOwner == nullptr || m_kModel == nullptr)
         return;
     m_pOwner = pOwner;
     m_nOwnerClass = static_cast<uint32_t>(pOwner->GetKind()) & 7u;
     m_nOwnerIndex = pOwner->m_nIDX & 0x0FFFu;
-    m_pModel->SetOwnerUID(GetObjectUID(pOwner));
-    const int nMode = m_pModel->GetMode();
+    m_kModel->SetOwnerUID(GetObjectUID(pOwner));
+    const int nMode = m_kModel->GetMode();
     if (!IsBrowsing(nMode))
         return;
     SetEnableWindow(false);
     if (net::g_pGame != nullptr)
         net::g_pGame->SendPersonStore_1515(nMode == PersonStoreContents::MODE_BROWSE_UNION ? 1u : 0u,
-                                           m_pModel->GetOwnerUID());
+                                           m_kModel->GetOwnerUID());
 }
 
 // The owner may have left the world since it was remembered: its table must still hold it.
@@ -75,7 +75,7 @@ bool cPersonStore::OwnerOutOfRange() const
 bool cPersonStore::BrowsedShopGone() const
 {
     ICharacters& kSeam = GetCharacters();
-    const int nMode = m_pModel->GetMode();
+    const int nMode = m_kModel->GetMode();
     if (IsAtKeeper(nMode))
         return kSeam.FindCharacter(cType::EMPLOYMENT, m_nOwnerIndex) == nullptr;
     if (nMode == PersonStoreContents::MODE_BROWSE_PERSONAL) {
@@ -98,7 +98,7 @@ void cPersonStore::ShopGone()
 
 void cPersonStore::Update(float*)
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
     if (OwnerOutOfRange()) {
         SetEnableWindow(true);
@@ -109,7 +109,7 @@ void cPersonStore::Update(float*)
         ShopGone();
         return;
     }
-    if (IsBrowsing(m_pModel->GetMode())) {
+    if (IsBrowsing(m_kModel->GetMode())) {
         ICharacters& kSeam = GetCharacters();
         CsC_AvObject* pTamer = kSeam.GetPlayerTamer();
         if (pTamer != nullptr && kSeam.IsInBattle(pTamer)) {
@@ -126,9 +126,9 @@ void cPersonStore::Update(float*)
 
 int cPersonStore::GetRowLimit() const
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return 0;
-    return IsBrowsing(m_pModel->GetMode()) ? kBrowseLimit : m_pModel->GetEntryLimit();
+    return IsBrowsing(m_kModel->GetMode()) ? kBrowseLimit : m_kModel->GetEntryLimit();
 }
 
 bool cPersonStore::IsRowBlocked(int nRow) const { return GetFirstRow() + nRow >= GetRowLimit(); }
@@ -138,11 +138,11 @@ void cPersonStore::Render()
     RenderScript();
     if (m_pTitleEdit != nullptr)
         m_pTitleEdit->Render();
-    if (m_pModel != nullptr) {
+    if (m_kModel != nullptr) {
         const CsPoint kRoot = GetRootClient();
         for (int i = 0; i < kRows; ++i) {
             const CsRect kIcon = RowIconRect(i);
-            if (PersonStoreContents::sINFO* pEntry = m_pModel->GetEntry(GetFirstRow() + i)) {
+            if (PersonStoreContents::sINFO* pEntry = m_kModel->GetEntry(GetFirstRow() + i)) {
                 if (cButton* pRow = GetRowButton(i))
                     pRow->Render();
                 pEntry->Render(kRoot.x + kIcon.left - 11, kRoot.y + kIcon.top - 9);
@@ -159,13 +159,13 @@ void cPersonStore::ResetDevice()
     ResetDeviceScript();
     if (m_pTitleEdit != nullptr)
         m_pTitleEdit->ResetDevice();
-    for (cButton* pRow : m_apRowButton)
+    for (const std::unique_ptr<cButton>& pRow : m_apRowButton)
         if (pRow != nullptr)
             pRow->ResetDevice();
     if (m_pBlockMark != nullptr)
         m_pBlockMark->ResetDevice();
-    if (m_pModel != nullptr)
-        for (const auto& pEntry : m_pModel->GetEntries())
+    if (m_kModel != nullptr)
+        for (const auto& pEntry : m_kModel->GetEntries())
             pEntry->ResetDevice();
 }
 
@@ -174,7 +174,7 @@ void cPersonStore::ResetChildPosition()
     cBaseWindow::ResetChildPosition();
     if (m_pTitleEdit != nullptr)
         m_pTitleEdit->ResetDevice();
-    for (cButton* pRow : m_apRowButton)
+    for (const std::unique_ptr<cButton>& pRow : m_apRowButton)
         if (pRow != nullptr)
             pRow->ResetDevice();
     if (m_pBlockMark != nullptr)

@@ -43,12 +43,12 @@ int cPersonStore::Update_ForMouse()
     if (const int nDialog = cItemSeparate::UpdateInstanceMouse(kWindowType, 0); nDialog != 0)
         return nDialog;
     const int nResult = cBaseWindow::Update_ForMouse();
-    if (nResult == 0 || m_pModel == nullptr)
+    if (nResult == 0 || m_kModel == nullptr)
         return nResult;
     if (m_pScrollBar != nullptr && m_pScrollBar->Update_ForMouse() != 0)
         return nResult;
-    if (m_pTitleEdit != nullptr && (m_pModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP ||
-                                    m_pModel->GetMode() == PersonStoreContents::MODE_UNION_SETUP))
+    if (m_pTitleEdit != nullptr && (m_kModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP ||
+                                    m_kModel->GetMode() == PersonStoreContents::MODE_UNION_SETUP))
         m_pTitleEdit->Update_ForMouse();
     if (Clicked(m_pMainButton)) {
         OnMainButton();
@@ -59,7 +59,7 @@ int cPersonStore::Update_ForMouse()
         return nResult;
     }
     for (int i = 0; i < kRows; ++i) {
-        if (m_pModel->GetEntry(GetFirstRow() + i) != nullptr && Clicked(GetRowButton(i))) {
+        if (m_kModel->GetEntry(GetFirstRow() + i) != nullptr && Clicked(GetRowButton(i))) {
             OnRowClick(i);
             return nResult;
         }
@@ -80,7 +80,7 @@ void cPersonStore::ShowRowTooltips()
     const CsPoint kCursor = g_pCursor->GetPos();
     const CsPoint kRoot = GetRootClient();
     for (int i = 0; i < kRows; ++i) {
-        PersonStoreContents::sINFO* pEntry = m_pModel->GetEntry(GetFirstRow() + i);
+        PersonStoreContents::sINFO* pEntry = m_kModel->GetEntry(GetFirstRow() + i);
         const CsRect kIcon = RowIconRect(i);
         if (pEntry == nullptr || !kIcon.PtInRect(kCursor.x - kRoot.x, kCursor.y - kRoot.y))
             continue;
@@ -96,9 +96,9 @@ void cPersonStore::ShowRowTooltips()
 
 void cPersonStore::OnMainButton()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
-    switch (m_pModel->GetMode()) {
+    switch (m_kModel->GetMode()) {
     case PersonStoreContents::MODE_PERSONAL_SETUP:
     case PersonStoreContents::MODE_UNION_SETUP:
         StartShop();
@@ -122,7 +122,7 @@ void cPersonStore::OnMainButton()
 
 void cPersonStore::StartShop()
 {
-    if (m_pModel == nullptr || m_pTitleEdit == nullptr)
+    if (m_kModel == nullptr || m_pTitleEdit == nullptr)
         return;
     std::vector<wchar_t> kTitle(m_pTitleEdit->GetText(), m_pTitleEdit->GetText() + std::wcslen(m_pTitleEdit->GetText()) + 1);
     TrimLeftSpacesW(kTitle.data());
@@ -143,9 +143,9 @@ void cPersonStore::StartShop()
         PrintMessageByCode(MSG_BAD_TITLE);
         return;
     }
-    const bool bSent = m_pModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP
-                           ? m_pModel->OpenPersonalShop(kTitle.data())
-                           : m_pModel->OpenConsignmentShop(kTitle.data());
+    const bool bSent = m_kModel->GetMode() == PersonStoreContents::MODE_PERSONAL_SETUP
+                           ? m_kModel->OpenPersonalShop(kTitle.data())
+                           : m_kModel->OpenConsignmentShop(kTitle.data());
     if (!bSent)
         return;
     SetEnableWindow(false);
@@ -165,20 +165,20 @@ CsRect cPersonStore::RowIconRect(int nRow)
 
 void cPersonStore::OnRowClick(int nRow)
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
     const int nIndex = GetFirstRow() + nRow;
-    PersonStoreContents::sINFO* pEntry = m_pModel->GetEntry(nIndex);
+    PersonStoreContents::sINFO* pEntry = m_kModel->GetEntry(nIndex);
     if (pEntry == nullptr)
         return;
-    switch (m_pModel->GetMode()) {
+    switch (m_kModel->GetMode()) {
     case PersonStoreContents::MODE_PERSONAL_SETUP:
     case PersonStoreContents::MODE_UNION_SETUP:
         RemoveEntry(nIndex);
         break;
     case PersonStoreContents::MODE_BROWSE_PERSONAL:
     case PersonStoreContents::MODE_BROWSE_UNION: {
-        m_pModel->SetSelectedEntry(nIndex);
+        m_kModel->SetSelectedEntry(nIndex);
         cItemData kOne = pEntry->GetItem();
         kOne.m_nType = cItemData::PackType(kOne.GetId(), 1);
         sMONEY kPrice;
@@ -194,7 +194,7 @@ void cPersonStore::OnRowClick(int nRow)
 
 void cPersonStore::RemoveEntry(int nIndex)
 {
-    const PersonStoreContents::sINFO* pEntry = m_pModel->GetEntry(nIndex);
+    const PersonStoreContents::sINFO* pEntry = m_kModel->GetEntry(nIndex);
     if (pEntry == nullptr)
         return;
     const cItemData& kItem = pEntry->GetItem();
@@ -206,21 +206,21 @@ void cPersonStore::RemoveEntry(int nIndex)
                 g_pDataMng->UnlockPos(i);
         }
     }
-    m_pModel->RemoveEntry(nIndex);
+    m_kModel->RemoveEntry(nIndex);
     if (m_pScrollBar != nullptr)
-        m_pScrollBar->SetRange(0, m_pModel->GetEntryCount());
+        m_pScrollBar->SetRange(0, m_kModel->GetEntryCount());
 }
 
 // ---------------------------------------------------------------- items offered for the list
 
 uint32_t cPersonStore::GetListedCount(uint32_t nItemID, uint8_t nRate) const
 {
-    return m_pModel != nullptr ? m_pModel->GetListedCount(nItemID, nRate) : 0;
+    return m_kModel != nullptr ? m_kModel->GetListedCount(nItemID, nRate) : 0;
 }
 
 bool cPersonStore::IsEntryLimitReached() const
 {
-    if (m_pModel == nullptr || m_pModel->GetEntryCount() < m_pModel->GetEntryLimit())
+    if (m_kModel == nullptr || m_kModel->GetEntryCount() < m_kModel->GetEntryLimit())
         return false;
     PrintMessageByCode(PersonStoreContents::MSG_LIMIT);
     return true;
@@ -247,8 +247,8 @@ void cPersonStore::OfferItem(int32_t nIndex, uint32_t nCount)
 
 bool cPersonStore::OnDropIcon(int nKind, int nId, int nCount)
 {
-    if (m_pModel == nullptr || (m_pModel->GetMode() != PersonStoreContents::MODE_PERSONAL_SETUP &&
-                                m_pModel->GetMode() != PersonStoreContents::MODE_UNION_SETUP))
+    if (m_kModel == nullptr || (m_kModel->GetMode() != PersonStoreContents::MODE_PERSONAL_SETUP &&
+                                m_kModel->GetMode() != PersonStoreContents::MODE_UNION_SETUP))
         return false;
     if (nKind != CCursor::ICON_INVENTORY)
         return false;

@@ -1,7 +1,6 @@
 // The gift storage window: building, the opening requests, the frame rule and the drawing of the rows.
 #include "client/windows/commerce/cServer_Reward.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/network/GameRules.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/InterfaceResources.h"
@@ -77,17 +76,13 @@ cServer_Reward::cServer_Reward() : m_kRowOrigin{34, 103} {}
 
 cServer_Reward::~cServer_Reward()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     if (IsCreated())
         Destroy();
 }
 
 bool cServer_Reward::BindContents()
 {
-    // Bound for reading only: the window draws no notification.
-    m_pContents = ::BindContents<ItemRewardContents>(this, {});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 bool cServer_Reward::IsBlocked()
@@ -281,14 +276,14 @@ void cServer_Reward::ShowRow(int nRow, int64_t nEndTime)
 void cServer_Reward::LayoutRows()
 {
     HideRows();
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     const int nFirst = GetFirstKey();
     for (int r = 0; r < kRows; ++r) {
         sROW& kRow = m_aRow[static_cast<size_t>(r)];
         kRow.nItemID = 0;
         if (GetTab() == TAB_PAID) {
-            const cItemData* pGift = m_pContents->GetPaidGift(nFirst + r);
+            const cItemData* pGift = m_kContents->GetPaidGift(nFirst + r);
             if (pGift == nullptr || pGift->m_nType == 0)
                 continue;
             ShowRow(r, pGift->m_nEndTime);
@@ -309,7 +304,7 @@ void cServer_Reward::Render()
     RenderScript();
     if (!IsEnableWindow() && GetDisableOverlay() != nullptr)
         GetDisableOverlay()->Render();
-    if (g_pIcon == nullptr || m_pContents == nullptr)
+    if (g_pIcon == nullptr || m_kContents == nullptr)
         return;
     const CsPoint kRoot = GetRootClient();
     const int nFirst = GetFirstKey();
@@ -320,7 +315,7 @@ void cServer_Reward::Render()
         const int x = kRoot.x + kIcon.left;
         const int y = kRoot.y + kIcon.top;
         if (GetTab() == TAB_PAID) {
-            if (const cItemData* pGift = m_pContents->GetPaidGift(nFirst + r))
+            if (const cItemData* pGift = m_kContents->GetPaidGift(nFirst + r))
                 g_pIcon->RenderItem(pGift, x, y, true);
         } else if (const CsRewardMng::sINFO* pReward = RewardOfRow(r)) {
             g_pIcon->RenderItemById(static_cast<uint32_t>(pReward->nItemId), x, y, pReward->nItemCount);
@@ -330,9 +325,9 @@ void cServer_Reward::Render()
 
 const CsRewardMng::sINFO* cServer_Reward::RewardOfRow(int nRow) const
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return nullptr;
-    const auto& kList = m_pContents->GetCompensations();
+    const auto& kList = m_kContents->GetCompensations();
     const auto it = kList.find(GetFirstKey() + nRow);
     if (it == kList.end() || it->second == 0)
         return nullptr;

@@ -14,7 +14,7 @@
 // Files: cServer_Reward.cpp (building, the frame, drawing), cServer_Reward_rows.cpp (the mouse pass and
 // the rows of both tabs).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/commerce/ItemRewardContents.h"
@@ -58,7 +58,7 @@ public:
     static constexpr int32_t kRequestCompensationList = 39;
 
     cServer_Reward();
-    ~cServer_Reward() override;  // leaves the model's observers
+    ~cServer_Reward() override;
 
     // --- cBaseWindow ---
     bool BindContents() override;
@@ -95,7 +95,7 @@ public:
     void LayoutRows();
 
     // --- what tests read ---
-    ItemRewardContents* GetContents() const { return m_pContents; }
+    ItemRewardContents* GetContents() const { return m_kContents; }
     int GetTab() const;
     int GetFirstKey() const;  // the scroll position
     cScrollBar* GetScrollBar() const { return m_pScroll; }
@@ -138,7 +138,7 @@ private:
     void SetRowTooltip(int nRow, uint32_t nItemID, const cItemData* pItem);
     CsPoint RowOrigin(int nRow) const { return {m_kRowOrigin.x, m_kRowOrigin.y + kRowStep * nRow}; }
 
-    ItemRewardContents* m_pContents = nullptr;
+    ContentsBinding<ItemRewardContents> m_kContents{this, {}};
     cButton* m_pClose = nullptr;
     cButton* m_pRefresh = nullptr;
     cButton* m_pReceiveAll = nullptr;

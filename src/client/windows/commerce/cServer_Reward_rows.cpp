@@ -42,7 +42,7 @@ int cServer_Reward::Update_ForMouse()
         return nResult;
     if (m_pClose != nullptr) {
         const int nClose = m_pClose->Update_ForMouse();
-        if (nClose == kClicked && m_pContents != nullptr)
+        if (nClose == kClicked && m_kContents != nullptr)
             CloseGiftStorage();
         if (nClose != 0)
             return nResult;
@@ -90,16 +90,16 @@ void cServer_Reward::SetRowTooltip(int nRow, uint32_t nItemID, const cItemData* 
 
 void cServer_Reward::UpdatePaidRows()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (Clicked(m_pReceiveAll)) {
         ReceiveAll();
         return;
     }
-    SetScrollRange(m_pContents->GetPaidGifts().size());
+    SetScrollRange(m_kContents->GetPaidGifts().size());
     const int nFirst = GetFirstKey();
     for (int r = 0; r < kRows; ++r) {
-        const cItemData* pGift = m_pContents->GetPaidGift(nFirst + r);
+        const cItemData* pGift = m_kContents->GetPaidGift(nFirst + r);
         if (pGift == nullptr || pGift->m_nType == 0)
             continue;
         if (Clicked(m_aRow[static_cast<size_t>(r)].pReceive))
@@ -110,13 +110,13 @@ void cServer_Reward::UpdatePaidRows()
 
 void cServer_Reward::UpdateCompensationRows()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (Clicked(m_pReceiveAll)) {
         ReceiveAll();
         return;
     }
-    SetScrollRange(m_pContents->GetCompensations().size());
+    SetScrollRange(m_kContents->GetCompensations().size());
     for (int r = 0; r < kRows; ++r) {
         const CsRewardMng::sINFO* pReward = RewardOfRow(r);
         if (pReward == nullptr)
@@ -131,10 +131,10 @@ void cServer_Reward::UpdateCompensationRows()
 
 void cServer_Reward::ReceiveAll()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (GetTab() == TAB_PAID) {
-        if (m_pContents->GetPaidGifts().empty())
+        if (m_kContents->GetPaidGifts().empty())
             return;
         PrintMessageByCode(kMsgConfirm);
         const int32_t aValues[] = {0, kAllGifts};
@@ -142,24 +142,24 @@ void cServer_Reward::ReceiveAll()
         return;
     }
     // The compensations are received without a confirmation; the game client fires the request.
-    if (m_pContents->GetCompensations().empty() || net::g_pGame == nullptr)
+    if (m_kContents->GetCompensations().empty() || net::g_pGame == nullptr)
         return;
     net::g_pGame->NotifyItemRewardEnd();
 }
 
 void cServer_Reward::ReceiveRow(int nRow)
 {
-    if (m_pContents == nullptr || nRow < 0 || nRow >= kRows)
+    if (m_kContents == nullptr || nRow < 0 || nRow >= kRows)
         return;
     const int32_t nKey = GetFirstKey() + nRow;
     if (GetTab() == TAB_COMPENSATION) {
-        const auto& kList = m_pContents->GetCompensations();
+        const auto& kList = m_kContents->GetCompensations();
         const auto it = kList.find(nKey);
         if (it != kList.end() && RewardOfRow(nRow) != nullptr && net::g_pGame != nullptr)
             net::g_pGame->NotifyItemReward(1, it->second);
         return;
     }
-    const cItemData* pGift = m_pContents->GetPaidGift(nKey);
+    const cItemData* pGift = m_kContents->GetPaidGift(nKey);
     if (pGift == nullptr || pGift->m_nType == 0 || g_pDataMng == nullptr)
         return;
     if (!g_pDataMng->GetInven().CanAdd(pGift->GetId(), pGift->GetCount())) {

@@ -3,7 +3,6 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
@@ -63,23 +62,14 @@ std::wstring TabLabel(int nTab)
 
 cStore::~cStore()
 {
-    if (m_pModel != nullptr) {
-        m_pModel->RemoveObserver(this);
-        m_pModel->CloseStore();
-    }
+    if (m_kModel != nullptr)
+        m_kModel->CloseStore();
     Destroy();
 }
 
 bool cStore::BindContents()
 {
-    m_pModel = g_pContentsSystem != nullptr
-                   ? dynamic_cast<CStoreContents*>(g_pContentsSystem->GetContents(CStoreContents::kContentsID))
-                   : nullptr;
-    if (m_pModel == nullptr)
-        return false;
-    for (int nID = 0; nID <= CStoreContents::NOTIFY_MONEY; ++nID)
-        m_pModel->AddObserver(nID, this);
-    return true;
+    return m_kModel.Bind() != nullptr;
 }
 
 void cStore::Destroy()
@@ -127,8 +117,8 @@ int cStore::GetCheckedTab() const
 void cStore::MakeTabs()
 {
     std::set<int> kTabs{static_cast<int>(CStoreContents::kBuyBackTab)};
-    if (m_pModel != nullptr) {
-        for (const CStoreContents::sStoreEntry* pEntry : m_pModel->GetItemList())
+    if (m_kModel != nullptr) {
+        for (const CStoreContents::sStoreEntry* pEntry : m_kModel->GetItemList())
             kTabs.insert(static_cast<int>(pEntry->nTab));
     }
     int nMade = 0;
@@ -220,7 +210,7 @@ void cStore::AddGoodsRow(int nIndex, const CStoreContents::sStoreEntry& kEntry)
             kCounts.push_back(static_cast<int32_t>(kRequirement.nCount));
             kItems.push_back(static_cast<int32_t>(kRequirement.nItemID));
         }
-        pLine->AddMoneyIF(static_cast<int>(m_pModel->GetNpcID()), kCounts, kItems);
+        pLine->AddMoneyIF(static_cast<int>(m_kModel->GetNpcID()), kCounts, kItems);
         break;
     }
     default:
@@ -240,15 +230,15 @@ cListBoxItem* cStore::MakeBuyBackRow(const CStoreContents::sStoreEntry& kEntry) 
 
 void cStore::ShowTab(int nTab)
 {
-    if (m_pList == nullptr || m_pModel == nullptr)
+    if (m_pList == nullptr || m_kModel == nullptr)
         return;
     m_pList->RemoveAllItem();
     if (nTab == static_cast<int>(CStoreContents::kBuyBackTab)) {
-        for (const auto& pEntry : m_pModel->GetBuyBackList())
+        for (const auto& pEntry : m_kModel->GetBuyBackList())
             m_pList->AddItem(MakeBuyBackRow(*pEntry));
         return;
     }
-    const std::vector<CStoreContents::sStoreEntry*> kGoods = m_pModel->GetItemList();
+    const std::vector<CStoreContents::sStoreEntry*> kGoods = m_kModel->GetItemList();
     for (size_t i = 0; i < kGoods.size(); ++i) {
         if (static_cast<int>(kGoods[i]->nTab) == nTab)
             AddGoodsRow(static_cast<int>(i), *kGoods[i]);
@@ -259,20 +249,20 @@ void cStore::OnRowClick(UI::UIEventMng*, void* pRow)
 {
     const auto* pItem = static_cast<cListBoxItem*>(pRow);
     const auto* pInfo = pItem != nullptr ? dynamic_cast<const sStoreItemInfo*>(pItem->GetUserData()) : nullptr;
-    if (pInfo == nullptr || m_pModel == nullptr)
+    if (pInfo == nullptr || m_kModel == nullptr)
         return;
-    m_pModel->SetSelectIndex(pInfo->nIndex);
+    m_kModel->SetSelectIndex(pInfo->nIndex);
     if (GetCheckedTab() == static_cast<int>(CStoreContents::kBuyBackTab))
-        m_pModel->RequestBuyBack(static_cast<uint32_t>(pInfo->nItemID), static_cast<uint32_t>(pInfo->nCount));
+        m_kModel->RequestBuyBack(static_cast<uint32_t>(pInfo->nItemID), static_cast<uint32_t>(pInfo->nCount));
     else
-        m_pModel->SelectGoods(static_cast<uint32_t>(pInfo->nItemID));
+        m_kModel->SelectGoods(static_cast<uint32_t>(pInfo->nItemID));
 }
 
 // ---------------------------------------------------------------- money
 
 void cStore::RebuildMoney()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
     sMONEY kAmount;
     switch (m_nKind) {
@@ -283,7 +273,7 @@ void cStore::RebuildMoney()
         kAmount.Set(CStoreContents::GetTollixCount());
         break;
     case CStoreContents::KIND_CURRENCY: {
-        const CStoreContents::sStoreEntry* pFirst = m_pModel->GetEntryAt(0);
+        const CStoreContents::sStoreEntry* pFirst = m_kModel->GetEntryAt(0);
         kAmount.Set(pFirst != nullptr ? CStoreContents::GetItemCount(pFirst->nCurrencyItem) : 0);
         break;
     }
@@ -318,7 +308,7 @@ void cStore::Notify(const int& nNotifyID, ContentsStream& kStream)
             break;
         if (nNotifyID == CStoreContents::NOTIFY_BUY_BACK_ADDED) {
             if (const CStoreContents::sStoreEntry* pEntry =
-                    m_pModel->FindBuyBack(static_cast<uint32_t>(nItemID), static_cast<uint32_t>(nCount)))
+                    m_kModel->FindBuyBack(static_cast<uint32_t>(nItemID), static_cast<uint32_t>(nCount)))
                 m_pList->InsertItem(0, MakeBuyBackRow(*pEntry));
             break;
         }
@@ -343,11 +333,11 @@ void cStore::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 void cStore::Update(float*)
 {
-    if (m_pModel == nullptr || m_pModel->GetNpc() == nullptr)
+    if (m_kModel == nullptr || m_kModel->GetNpc() == nullptr)
         return;
     if (g_pNpcObjMng != nullptr)
         g_pNpcObjMng->SetWindowType(kWindowType);
-    if (m_pModel->GetNpc()->IsInRange(CStoreContents::kNpcRange)) {
+    if (m_kModel->GetNpc()->IsInRange(CStoreContents::kNpcRange)) {
         cItemSeparate::UpdateInstance(kWindowType, 0);
         UpdateMoveWindow();
         return;
@@ -432,7 +422,7 @@ void cStore::ShowPriceTooltip(const cListBoxItem& kRow, const sStoreItemInfo& kI
     // A Tollix price shows the total with a stock picture; the tooltip is the Tollix currency item's.
     int nItemID = pIcon->m_nIndex;
     if (m_nKind == CStoreContents::KIND_TOLLIX) {
-        const CStoreContents::sStoreEntry* pEntry = m_pModel != nullptr ? m_pModel->GetEntryAt(kInfo.nIndex) : nullptr;
+        const CStoreContents::sStoreEntry* pEntry = m_kModel != nullptr ? m_kModel->GetEntryAt(kInfo.nIndex) : nullptr;
         nItemID = pEntry != nullptr ? static_cast<int>(pEntry->nCurrencyItem) : 0;
     }
     if (nItemID == 0)
@@ -467,7 +457,7 @@ void cStore::ResetDevice()
 
 bool cStore::OnDropIcon(int nKind, int nId, int nCount)
 {
-    if (g_pCursor == nullptr || m_pModel == nullptr)
+    if (g_pCursor == nullptr || m_kModel == nullptr)
         return false;
     const CsPoint kCursor = g_pCursor->GetPos();
     const CsPoint kLocal = MousePosToWindowPos(kCursor.x, kCursor.y);
@@ -475,8 +465,8 @@ bool cStore::OnDropIcon(int nKind, int nId, int nCount)
         return false;
     if (nKind != CCursor::ICON_INVENTORY)
         PrintMessageByCode(CStoreContents::MSG_NOT_AN_ITEM);
-    else if (m_pModel->CanSell(nId))
-        m_pModel->ConfirmSale(nId, static_cast<uint32_t>(nCount));
+    else if (m_kModel->CanSell(nId))
+        m_kModel->ConfirmSale(nId, static_cast<uint32_t>(nCount));
     g_pCursor->ReleaseIcon();
     return true;
 }

@@ -4,7 +4,7 @@
 // buy-back row click buys it back, an inventory item dropped on the list starts a sale. The window
 // observes CStoreContents; closing it (the close button, Esc, walking out of range) ends the visit.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/windows/commerce/CStoreContents.h"
@@ -53,7 +53,7 @@ public:
     };
 
     cStore() = default;
-    ~cStore() override; // leaves the model and ends the visit
+    ~cStore() override; // ends the visit
 
     // --- cBaseWindow ---
     bool BindContents() override;
@@ -104,7 +104,7 @@ private:
     // currency and exchange stores.
     void ShowPriceTooltip(const cListBoxItem& kRow, const sStoreItemInfo& kInfo);
 
-    CStoreContents* m_pModel = nullptr;
+    ContentsBinding<CStoreContents> m_kModel{this, NotifyIDRange(0, CStoreContents::NOTIFY_MONEY)};
     cButton* m_pClose = nullptr;
     cListBox* m_pList = nullptr;
     cScrollBar* m_pScroll = nullptr;

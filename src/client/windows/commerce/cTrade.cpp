@@ -3,7 +3,6 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/InterfaceResources.h"
@@ -59,24 +58,12 @@ sMONEY AsMoney(uint64_t nTotal)
 
 cTrade::~cTrade()
 {
-    if (m_pModel != nullptr)
-        m_pModel->RemoveObserver(this);
     Destroy();
 }
 
 bool cTrade::BindContents()
 {
-    m_pModel = g_pContentsSystem != nullptr
-                   ? dynamic_cast<CTradeContents*>(g_pContentsSystem->GetContents(CTradeContents::kContentsID))
-                   : nullptr;
-    if (m_pModel == nullptr)
-        return false;
-    for (const int nID : {CTradeContents::NOTIFY_MY_MONEY, CTradeContents::NOTIFY_MY_ITEM_PLACED,
-                          CTradeContents::NOTIFY_MY_ITEM_REMOVED, CTradeContents::NOTIFY_PARTNER_MONEY,
-                          CTradeContents::NOTIFY_PARTNER_ITEM_PLACED, CTradeContents::NOTIFY_PARTNER_ITEM_REMOVED,
-                          CTradeContents::NOTIFY_LOCK, CTradeContents::NOTIFY_CHAT, CTradeContents::NOTIFY_MY_CONFIRM})
-        m_pModel->AddObserver(nID, this);
-    return true;
+    return m_kModel.Bind() != nullptr;
 }
 
 void cTrade::Destroy()
@@ -108,14 +95,14 @@ void cTrade::Create(int)
     cText::sTEXTINFO kName;
     kName.InitDefaultFont(kNamePointSize, kGrey, kGrey, kGrey);
     kName.uAlign = cText::ALIGN_CENTER;
-    kName.SetText(m_pModel != nullptr ? m_pModel->GetPartnerName() : std::wstring());
+    kName.SetText(m_kModel != nullptr ? m_kModel->GetPartnerName() : std::wstring());
     AddText(&kName, 108, 8);
     AddSprite(199, 291, 19, 24, "System\\money.tga");
     m_pPartnerMoney = MakeMoneyWidget();
 
     AddSprite(225, 0, 225, 365, "Trade\\MyWin.tga");
     m_pMyMask = AddSprite(234, 36, 206, 246, "Trade\\Mask.tga");
-    kName.SetText(m_pModel != nullptr ? m_pModel->GetMyName() : std::wstring());
+    kName.SetText(m_kModel != nullptr ? m_kModel->GetMyName() : std::wstring());
     AddText(&kName, 333, 8);
     m_pMoneyButton = AddButton(424, 291, 19, 24, 0, 0, "System\\money.tga", UI_SOUND_NONE);
     m_pMyMoney = MakeMoneyWidget();
@@ -159,15 +146,15 @@ void cTrade::MakeSlots()
 
 void cTrade::CloseTrade()
 {
-    if (m_pModel != nullptr)
-        m_pModel->CloseTrade();
+    if (m_kModel != nullptr)
+        m_kModel->CloseTrade();
 }
 
 // ---------------------------------------------------------------- notifications
 
 void cTrade::Notify(const int& nNotifyID, ContentsStream& kStream)
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return;
     int32_t nSlot = -1;
     switch (nNotifyID) {
@@ -180,19 +167,19 @@ void cTrade::Notify(const int& nNotifyID, ContentsStream& kStream)
         break;
     case CTradeContents::NOTIFY_MY_MONEY:
         if (m_pMyMoney != nullptr)
-            m_pMyMoney->SetMoney(AsMoney(m_pModel->GetMyMoney()));
+            m_pMyMoney->SetMoney(AsMoney(m_kModel->GetMyMoney()));
         break;
     case CTradeContents::NOTIFY_PARTNER_MONEY:
         if (m_pPartnerMoney != nullptr)
-            m_pPartnerMoney->SetMoney(AsMoney(m_pModel->GetPartnerMoney()));
+            m_pPartnerMoney->SetMoney(AsMoney(m_kModel->GetPartnerMoney()));
         break;
     case CTradeContents::NOTIFY_MY_ITEM_PLACED:
         kStream.ReadInt(nSlot);
-        ShowItem(m_aMine, m_pModel->GetMyItem(nSlot), nSlot);
+        ShowItem(m_aMine, m_kModel->GetMyItem(nSlot), nSlot);
         break;
     case CTradeContents::NOTIFY_PARTNER_ITEM_PLACED:
         kStream.ReadInt(nSlot);
-        ShowItem(m_aPartner, m_pModel->GetPartnerItem(nSlot), nSlot);
+        ShowItem(m_aPartner, m_kModel->GetPartnerItem(nSlot), nSlot);
         break;
     case CTradeContents::NOTIFY_MY_ITEM_REMOVED:
         kStream.ReadInt(nSlot);
@@ -212,8 +199,8 @@ void cTrade::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 void cTrade::ShowLocks()
 {
-    const bool bMine = m_pModel->IsMyLock();
-    const bool bPartner = m_pModel->IsPartnerLock();
+    const bool bMine = m_kModel->IsMyLock();
+    const bool bPartner = m_kModel->IsPartnerLock();
     if (m_pMyMask != nullptr)
         m_pMyMask->SetVisible(bMine);
     if (m_pLock != nullptr)
@@ -294,23 +281,23 @@ void cTrade::Update(float*)
 
 bool cTrade::CheckPartner()
 {
-    if (m_pModel == nullptr)
+    if (m_kModel == nullptr)
         return true;
     ICharacters& kSeam = GetCharacters();
     CsC_AvObject* pOwn = kSeam.GetPlayerTamer();
-    CsC_AvObject* pPartner = FindObjectByUID16(static_cast<uint16_t>(m_pModel->GetPartnerUID()));
+    CsC_AvObject* pPartner = FindObjectByUID16(static_cast<uint16_t>(m_kModel->GetPartnerUID()));
     const bool bTooFar = pPartner != nullptr && pOwn != nullptr &&
                          GameFormula::GetDistance2D(pPartner, pOwn) > CTradeContents::kTradeRange;
     const bool bFighting = pOwn != nullptr && kSeam.IsInBattle(pOwn);
     if (pPartner != nullptr && !bTooFar && !bFighting)
         return true;
     // One cancel per trade: the answer takes a while and the check runs every frame meanwhile.
-    const int64_t nSerial = m_pModel->GetTradeSerial();
+    const int64_t nSerial = m_kModel->GetTradeSerial();
     if (m_nCancelAskedFor != nSerial) {
         m_nCancelAskedFor = nSerial;
         if (bTooFar)
             PrintMessageByCode(CTradeContents::MSG_TOO_FAR);
-        m_pModel->CloseTrade();
+        m_kModel->CloseTrade();
     }
     return false;
 }

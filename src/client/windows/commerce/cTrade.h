@@ -6,7 +6,7 @@
 // button, Esc, a lost partner and walking away ask the model to cancel, and the window closes on the
 // server's answer.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
@@ -47,7 +47,7 @@ public:
     };
 
     cTrade() = default;
-    ~cTrade() override; // leaves the model
+    ~cTrade() override;
 
     // --- cBaseWindow ---
     bool BindContents() override;
@@ -107,7 +107,12 @@ private:
     // once per trade.
     bool CheckPartner();
 
-    CTradeContents* m_pModel = nullptr;
+    ContentsBinding<CTradeContents> m_kModel{
+        this,
+        {CTradeContents::NOTIFY_MY_MONEY, CTradeContents::NOTIFY_MY_ITEM_PLACED, CTradeContents::NOTIFY_MY_ITEM_REMOVED,
+         CTradeContents::NOTIFY_PARTNER_MONEY, CTradeContents::NOTIFY_PARTNER_ITEM_PLACED,
+         CTradeContents::NOTIFY_PARTNER_ITEM_REMOVED, CTradeContents::NOTIFY_LOCK, CTradeContents::NOTIFY_CHAT,
+         CTradeContents::NOTIFY_MY_CONFIRM}};
     cButton* m_pTrade = nullptr;
     cButton* m_pClose = nullptr;
     cButton* m_pLock = nullptr;

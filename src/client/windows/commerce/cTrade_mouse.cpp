@@ -25,7 +25,7 @@ int cTrade::Update_ForMouse()
     if (cMoneySeparate::IsInstanceOf(kWindowType, 0))
         return cMoneySeparate::UpdateInstanceMouse(kWindowType, 0);
     const int nResult = cBaseWindow::Update_ForMouse();
-    if (nResult == 0 || g_pCursor == nullptr || m_pModel == nullptr)
+    if (nResult == 0 || g_pCursor == nullptr || m_kModel == nullptr)
         return nResult;
 
     // A click may end the trade and close the window: nothing of it is touched after the action.
@@ -77,31 +77,31 @@ void cTrade::ShowTooltips(sSLOT& kSlot)
 
 void cTrade::ConfirmTrade()
 {
-    if (m_pModel != nullptr)
-        m_pModel->ConfirmTrade();
+    if (m_kModel != nullptr)
+        m_kModel->ConfirmTrade();
 }
 
 void cTrade::LockOffer()
 {
-    if (m_pModel != nullptr)
-        m_pModel->SetLock(true);
+    if (m_kModel != nullptr)
+        m_kModel->SetLock(true);
 }
 
 void cTrade::UnlockOffer()
 {
-    if (m_pModel != nullptr)
-        m_pModel->SetLock(false);
+    if (m_kModel != nullptr)
+        m_kModel->SetLock(false);
 }
 
 bool cTrade::OnRButtonUp(CsPoint kPos)
 {
-    if (m_pModel == nullptr || m_pModel->IsMyLock())
+    if (m_kModel == nullptr || m_kModel->IsMyLock())
         return false;
     const CsPoint kLocal = MousePosToWindowPos(kPos.x, kPos.y);
     for (int i = 0; i < CTradeContents::kSlotCount; ++i) {
         const sSLOT& kSlot = m_aMine[static_cast<size_t>(i)];
         if (kSlot.kRect.PtInRect(kLocal) && kSlot.kItem.GetId() != 0) {
-            m_pModel->RemoveMyItem(i);
+            m_kModel->RemoveMyItem(i);
             return true;
         }
     }
@@ -110,14 +110,14 @@ bool cTrade::OnRButtonUp(CsPoint kPos)
 
 bool cTrade::OnDropIcon(int nKind, int nId, int nCount)
 {
-    if (m_pModel != nullptr)
-        m_pModel->DropItem(nKind, nId, nCount);
+    if (m_kModel != nullptr)
+        m_kModel->DropItem(nKind, nId, nCount);
     return true;
 }
 
 void cTrade::OpenMoneyDialog()
 {
-    if (m_pModel == nullptr || m_pModel->IsMyLock() || cMoneySeparate::IsInstanceOf(kWindowType, 0))
+    if (m_kModel == nullptr || m_kModel->IsMyLock() || cMoneySeparate::IsInstanceOf(kWindowType, 0))
         return;
     const uint64_t nOwned = g_pDataMng != nullptr
                                 ? static_cast<uint64_t>(std::max<int64_t>(g_pDataMng->GetInven().GetMoney().GetTotal(), 0))

@@ -5,7 +5,6 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/windows/RegisterWindow.h"
@@ -43,10 +42,7 @@ cUnionStore::~cUnionStore()
 
 bool cUnionStore::BindContents()
 {
-    m_pModel = g_pContentsSystem != nullptr
-                   ? dynamic_cast<UnionStoreContents*>(g_pContentsSystem->GetContents(UnionStoreContents::kContentsID))
-                   : nullptr;
-    return m_pModel != nullptr;
+    return m_kModel.Bind() != nullptr;
 }
 
 void cUnionStore::Destroy()
@@ -55,9 +51,9 @@ void cUnionStore::Destroy()
     m_pClose = nullptr;
     m_pWithdraw = nullptr;
     m_pCollect = nullptr;
-    FreeOwnedControl(m_pMoney);
-    if (m_pModel != nullptr)
-        m_pModel->ClearItems();
+    m_pMoney.reset();
+    if (m_kModel != nullptr)
+        m_kModel->ClearItems();
 }
 
 void cUnionStore::Create(int)
@@ -76,7 +72,7 @@ void cUnionStore::Create(int)
     m_pWithdraw = AddButtonType(10, 225, 125, 27, kButtonStyle, TranslateKorToEng(L"위탁상점 회수"), UI_SOUND_NONE);
     m_pCollect = AddButtonType(185, 225, 85, 27, kButtonStyle, TranslateKorToEng(L"아이템 회수"), UI_SOUND_NONE);
     m_pCollect->SetEnable(false);
-    m_pMoney = new cMoneyIF;
+    m_pMoney = std::make_unique<cMoneyIF>();
     m_pMoney->Init(cMoneyIF::DISPLAY_BREAKDOWN, sMONEY{}, true, kGrey, kGrey, kGrey, kMoneyAlign, kMoneySize);
     for (int i = 0; i < kPlacedSlots; ++i) {
         const int nColumn = i % kColumns;
@@ -85,9 +81,9 @@ void cUnionStore::Create(int)
                                                      kFirstSlot.y + kSlotStepY * nRow, kSlotSize, kSlotSize);
     }
 
-    if (m_pModel != nullptr) {
-        m_pModel->SetMoney(0);
-        if (m_pModel->Request(UnionStoreContents::REQUEST_LIST))
+    if (m_kModel != nullptr) {
+        m_kModel->SetMoney(0);
+        if (m_kModel->Request(UnionStoreContents::REQUEST_LIST))
             SetEnableWindow(false); // until the list answers
     }
     m_nCollectDelay = kCollectDelay;
@@ -103,7 +99,7 @@ cUnionStore* cUnionStore::FindShown()
 
 void cUnionStore::Withdraw()
 {
-    if (m_pModel != nullptr && m_pModel->Request(UnionStoreContents::REQUEST_WITHDRAW))
+    if (m_kModel != nullptr && m_kModel->Request(UnionStoreContents::REQUEST_WITHDRAW))
         SetEnableWindow(false);
 }
 
@@ -111,8 +107,8 @@ void cUnionStore::Collect()
 {
     m_bCollectPending = true;
     SetEnableWindow(false);
-    if (m_pModel != nullptr)
-        m_pModel->Request(UnionStoreContents::REQUEST_COLLECT);
+    if (m_kModel != nullptr)
+        m_kModel->Request(UnionStoreContents::REQUEST_COLLECT);
 }
 
 void cUnionStore::OnListAnswer(uint32_t nCode)
@@ -135,7 +131,7 @@ void cUnionStore::OnCollectAnswer(uint32_t nCode)
         return;
     m_bHasContents = false;
     m_nNextCollect = GetClientTick() + m_nCollectDelay;
-    if (m_pModel != nullptr && m_pModel->MoveAllToInventory()) {
+    if (m_kModel != nullptr && m_kModel->MoveAllToInventory()) {
         m_bHasContents = true;
         PrintMessageByCode(kMsgNoRoom);
     }
@@ -144,8 +140,8 @@ void cUnionStore::OnCollectAnswer(uint32_t nCode)
 void cUnionStore::OnWithdrawAnswer()
 {
     SetEnableWindow(false);
-    if (m_pModel != nullptr)
-        m_pModel->Request(UnionStoreContents::REQUEST_LIST);
+    if (m_kModel != nullptr)
+        m_kModel->Request(UnionStoreContents::REQUEST_LIST);
 }
 
 // ---------------------------------------------------------------- per frame
@@ -155,17 +151,17 @@ void cUnionStore::Update(float*)
     if (m_pCollect != nullptr)
         m_pCollect->SetEnable(m_bHasContents && GetClientTick() >= m_nNextCollect);
     if (m_pWithdraw != nullptr)
-        m_pWithdraw->SetEnable(m_pModel != nullptr && m_pModel->GetShopMap() != 0);
-    if (m_pMoney != nullptr && m_pModel != nullptr)
-        m_pMoney->SetMoney(m_pModel->GetMoney());
+        m_pWithdraw->SetEnable(m_kModel != nullptr && m_kModel->GetShopMap() != 0);
+    if (m_pMoney != nullptr && m_kModel != nullptr)
+        m_pMoney->SetMoney(m_kModel->GetMoney());
     UpdateMoveWindow();
 }
 
 const cItemData* cUnionStore::ShownRecord(int nIndex) const
 {
-    if (m_pModel == nullptr || nIndex < 0 || nIndex >= kPlacedSlots)
+    if (m_kModel == nullptr || nIndex < 0 || nIndex >= kPlacedSlots)
         return nullptr;
-    const cItemData* pItem = m_pModel->GetItem(nIndex);
+    const cItemData* pItem = m_kModel->GetItem(nIndex);
     return pItem != nullptr && pItem->GetId() != 0 ? pItem : nullptr;
 }
 

@@ -8,16 +8,18 @@
 // The game protocol's answers reach the shown window through the windows port (FindShown).
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
 #include "client/windows/commerce/UnionStoreContents.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class cButton;
-class cMoneyIF;
 
 class cUnionStore : public cBaseWindow, public IUIContentObserver<UnionStoreContents>
 {
@@ -87,7 +89,7 @@ public:
     cButton* GetCloseButton() const { return m_pClose; }
     cButton* GetWithdrawButton() const { return m_pWithdraw; }
     cButton* GetCollectButton() const { return m_pCollect; }
-    cMoneyIF* GetMoneyWidget() const { return m_pMoney; }
+    cMoneyIF* GetMoneyWidget() const { return m_pMoney.get(); }
     uint32_t GetNextCollectTime() const { return m_nNextCollect; }
     // The window-local rectangle of a cell; empty for a cell without a place.
     const sSLOT_RECT& GetSlot(int nIndex) const { return m_akSlots[static_cast<size_t>(nIndex)]; }
@@ -102,11 +104,11 @@ private:
     const cItemData* ShownRecord(int nIndex) const;
     void ShowTooltip(int nIndex, const cItemData& kItem);
 
-    UnionStoreContents* m_pModel = nullptr;
+    ContentsBinding<UnionStoreContents> m_kModel{this, {}};
     cButton* m_pClose = nullptr;
     cButton* m_pWithdraw = nullptr;
     cButton* m_pCollect = nullptr;
-    cMoneyIF* m_pMoney = nullptr; // owned
+    std::unique_ptr<cMoneyIF> m_pMoney; // owned
     std::array<sSLOT_RECT, kSlotRecords> m_akSlots{};
     uint32_t m_nNextCollect = 0;
     uint32_t m_nCollectDelay = 0;

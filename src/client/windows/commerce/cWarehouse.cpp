@@ -3,7 +3,6 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/InterfaceResources.h"
@@ -45,18 +44,9 @@ int WarehouseMaximum() { return g_pBaseMng != nullptr ? g_pBaseMng->GetLimit().n
 
 } // namespace
 
-cWarehouse::~cWarehouse()
-{
-    // The manager's delete runs Destroy through CloseInternal; these are only left when it did not.
-    FreeOwnedControl(m_pBlock);
-    FreeOwnedControl(m_pVeil);
-}
-
 bool cWarehouse::BindContents()
 {
-    IUIContentBase* pContents = g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(CONTENTS_WAREHOUSE) : nullptr;
-    m_pContents = dynamic_cast<WareHouseContents*>(pContents);
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -106,8 +96,8 @@ void cWarehouse::Destroy()
     DeleteScript();
     m_pClose = m_pSort = m_pShareSort = nullptr;
     m_pScroll = nullptr;
-    FreeOwnedControl(m_pBlock);
-    FreeOwnedControl(m_pVeil);
+    m_pBlock.reset();
+    m_pVeil.reset();
 }
 
 void cWarehouse::CloseInternal()
@@ -165,13 +155,13 @@ bool cWarehouse::CheckDistance()
 
 void cWarehouse::UpdateSortButtons()
 {
-    if (m_pContents == nullptr || m_pSort == nullptr || m_pShareSort == nullptr)
+    if (m_kContents == nullptr || m_pSort == nullptr || m_pShareSort == nullptr)
         return;
-    const bool bEnable = m_pContents->GetWarehouseSortTiming().IsReady(g_dGameTime) &&
-                         m_pContents->GetShareWarehouseSortTiming().IsReady(g_dGameTime) &&
-                         m_pContents->GetShareWarehouseSortQueue().empty() &&
+    const bool bEnable = m_kContents->GetWarehouseSortTiming().IsReady(g_dGameTime) &&
+                         m_kContents->GetShareWarehouseSortTiming().IsReady(g_dGameTime) &&
+                         m_kContents->GetShareWarehouseSortQueue().empty() &&
                          (g_pDataMng == nullptr || g_pDataMng->GetLockList().GetSize() == 0) &&
-                         m_pContents->GetWarehouseSortQueue().empty();
+                         m_kContents->GetWarehouseSortQueue().empty();
     m_pSort->SetEnable(bEnable);
     m_pShareSort->SetEnable(bEnable);
 }
@@ -203,17 +193,17 @@ int32_t cWarehouse::Position(int nStore, int nIndex)
 
 const cItemData* cWarehouse::ItemAt(int nStore, int nIndex) const
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return nullptr;
-    const cItemData* pItem = nStore == WareHouseContents::STORE_WAREHOUSE ? m_pContents->GetWarehouseItem(nIndex)
-                                                                          : m_pContents->GetShareWarehouseItem(nIndex);
+    const cItemData* pItem = nStore == WareHouseContents::STORE_WAREHOUSE ? m_kContents->GetWarehouseItem(nIndex)
+                                                                          : m_kContents->GetShareWarehouseItem(nIndex);
     return pItem != nullptr && pItem->m_nType != 0 ? pItem : nullptr;
 }
 
 cWarehouse::eSLOT_LOOK cWarehouse::LookOf(int nSlot) const
 {
     const int nIndex = WarehouseIndexOf(nSlot);
-    const int nSize = m_pContents != nullptr ? m_pContents->GetWarehouseSize() : 0;
+    const int nSize = m_kContents != nullptr ? m_kContents->GetWarehouseSize() : 0;
     if (nIndex < nSize)
         return LOOK_OPEN;
     if (nIndex < WarehouseMaximum() && ItemAt(WareHouseContents::STORE_WAREHOUSE, nIndex) != nullptr)
@@ -258,10 +248,10 @@ void cWarehouse::Render()
     }
     for (int j = 0; j < kShareSlots; ++j)
         RenderSlot(m_aShareSlot[static_cast<size_t>(j)], WareHouseContents::STORE_SHARE, j, false);
-    if (m_pContents != nullptr && g_pIcon != nullptr) {
-        CsItemMng::sCOOLDOWN kTiming = m_pContents->GetWarehouseSortTiming();
+    if (m_kContents != nullptr && g_pIcon != nullptr) {
+        CsItemMng::sCOOLDOWN kTiming = m_kContents->GetWarehouseSortTiming();
         g_pIcon->RenderCoolTime(kRoot.x + kSortAt.x, kRoot.y + kSortAt.y, static_cast<float>(kSortCoolRadius), &kTiming);
-        kTiming = m_pContents->GetShareWarehouseSortTiming();
+        kTiming = m_kContents->GetShareWarehouseSortTiming();
         g_pIcon->RenderCoolTime(kRoot.x + kShareSortAt.x, kRoot.y + kShareSortAt.y,
                                 static_cast<float>(kSortCoolRadius), &kTiming);
     }

@@ -15,19 +15,20 @@
 // drags, clicks), cWarehouse_store.cpp (drops, the store rules, the bag's right click).
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/windows/commerce/WareHouseContents.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CNpc;
-class WareHouseContents;
 class cButton;
 class cScrollBar;
-class cSprite;
 struct cItemData;
 class cInventoryItemTaker;
 
@@ -65,7 +66,6 @@ public:
     static constexpr int kMsgNoFreeSlot = 11037;
 
     cWarehouse() = default;
-    ~cWarehouse() override;
 
     // --- cBaseWindow ---
     bool BindContents() override;  // the warehouse content (8); false without one
@@ -104,7 +104,7 @@ public:
     void StoreFromInventory(int nIndex, int nTarget, int nCount);
 
     // --- state ---
-    WareHouseContents* GetContents() const { return m_pContents; }
+    WareHouseContents* GetContents() const { return m_kContents; }
     CNpc* GetNpc() const { return m_pNpc; }
     float GetOpenX() const { return m_fOpenX; }
     float GetOpenY() const { return m_fOpenY; }
@@ -154,9 +154,9 @@ private:
     const cItemData* ItemAt(int nStore, int nIndex) const;
     static int32_t Position(int nStore, int nIndex);
 
-    WareHouseContents* m_pContents = nullptr;
-    cSprite* m_pBlock = nullptr;  // owned: a slot beyond the size
-    cSprite* m_pVeil = nullptr;   // owned: over an item beyond the size
+    ContentsBinding<WareHouseContents> m_kContents{this, {}};
+    std::unique_ptr<cSprite> m_pBlock; // owned: a slot beyond the size
+    std::unique_ptr<cSprite> m_pVeil;  // owned: over an item beyond the size
     cButton* m_pClose = nullptr;
     cScrollBar* m_pScroll = nullptr;
     cButton* m_pSort = nullptr;

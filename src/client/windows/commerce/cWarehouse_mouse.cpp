@@ -40,12 +40,12 @@ int cWarehouse::Update_ForMouse()
         return nResult;
     for (cButton* pButton : {m_pSort, m_pShareSort}) {
         const int nButton = pButton != nullptr ? pButton->Update_ForMouse() : 0;
-        if (nButton == kClicked && m_pContents != nullptr) {
+        if (nButton == kClicked && m_kContents != nullptr) {
             if (pButton == m_pSort)
-                m_pContents->SortWarehouse();
+                m_kContents->SortWarehouse();
             else
-                m_pContents->SortShareWarehouse();
-            m_pContents->SetSortTime(g_dGameTime);
+                m_kContents->SortShareWarehouse();
+            m_kContents->SetSortTime(g_dGameTime);
         }
         if (nButton != 0)
             return nResult;
@@ -83,8 +83,8 @@ bool cWarehouse::UpdateSlots()
     const bool bHit = ItemSlotPass::Update(apSlots, kPoint, nState);
 
     // The first slot under the pointer holding an item shows it; only warehouse items are compared.
-    const int nSizes[] = {m_pContents != nullptr ? m_pContents->GetWarehouseSize() : 0,
-                          m_pContents != nullptr ? m_pContents->GetShareWarehouseSize() : 0};
+    const int nSizes[] = {m_kContents != nullptr ? m_kContents->GetWarehouseSize() : 0,
+                          m_kContents != nullptr ? m_kContents->GetShareWarehouseSize() : 0};
     const CsPoint kRoot = GetRootClient();
     for (int n = 0; n < kSequence; ++n) {
         const sHIT kHit = SlotOfSequence(n);

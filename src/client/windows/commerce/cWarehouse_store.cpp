@@ -77,13 +77,13 @@ void cWarehouse::StoreFromInventory(int nIndex, int nTarget, int nCount)
         StoreRule(CDataMng::kPosInven + nIndex, Position(WareHouseContents::STORE_WAREHOUSE, nTarget), nCount);
         return;
     }
-    if (m_pContents == nullptr || g_pDataMng == nullptr)
+    if (m_kContents == nullptr || g_pDataMng == nullptr)
         return;
     // The bag's right click looks for room: the warehouse first, then the shared warehouse.
-    int32_t nFree = m_pContents->FindEmptyWarehouseSlot();
+    int32_t nFree = m_kContents->FindEmptyWarehouseSlot();
     if (nFree >= 0) {
         nFree = Position(WareHouseContents::STORE_WAREHOUSE, nFree);
-    } else if ((nFree = m_pContents->FindEmptyShareWarehouseSlot()) >= 0) {
+    } else if ((nFree = m_kContents->FindEmptyShareWarehouseSlot()) >= 0) {
         nFree = Position(WareHouseContents::STORE_SHARE, nFree);
     } else {
         PrintMessageByCode(kMsgNoFreeSlot);
@@ -95,9 +95,9 @@ void cWarehouse::StoreFromInventory(int nIndex, int nTarget, int nCount)
 int32_t cWarehouse::FirstFreeOf(int32_t nTarget) const
 {
     const bool bWarehouse = ContainerOf(nTarget) == CDataMng::kPosWarehouse;
-    const int nFree = m_pContents == nullptr ? -1
-                      : bWarehouse          ? m_pContents->FindEmptyWarehouseSlot()
-                                            : m_pContents->FindEmptyShareWarehouseSlot();
+    const int nFree = m_kContents == nullptr ? -1
+                      : bWarehouse           ? m_kContents->FindEmptyWarehouseSlot()
+                                             : m_kContents->FindEmptyShareWarehouseSlot();
     if (nFree < 0) {
         PrintMessageByCode(kMsgNoFreeSlot);
         return -1;

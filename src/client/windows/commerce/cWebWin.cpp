@@ -87,8 +87,7 @@ cWebWin::~cWebWin()
 
 void cWebWin::DeleteParts()
 {
-    delete m_pFrame;
-    m_pFrame = nullptr;
+    m_pFrame.reset();
     if (m_hBrowser != nullptr) {
         DestroyWindow(static_cast<HWND>(m_hBrowser));
         m_hBrowser = nullptr;
@@ -105,7 +104,7 @@ void cWebWin::Init(int x, int y, int nWidth, int nHeight, const wchar_t* szName)
     }
     m_pClose = AddButton(x + nWidth - kCloseRight, y + kCloseTop, kCloseSize, kCloseSize, 0, kCloseSize,
                          "System\\Ch_Close.tga", UI_SOUND_NONE);
-    m_pFrame = new cPopUp;
+    m_pFrame = std::make_unique<cPopUp>();
     m_pFrame->Init(GetRoot(), x, y, nWidth, nHeight, kFrameCorner, kFrameCorner, kFrameSet, "tga", false);
 
     char szNarrowName[kNameLimit + 1];

@@ -10,11 +10,12 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cPopUp.h"
 
 #include <cstddef>
+#include <memory>
 
 class cButton;
-class cPopUp;
 
 class cWebWin : public cBaseWindow
 {
@@ -54,7 +55,7 @@ public:
     bool OnEscape() override;
 
     // --- state, for the owner's tests ---
-    cPopUp* GetFrame() const { return m_pFrame; }
+    cPopUp* GetFrame() const { return m_pFrame.get(); }
     cButton* GetCloseButton() const { return m_pClose; }
     void* GetBrowserWindow() const { return m_hBrowser; } // the web control's HWND, or null
 
@@ -62,7 +63,7 @@ private:
     void DeleteParts();
 
     void* m_hBrowser = nullptr; // HWND, owned
-    cPopUp* m_pFrame = nullptr; // owned
+    std::unique_ptr<cPopUp> m_pFrame; // owned
     cButton* m_pClose = nullptr; // the script's
 };
 

@@ -6,6 +6,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/OwnedControls.h"
 
 namespace reward_page {
 
@@ -22,11 +23,9 @@ void SetBlockText(cStringList& kBlock, const std::wstring& kText, cText::sTEXTIN
         g_pStringParser->AddStringList(&kBlock, kProgressWidth, kText.c_str(), &kInfo);
 }
 
-cSprite* MakeMark(int nWidth, int nHeight, const char* pcTexture)
+std::unique_ptr<cSprite> MakeMark(int nWidth, int nHeight, const char* pcTexture)
 {
-    auto* pMark = new cSprite;
-    pMark->Init(nullptr, 0, 0, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    return pMark;
+    return MakeOwnedSprite(nullptr, 0, 0, nWidth, nHeight, pcTexture);
 }
 
 void UpdateHover(const std::vector<sEVENT_REWARD_ICON>& kIcons, const cScriptUI& kPage, cSprite& kHover,

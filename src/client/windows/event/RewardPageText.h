@@ -2,14 +2,15 @@
 // What the reward board's two pages share: labels in the engine's second font, the progress text (a
 // rich-text block rebuilt from a UI text), the marks drawn at many places and the hovered reward.
 
+#include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/event/EventRewardIcon.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class cScriptUI;
-class cSprite;
 class cStringList;
 
 namespace reward_page {
@@ -25,7 +26,7 @@ void InitLabel(cText::sTEXTINFO& kInfo, int nSize, float r, float g, float b);
 void SetBlockText(cStringList& kBlock, const std::wstring& kText, cText::sTEXTINFO& kInfo);
 
 // A mark drawn by the page at many places (no parent, unscaled, hidden by nothing); the caller deletes it.
-cSprite* MakeMark(int nWidth, int nHeight, const char* pcTexture);
+std::unique_ptr<cSprite> MakeMark(int nWidth, int nHeight, const char* pcTexture);
 // The hover frame hidden, then shown over the reward with an item under the cursor (at its position
 // minus 5, page-relative in kAt), whose item tooltip is set.
 void UpdateHover(const std::vector<sEVENT_REWARD_ICON>& kIcons, const cScriptUI& kPage, cSprite& kHover,

@@ -1,6 +1,5 @@
 #include "client/windows/event/cDailyEventUI.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/CFont.h"
@@ -23,17 +22,18 @@ constexpr int kIconX[cDailyEventUI::kShownRewards] = {70, 35, 0};
 
 } // namespace
 
+cDailyEventUI::cDailyEventUI() : m_kContents(this, {EventContents::NOTIFY_DAILY_STAGE})
+{
+}
+
 cDailyEventUI::~cDailyEventUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     DeleteScript();
 }
 
 bool cDailyEventUI::BindContents()
 {
-    m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_DAILY_STAGE});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cDailyEventUI::Create(int)
@@ -64,16 +64,16 @@ void cDailyEventUI::Create(int)
 
 void cDailyEventUI::Refresh()
 {
-    if (m_pContents == nullptr || m_pGauge == nullptr)
+    if (m_kContents == nullptr || m_pGauge == nullptr)
         return;
     m_pGauge->Stop();
-    const uint32_t nStage = static_cast<uint32_t>(m_pContents->GetDailyStageSeconds());
+    const uint32_t nStage = static_cast<uint32_t>(m_kContents->GetDailyStageSeconds());
     m_pGauge->SetRangeAndPos(0.0f, static_cast<float>(nStage));
-    m_pGauge->SetProgressPos(static_cast<float>(static_cast<uint32_t>(m_pContents->GetDailyStageElapsed())));
+    m_pGauge->SetProgressPos(static_cast<float>(static_cast<uint32_t>(m_kContents->GetDailyStageElapsed())));
     m_pGauge->Start();
 
     m_kIcons.clear();
-    const auto& kRewards = m_pContents->GetDailyRewards();
+    const auto& kRewards = m_kContents->GetDailyRewards();
     const size_t nShown = std::min<size_t>(kRewards.size(), kShownRewards);
     for (size_t i = 0; i < nShown; ++i)
         m_kIcons.push_back({kIconX[i], 0, event_icons::kIconSize, event_icons::kIconSize, kRewards[i].nItemID,

@@ -6,6 +6,7 @@
 // (EventContents). Neither movable nor closed by Esc.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/event/EventRewardIcon.h"
@@ -25,8 +26,8 @@ public:
     static constexpr int kHeight = 32;
     static constexpr int kShownRewards = 3;
 
-    cDailyEventUI() = default;
-    ~cDailyEventUI() override; // leaves the model's observers
+    cDailyEventUI();
+    ~cDailyEventUI() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notification 1
@@ -47,7 +48,7 @@ public:
 private:
     void Refresh();
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     cUI_TimerProgressBar* m_pGauge = nullptr; // a child control
     std::vector<sEVENT_REWARD_ICON> m_kIcons;
 };

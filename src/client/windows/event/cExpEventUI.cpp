@@ -1,6 +1,5 @@
 #include "client/windows/event/cExpEventUI.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
@@ -20,17 +19,18 @@ constexpr int kButtonClick = 1;
 
 } // namespace
 
+cExpEventUI::cExpEventUI() : m_kContents(this, {EventContents::NOTIFY_EXP})
+{
+}
+
 cExpEventUI::~cExpEventUI()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     DeleteScript();
 }
 
 bool cExpEventUI::BindContents()
 {
-    m_pContents = ::BindContents<EventContents>(this, {EventContents::NOTIFY_EXP});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cExpEventUI::Create(int)
@@ -49,10 +49,10 @@ void cExpEventUI::Create(int)
 
 void cExpEventUI::Refresh()
 {
-    if (m_pContents == nullptr || m_pNormal == nullptr || m_pHot == nullptr)
+    if (m_kContents == nullptr || m_pNormal == nullptr || m_pHot == nullptr)
         return;
     // Other styles leave the icons as they are (both shown right after creation).
-    switch (m_pContents->GetExpIconStyle()) {
+    switch (m_kContents->GetExpIconStyle()) {
     case kStyleNormal:
         m_pNormal->SetVisible(true);
         m_pHot->SetVisible(false);
@@ -86,13 +86,13 @@ int cExpEventUI::Update_ForMouse()
 
 void cExpEventUI::OnClick(UI::UIEventMng*, void*)
 {
-    if (g_pGameIF == nullptr || g_pPopUpWindow == nullptr || m_pContents == nullptr)
+    if (g_pGameIF == nullptr || g_pPopUpWindow == nullptr || m_kContents == nullptr)
         return;
-    if (m_pContents->GetExpSecondValue() == 0)
+    if (m_kContents->GetExpSecondValue() == 0)
         return;
     const CsPoint kRoot = GetRootClient();
     g_pPopUpWindow->SetPopup(kRoot.x, kRoot.y, kPopupWidth, kPopupYOffset, cPopUpWindow::KIND_EXP_EVENT,
-                             m_pContents->GetExpRate(), m_pContents->GetExpSecondValue());
+                             m_kContents->GetExpRate(), m_kContents->GetExpSecondValue());
 }
 
 cExpEventUI::sRATE_DRAW cExpEventUI::GetRateDraw() const
@@ -101,7 +101,7 @@ cExpEventUI::sRATE_DRAW cExpEventUI::GetRateDraw() const
     sRATE_DRAW kDraw;
     kDraw.nAlign = kAlignCentre;
     kDraw.nStyle = kNumberFont;
-    kDraw.nValue = m_pContents != nullptr ? m_pContents->GetExpRate() : 0;
+    kDraw.nValue = m_kContents != nullptr ? m_kContents->GetExpRate() : 0;
     kDraw.x = kRoot.x + kRateCentreX;
     kDraw.y = kRoot.y + kRateTop;
     kDraw.nWidth = kFigureSize;
@@ -113,7 +113,7 @@ cExpEventUI::sRATE_DRAW cExpEventUI::GetRateDraw() const
 void cExpEventUI::Render()
 {
     RenderScript();
-    if (g_pIcon == nullptr || m_pContents == nullptr)
+    if (g_pIcon == nullptr || m_kContents == nullptr)
         return;
     const sRATE_DRAW kDraw = GetRateDraw();
     g_pIcon->RenderNumber(kDraw.nAlign, kDraw.nStyle, kDraw.nValue, kDraw.x, kDraw.y, kDraw.nWidth, kDraw.nHeight,

@@ -6,6 +6,7 @@
 // Neither movable nor closed by Esc.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -37,8 +38,8 @@ public:
         bool bPercent = false;
     };
 
-    cExpEventUI() = default;
-    ~cExpEventUI() override; // leaves the model's observers
+    cExpEventUI();
+    ~cExpEventUI() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notification 0
@@ -62,7 +63,7 @@ private:
     void Refresh();
     void OnClick(UI::UIEventMng* pSender, void* pArgument);
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     cButton* m_pNormal = nullptr;
     cButton* m_pHot = nullptr;
 };

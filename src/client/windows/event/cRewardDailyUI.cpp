@@ -53,7 +53,7 @@ std::wstring MinuteText(int nMinutes)
 
 } // namespace
 
-cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos)
+cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos, EventContents::NOTIFY_DAILY_REWARD)
 {
     m_pBoard4 = AddSprite(369, 302, 258, 148, "Event\\event_slot_01.tga");
     m_pStrip4 = AddSprite(378, 464, 240, 30, "Event\\event_glow_03.tga");
@@ -77,12 +77,7 @@ cRewardDailyUI::cRewardDailyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos)
         pSprite->SetVisible(false);
     SetVisible(false);
 
-    Bind(EventContents::NOTIFY_DAILY_REWARD);
-}
-
-cRewardDailyUI::~cRewardDailyUI()
-{
-    delete m_pConnector;
+    Bind();
 }
 
 void cRewardDailyUI::SetProgressText(const std::wstring& kText, uint32_t uAlign)
@@ -93,11 +88,11 @@ void cRewardDailyUI::SetProgressText(const std::wstring& kText, uint32_t uAlign)
 
 void cRewardDailyUI::Refresh()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     SetVisible(true);
-    m_nDay = m_pContents->GetDailyDay();
-    m_nDailyID = m_pContents->GetDailyEventID();
+    m_nDay = m_kContents->GetDailyDay();
+    m_nDailyID = m_kContents->GetDailyEventID();
     if (m_nDay == EventContents::kNoDay) {
         SetVisible(false);
         return;
@@ -159,10 +154,10 @@ void cRewardDailyUI::Refresh()
 
 void cRewardDailyUI::Update(float fElapsed)
 {
-    if (!IsVisible() || m_pContents == nullptr)
+    if (!IsVisible() || m_kContents == nullptr)
         return;
     if (m_nDailyID != EventContents::kNoDailyEvent) {
-        const int nMinutes = static_cast<int>(m_pContents->GetDailyPlayedTime() / 60u);
+        const int nMinutes = static_cast<int>(m_kContents->GetDailyPlayedTime() / 60u);
         if (nMinutes != m_nShownMinutes) {
             m_nShownMinutes = nMinutes;
             std::wstring kText = GetUIText("REWARD_DAILY");
@@ -198,8 +193,8 @@ void cRewardDailyUI::Render(CsPoint kBoardPos)
         return;
     const CsPoint kRoot = RenderPage(kBoardPos);
     for (const CsPoint& kMark : GetCheckMarks())
-        reward_page::RenderMark(m_pCheck, kRoot, kMark);
-    reward_page::RenderMark(m_pHover, kRoot, m_ptHover);
+        reward_page::RenderMark(m_pCheck.get(), kRoot, kMark);
+    reward_page::RenderMark(m_pHover.get(), kRoot, m_ptHover);
     for (const CsPoint& kConnector : GetConnectors())
-        reward_page::RenderMark(m_pConnector, kRoot, kConnector);
+        reward_page::RenderMark(m_pConnector.get(), kRoot, kConnector);
 }

@@ -6,10 +6,12 @@
 // owner (drawn by it at the board's position); it observes notification 2 of the event model while
 // visible.
 
+#include "client/ui/cSprite.h"
 #include "client/windows/event/cRewardPage.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cRewardDailyUI : public cRewardPage
@@ -19,7 +21,6 @@ public:
     static constexpr int kIconsPerStage = 3;
 
     explicit cRewardDailyUI(CsPoint kBoardPos); // builds the page and registers for notification 2
-    ~cRewardDailyUI() override;                  // deletes the connector
 
     void Refresh() override;
     void Update(float fElapsed);
@@ -38,7 +39,7 @@ public:
     std::vector<CsPoint> GetConnectors() const;
     cSprite* GetFirstStageGlow() const { return m_pGlow; }
     cSprite* GetBoard(int nStages) const { return nStages == kMaxStages ? m_pBoard5 : m_pBoard4; }
-    cSprite* GetHoverFrame() const { return m_pHover; }
+    cSprite* GetHoverFrame() const { return m_pHover.get(); }
     cText* GetMinuteLabel(int i) const { return m_apMinute[static_cast<size_t>(i)]; }
     cText* GetDayMessage() const { return m_pDayMessage; }
 
@@ -53,7 +54,7 @@ private:
     cSprite* m_pGlow = nullptr;
     cText* m_pDayMessage = nullptr;
     std::array<cText*, kMaxStages> m_apMinute{};
-    cSprite* m_pConnector = nullptr; // drawn at each place, over the icons
+    std::unique_ptr<cSprite> m_pConnector; // drawn at each place, over the icons
 
     uint8_t m_nDay = 255;
     int32_t m_nDailyID = -1;

@@ -1,6 +1,5 @@
 #include "client/windows/event/cRewardEventUI.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -32,14 +31,15 @@ void InitButtonLabel(cText::sTEXTINFO& kInfo, const char* pcKey)
 
 } // namespace
 
-cRewardEventUI::cRewardEventUI() = default;
+cRewardEventUI::cRewardEventUI() : m_kContents(this, {})
+{
+}
 
 cRewardEventUI::~cRewardEventUI() { Destroy(); }
 
 bool cRewardEventUI::BindContents()
 {
-    m_pContents = ::BindContents<EventContents>(this, {});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cRewardEventUI::Destroy()
@@ -131,14 +131,14 @@ void cRewardEventUI::OnMenuSelect(UI::UIEventMng*, void* pArgument)
 
 void cRewardEventUI::OnClose(UI::UIEventMng*, void*)
 {
-    if (m_pContents != nullptr)
-        m_pContents->CloseRewardWindow();
+    if (m_kContents != nullptr)
+        m_kContents->CloseRewardWindow();
 }
 
 void cRewardEventUI::OnAccept(UI::UIEventMng*, void*)
 {
-    if (m_pContents != nullptr)
-        m_pContents->AcceptReward(m_nTab);
+    if (m_kContents != nullptr)
+        m_kContents->AcceptReward(m_nTab);
 }
 
 void cRewardEventUI::Update(float* pfElapsed)

@@ -6,6 +6,7 @@
 // event model); it is dragged by its top strip and closed by Esc.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -59,7 +60,7 @@ private:
     void OnAccept(UI::UIEventMng* pSender, void* pArgument);
     void OnMenuSelect(UI::UIEventMng* pSender, void* pArgument);
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     int m_nTab = TAB_DAILY;
     cButton* m_pClose = nullptr;
     cButton* m_pAccept = nullptr;

@@ -28,7 +28,7 @@ constexpr float kCheckFrameTime = 0.05f;
 
 } // namespace
 
-cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos)
+cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos, EventContents::NOTIFY_MONTHLY)
 {
     AddSprite(331, 302, 384, 198, "Event\\event_slot_03.tga");
 
@@ -44,33 +44,27 @@ cRewardMonthlyUI::cRewardMonthlyUI(CsPoint kBoardPos) : cRewardPage(kBoardPos)
     m_pTitle = AddText(&kInfo, 498, 215);
 
     m_pDayNumbers = reward_page::MakeMark(351, 162, "Event\\event_slot_num.tga");
-    m_pCheckAni = new cSpriteAni;
+    m_pCheckAni = std::make_unique<cSpriteAni>();
     m_pCheckAni->Init(cSpriteAni::PLAY_ONCE_HOLD, nullptr, 0, 0, 44, 44, "Event\\CheckAni\\event_check_ani_", "tga",
                       kCheckFrames, false, 0, 0, cSpriteAni::SOURCE_FILES, 0);
     m_pCheckAni->SetFrameTime(kCheckFrameTime);
     reward_page::InitLabel(m_kInfo, 11, 0.5f, 0.8f, 1.0f);
     SetVisible(false); // until a refresh finds a monthly event
 
-    Bind(EventContents::NOTIFY_MONTHLY);
-}
-
-cRewardMonthlyUI::~cRewardMonthlyUI()
-{
-    delete m_pDayNumbers;
-    delete m_pCheckAni;
+    Bind();
 }
 
 void cRewardMonthlyUI::Refresh()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    if (m_pContents->GetMonthlyEventID() == EventContents::kNoMonthly || m_pContents->GetMonthlyRecord() == nullptr) {
+    if (m_kContents->GetMonthlyEventID() == EventContents::kNoMonthly || m_kContents->GetMonthlyRecord() == nullptr) {
         SetVisible(false);
         return;
     }
     SetVisible(true);
-    m_nAttended = m_pContents->GetAttendedDays();
-    m_nCountedToday = m_pContents->IsCountedToday() ? 1 : 0;
+    m_nAttended = m_kContents->GetAttendedDays();
+    m_nCountedToday = m_kContents->IsCountedToday() ? 1 : 0;
 
     std::wstring kText = GetUIText("REWARD_MONTH");
     ReplaceAllW(kText, L"#day#", std::to_wstring(m_nAttended));
@@ -80,9 +74,9 @@ void cRewardMonthlyUI::Refresh()
     m_kIcons.clear();
     for (int i = 0; i < EventContents::kMonthDays; ++i)
         m_kIcons.push_back({kDayX + kDayGapX * (i % kDaysPerWeek), kDayY + kDayGapY * (i / kDaysPerWeek),
-                            event_icons::kIconSize, event_icons::kIconSize, m_pContents->GetMonthlyItemId(i),
-                            m_pContents->GetMonthlyItemCount(i)});
-    m_pContents->SetMonthlyTitleText(m_pTitle);
+                            event_icons::kIconSize, event_icons::kIconSize, m_kContents->GetMonthlyItemId(i),
+                            m_kContents->GetMonthlyItemCount(i)});
+    m_kContents->SetMonthlyTitleText(m_pTitle);
 
     for (cText* pWeek : m_apWeek)
         pWeek->SetAlpha(0.5f);
@@ -119,12 +113,12 @@ void cRewardMonthlyUI::Render(CsPoint kBoardPos)
     if (!IsVisible())
         return;
     const CsPoint kRoot = RenderPage(kBoardPos);
-    reward_page::RenderMark(m_pDayNumbers, kRoot, kDayNumbers);
+    reward_page::RenderMark(m_pDayNumbers.get(), kRoot, kDayNumbers);
     for (const sCHECK& kMark : GetCheckMarks()) {
         if (kMark.bAnimated)
             m_pCheckAni->RenderAt(kRoot.x + kMark.kPos.x, kRoot.y + kMark.kPos.y);
         else
-            reward_page::RenderMark(m_pCheck, kRoot, kMark.kPos);
+            reward_page::RenderMark(m_pCheck.get(), kRoot, kMark.kPos);
     }
-    reward_page::RenderMark(m_pHover, kRoot, m_ptHover);
+    reward_page::RenderMark(m_pHover.get(), kRoot, m_ptHover);
 }

@@ -5,13 +5,15 @@
 // owner; it observes notification 3 of the event model while visible and hides itself without a
 // monthly event.
 
+#include "client/ui/cSprite.h"
+#include "client/ui/cSpriteAni.h"
 #include "client/windows/event/cRewardPage.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class cSpriteAni;
 
 class cRewardMonthlyUI : public cRewardPage
 {
@@ -25,7 +27,6 @@ public:
     };
 
     explicit cRewardMonthlyUI(CsPoint kBoardPos); // builds the page and registers for notification 3
-    ~cRewardMonthlyUI() override; // deletes the day numbers and the check animation
 
     void Refresh() override;
     void Update(float fElapsed);
@@ -36,14 +37,14 @@ public:
     std::vector<sCHECK> GetCheckMarks() const;
     cText* GetWeekLabel(int i) const { return m_apWeek[static_cast<size_t>(i)]; }
     cText* GetEventTitle() const { return m_pTitle; }
-    cSpriteAni* GetCheckAnimation() const { return m_pCheckAni; }
+    cSpriteAni* GetCheckAnimation() const { return m_pCheckAni.get(); }
 
 private:
     cText* m_pTitle = nullptr;
     std::array<cText*, kWeeks> m_apWeek{};
     // drawn at each place
-    cSprite* m_pDayNumbers = nullptr;
-    cSpriteAni* m_pCheckAni = nullptr;
+    std::unique_ptr<cSprite> m_pDayNumbers;
+    std::unique_ptr<cSpriteAni> m_pCheckAni;
 
     int m_nAttended = 0;
     uint8_t m_nCountedToday = 0;

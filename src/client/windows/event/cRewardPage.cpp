@@ -1,12 +1,11 @@
 #include "client/windows/event/cRewardPage.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/table/CsUITextMng.h"
-#include "client/ui/cSprite.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/RewardPageText.h"
 
-cRewardPage::cRewardPage(CsPoint kBoardPos)
+cRewardPage::cRewardPage(CsPoint kBoardPos, int nNotifyID)
+    : m_kContents(this, {nNotifyID}), m_nNotifyID(nNotifyID)
 {
     InitScript(nullptr, kBoardPos.x, kBoardPos.y, 0, 0, false);
     m_pCheck = reward_page::MakeMark(44, 44, "Event\\event_check.tga");
@@ -16,11 +15,7 @@ cRewardPage::cRewardPage(CsPoint kBoardPos)
 
 cRewardPage::~cRewardPage()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     m_kProgress.Delete();
-    delete m_pCheck;
-    delete m_pHover;
     DeleteScript();
 }
 
@@ -33,12 +28,6 @@ void cRewardPage::AddHeading(const char* pcHeadingKey, const char* pcExplainKey)
     reward_page::InitLabel(kInfo, 13, 0.5f, 0.8f, 1.0f);
     kInfo.SetText(GetUIText(pcExplainKey));
     AddText(&kInfo, 498, 139);
-}
-
-void cRewardPage::Bind(int nNotifyID)
-{
-    m_nNotifyID = nNotifyID;
-    m_pContents = ::BindContents<EventContents>(this, {nNotifyID});
 }
 
 void cRewardPage::Notify(const int& nNotifyID, ContentsStream&)

@@ -4,20 +4,21 @@
 // text, the check mark and the hover frame drawn over the icons, and one notification of the event
 // model that refreshes the page while it is visible.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/ui/cScriptUI.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/event/EventRewardIcon.h"
 
+#include <memory>
 #include <vector>
 
 class EventContents;
-class cSprite;
 
 class cRewardPage : public cScriptUI, public IUIContentObserver<EventContents>
 {
 public:
-    ~cRewardPage() override; // unregisters and deletes the controls
+    ~cRewardPage() override; // deletes the controls
 
     virtual void Refresh() = 0;
 
@@ -29,25 +30,26 @@ public:
     const cStringList& GetProgressText() const { return m_kProgress; }
 
 protected:
-    explicit cRewardPage(CsPoint kBoardPos); // the script at the board's position, the marks
+    // The script at the board's position and the marks; the page refreshes on nNotifyID once bound.
+    cRewardPage(CsPoint kBoardPos, int nNotifyID);
     // The heading (UI text key, orange) and the explanation below it (light blue).
     void AddHeading(const char* pcHeadingKey, const char* pcExplainKey);
     // Registers for the notification (the last step of the page's construction).
-    void Bind(int nNotifyID);
+    void Bind() { m_kContents.Bind(); }
     // The hover frame over the reward under the cursor.
     void UpdateHover();
     // The page placed at the board, its script, the progress text and the icons drawn; the page's origin.
     CsPoint RenderPage(CsPoint kBoardPos);
 
-    EventContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<EventContents> m_kContents; // the registry's
     std::vector<sEVENT_REWARD_ICON> m_kIcons;
     cText::sTEXTINFO m_kInfo; // the progress text's style
     cStringList m_kProgress;
     // drawn at each place, over the icons
-    cSprite* m_pCheck = nullptr;
-    cSprite* m_pHover = nullptr;
+    std::unique_ptr<cSprite> m_pCheck;
+    std::unique_ptr<cSprite> m_pHover;
     CsPoint m_ptHover; // page-relative
 
 private:
-    int m_nNotifyID = -1;
+    int m_nNotifyID;
 };

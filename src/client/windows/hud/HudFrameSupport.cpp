@@ -167,9 +167,9 @@ uint32_t BattleTagCount()
 
 namespace hud_frames {
 
-cProgressBar* MakeBar(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture)
+std::unique_ptr<cProgressBar> MakeBar(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture)
 {
-    auto* pBar = new cProgressBar;
+    auto pBar = std::make_unique<cProgressBar>();
     pBar->Init(pParent, cProgressBar::DRAW_CUT, x, y, nWidth, nHeight, nWidth, 0, pcTexture, false);
     return pBar;
 }

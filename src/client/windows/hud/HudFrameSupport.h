@@ -3,7 +3,10 @@
 // the pop-up menu when they exist, the player's characters and the few table values the frames read.
 // Main thread only.
 
+#include "client/ui/cProgressBar.h"
+
 #include <cstdint>
+#include <memory>
 
 class CsC_AvObject;
 class cTooltip;
@@ -66,13 +69,12 @@ uint32_t BattleTagCount();
 
 } // namespace hud_frames
 
-class cProgressBar;
 class cWindow;
 
 namespace hud_frames {
 
 // A one-image gauge (cut by its fill) at the parent-relative point.
-cProgressBar* MakeBar(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture);
+std::unique_ptr<cProgressBar> MakeBar(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture);
 // The gauge's range 0..nMax and its value.
 void SetBar(cProgressBar* pBar, int nMax, int nValue);
 // The experience gauge: the 64-bit values in proportion.

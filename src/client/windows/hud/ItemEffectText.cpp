@@ -20,6 +20,7 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -302,12 +303,11 @@ void AddItemSlotText(cStringList* pList, const cItemData& kSlot)
     }
 }
 
-void AddItemSocketText(cStringList* pList, cString* pLine, const cItemData& kSlot, int nSocket, bool bRed)
+void AddItemSocketText(cStringList* pList, std::unique_ptr<cString> pLine, const cItemData& kSlot, int nSocket,
+                       bool bRed)
 {
-    if (pList == nullptr) {
-        delete pLine;
+    if (pList == nullptr)
         return;
-    }
     const float(&afColor)[3] = bRed ? kExpiredRed : kSocketGreen;
     const int32_t m = kSlot.GetEffectValue(net::GetGameServerTime());
     const bool bSocket = nSocket >= 0 && nSocket < kSocketCount;
@@ -318,17 +318,16 @@ void AddItemSocketText(cStringList* pList, cString* pLine, const cItemData& kSlo
     const int nIndent = pLine != nullptr ? pLine->GetMaxSize().x : 0;
     const int32_t nRate = bSocket ? SocketRate(kSlot, nSocket) : 0;
 
-    cString* pGiven = pLine;
+    std::unique_ptr<cString> pGiven = std::move(pLine);
     for (int j = 0; pSkill != nullptr && j < 3; ++j) {
         const CsSkillMng::sAPPLY& kApply = pSkill->aApply[j];
         if (GameFormula::Records::Operation(kApply) == 0)
             continue;
-        cString* pTarget = pGiven;
-        pGiven = nullptr;
+        std::unique_ptr<cString> pTarget = std::move(pGiven);
         if (pTarget == nullptr) {
             // The new line starts under the given line's end, so that the texts stand under each other.
-            pTarget = new cString;
-            cString::sTEXT* pIndent = AddPiece(pTarget, L"", afColor);
+            pTarget = std::make_unique<cString>();
+            cString::sTEXT* pIndent = AddPiece(pTarget.get(), L"", afColor);
             pIndent->m_nWidth = nIndent;
             pTarget->CalMaxSize();
         }
@@ -343,10 +342,10 @@ void AddItemSocketText(cStringList* pList, cString* pLine, const cItemData& kSlo
             AppendSuffix(szBuffer, kApply, fShare < 0.0f);
             AppendFormat(szBuffer, L"  (%d x %d%%)", l, m);
         }
-        AddPiece(pTarget, szBuffer, afColor);
-        pList->AddTail(pTarget);
+        AddPiece(pTarget.get(), szBuffer, afColor);
+        pList->AddTail(pTarget.release());
     }
     // A line that took no effect still belongs in the list (it holds the socket's number and icon).
     if (pGiven != nullptr)
-        pList->AddTail(pGiven);
+        pList->AddTail(pGiven.release());
 }

@@ -9,9 +9,11 @@
 // (GameFormula::GetSkillApplyValue); x percent of p is x * p * 0.01 in single precision; a value is
 // rounded by adding 0.0001 to its magnitude, truncating and giving back the sign.
 
-#include <cstdint>
+#include "client/ui/cString.h"
 
-class cString;
+#include <cstdint>
+#include <memory>
+
 class cStringList;
 struct cItemData;
 
@@ -25,7 +27,8 @@ void AddItemSlotText(cStringList* pList, const cItemData& kSlot);
 // tooltip began with the socket's number and icon), each further one on a new line indented by pLine's
 // width; in socket green, or warning red when bRed. The given line is appended to the list in every
 // case (and owned by it from then on).
-void AddItemSocketText(cStringList* pList, cString* pLine, const cItemData& kSlot, int nSocket, bool bRed);
+void AddItemSocketText(cStringList* pList, std::unique_ptr<cString> pLine, const cItemData& kSlot, int nSocket,
+                       bool bRed);
 
 // The rounding of the effect texts: |v| + 0.0001 truncated, the sign kept.
 int32_t RoundEffectValue(float fValue);

@@ -5,9 +5,9 @@
 
 namespace {
 
-cSprite* NewBar(int nWidth, int nHeight, float fTint, float fAlpha)
+std::unique_ptr<cSprite> NewBar(int nWidth, int nHeight, float fTint, float fAlpha)
 {
-    auto* pBar = new cSprite;
+    auto pBar = std::make_unique<cSprite>();
     pBar->Init(nullptr, 0, 0, nWidth, nHeight, "Talk\\Common_Seletbar.tga", false, fTint, fTint, fTint);
     pBar->SetAlpha(fAlpha);
     return pBar;
@@ -24,15 +24,13 @@ void cLineBars::Create(int nWidth, int nHeight, float fTint)
 
 void cLineBars::Delete()
 {
-    delete m_pHover;
-    m_pHover = nullptr;
-    delete m_pSelection;
-    m_pSelection = nullptr;
+    m_pHover.reset();
+    m_pSelection.reset();
 }
 
 void cLineBars::ResetDevice()
 {
-    for (cSprite* pBar : {m_pHover, m_pSelection}) {
+    for (cSprite* pBar : {m_pHover.get(), m_pSelection.get()}) {
         if (pBar != nullptr)
             pBar->ResetDevice();
     }

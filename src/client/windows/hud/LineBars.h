@@ -3,7 +3,10 @@
 // list): one bar sprite drawn behind a line at the height the list gives that line. A line scrolled out
 // of view, or not in the list, gets no bar.
 
-class cSprite;
+#include "client/ui/cSprite.h"
+
+#include <memory>
+
 class cStringList;
 
 // The pair of bars a window draws over its lists: the hover bar at half alpha and the selection bar, both
@@ -12,7 +15,6 @@ class cLineBars
 {
 public:
     cLineBars() = default;
-    ~cLineBars() { Delete(); }
     cLineBars(const cLineBars&) = delete;
     cLineBars& operator=(const cLineBars&) = delete;
 
@@ -20,12 +22,12 @@ public:
     void Create(int nWidth, int nHeight, float fTint = 0.98f);
     void Delete();
     void ResetDevice();
-    cSprite* GetHover() const { return m_pHover; }
-    cSprite* GetSelection() const { return m_pSelection; }
+    cSprite* GetHover() const { return m_pHover.get(); }
+    cSprite* GetSelection() const { return m_pSelection.get(); }
 
 private:
-    cSprite* m_pHover = nullptr;
-    cSprite* m_pSelection = nullptr;
+    std::unique_ptr<cSprite> m_pHover;
+    std::unique_ptr<cSprite> m_pSelection;
 };
 
 // Draws the bar at (x, the y of line nLine when the list is drawn from nTop with the gap); false, and

@@ -10,6 +10,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
+#include "client/windows/OwnedControls.h"
 #include "client/world/CDataMng.h"
 #include "client/windows/hud/HudRecords.h"
 
@@ -49,27 +50,17 @@ constexpr float kStarFrameTime = 0.04f;
 // The quiz button.
 constexpr int kQuizX = 620, kQuizY = 2, kQuizSize = 85, kQuizCell = 110;
 
-cSprite* NewSprite(int nWidth, int nHeight, const char* szFile)
+std::unique_ptr<cSprite> NewSprite(int nWidth, int nHeight, const char* szFile)
 {
-    cSprite* pSprite = new cSprite;
-    pSprite->Init(nullptr, 0, 0, nWidth, nHeight, szFile, false, 1.0f, 1.0f, 1.0f);
-    return pSprite;
+    return MakeOwnedSprite(nullptr, 0, 0, nWidth, nHeight, szFile);
 }
 
-cButton* NewButton(cWindow* pRoot, int x, int y, int nSize, int nCellX, int nCellY, const char* szFile)
+std::unique_ptr<cButton> NewButton(cWindow* pRoot, int x, int y, int nSize, int nCellX, int nCellY, const char* szFile)
 {
-    cButton* pButton = new cButton;
+    auto pButton = std::make_unique<cButton>();
     pButton->Init(pRoot, x, y, nSize, nSize, szFile, false);
     pButton->SetTexToken(nCellX, nCellY);
     return pButton;
-}
-
-template <class T> void FreeControl(T*& pControl)
-{
-    if (pControl != nullptr)
-        pControl->Delete();
-    delete pControl;
-    pControl = nullptr;
 }
 
 } // namespace
@@ -164,7 +155,7 @@ void cBGSprite::BuildAttendance()
 void cBGSprite::BuildTimedItem()
 {
     InitScript(nullptr, kClockX, kClockY, kClockW, kClockH, false, ANCHOR_NONE, ANCHOR_FAR_EDGE);
-    m_pCellImage = new cSprite;
+    m_pCellImage = std::make_unique<cSprite>();
     m_pCellImage->Init(GetRoot(), 0, 0, kClockW, kClockH, "System\\Back.tga", false, 1.0f, 1.0f, 1.0f);
     for (int i = 0; i < 4; ++i)
         m_apNumeral[i] = NewSprite(kDigitW, kDigitH, "System\\DigitalNo.tga");
@@ -176,7 +167,7 @@ void cBGSprite::BuildTimedItem()
 void cBGSprite::BuildItems()
 {
     InitScript(nullptr, kItemsX, kItemsY, 0, 0, false, ANCHOR_FAR_EDGE, ANCHOR_FAR_EDGE);
-    m_pStar = new cSpriteAni;
+    m_pStar = std::make_unique<cSpriteAni>();
     m_pStar->Init(cSpriteAni::PLAY_ONCE_HIDE, GetRoot(), kStarX, kStarY, kStarSize, kStarSize,
                   "MainBar\\star\\star_000", "tga", kStarFrames, false, 0, 0, cSpriteAni::SOURCE_FILES, 0);
     m_pStar->SetFrameTime(kStarFrameTime);
@@ -228,14 +219,14 @@ bool cBGSprite::Close(bool)
 void cBGSprite::Destroy()
 {
     DeleteScript();
-    for (cSprite*& pNumeral : m_apNumeral)
-        FreeControl(pNumeral);
-    FreeControl(m_pCellImage);
-    FreeControl(m_pEnabledButton);
-    FreeControl(m_pDisabledButton);
-    FreeControl(m_pTabletButton);
-    FreeControl(m_pCloseButton);
-    FreeControl(m_pStar);
+    for (std::unique_ptr<cSprite>& pNumeral : m_apNumeral)
+        pNumeral.reset();
+    m_pCellImage.reset();
+    m_pEnabledButton.reset();
+    m_pDisabledButton.reset();
+    m_pTabletButton.reset();
+    m_pCloseButton.reset();
+    m_pStar.reset();
     m_kLines.Delete();
     m_kIcons.clear();
     m_bTimer = false;
@@ -248,11 +239,12 @@ void cBGSprite::Destroy()
 void cBGSprite::ResetDevice()
 {
     ResetDeviceScript();
-    for (cSprite* pNumeral : m_apNumeral)
+    for (const std::unique_ptr<cSprite>& pNumeral : m_apNumeral)
         if (pNumeral != nullptr)
             pNumeral->ResetDevice();
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pCellImage, m_pEnabledButton, m_pDisabledButton,
-                                                            m_pTabletButton, m_pCloseButton, m_pStar})
+    for (cWindow* pControl :
+         std::initializer_list<cWindow*>{m_pCellImage.get(), m_pEnabledButton.get(), m_pDisabledButton.get(),
+                                         m_pTabletButton.get(), m_pCloseButton.get(), m_pStar.get()})
         if (pControl != nullptr)
             pControl->ResetDevice();
     m_kLines.ResetDevice();

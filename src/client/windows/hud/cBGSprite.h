@@ -13,15 +13,15 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cSpriteAni.h"
 #include "client/ui/cStringList.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-class cButton;
-class cSprite;
-class cSpriteAni;
 
 class cBGSprite : public cBaseWindow
 {
@@ -79,13 +79,13 @@ public:
     float GetBackgroundAlpha() const { return m_fBackgroundAlpha; }
     int GetCapsuleCell() const { return m_nCapsuleCell; }  // set by Render
     const cStringList& GetLines() const { return m_kLines; }
-    cSprite* GetNumeral(int n) const { return n >= 0 && n < kNumeralCount ? m_apNumeral[n] : nullptr; }
-    cSprite* GetCellImage() const { return m_pCellImage; }
-    cSpriteAni* GetStar() const { return m_pStar; }
-    cButton* GetEnabledButton() const { return m_pEnabledButton; }
-    cButton* GetDisabledButton() const { return m_pDisabledButton; }
-    cButton* GetTabletButton() const { return m_pTabletButton; }
-    cButton* GetCloseButton() const { return m_pCloseButton; }
+    cSprite* GetNumeral(int n) const { return n >= 0 && n < kNumeralCount ? m_apNumeral[n].get() : nullptr; }
+    cSprite* GetCellImage() const { return m_pCellImage.get(); }
+    cSpriteAni* GetStar() const { return m_pStar.get(); }
+    cButton* GetEnabledButton() const { return m_pEnabledButton.get(); }
+    cButton* GetDisabledButton() const { return m_pDisabledButton.get(); }
+    cButton* GetTabletButton() const { return m_pTabletButton.get(); }
+    cButton* GetCloseButton() const { return m_pCloseButton.get(); }
     // The attendance tooltip's text: the event period as "year + 1900, month + 1, day".
     static std::wstring AttendancePeriodText();
     // Mode 2's second line for the player data's attendance state at the server time.
@@ -133,12 +133,12 @@ private:
     float m_fBackgroundAlpha = 1.0f;
     float m_fCapsuleAlpha = 0.0f;
     int m_nCapsuleCell = 0;
-    cSpriteAni* m_pStar = nullptr;
+    std::unique_ptr<cSpriteAni> m_pStar;
     cStringList m_kLines;
-    std::array<cSprite*, kNumeralCount> m_apNumeral{};
-    cSprite* m_pCellImage = nullptr;
-    cButton* m_pEnabledButton = nullptr;
-    cButton* m_pDisabledButton = nullptr;
-    cButton* m_pTabletButton = nullptr;
-    cButton* m_pCloseButton = nullptr;
+    std::array<std::unique_ptr<cSprite>, kNumeralCount> m_apNumeral;
+    std::unique_ptr<cSprite> m_pCellImage;
+    std::unique_ptr<cButton> m_pEnabledButton;
+    std::unique_ptr<cButton> m_pDisabledButton;
+    std::unique_ptr<cButton> m_pTabletButton;
+    std::unique_ptr<cButton> m_pCloseButton;
 };

@@ -48,7 +48,7 @@ void cBGSprite::Render()
         break;
     case MODE_ATTENDANCE: {
         const bool bAvailable = g_pDataMng != nullptr && g_pDataMng->IsAttendanceAvailable();
-        if (cButton* pButton = bAvailable ? m_pEnabledButton : m_pDisabledButton)
+        if (cButton* pButton = bAvailable ? m_pEnabledButton.get() : m_pDisabledButton.get())
             pButton->Render();
         m_kLines.Render(kAt.x + kLinesX, kAt.y + kLinesY, kLineGap, 0);
         break;

@@ -75,16 +75,10 @@ void cBuffInfo::CloseInternal()
 void cBuffInfo::Destroy()
 {
     DeleteScript();
-    delete m_pFrameImage;
-    m_pFrameImage = nullptr;
-    delete m_pTimeText;
-    m_pTimeText = nullptr;
-    delete m_pRightArrow;
-    m_pRightArrow = nullptr;
-    delete m_pLeftArrow;
-    m_pLeftArrow = nullptr;
-    for (sPANEL& kPanel : m_kPanels)
-        delete kPanel.pPanel;
+    m_pFrameImage.reset();
+    m_pTimeText.reset();
+    m_pRightArrow.reset();
+    m_pLeftArrow.reset();
     m_kPanels.clear();
     m_nShownSlots = 0;
 }
@@ -105,23 +99,23 @@ void cBuffInfo::Create(int nKind)
         m_nCapacity = kTargetCapacity;
     RefreshRowLift();
 
-    m_pFrameImage = new cImage;
+    m_pFrameImage = std::make_unique<cImage>();
     m_pFrameImage->Init(GetRoot(), 0, 0, kRow.nFrame, kRow.nFrame, "TargetWindow\\BuffInfo.tga", false, 1.0f, 1.0f,
                         1.0f);
     m_pFrameImage->SetTexToken(kFrameCell, 0);
 
     const int nArrowX = m_nCapacity * kArrowPitch;
-    m_pRightArrow = new cButton;
+    m_pRightArrow = std::make_unique<cButton>();
     m_pRightArrow->Init(GetRoot(), nArrowX, 5, 6, 18, "PelkoStatus\\Pelk_Expen_Rbut.tga", false);
     m_pRightArrow->SetTexToken(0, 32);
-    m_pLeftArrow = new cButton;
+    m_pLeftArrow = std::make_unique<cButton>();
     m_pLeftArrow->Init(GetRoot(), nArrowX, 5, 6, 18, "PelkoStatus\\Pelk_Expen_Lbut.tga", false);
     m_pLeftArrow->SetTexToken(0, 32);
 
     m_kPanels.resize(m_nKind == SUB_THIRD ? 1 : 2);
     for (sPANEL& kPanel : m_kPanels) {
-        kPanel.pArrow = m_pRightArrow;
-        kPanel.pPanel = new cPopUp;
+        kPanel.pArrow = m_pRightArrow.get();
+        kPanel.pPanel = std::make_unique<cPopUp>();
         kPanel.pPanel->Init(nullptr, 0, 0, 10, 10, 16, 16, "Control_G\\Popup\\ON2Dlg", "tga", false);
         kPanel.bOpen = false;
     }
@@ -129,7 +123,7 @@ void cBuffInfo::Create(int nKind)
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(8, 0.98f, 0.98f, 0.98f);
     kInfo.uAlign = cText::ALIGN_CENTER;
-    m_pTimeText = new cText;
+    m_pTimeText = std::make_unique<cText>();
     m_pTimeText->Init(nullptr, 0, 0, kInfo, false);
 }
 
@@ -314,7 +308,7 @@ int cBuffInfo::Update_ForMouse()
         const int nState = kPanel.pArrow != nullptr ? kPanel.pArrow->Update_ForMouse() : 0;
         if (nState == 4) {
             kPanel.bOpen = !kPanel.bOpen;
-            kPanel.pArrow = kPanel.bOpen ? m_pLeftArrow : m_pRightArrow;
+            kPanel.pArrow = kPanel.bOpen ? m_pLeftArrow.get() : m_pRightArrow.get();
         }
         if (nState != 0)
             return nResult;

@@ -11,15 +11,15 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cImage.h"
+#include "client/ui/cPopUp.h"
+#include "client/ui/cText.h"
 #include "client/world/cBuffList.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-class cButton;
-class cImage;
-class cPopUp;
-class cText;
 
 class cBuffInfo : public cBaseWindow
 {
@@ -91,7 +91,7 @@ private:
     struct sPANEL
     {
         cButton* pArrow = nullptr;  // the right or the left arrow, not owned
-        cPopUp* pPanel = nullptr;   // owned
+        std::unique_ptr<cPopUp> pPanel;
         bool bOpen = false;
     };
 
@@ -113,10 +113,10 @@ private:
     int m_nDebuffOffset = 37;
     int m_nIconSize = 20;
     bool m_bTimeText = true;
-    cImage* m_pFrameImage = nullptr;  // owned, like the time text, the arrows and the panels
-    cText* m_pTimeText = nullptr;
-    cButton* m_pRightArrow = nullptr;
-    cButton* m_pLeftArrow = nullptr;
+    std::unique_ptr<cImage> m_pFrameImage; // owned, like the time text, the arrows and the panels
+    std::unique_ptr<cText> m_pTimeText;
+    std::unique_ptr<cButton> m_pRightArrow;
+    std::unique_ptr<cButton> m_pLeftArrow;
     std::vector<sPANEL> m_kPanels;
     int m_nShownSlots = 0;
     int m_nRowLift = 0;

@@ -1,6 +1,5 @@
 #include "client/windows/hud/cChannel.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/shell/ShellGlobals.h"
@@ -13,18 +12,19 @@
 #include <cwchar>
 #include <iterator>
 
+cChannel::cChannel()
+    : m_kContents(this, {ChannelContents::NOTIFY_LIST_ARRIVED, ChannelContents::NOTIFY_CHANNEL_CHANGED})
+{
+}
+
 cChannel::~cChannel()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     DeleteScript();
 }
 
 bool cChannel::BindContents()
 {
-    m_pContents = ::BindContents<ChannelContents>(
-        this, {ChannelContents::NOTIFY_LIST_ARRIVED, ChannelContents::NOTIFY_CHANNEL_CHANGED});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cChannel::Create(int)
@@ -45,7 +45,7 @@ void cChannel::SetLabel()
     if (m_pLabel == nullptr)
         return;
     wchar_t szLabel[64] = {};
-    const int nChannel = m_pContents != nullptr ? m_pContents->GetCurrentChannel() : 0;
+    const int nChannel = m_kContents != nullptr ? m_kContents->GetCurrentChannel() : 0;
     std::swprintf(szLabel, std::size(szLabel), TranslateKorToEng(L"채널 %d"), nChannel);
     m_pLabel->SetText(szLabel);
 }

@@ -6,6 +6,7 @@
 // It takes no dropped icons, no hot keys and ignores Esc.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 
@@ -22,8 +23,8 @@ public:
     static constexpr int kHeight = 28;
     static constexpr int kInertPlayMode = 3;
 
-    cChannel() = default;
-    ~cChannel() override; // leaves the model's observers
+    cChannel();
+    ~cChannel() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notifications 0 and 1 of the channel model
@@ -40,14 +41,14 @@ public:
 
     cText* GetLabel() const { return m_pLabel; }
     cButton* GetListButton() const { return m_pListButton; }
-    ChannelContents* GetContents() const { return m_pContents; }
+    ChannelContents* GetContents() const { return m_kContents; }
 
 private:
     static bool IsInert();
     void SetLabel();
     void OnListButton();
 
-    ChannelContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<ChannelContents> m_kContents; // the registry's
     cText* m_pLabel = nullptr;
     cButton* m_pListButton = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "client/windows/hud/cDamageMeter.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -35,18 +34,20 @@ cText::sTEXTINFO MakeInfo(int nSize, bool bCentred)
 
 } // namespace
 
+cDamageMeter::cDamageMeter()
+    : m_kContents(this, {DamageMeterContents::NOTIFY_CLEARED, DamageMeterContents::NOTIFY_RANKING,
+                         DamageMeterContents::NOTIFY_TAB})
+{
+}
+
 cDamageMeter::~cDamageMeter()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     Destroy();
 }
 
 bool cDamageMeter::BindContents()
 {
-    m_pContents = ::BindContents<DamageMeterContents>(
-        this, {DamageMeterContents::NOTIFY_CLEARED, DamageMeterContents::NOTIFY_RANKING, DamageMeterContents::NOTIFY_TAB});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 const char* cDamageMeter::TabNameKey(int nTab)
@@ -89,7 +90,7 @@ void cDamageMeter::Create(int)
     pBar->ChangeGBImg("Item_Make\\Make_WheelBar_Bag_Mid.tga", false);
     m_pList->AddScrollBar(pBar);
 
-    const int nTab = m_pContents != nullptr ? m_pContents->GetTab() : DamageMeterContents::TAB_DONE;
+    const int nTab = m_kContents != nullptr ? m_kContents->GetTab() : DamageMeterContents::TAB_DONE;
     SetTabName(nTab);
     FillRows(nTab);
 }
@@ -137,9 +138,9 @@ void cDamageMeter::DeleteRows()
 
 void cDamageMeter::FillRows(int nTab)
 {
-    if (m_pList == nullptr || m_pContents == nullptr)
+    if (m_pList == nullptr || m_kContents == nullptr)
         return;
-    const DamageMeterContents::RankList& kList = m_pContents->GetList(nTab);
+    const DamageMeterContents::RankList& kList = m_kContents->GetList(nTab);
     const int nCount = static_cast<int>(kList.size());
     while (m_pList->GetItemCount() < nCount)
         AddRow(m_pList->GetItemCount());
@@ -182,8 +183,8 @@ void cDamageMeter::Notify(const int& nNotifyID, ContentsStream& kStream)
 void cDamageMeter::CloseByUser()
 {
     // Fights that are counting go on until their end events come.
-    if (m_pContents != nullptr)
-        m_pContents->SetMeterOn(false);
+    if (m_kContents != nullptr)
+        m_kContents->SetMeterOn(false);
     Close(true);
 }
 
@@ -203,18 +204,18 @@ int cDamageMeter::Update_ForMouse()
         return nResult;
     }
     if (m_pReset->Update_ForMouse() == 4) {
-        if (m_pContents != nullptr)
-            m_pContents->ResetRanking();
+        if (m_kContents != nullptr)
+            m_kContents->ResetRanking();
         return nResult;
     }
     if (m_pPrevious->Update_ForMouse() == 4) {
-        if (m_pContents != nullptr)
-            m_pContents->PreviousTab();
+        if (m_kContents != nullptr)
+            m_kContents->PreviousTab();
         return nResult;
     }
     if (m_pNext->Update_ForMouse() == 4) {
-        if (m_pContents != nullptr)
-            m_pContents->NextTab();
+        if (m_kContents != nullptr)
+            m_kContents->NextTab();
         return nResult;
     }
     if (g_pCursor == nullptr)

@@ -5,6 +5,7 @@
 // the close button and Esc switch counting off and close it; a press elsewhere in it drags it.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cString.h"
@@ -36,8 +37,8 @@ public:
         cString::sTEXT* pValue = nullptr;
     };
 
-    cDamageMeter() = default;
-    ~cDamageMeter() override; // leaves the model's observers
+    cDamageMeter();
+    ~cDamageMeter() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notifications 0, 1 and 2 of the damage meter's model
@@ -71,7 +72,7 @@ private:
     void AddRow(int nIndex);
     void DeleteRows();
 
-    DamageMeterContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<DamageMeterContents> m_kContents; // the registry's
     cButton* m_pClose = nullptr;
     cButton* m_pReset = nullptr;
     cButton* m_pPrevious = nullptr;

@@ -25,7 +25,7 @@ cFileBless::cFileBless()
 void cFileBless::AddLine(const std::wstring& kName1, const std::wstring& kName2, const std::wstring& kCreature,
                          const std::wstring& kItem)
 {
-    auto* pLine = new sLINE;
+    auto pLine = std::make_unique<sLINE>();
     pLine->apText[0] = MakeText(Quoted(L"'%ls'", kName2), kPointSize, kGold);
     pLine->apText[1] = MakeText(Quoted(L"'s '%ls' killed", kCreature), kPointSize, kCream);
     pLine->apText[2] = MakeText(Quoted(L"'%ls'", kName1), kPointSize, kCream);
@@ -34,7 +34,7 @@ void cFileBless::AddLine(const std::wstring& kName1, const std::wstring& kName2,
     PlaceRow(pLine->apText, 2, y);
     PlaceRow(pLine->apText + 2, 1, y + 24);
     PlaceRow(pLine->apText + 3, 1, y + 48);
-    AppendLine(pLine, false);
+    AppendLine(std::move(pLine), false);
 }
 
 int cFileBless::Update(float fElapsed)

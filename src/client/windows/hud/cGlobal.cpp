@@ -35,17 +35,17 @@ bool cGlobal::StepLineFade(float& fAlpha, float& fHold, int32_t& nState, float f
     }
 }
 
-cText* cGlobal::MakeText(const std::wstring& kText, int nPointSize, const float (&afColor)[3])
+std::unique_ptr<cText> cGlobal::MakeText(const std::wstring& kText, int nPointSize, const float (&afColor)[3])
 {
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(nPointSize, afColor[0], afColor[1], afColor[2]);
     kInfo.SetText(kText);
-    auto* pText = new cText;
+    auto pText = std::make_unique<cText>();
     pText->Init(nullptr, 0, 0, kInfo, false);
     return pText;
 }
 
-void cGlobal::PlaceRow(cText* const* apTexts, int nCount, int y)
+void cGlobal::PlaceRow(const std::unique_ptr<cText>* apTexts, int nCount, int y)
 {
     int nTotal = 0;
     for (int i = 0; i < nCount; ++i)
@@ -60,21 +60,13 @@ void cGlobal::PlaceRow(cText* const* apTexts, int nCount, int y)
     }
 }
 
-void cGlobal::RenderTexts(cText* const* apTexts, int nCount, float fAlpha)
+void cGlobal::RenderTexts(const std::unique_ptr<cText>* apTexts, int nCount, float fAlpha)
 {
     for (int i = 0; i < nCount; ++i) {
         if (apTexts[i] == nullptr)
             continue;
         apTexts[i]->SetAlpha(fAlpha);
         apTexts[i]->Render();
-    }
-}
-
-void cGlobal::DeleteTexts(cText** apTexts, int nCount)
-{
-    for (int i = 0; i < nCount; ++i) {
-        delete apTexts[i];
-        apTexts[i] = nullptr;
     }
 }
 

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
+#include <utility>
 
 class cGlobal
 {
@@ -48,14 +50,12 @@ public:
     // True when this step ended the fade-out (the caller releases the line's texts).
     static bool StepLineFade(float& fAlpha, float& fHold, int32_t& nState, float fElapsed);
     // A text of the engine's first font (shadowed) at the point size and colour; the caller owns it.
-    static cText* MakeText(const std::wstring& kText, int nPointSize, const float (&afColor)[3]);
+    static std::unique_ptr<cText> MakeText(const std::wstring& kText, int nPointSize, const float (&afColor)[3]);
     // Places texts side by side on one row at y, the group centred on the screen's middle (integer
     // halves); null entries are skipped.
-    static void PlaceRow(cText* const* apTexts, int nCount, int y);
+    static void PlaceRow(const std::unique_ptr<cText>* apTexts, int nCount, int y);
     // Draws the texts at the alpha; null entries are skipped.
-    static void RenderTexts(cText* const* apTexts, int nCount, float fAlpha);
-    // Deletes the texts and clears the fields.
-    static void DeleteTexts(cText** apTexts, int nCount);
+    static void RenderTexts(const std::unique_ptr<cText>* apTexts, int nCount, float fAlpha);
 
 protected:
     // The background animation at a screen place, from numbered frames "<base>01.tga" on.
@@ -76,8 +76,7 @@ protected:
 };
 
 // A line of an announcement: its texts (owned; a field is null once released), the opacity they are
-// drawn with, the time left at full opacity (set to 4 when the fade-in ends) and the state. A plain
-// record without a destructor: its owner calls ReleaseTexts before it frees it.
+// drawn with, the time left at full opacity (set to 4 when the fade-in ends) and the state.
 template <int N> struct TGlobalLine
 {
     static constexpr int kTextCount = N;
@@ -93,26 +92,26 @@ template <int N> struct TGlobalLine
     // Deletes every text still held and sets the opacity to 0; the state stays. Safe to call again.
     void ReleaseTexts()
     {
-        cGlobal::DeleteTexts(apText, N);
+        for (std::unique_ptr<cText>& pText : apText)
+            pText.reset();
         fAlpha = 0.0f;
     }
 
-    cText* apText[N] = {};
+    std::unique_ptr<cText> apText[N];
     float fAlpha = 0.0f;
     float fHold = 0.0f;
     int32_t nState = cGlobal::STATE_FADE_IN;
 };
 
 // The line walk every kind shares. A line in state 2 lets the walk go on (the next one fades in while
-// it fades out), a finished line is released, freed and unlinked, a line in state 0 or 1 ends the walk.
-template <class LINE> void UpdateGlobalLines(std::list<LINE*>& kLines, float fElapsed)
+// it fades out), a finished line is released and unlinked, a line in state 0 or 1 ends the walk.
+template <class LINE> void UpdateGlobalLines(std::list<std::unique_ptr<LINE>>& kLines, float fElapsed)
 {
     for (auto it = kLines.begin(); it != kLines.end();) {
-        LINE* pLine = *it;
+        LINE* pLine = it->get();
         const int nState = pLine->UpdateFade(&fElapsed);
         if (nState == cGlobal::STATE_DONE) {
             pLine->ReleaseTexts();
-            delete pLine;
             it = kLines.erase(it);
             continue;
         }
@@ -123,23 +122,13 @@ template <class LINE> void UpdateGlobalLines(std::list<LINE*>& kLines, float fEl
 }
 
 // Draws the lines from the oldest, up to and including the first in state 0 or 1.
-template <class LINE> void RenderGlobalLines(const std::list<LINE*>& kLines)
+template <class LINE> void RenderGlobalLines(const std::list<std::unique_ptr<LINE>>& kLines)
 {
-    for (const LINE* pLine : kLines) {
+    for (const std::unique_ptr<LINE>& pLine : kLines) {
         cGlobal::RenderTexts(pLine->apText, LINE::kTextCount, pLine->fAlpha);
         if (pLine->nState == cGlobal::STATE_FADE_IN || pLine->nState == cGlobal::STATE_HOLD)
             return;
     }
-}
-
-// Releases and frees every line.
-template <class LINE> void DeleteGlobalLines(std::list<LINE*>& kLines)
-{
-    for (LINE* pLine : kLines) {
-        pLine->ReleaseTexts();
-        delete pLine;
-    }
-    kLines.clear();
 }
 
 // The kinds' common body: the lines of texts of N texts each, the walk that advances them, the drawing and
@@ -149,21 +138,20 @@ template <int N> class TGlobalAnnouncement : public cGlobal
 public:
     using sLINE = TGlobalLine<N>;
 
-    ~TGlobalAnnouncement() override { DeleteGlobalLines(m_kLines); }
     bool Render() override
     {
         RenderBackground();
         RenderGlobalLines(m_kLines);
         return !m_kLines.empty();
     }
-    const std::list<sLINE*>& GetLines() const { return m_kLines; }
+    const std::list<std::unique_ptr<sLINE>>& GetLines() const { return m_kLines; }
 
 protected:
     // The line (opacity 0, fading in) joins the end and the background starts fading in.
-    void AppendLine(sLINE* pLine, bool bCountHold)
+    void AppendLine(std::unique_ptr<sLINE> pLine, bool bCountHold)
     {
         const bool bFirst = m_kLines.empty();
-        m_kLines.push_back(pLine);
+        m_kLines.push_back(std::move(pLine));
         StartLine(bCountHold, bFirst);
     }
     // The background's step with its own time, then the lines' with the frame time.
@@ -174,6 +162,6 @@ protected:
         return m_nBackState;
     }
 
-    std::list<sLINE*> m_kLines;
+    std::list<std::unique_ptr<sLINE>> m_kLines;
 };
 

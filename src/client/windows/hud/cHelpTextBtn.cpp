@@ -26,7 +26,7 @@ void cHelpTextBtn::Create(int)
         return;
     InitScript(nullptr, kX, kY, kSize, kSize, false, ANCHOR_CENTER, ANCHOR_FAR_EDGE);
     m_pButton = AddButton(0, 0, kSize, kSize, kSize, 0, "Help\\Button.tga", UI_SOUND_NONE);
-    m_pGlow = new cSprite;
+    m_pGlow = std::make_unique<cSprite>();
     m_pGlow->Init(GetRoot(), kGlowOffset, kGlowOffset, kGlowSize, kGlowSize, "Help\\Button_Mask.tga", false, 1.0f,
                   1.0f, 1.0f);
     // The glow's alpha property (type code 0) loses the bits outside the mask.
@@ -45,8 +45,7 @@ void cHelpTextBtn::Destroy()
     m_pButton = nullptr;
     if (m_pGlow != nullptr)
         m_pGlow->Delete();
-    delete m_pGlow;
-    m_pGlow = nullptr;
+    m_pGlow.reset();
 }
 
 void cHelpTextBtn::Update(float* pfElapsed)

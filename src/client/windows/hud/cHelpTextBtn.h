@@ -6,11 +6,12 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
 #include <cstdint>
+#include <memory>
 
 class cButton;
-class cSprite;
 
 class cHelpTextBtn : public cBaseWindow
 {
@@ -44,11 +45,11 @@ public:
     float GetGlowAlpha() const { return m_fAlpha; }
     bool IsRising() const { return m_bRising; }
     cButton* GetButton() const { return m_pButton; }
-    cSprite* GetGlow() const { return m_pGlow; }
+    cSprite* GetGlow() const { return m_pGlow.get(); }
 
 private:
     cButton* m_pButton = nullptr;
-    cSprite* m_pGlow = nullptr;
+    std::unique_ptr<cSprite> m_pGlow;
     float m_fAlpha = 0.0f;
     bool m_bRising = true;
     int32_t m_nTopicID = 0;

@@ -56,16 +56,9 @@ cHelpText_Body::sBODY_IMAGE::sBODY_IMAGE(const CsHelp::sIMAGE* pImage, NiStencil
 {
     if (IsVideo())
         return;
-    pSprite = new cSprite;
+    pSprite = std::make_unique<cSprite>();
     pSprite->InitStencil(nullptr, 0, 0, pImage->nWidth, pImage->nHeight, pImage->kPath.c_str(), false, pStencil, 1.0f,
                          1.0f, 1.0f);
-}
-
-cHelpText_Body::sBODY_IMAGE::~sBODY_IMAGE()
-{
-    if (pSprite != nullptr)
-        pSprite->Delete();
-    delete pSprite;
 }
 
 void cHelpText_Body::sBODY_IMAGE::Render(int x, int y, cSprite* pVideoBG)
@@ -92,16 +85,16 @@ void cHelpText_Body::Create(cWindow* pRoot)
     Delete();
     m_spMaskStencil = NewStencil(kMaskStencilFlags);
     m_spPictureStencil = NewStencil(kPictureStencilFlags);
-    m_pMask = new cSprite;
+    m_pMask = std::make_unique<cSprite>();
     m_pMask->InitTexStencil(nullptr, 0, 0, kWidth, kHeight, nullptr, false, m_spMaskStencil, 1.0f, 1.0f, 1.0f);
     m_pMask->SetAlpha(0.0f);
-    m_pVideoBG = new cSprite;
+    m_pVideoBG = std::make_unique<cSprite>();
     m_pVideoBG->InitStencil(nullptr, 0, 0, kWidth, kHeight, "Help\\VedioBG.bmp", false, m_spPictureStencil, 1.0f,
                             1.0f, 1.0f);
-    m_pScrollBar = new cScrollBar;
+    m_pScrollBar = std::make_unique<cScrollBar>();
     m_pScrollBar->Init(0, pRoot, kBarX, kBarY, kBarW, kBarH, kBarButtonW, kBarButtonH, kOriginX, kOriginY,
                        kOriginX + kWidth, kOriginY + kHeight, kPage, false);
-    m_pUpButton = new cButton;
+    m_pUpButton = std::make_unique<cButton>();
     m_pUpButton->InitTypeString(pRoot, kUpX, kUpY, kUpW, kUpH, kUpStyle, TranslateKorToEng(L"위로"), false);
     m_pUpButton->SetClickSound(kUpSound);
 }
@@ -111,24 +104,18 @@ void cHelpText_Body::Delete()
     Clear();
     m_ppElements.reset();
     m_nCapacity = 0;
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pMask, m_pVideoBG, m_pScrollBar, m_pUpButton}) {
-        if (pControl != nullptr)
-            pControl->Delete();
-        delete pControl;
-    }
-    m_pMask = m_pVideoBG = nullptr;
-    m_pScrollBar = nullptr;
-    m_pUpButton = nullptr;
+    m_pMask.reset();
+    m_pVideoBG.reset();
+    m_pScrollBar.reset();
+    m_pUpButton.reset();
     m_spMaskStencil = nullptr;
     m_spPictureStencil = nullptr;
 }
 
 void cHelpText_Body::Clear()
 {
-    for (int i = 0; i < m_nCount; ++i) {
-        delete m_ppElements[i];
-        m_ppElements[i] = nullptr;
-    }
+    for (int i = 0; i < m_nCount; ++i)
+        m_ppElements[i].reset();
     m_nCount = 0;
     m_pPage = nullptr;
     // A video of the old page stops (the sound volumes come back with it).
@@ -146,10 +133,10 @@ bool cHelpText_Body::SetBody(const CsHelp::sPAGE* pPage)
         return true;
     for (const auto& pImage : pPage->vecImage)
         if (!HasElementOf(pImage.get()))
-            AddElement(new sBODY_IMAGE(pImage.get(), m_spPictureStencil));
+            AddElement(std::make_unique<sBODY_IMAGE>(pImage.get(), m_spPictureStencil));
     for (const auto& pString : pPage->vecString)
         if (!HasElementOf(pString.get()))
-            AddElement(new sBODY_STR(pString.get()));
+            AddElement(std::make_unique<sBODY_STR>(pString.get()));
     if (m_pScrollBar != nullptr) {
         m_pScrollBar->SetRange(0, pPage->nValue + m_pScrollBar->GetRenderCount());
         m_pScrollBar->SetCurPosIndex(0);
@@ -165,16 +152,16 @@ bool cHelpText_Body::HasElementOf(const CsHelp::sELEMENT* pElement) const
     return false;
 }
 
-void cHelpText_Body::AddElement(sBODY_BASE* pElement)
+void cHelpText_Body::AddElement(std::unique_ptr<sBODY_BASE> pElement)
 {
     if (m_nCount == m_nCapacity) {
         const int nCapacity = std::max(1, m_nCapacity * 2);
-        std::unique_ptr<sBODY_BASE*[]> ppLarger(new sBODY_BASE*[static_cast<size_t>(nCapacity)]());
-        std::copy(m_ppElements.get(), m_ppElements.get() + m_nCount, ppLarger.get());
+        auto ppLarger = std::make_unique<std::unique_ptr<sBODY_BASE>[]>(static_cast<size_t>(nCapacity));
+        std::move(m_ppElements.get(), m_ppElements.get() + m_nCount, ppLarger.get());
         m_ppElements = std::move(ppLarger);
         m_nCapacity = nCapacity;
     }
-    m_ppElements[m_nCount++] = pElement;
+    m_ppElements[m_nCount++] = std::move(pElement);
 }
 
 void cHelpText_Body::SetScrollPos(int nStep)
@@ -206,7 +193,7 @@ bool cHelpText_Body::TestLinks(CsPoint kPoint, bool& bJump, sJUMP& kJump) const
 {
     bJump = false;
     for (int i = 0; i < m_nCount; ++i) {
-        const sBODY_BASE* pBase = m_ppElements[i];
+        const sBODY_BASE* pBase = m_ppElements[i].get();
         if (pBase->pElement->GetKind() == CsHelp::ELEMENT_IMAGE) {
             const auto* pImage = static_cast<const sBODY_IMAGE*>(pBase);
             const CsHelp::sIMAGE& kImage = pImage->Image();
@@ -239,7 +226,7 @@ void cHelpText_Body::Render(int x, int y)
         m_pMask->RenderAt(nLeft, nTop);
     const int nScrolledTop = nTop - GetScrollPos() * kStepPixels;
     for (int i = 0; i < m_nCount; ++i) {
-        sBODY_BASE* pBase = m_ppElements[i];
+        sBODY_BASE* pBase = m_ppElements[i].get();
         int nX = 0, nY = 0;
         if (pBase->pElement->GetKind() == CsHelp::ELEMENT_IMAGE) {
             nX = static_cast<const sBODY_IMAGE*>(pBase)->Image().nX;
@@ -248,7 +235,7 @@ void cHelpText_Body::Render(int x, int y)
             nX = static_cast<const sBODY_STR*>(pBase)->String().nX;
             nY = static_cast<const sBODY_STR*>(pBase)->String().nY;
         }
-        pBase->Render(nLeft + nX, nScrolledTop + nY, m_pVideoBG);
+        pBase->Render(nLeft + nX, nScrolledTop + nY, m_pVideoBG.get());
     }
     if (m_pUpButton != nullptr && GetScrollPos() != 0)
         m_pUpButton->Render();
@@ -256,7 +243,8 @@ void cHelpText_Body::Render(int x, int y)
 
 void cHelpText_Body::ResetDevice()
 {
-    for (cWindow* pControl : std::initializer_list<cWindow*>{m_pMask, m_pVideoBG, m_pScrollBar, m_pUpButton})
+    for (cWindow* pControl :
+         std::initializer_list<cWindow*>{m_pMask.get(), m_pVideoBG.get(), m_pScrollBar.get(), m_pUpButton.get()})
         if (pControl != nullptr)
             pControl->ResetDevice();
     for (int i = 0; i < m_nCount; ++i)

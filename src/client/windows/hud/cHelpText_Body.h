@@ -6,6 +6,9 @@
 
 #include "client/table/CsHelp.h"
 #include "client/ui/UITypes.h"
+#include "client/ui/cButton.h"
+#include "client/ui/cScrollBar.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "engine/main/scene/NiStencilProperty.h"
 #include "engine/system/NiMemObject.h"
@@ -13,9 +16,6 @@
 #include <cstdint>
 #include <memory>
 
-class cButton;
-class cScrollBar;
-class cSprite;
 class cWindow;
 
 class cHelpText_Body : public NiMemObject
@@ -48,12 +48,11 @@ public:
     struct sBODY_IMAGE : public sBODY_BASE
     {
         sBODY_IMAGE(const CsHelp::sIMAGE* pImage, NiStencilProperty* pStencil);
-        ~sBODY_IMAGE() override;
         void Render(int x, int y, cSprite* pVideoBG) override;
         void ResetDevice() override;
         const CsHelp::sIMAGE& Image() const { return *static_cast<const CsHelp::sIMAGE*>(pElement); }
         bool IsVideo() const { return Image().nClickable == kVideo; }
-        cSprite* pSprite = nullptr;  // pictures only
+        std::unique_ptr<cSprite> pSprite; // pictures only
     };
     static constexpr int32_t kVideo = 1;  // an image element's kind
 
@@ -95,25 +94,25 @@ public:
     const CsHelp::sPAGE* GetPage() const { return m_pPage; }
     int GetElementCount() const { return m_nCount; }
     int GetElementCapacity() const { return m_nCapacity; }
-    sBODY_BASE* GetElement(int n) const { return n >= 0 && n < m_nCount ? m_ppElements[n] : nullptr; }
-    cSprite* GetMask() const { return m_pMask; }
-    cSprite* GetVideoBG() const { return m_pVideoBG; }
-    cScrollBar* GetScrollBar() const { return m_pScrollBar; }
-    cButton* GetUpButton() const { return m_pUpButton; }
+    sBODY_BASE* GetElement(int n) const { return n >= 0 && n < m_nCount ? m_ppElements[n].get() : nullptr; }
+    cSprite* GetMask() const { return m_pMask.get(); }
+    cSprite* GetVideoBG() const { return m_pVideoBG.get(); }
+    cScrollBar* GetScrollBar() const { return m_pScrollBar.get(); }
+    cButton* GetUpButton() const { return m_pUpButton.get(); }
 
 private:
-    void AddElement(sBODY_BASE* pElement);
+    void AddElement(std::unique_ptr<sBODY_BASE> pElement);
     bool HasElementOf(const CsHelp::sELEMENT* pElement) const;
 
     const CsHelp::sPAGE* m_pPage = nullptr;
     // One slot at first, doubling when full.
-    std::unique_ptr<sBODY_BASE*[]> m_ppElements;
+    std::unique_ptr<std::unique_ptr<sBODY_BASE>[]> m_ppElements;
     int m_nCount = 0;
     int m_nCapacity = 0;
     NiStencilPropertyPtr m_spMaskStencil;
     NiStencilPropertyPtr m_spPictureStencil;
-    cSprite* m_pMask = nullptr;
-    cSprite* m_pVideoBG = nullptr;
-    cScrollBar* m_pScrollBar = nullptr;
-    cButton* m_pUpButton = nullptr;
+    std::unique_ptr<cSprite> m_pMask;
+    std::unique_ptr<cSprite> m_pVideoBG;
+    std::unique_ptr<cScrollBar> m_pScrollBar;
+    std::unique_ptr<cButton> m_pUpButton;
 };

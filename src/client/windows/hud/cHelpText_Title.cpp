@@ -3,6 +3,8 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kSelectW = 86, kSelectH = 22, kSecondCellY = 24;
@@ -13,15 +15,10 @@ constexpr float kGrey = 0.98f;
 
 } // namespace
 
-cHelpText_Title::~cHelpText_Title()
-{
-    Delete();
-}
-
 void cHelpText_Title::Create()
 {
     Delete();
-    m_pSelect = new cSprite;
+    m_pSelect = std::make_unique<cSprite>();
     m_pSelect->Init(nullptr, 0, 0, kSelectW, kSelectH, "Help\\Title_Sel.tga", false, 1.0f, 1.0f, 1.0f);
     if (g_pHelp == nullptr)
         return;
@@ -30,25 +27,18 @@ void cHelpText_Title::Create()
         kInfo.InitDefaultFont(kTextSize, kGrey, kGrey, kGrey);
         kInfo.SetText(pHelp->kHeader.szTitle);
         sENTRY kEntry;
-        kEntry.pText = new cText;
+        kEntry.pText = std::make_unique<cText>();
         kEntry.pText->Init(nullptr, 0, 0, kInfo, false);
         kEntry.pRecord = pHelp.get();
-        m_kEntries.push_back(kEntry);
+        m_kEntries.push_back(std::move(kEntry));
     }
 }
 
 void cHelpText_Title::Delete()
 {
-    for (sENTRY& kEntry : m_kEntries) {
-        kEntry.pText->Delete();
-        delete kEntry.pText;
-    }
     m_kEntries.clear();
     m_nSelected = kNone;
-    if (m_pSelect != nullptr)
-        m_pSelect->Delete();
-    delete m_pSelect;
-    m_pSelect = nullptr;
+    m_pSelect.reset();
 }
 
 void cHelpText_Title::Render(int x, int y)

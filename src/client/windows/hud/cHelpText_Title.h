@@ -3,13 +3,13 @@
 // the selection image behind every entry (cell 0 for the selected one, cell 1 for the others).
 
 #include "client/table/CsHelp.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cText.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-class cSprite;
-class cText;
 
 class cHelpText_Title : public NiMemObject
 {
@@ -19,12 +19,11 @@ public:
 
     struct sENTRY
     {
-        cText* pText = nullptr;
+        std::unique_ptr<cText> pText;
         const CsHelp::sHELP* pRecord = nullptr;
     };
 
     cHelpText_Title() = default;
-    ~cHelpText_Title();
     cHelpText_Title(const cHelpText_Title&) = delete;
     cHelpText_Title& operator=(const cHelpText_Title&) = delete;
 
@@ -43,10 +42,10 @@ public:
     int GetSelected() const { return m_nSelected; }
     int GetCount() const { return static_cast<int>(m_kEntries.size()); }
     const sENTRY& GetEntry(int nIndex) const { return m_kEntries[static_cast<size_t>(nIndex)]; }
-    cSprite* GetSelectImage() const { return m_pSelect; }
+    cSprite* GetSelectImage() const { return m_pSelect.get(); }
 
 private:
-    cSprite* m_pSelect = nullptr;
+    std::unique_ptr<cSprite> m_pSelect;
     std::vector<sENTRY> m_kEntries;
     int m_nSelected = kNone;
 };

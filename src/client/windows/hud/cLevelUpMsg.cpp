@@ -22,7 +22,7 @@ cLevelUpMsg::cLevelUpMsg()
 
 void cLevelUpMsg::AddLine(const std::wstring& kTamer, const std::wstring& kItem, const std::wstring& kLevel)
 {
-    auto* pLine = new sLINE;
+    auto pLine = std::make_unique<sLINE>();
     pLine->apText[0] = MakeText(kTamer, kPointSize, kBlue);
     pLine->apText[1] = MakeText(TranslateKorToEng(L"님이 "), kPointSize, kGrey);
     pLine->apText[2] = MakeText(kItem, kPointSize, kBlue);
@@ -32,7 +32,7 @@ void cLevelUpMsg::AddLine(const std::wstring& kTamer, const std::wstring& kItem,
     const int y = g_nScreenHeight / 5;
     PlaceRow(pLine->apText, 4, y + 25);
     PlaceRow(pLine->apText + 4, 2, y + 60);
-    AppendLine(pLine, true);
+    AppendLine(std::move(pLine), true);
 }
 
 int cLevelUpMsg::Update(float fElapsed)

@@ -83,8 +83,7 @@ void cMainBar::Destroy()
 {
     DeleteScript();
     m_apButton.fill(nullptr);
-    delete m_pStrip;
-    m_pStrip = nullptr;
+    m_pStrip.reset();
 }
 
 void cMainBar::Create(int nValue)
@@ -93,7 +92,7 @@ void cMainBar::Create(int nValue)
     if (!BeginCreate())
         return;
     InitScript("MainBar\\Main_SubBar.tga", 779, 735, 255, 33, false, ANCHOR_FAR_EDGE, ANCHOR_FAR_EDGE);
-    m_pStrip = new cSprite;
+    m_pStrip = std::make_unique<cSprite>();
     m_pStrip->Init(GetRoot(), -1765, 17, 1920, 16, "MainBar\\Main_Bar.tga", false, 1.0f, 1.0f, 1.0f);
     for (int i = 0; i < BUTTON_COUNT; ++i)
         m_apButton[static_cast<size_t>(i)] = AddButton(kButtons[i].x, 4, kButtonSize, kButtonSize, 0, kButtonCell,

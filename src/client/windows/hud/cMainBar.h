@@ -6,11 +6,12 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
 #include <array>
+#include <memory>
 
 class cButton;
-class cSprite;
 
 class cMainBar : public cBaseWindow
 {
@@ -45,7 +46,7 @@ public:
     // Enables or disables one button (the partner's death and return switch the seal master).
     void SetButtonEnable(int nIndex, bool bEnable);
     cButton* GetButton(int nIndex) const;
-    cSprite* GetStrip() const { return m_pStrip; }
+    cSprite* GetStrip() const { return m_pStrip.get(); }
 
 private:
     void OnClick(int nIndex);
@@ -53,6 +54,6 @@ private:
     void ToggleBag();
     void ToggleEncyclopedia();
 
-    cSprite* m_pStrip = nullptr;  // owned
+    std::unique_ptr<cSprite> m_pStrip;                // owned
     std::array<cButton*, BUTTON_COUNT> m_apButton{};  // the control list owns them
 };

@@ -6,6 +6,7 @@
 #include "client/ui/cProgressBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/cTooltip.h"
 #include "client/world/CDataMng.h"
@@ -19,19 +20,6 @@ namespace {
 const CsRect kItemArea = {2, 78, 24, 100};
 const CsRect kExpArea = {55, 52, 212, 62};
 constexpr int kItemTooltipWidth = 210;
-
-cSprite* MakeSprite(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(pParent, x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    return pSprite;
-}
-
-template <class T> void DeleteOwned(T*& p)
-{
-    delete p;
-    p = nullptr;
-}
 
 } // namespace
 
@@ -50,14 +38,14 @@ void cMainPelkoWindow::Destroy()
 {
     DeleteScript();
     m_pName = m_pLevel = m_pExpText = m_pCount = nullptr;
-    DeleteOwned(m_pFrame);
-    DeleteOwned(m_pSpecialFrame);
-    DeleteOwned(m_pBadge);
-    DeleteOwned(m_pSpecialBadge);
-    DeleteOwned(m_pBlinkMask);
-    DeleteOwned(m_pHealthBar);
-    DeleteOwned(m_pDSBar);
-    DeleteOwned(m_pExpBar);
+    m_pFrame.reset();
+    m_pSpecialFrame.reset();
+    m_pBadge.reset();
+    m_pSpecialBadge.reset();
+    m_pBlinkMask.reset();
+    m_pHealthBar.reset();
+    m_pDSBar.reset();
+    m_pExpBar.reset();
 }
 
 void cMainPelkoWindow::Create(int nValue)
@@ -66,11 +54,11 @@ void cMainPelkoWindow::Create(int nValue)
     if (!BeginCreate())
         return;
     InitScript(nullptr, 22, 96, 214, 65, false);
-    m_pFrame = MakeSprite(GetRoot(), 0, 0, 214, 65, "TargetWindow\\PelkoTarget.tga");
-    m_pSpecialFrame = MakeSprite(GetRoot(), 0, 0, 214, 65, "TargetWindow\\PelkoTarget_X.tga");
-    m_pBlinkMask = MakeSprite(GetRoot(), 0, 0, 214, 65, "TargetWindow\\PelkoTarget_Mask.tga");
-    m_pBadge = MakeSprite(GetRoot(), -5, 42, 28, 27, "TargetWindow\\PelknMonsterlevel.tga");
-    m_pSpecialBadge = MakeSprite(GetRoot(), -5, 42, 28, 27, "TargetWindow\\PelknMonsterlevel_X.tga");
+    m_pFrame = MakeOwnedSprite(GetRoot(), 0, 0, 214, 65, "TargetWindow\\PelkoTarget.tga");
+    m_pSpecialFrame = MakeOwnedSprite(GetRoot(), 0, 0, 214, 65, "TargetWindow\\PelkoTarget_X.tga");
+    m_pBlinkMask = MakeOwnedSprite(GetRoot(), 0, 0, 214, 65, "TargetWindow\\PelkoTarget_Mask.tga");
+    m_pBadge = MakeOwnedSprite(GetRoot(), -5, 42, 28, 27, "TargetWindow\\PelknMonsterlevel.tga");
+    m_pSpecialBadge = MakeOwnedSprite(GetRoot(), -5, 42, 28, 27, "TargetWindow\\PelknMonsterlevel_X.tga");
 
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(9, 0.98f, 0.98f, 0.98f);
@@ -113,11 +101,11 @@ void cMainPelkoWindow::Update(float* pfElapsed)
         wchar_t szText[64] = {};
         hud_frames::FormatLevel(szText, std::size(szText), kGauges.nLevel);
         m_pLevel->SetText(szText);
-        hud_frames::SetBar(m_pHealthBar, kGauges.nMaxHP, kGauges.nHP);
-        hud_frames::SetBar(m_pDSBar, kGauges.nMaxDS, kGauges.nDS);
+        hud_frames::SetBar(m_pHealthBar.get(), kGauges.nMaxHP, kGauges.nHP);
+        hud_frames::SetBar(m_pDSBar.get(), kGauges.nMaxDS, kGauges.nDS);
         m_nExp = kGauges.nExp;
         m_nNeededExp = hud_frames::NeededPartnerExp(kGauges.nLevel);
-        hud_frames::SetExpBar(m_pExpBar, m_nExp, m_nNeededExp);
+        hud_frames::SetExpBar(m_pExpBar.get(), m_nExp, m_nNeededExp);
         hud_frames::FormatExpPercent(szText, std::size(szText), m_nExp, m_nNeededExp);
         m_pExpText->SetText(szText);
     }
@@ -180,13 +168,13 @@ void cMainPelkoWindow::Render()
     const CsPoint kRoot = GetRootClient();
     const bool bSpecial = IsSpecial();
     if (m_pPelko != nullptr) {
-        (bSpecial ? m_pSpecialFrame : m_pFrame)->Render();
+        (bSpecial ? m_pSpecialFrame.get() : m_pFrame.get())->Render();
         if (m_bBlink && m_fBlinkAlpha >= 0.0f) {
             m_pBlinkMask->SetColorA(1.0f, 1.0f, 1.0f, m_fBlinkAlpha);
             m_pBlinkMask->Render();
         }
         hud_frames::RenderPortrait(m_pPelko, kRoot.x + 4, kRoot.y + 4, 57, 57);
-        (bSpecial ? m_pSpecialBadge : m_pBadge)->Render();
+        (bSpecial ? m_pSpecialBadge.get() : m_pBadge.get())->Render();
     }
     const int32_t nSlot = hud_frames::BattleTagSlot();
     if (m_pCount != nullptr) {
@@ -208,8 +196,9 @@ void cMainPelkoWindow::ResetDevice()
     ResetDeviceScript();
     if (m_pFrame == nullptr)
         return;
-    for (cSprite* pSprite : {m_pFrame, m_pSpecialFrame, m_pBadge, m_pSpecialBadge, m_pBlinkMask})
+    for (cSprite* pSprite :
+         {m_pFrame.get(), m_pSpecialFrame.get(), m_pBadge.get(), m_pSpecialBadge.get(), m_pBlinkMask.get()})
         pSprite->ResetDevice();
-    for (cProgressBar* pBar : {m_pHealthBar, m_pDSBar, m_pExpBar})
+    for (cProgressBar* pBar : {m_pHealthBar.get(), m_pDSBar.get(), m_pExpBar.get()})
         pBar->ResetDevice();
 }

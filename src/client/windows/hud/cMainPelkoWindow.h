@@ -7,12 +7,13 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cProgressBar.h"
+#include "client/ui/cSprite.h"
 
 #include <cstdint>
+#include <memory>
 
 class CsC_AvObject;
-class cProgressBar;
-class cSprite;
 class cText;
 
 class cMainPelkoWindow : public cBaseWindow
@@ -46,7 +47,7 @@ public:
     // A partner of a special evolution type (its creature record's type 11 to 16).
     bool IsSpecial() const;
 
-    cProgressBar* GetHealthBar() const { return m_pHealthBar; }
+    cProgressBar* GetHealthBar() const { return m_pHealthBar.get(); }
     cText* GetLevelText() const { return m_pLevel; }
     cText* GetNameText() const { return m_pName; }
     cText* GetExpText() const { return m_pExpText; }
@@ -54,18 +55,18 @@ public:
 
 private:
     CsC_AvObject* m_pPelko = nullptr;  // not owned
-    cSprite* m_pFrame = nullptr;       // the sprites and bars are owned
-    cSprite* m_pSpecialFrame = nullptr;
-    cSprite* m_pBadge = nullptr;
-    cSprite* m_pSpecialBadge = nullptr;
-    cSprite* m_pBlinkMask = nullptr;
+    std::unique_ptr<cSprite> m_pFrame; // the sprites and bars are owned
+    std::unique_ptr<cSprite> m_pSpecialFrame;
+    std::unique_ptr<cSprite> m_pBadge;
+    std::unique_ptr<cSprite> m_pSpecialBadge;
+    std::unique_ptr<cSprite> m_pBlinkMask;
     float m_fBlinkAlpha = -1.0f;
     bool m_bBlinkFalling = true;
     bool m_bBlink = false;
     uint8_t m_bBattle = 0;
-    cProgressBar* m_pHealthBar = nullptr;
-    cProgressBar* m_pDSBar = nullptr;
-    cProgressBar* m_pExpBar = nullptr;
+    std::unique_ptr<cProgressBar> m_pHealthBar;
+    std::unique_ptr<cProgressBar> m_pDSBar;
+    std::unique_ptr<cProgressBar> m_pExpBar;
     cText* m_pName = nullptr;  // the text list owns them
     cText* m_pLevel = nullptr;
     cText* m_pExpText = nullptr;

@@ -25,8 +25,7 @@ void cMessageBox::Destroy()
     m_pCancelButton = nullptr;
     DeleteScript();
     m_kBody.Delete();
-    delete m_pTimerBar;
-    m_pTimerBar = nullptr;
+    m_pTimerBar.reset();
 }
 
 void cMessageBox::Render()

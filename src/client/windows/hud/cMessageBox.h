@@ -14,12 +14,13 @@
 // Esc and button-release rules).
 
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cProgressBar.h"
 #include "client/ui/cStringList.h"
 
 #include <list>
+#include <memory>
 
 class cButton;
-class cProgressBar;
 
 class cMessageBox : public cBaseWindow
 {
@@ -62,7 +63,7 @@ public:
     const cStringList& GetBody() const { return m_kBody; }
     cButton* GetOkButton() const { return m_pOkButton; }
     cButton* GetCancelButton() const { return m_pCancelButton; }
-    cProgressBar* GetTimerBar() const { return m_pTimerBar; }
+    cProgressBar* GetTimerBar() const { return m_pTimerBar.get(); }
     bool HasButtons() const { return m_pOkButton != nullptr || m_pCancelButton != nullptr; }
 
     // --- caller data ---
@@ -96,7 +97,7 @@ private:
     cStringList m_kBody;
     cButton* m_pOkButton = nullptr;      // in the controls, which own it
     cButton* m_pCancelButton = nullptr;  // in the controls, which own it
-    cProgressBar* m_pTimerBar = nullptr;  // owned
+    std::unique_ptr<cProgressBar> m_pTimerBar; // owned
     float m_fTimeLeft = 0.0f;
 };
 

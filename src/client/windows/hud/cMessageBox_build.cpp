@@ -114,7 +114,7 @@ void cMessageBox::Build(const wchar_t* szTitle, const wchar_t* szText, int nButt
 
 void cMessageBox::BuildTimerBar()
 {
-    m_pTimerBar = new cProgressBar;
+    m_pTimerBar = std::make_unique<cProgressBar>();
     m_pTimerBar->Init(m_pRoot, cProgressBar::DRAW_STRETCH, TIMER_BAR_X, m_ptSize.y - TIMER_BAR_BOTTOM_GAP,
                       m_ptSize.x - 19, TIMER_BAR_HEIGHT, 0, 0, TIMER_BAR_TEXTURE, false);
     m_pTimerBar->m_nRangeMin = 0;

@@ -48,10 +48,6 @@ cNoticeLines::~cNoticeLines()
 {
     for (sLINE& kLine : m_aRecords)
         kLine.kLines.Delete();
-    if (m_pStrip != nullptr) {
-        m_pStrip->Delete();
-        delete m_pStrip;
-    }
 }
 
 void cNoticeLines::Init(int nKind)
@@ -64,7 +60,7 @@ void cNoticeLines::Init(int nKind)
     for (sLINE& kLine : m_aRecords)
         m_kFree.push_back(&kLine);
     if (m_pStrip == nullptr)
-        m_pStrip = new cSprite;
+        m_pStrip = std::make_unique<cSprite>();
     m_pStrip->Init(nullptr, 0, 0, STRIP_WIDTH, STRIP_LINE_HEIGHT, "Region\\Region02.tga", false, 1.0f, 1.0f, 1.0f);
 }
 

@@ -4,12 +4,12 @@
 // translucent strip, older ones above it in small type. Panel 0 shows the message table's type-2 texts
 // and steps back (drawn fainter) while panel 1, which shows its type-5 texts, has lines. Main thread only.
 
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 
 #include <deque>
 #include <list>
-
-class cSprite;
+#include <memory>
 
 class cNoticeLines
 {
@@ -76,7 +76,7 @@ private:
     sLINE m_aRecords[LINE_COUNT];
     std::deque<sLINE*> m_kFree;
     std::list<sLINE*> m_kShown;
-    cSprite* m_pStrip = nullptr;
+    std::unique_ptr<cSprite> m_pStrip;
     double m_dDrawnTime = -1.0;  // the game time of the frame last drawn
 };
 

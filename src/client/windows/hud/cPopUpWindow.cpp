@@ -66,39 +66,32 @@ cPopUpWindow::~cPopUpWindow()
 void cPopUpWindow::DeleteControls()
 {
     m_kLines.Delete();
-    delete m_pFrame;
-    m_pFrame = nullptr;
-    delete m_pDivider;
-    m_pDivider = nullptr;
-    delete m_pSelectBar;
-    m_pSelectBar = nullptr;
-    for (cImage*& pImage : m_apChannelImage) {
-        delete pImage;
-        pImage = nullptr;
-    }
-    for (cSprite*& pIcon : m_apMenuIcon) {
-        delete pIcon;
-        pIcon = nullptr;
-    }
+    m_pFrame.reset();
+    m_pDivider.reset();
+    m_pSelectBar.reset();
+    for (std::unique_ptr<cImage>& pImage : m_apChannelImage)
+        pImage.reset();
+    for (std::unique_ptr<cSprite>& pIcon : m_apMenuIcon)
+        pIcon.reset();
 }
 
 void cPopUpWindow::Create()
 {
     DeleteControls();
-    m_pFrame = new cPopUp;
+    m_pFrame = std::make_unique<cPopUp>();
     m_pFrame->Init(nullptr, 0, 0, kFrameMargin, kFrameMargin, 16, 16, "Control_G\\Popup\\N2Dlg", "tga", false);
-    m_pDivider = new cSprite;
+    m_pDivider = std::make_unique<cSprite>();
     m_pDivider->InitDefaultColor(nullptr, 0, 0, 50, 1, "Control_G\\Popup\\N2Dlg_Line.tga", false);
-    m_pSelectBar = new cSprite;
+    m_pSelectBar = std::make_unique<cSprite>();
     m_pSelectBar->InitDefaultColor(nullptr, 0, 0, 220, kSelectBarHeight, "Talk\\Common_Seletbar.tga", false);
     const char* const kChannelFiles[] = {"Channel\\Image1.tga", "Channel\\Image2.tga"};
     for (size_t i = 0; i < m_apChannelImage.size(); ++i) {
-        m_apChannelImage[i] = new cImage;
+        m_apChannelImage[i] = std::make_unique<cImage>();
         m_apChannelImage[i]->InitDefaultColor(nullptr, 0, 0, 31, 17, kChannelFiles[i], false);
         m_apChannelImage[i]->SetTexToken(0, 17);
     }
     for (size_t i = 0; i < m_apMenuIcon.size(); ++i) {
-        m_apMenuIcon[i] = new cSprite;
+        m_apMenuIcon[i] = std::make_unique<cSprite>();
         m_apMenuIcon[i]->InitDefaultColor(nullptr, 0, 0, 26, 26, kMenuIconFiles[i], false);
     }
     m_bShown = false;
@@ -211,7 +204,7 @@ void cPopUpWindow::AddDividerLine()
 {
     m_kLines.AddTail(new cString);
     cString* pLine = new cString;
-    pLine->AddSprite(m_pDivider, -2, 0);
+    pLine->AddSprite(m_pDivider.get(), -2, 0);
     pLine->AddSizeY(8);
     m_kLines.AddTail(pLine);
 }

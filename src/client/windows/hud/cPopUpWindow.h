@@ -16,15 +16,16 @@
 
 #include "client/ui/IInterfaceHost.h"
 #include "client/ui/UITypes.h"
+#include "client/ui/cImage.h"
+#include "client/ui/cPopUp.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "engine/system/NiMemObject.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
-class cImage;
-class cPopUp;
-class cSprite;
 class cString;
 struct sINTERFACE_PART_HANDLERS;
 
@@ -103,8 +104,8 @@ public:
     CsPoint GetDrawnPos() const { return m_ptDrawn; }
     bool IsHover() const { return m_bHover; }
     CsPoint GetHoverPos() const { return m_ptHover; }
-    cSprite* GetSelectBar() const { return m_pSelectBar; }
-    cPopUp* GetFrame() const { return m_pFrame; }
+    cSprite* GetSelectBar() const { return m_pSelectBar.get(); }
+    cPopUp* GetFrame() const { return m_pFrame.get(); }
 
 private:
     using Builder = void (cPopUpWindow::*)();
@@ -171,9 +172,9 @@ private:
 
     void DeleteControls();
 
-    cPopUp* m_pFrame = nullptr;         // owned
-    cSprite* m_pDivider = nullptr;      // owned; lines hold it without owning it
-    cSprite* m_pSelectBar = nullptr;    // owned
+    std::unique_ptr<cPopUp> m_pFrame;      // owned
+    std::unique_ptr<cSprite> m_pDivider;   // owned; lines hold it without owning it
+    std::unique_ptr<cSprite> m_pSelectBar; // owned
     bool m_bHover = false;
     CsPoint m_ptHover;
     CsPoint m_ptDrawn;
@@ -187,8 +188,8 @@ private:
     bool m_bShown = false;
     int m_nTarget = 0;
     int m_nExtra = 0;
-    std::array<cImage*, 2> m_apChannelImage{};          // owned
-    std::array<cSprite*, MENU_ICON_COUNT> m_apMenuIcon{};  // owned
+    std::array<std::unique_ptr<cImage>, 2> m_apChannelImage;
+    std::array<std::unique_ptr<cSprite>, MENU_ICON_COUNT> m_apMenuIcon;
 };
 
 // The one menu, between the part's create and destroy; null otherwise.

@@ -116,9 +116,9 @@ void cPopUpWindow::MakeChannelMenu()
         pLine->SetWidth(kChannelColumn);
         // States 0-7 are the four load levels of the first image; anything else is the second's cell 1.
         if (nState <= 7)
-            pLine->InsertImage(m_apChannelImage[0], nState / 2);
+            pLine->InsertImage(m_apChannelImage[0].get(), nState / 2);
         else
-            pLine->InsertImage(m_apChannelImage[1], 1);
+            pLine->InsertImage(m_apChannelImage[1].get(), 1);
         pLine->AddSizeY(5);
     }
 }
@@ -193,7 +193,7 @@ void cPopUpWindow::AddMainBarLine(int nValue, int nIcon, const wchar_t* szLabel,
         strText += L"]";
     }
     cString* pLine = NewLine(nValue);
-    pLine->AddSprite(m_apMenuIcon[static_cast<size_t>(nIcon)]);
+    pLine->AddSprite(m_apMenuIcon[static_cast<size_t>(nIcon)].get());
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(9, 0.98f, 0.98f, 0.98f);
     kInfo.SetText(strText);

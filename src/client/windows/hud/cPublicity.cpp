@@ -1,6 +1,5 @@
 #include "client/windows/hud/cPublicity.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cSprite.h"
@@ -24,14 +23,11 @@ cPublicity::~cPublicity()
 {
     if (IsCreated())
         Destroy();
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
 }
 
 bool cPublicity::BindContents()
 {
-    m_pContents = ::BindContents<CNeonDisplayContents>(this, {CNeonDisplayContents::kNotifyShowNext});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cPublicity::Destroy()
@@ -63,13 +59,13 @@ void cPublicity::ShowNext()
 {
     if (m_pLines != nullptr)
         m_pLines->RemoveAllItem();
-    m_kShownText = m_pContents != nullptr ? m_pContents->PopText() : std::wstring();
+    m_kShownText = m_kContents != nullptr ? m_kContents->PopText() : std::wstring();
     if (!m_kShownText.empty()) {
         LayoutText(m_kShownText);
         m_bShowing = true;
     }
-    if (!m_bShowing && m_pContents != nullptr)
-        m_pContents->CloseBanner();
+    if (!m_bShowing && m_kContents != nullptr)
+        m_kContents->CloseBanner();
 }
 
 void cPublicity::LayoutText(const std::wstring& kText)
@@ -132,7 +128,5 @@ void cPublicity::CloseInternal()
     if (m_pLines != nullptr)
         m_pLines->RemoveAllItem();
     cBaseWindow::CloseInternal();
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
-    m_pContents = nullptr;
+    m_kContents.Unbind();
 }

@@ -5,6 +5,7 @@
 // manager does not draw it: the in-game flow does.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
@@ -24,7 +25,7 @@ public:
     static constexpr const char* kBackground = "CommonUI\\bg_notice.tga";
 
     cPublicity() = default;
-    ~cPublicity() override; // deletes its controls and leaves the content's observers
+    ~cPublicity() override; // deletes its controls
 
     bool BindContents() override;
     int GetWindowType() const override { return kWindowType; }
@@ -49,7 +50,7 @@ public:
     cSprite* GetBackground() const { return m_pBackground; }
 
 private:
-    CNeonDisplayContents* m_pContents = nullptr;
+    ContentsBinding<CNeonDisplayContents> m_kContents{this, {CNeonDisplayContents::kNotifyShowNext}};
     bool m_bShowing = false;
     float m_fElapsed = 0.0f;
     std::wstring m_kShownText;

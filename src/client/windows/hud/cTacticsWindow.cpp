@@ -7,6 +7,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/hud/cPopUpWindow.h"
@@ -21,11 +22,9 @@ constexpr int kSize = 36;
 constexpr int kTooltipWidth = 140;
 constexpr int kMenuExtraWidth = 120;
 
-cSprite* MakeOverlay(cWindow* pParent, const char* pcTexture)
+std::unique_ptr<cSprite> MakeOverlay(cWindow* pParent, const char* pcTexture)
 {
-    auto* pSprite = new cSprite;
-    pSprite->Init(pParent, 0, 0, kSize, kSize, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    return pSprite;
+    return MakeOwnedSprite(pParent, 0, 0, kSize, kSize, pcTexture);
 }
 
 int OpenPlaces()
@@ -49,10 +48,8 @@ cTacticsWindow::~cTacticsWindow()
 void cTacticsWindow::Destroy()
 {
     DeleteScript();
-    for (cSprite** pp : {&m_pPortrait, &m_pActiveFrame, &m_pDeadMask, &m_pLock}) {
-        delete *pp;
-        *pp = nullptr;
-    }
+    for (std::unique_ptr<cSprite>* pp : {&m_pPortrait, &m_pActiveFrame, &m_pDeadMask, &m_pLock})
+        pp->reset();
 }
 
 void cTacticsWindow::Create(int nSlot)
@@ -69,8 +66,7 @@ void cTacticsWindow::Create(int nSlot)
 
 void cTacticsWindow::SetTactics(uint32_t nCreatureID)
 {
-    delete m_pPortrait;
-    m_pPortrait = nullptr;
+    m_pPortrait.reset();
     m_nCreatureID = nCreatureID;
     m_bDimmed = false;
     m_bActive = false;
@@ -80,7 +76,7 @@ void cTacticsWindow::SetTactics(uint32_t nCreatureID)
     if (pRecord == nullptr)
         return;
     const std::string strPath = g_pModelTable->GetLargeIconPath(pRecord->nModelId);
-    m_pPortrait = new cSprite;
+    m_pPortrait = std::make_unique<cSprite>();
     m_pPortrait->Init(GetRoot(), 2, 2, 32, 32, strPath.c_str(), false, 0.98f, 0.98f, 0.98f, false);
 }
 
@@ -169,7 +165,7 @@ void cTacticsWindow::Render()
 void cTacticsWindow::ResetDevice()
 {
     ResetDeviceScript();
-    for (cSprite* pSprite : {m_pPortrait, m_pActiveFrame, m_pDeadMask, m_pLock})
+    for (cSprite* pSprite : {m_pPortrait.get(), m_pActiveFrame.get(), m_pDeadMask.get(), m_pLock.get()})
         if (pSprite != nullptr)
             pSprite->ResetDevice();
 }

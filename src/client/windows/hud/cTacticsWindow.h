@@ -6,10 +6,10 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
 #include <cstdint>
-
-class cSprite;
+#include <memory>
 
 class cTacticsWindow : public cBaseWindow
 {
@@ -41,7 +41,7 @@ public:
     int GetSlot() const { return m_nSlot; }
     uint32_t GetCreatureID() const { return m_nCreatureID; }
     bool IsDimmed() const { return m_bDimmed; }
-    cSprite* GetPortrait() const { return m_pPortrait; }
+    cSprite* GetPortrait() const { return m_pPortrait.get(); }
     // What Render draws over the slot: the lock (the place is not opened) or the dead mask.
     bool IsLocked() const;
     bool ShowsDeadMask() const;
@@ -49,11 +49,11 @@ public:
 private:
     int m_nSlot = 0;
     uint32_t m_nCreatureID = 0;
-    cSprite* m_pPortrait = nullptr;  // owned, like the three overlays
+    std::unique_ptr<cSprite> m_pPortrait; // owned, like the three overlays
     bool m_bActive = false;
     bool m_bDimmed = false;
     bool m_bMenuReady = false;
-    cSprite* m_pActiveFrame = nullptr;
-    cSprite* m_pDeadMask = nullptr;
-    cSprite* m_pLock = nullptr;
+    std::unique_ptr<cSprite> m_pActiveFrame;
+    std::unique_ptr<cSprite> m_pDeadMask;
+    std::unique_ptr<cSprite> m_pLock;
 };

@@ -40,18 +40,12 @@ void cTamerWindow::Destroy()
 {
     DeleteScript();
     m_pName = m_pLevel = m_pExpText = nullptr;
-    delete m_pFrame;
-    m_pFrame = nullptr;
-    for (cProgressBar*& pBar : m_apHealth) {
-        delete pBar;
-        pBar = nullptr;
-    }
-    delete m_pDSBar;
-    m_pDSBar = nullptr;
-    delete m_pExpBar;
-    m_pExpBar = nullptr;
-    delete m_pLeaderMark;
-    m_pLeaderMark = nullptr;
+    m_pFrame.reset();
+    for (std::unique_ptr<cProgressBar>& pBar : m_apHealth)
+        pBar.reset();
+    m_pDSBar.reset();
+    m_pExpBar.reset();
+    m_pLeaderMark.reset();
 }
 
 void cTamerWindow::Create(int nValue)
@@ -60,7 +54,7 @@ void cTamerWindow::Create(int nValue)
     if (!BeginCreate())
         return;
     InitScript(nullptr, 0, 0, 236, 96, false);
-    m_pFrame = new cSprite;
+    m_pFrame = std::make_unique<cSprite>();
     m_pFrame->Init(GetRoot(), 0, 0, 236, 96, "TargetWindow\\TamerTarget.tga", false, 1.0f, 1.0f, 1.0f);
     AddSprite(0, 69, 35, 35, "TargetWindow\\TamerLevel.tga");
 
@@ -79,7 +73,7 @@ void cTamerWindow::Create(int nValue)
         m_apHealth[static_cast<size_t>(i)] = hud_frames::MakeBar(GetRoot(), kBarX, kHealthY, kBarWidth, kBarHeight, kHealthFiles[i]);
     m_pDSBar = hud_frames::MakeBar(GetRoot(), kBarX, 64, kBarWidth, kBarHeight, "TargetWindow\\DsBar1.tga");
     m_pExpBar = hud_frames::MakeBar(GetRoot(), 87, 79, 146, 5, "TargetWindow\\Expbar.tga");
-    m_pLeaderMark = new cSprite;
+    m_pLeaderMark = std::make_unique<cSprite>();
     m_pLeaderMark->Init(GetRoot(), 4, 5, 22, 25, "Party\\Host.tga", false, 1.0f, 1.0f, 1.0f);
     m_bLeaderMark = false;
     if (m_pTamer != nullptr)
@@ -107,15 +101,15 @@ void cTamerWindow::Update(float* pfElapsed)
     wchar_t szText[64] = {};
     hud_frames::FormatLevel(szText, std::size(szText), kGauges.nLevel);
     m_pLevel->SetText(szText);
-    hud_frames::SetBar(m_apHealth[HP_CURRENT_OVER], kGauges.nMaxHP, kGauges.nHP);
-    hud_frames::SetBar(m_apHealth[HP_CURRENT], kGauges.nMaxHP, kGauges.nHP);
-    hud_frames::SetBar(m_apHealth[HP_TRAIL], kGauges.nMaxHP, kGauges.nTrailingHP);
+    hud_frames::SetBar(m_apHealth[HP_CURRENT_OVER].get(), kGauges.nMaxHP, kGauges.nHP);
+    hud_frames::SetBar(m_apHealth[HP_CURRENT].get(), kGauges.nMaxHP, kGauges.nHP);
+    hud_frames::SetBar(m_apHealth[HP_TRAIL].get(), kGauges.nMaxHP, kGauges.nTrailingHP);
     m_nCurrentHP = kGauges.nHP;
     m_nTrailingHP = kGauges.nTrailingHP;
-    hud_frames::SetBar(m_pDSBar, kGauges.nMaxDS, kGauges.nDS);
+    hud_frames::SetBar(m_pDSBar.get(), kGauges.nMaxDS, kGauges.nDS);
     m_nExp = kGauges.nExp;
     m_nNeededExp = hud_frames::NeededTamerExp(kGauges.nLevel);
-    hud_frames::SetExpBar(m_pExpBar, m_nExp, m_nNeededExp);
+    hud_frames::SetExpBar(m_pExpBar.get(), m_nExp, m_nNeededExp);
     hud_frames::FormatExpPercent(szText, std::size(szText), m_nExp, m_nNeededExp);
     m_pExpText->SetText(szText);
 }
@@ -123,8 +117,8 @@ void cTamerWindow::Update(float* pfElapsed)
 std::array<cProgressBar*, 2> cTamerWindow::GetHealthDrawOrder() const
 {
     if (m_nTrailingHP < m_nCurrentHP)
-        return {m_apHealth[HP_CURRENT], m_apHealth[HP_TRAIL]};
-    return {m_apHealth[HP_TRAIL], m_apHealth[HP_CURRENT_OVER]};
+        return {m_apHealth[HP_CURRENT].get(), m_apHealth[HP_TRAIL].get()};
+    return {m_apHealth[HP_TRAIL].get(), m_apHealth[HP_CURRENT_OVER].get()};
 }
 
 int cTamerWindow::Update_ForMouse()
@@ -194,7 +188,7 @@ void cTamerWindow::ResetDevice()
     if (m_pFrame == nullptr)
         return;
     m_pFrame->ResetDevice();
-    for (cProgressBar* pBar : m_apHealth)
+    for (const std::unique_ptr<cProgressBar>& pBar : m_apHealth)
         pBar->ResetDevice();
     m_pDSBar->ResetDevice();
     m_pExpBar->ResetDevice();

@@ -7,12 +7,13 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cProgressBar.h"
+#include "client/ui/cSprite.h"
 
 #include <array>
+#include <memory>
 
 class CsC_AvObject;
-class cProgressBar;
-class cSprite;
 class cText;
 
 class cTamerWindow : public cBaseWindow
@@ -41,13 +42,13 @@ public:
     void SetPartyLeaderMark(bool bShow);
 
     CsC_AvObject* GetTamer() const { return m_pTamer; }
-    cProgressBar* GetHealthBar(int nBar) const { return m_apHealth[static_cast<size_t>(nBar)]; }
-    cProgressBar* GetDSBar() const { return m_pDSBar; }
-    cProgressBar* GetExpBar() const { return m_pExpBar; }
+    cProgressBar* GetHealthBar(int nBar) const { return m_apHealth[static_cast<size_t>(nBar)].get(); }
+    cProgressBar* GetDSBar() const { return m_pDSBar.get(); }
+    cProgressBar* GetExpBar() const { return m_pExpBar.get(); }
     cText* GetNameText() const { return m_pName; }
     cText* GetLevelText() const { return m_pLevel; }
     cText* GetExpText() const { return m_pExpText; }
-    cSprite* GetLeaderMark() const { return m_pLeaderMark; }
+    cSprite* GetLeaderMark() const { return m_pLeaderMark.get(); }
     bool IsLeaderMarkShown() const { return m_bLeaderMark; }
     // The two health bars in the order Render draws them: after healing (the trail below the current
     // health) the current bar with the trail over it, otherwise the trail with the current bar over it.
@@ -58,11 +59,11 @@ private:
     bool GetPartyState(bool& bLeader) const;
 
     CsC_AvObject* m_pTamer = nullptr;  // not owned
-    cSprite* m_pFrame = nullptr;       // owned
-    std::array<cProgressBar*, HP_BAR_COUNT> m_apHealth{};  // owned
-    cProgressBar* m_pDSBar = nullptr;                      // owned
-    cProgressBar* m_pExpBar = nullptr;                     // owned
-    cSprite* m_pLeaderMark = nullptr;                      // owned
+    std::unique_ptr<cSprite> m_pFrame; // owned
+    std::array<std::unique_ptr<cProgressBar>, HP_BAR_COUNT> m_apHealth;
+    std::unique_ptr<cProgressBar> m_pDSBar;  // owned
+    std::unique_ptr<cProgressBar> m_pExpBar; // owned
+    std::unique_ptr<cSprite> m_pLeaderMark;  // owned
     bool m_bLeaderMark = false;
     cText* m_pName = nullptr;     // the text list owns them
     cText* m_pLevel = nullptr;

@@ -9,6 +9,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
+#include "client/windows/OwnedControls.h"
 #include "client/windows/hud/HudFrameRecords.h"
 #include "client/windows/hud/HudFrameSupport.h"
 #include "client/windows/hud/cBuffInfo.h"
@@ -79,24 +80,15 @@ cBuffList* BuffListOf(CsC_AvObject* pObject)
     }
 }
 
-cSprite* MakeSprite(cWindow* pParent, int x, int y, int nWidth, int nHeight, const char* pcTexture)
+template <size_t N> void DeleteAll(std::array<std::unique_ptr<cSprite>, N>& kSprites)
 {
-    auto* pSprite = new cSprite;
-    pSprite->Init(pParent, x, y, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    return pSprite;
+    for (std::unique_ptr<cSprite>& p : kSprites)
+        p.reset();
 }
 
-template <size_t N> void DeleteAll(std::array<cSprite*, N>& kSprites)
+template <size_t N> void ResetAll(const std::array<std::unique_ptr<cSprite>, N>& kSprites)
 {
-    for (cSprite*& p : kSprites) {
-        delete p;
-        p = nullptr;
-    }
-}
-
-template <size_t N> void ResetAll(const std::array<cSprite*, N>& kSprites)
-{
-    for (cSprite* p : kSprites)
+    for (const std::unique_ptr<cSprite>& p : kSprites)
         p->ResetDevice();
 }
 
@@ -154,24 +146,20 @@ void cTargetWindow::Destroy()
 {
     DeleteScript();
     m_pTitle = m_pName = m_pLevel = nullptr;
-    for (cSprite** pp : {&m_pFrame, &m_pFrameTitle, &m_pMarkC, &m_pMarkB, &m_pBadge, &m_pBadgeC, &m_pBadgeB,
-                         &m_pNoTargetMask, &m_pOwnedMask, &m_pCountBack, &m_pCountMask}) {
-        delete *pp;
-        *pp = nullptr;
-    }
+    for (std::unique_ptr<cSprite>* pp :
+         {&m_pFrame, &m_pFrameTitle, &m_pMarkC, &m_pMarkB, &m_pBadge, &m_pBadgeC,
+          &m_pBadgeB, &m_pNoTargetMask, &m_pOwnedMask, &m_pCountBack, &m_pCountMask})
+        pp->reset();
     DeleteAll(m_apCompare);
     DeleteAll(m_apArrow);
     DeleteAll(m_apClock);
     DeleteAll(m_apElementButton);
-    delete m_pHealthBar;
-    m_pHealthBar = nullptr;
-    delete m_pCountBar;
-    m_pCountBar = nullptr;
-    for (cString** pp : {&m_pAttributeLine, &m_pElementLine, &m_pTypeLine}) {
+    m_pHealthBar.reset();
+    m_pCountBar.reset();
+    for (std::unique_ptr<cString>* pp : {&m_pAttributeLine, &m_pElementLine, &m_pTypeLine}) {
         if (*pp != nullptr)
             (*pp)->Delete();
-        delete *pp;
-        *pp = nullptr;
+        pp->reset();
     }
 }
 
@@ -182,32 +170,32 @@ void cTargetWindow::Create(int nValue)
         return;
     InitScript(nullptr, DESIGN_X, 12, 223, 72, false, ANCHOR_CENTER, ANCHOR_NONE);
     cWindow* pRoot = GetRoot();
-    m_pFrame = MakeSprite(pRoot, 0, 0, 223, 65, "TargetWindow\\MonsterTarget.tga");
-    m_pFrameTitle = MakeSprite(pRoot, 0, 0, 223, 65, "TargetWindow\\MonsterTarget2.tga");
-    m_pMarkC = MakeSprite(pRoot, 152, -7, 77, 80, "TargetWindow\\CMonster_Mark.tga");
-    m_pMarkB = MakeSprite(pRoot, 152, -7, 77, 80, "TargetWindow\\BMonster_Mark.tga");
-    m_pBadge = MakeSprite(pRoot, 203, 46, 29, 29, "TargetWindow\\PelknMonsterlevel.tga");
-    m_pBadgeC = MakeSprite(pRoot, 203, 46, 29, 29, "TargetWindow\\CMonster_Level.tga");
-    m_pBadgeB = MakeSprite(pRoot, 203, 46, 29, 29, "TargetWindow\\BMonster_Level.tga");
-    m_pNoTargetMask = MakeSprite(pRoot, 0, 0, 232, 75, "TargetWindow\\Mask_1.tga");
+    m_pFrame = MakeOwnedSprite(pRoot, 0, 0, 223, 65, "TargetWindow\\MonsterTarget.tga");
+    m_pFrameTitle = MakeOwnedSprite(pRoot, 0, 0, 223, 65, "TargetWindow\\MonsterTarget2.tga");
+    m_pMarkC = MakeOwnedSprite(pRoot, 152, -7, 77, 80, "TargetWindow\\CMonster_Mark.tga");
+    m_pMarkB = MakeOwnedSprite(pRoot, 152, -7, 77, 80, "TargetWindow\\BMonster_Mark.tga");
+    m_pBadge = MakeOwnedSprite(pRoot, 203, 46, 29, 29, "TargetWindow\\PelknMonsterlevel.tga");
+    m_pBadgeC = MakeOwnedSprite(pRoot, 203, 46, 29, 29, "TargetWindow\\CMonster_Level.tga");
+    m_pBadgeB = MakeOwnedSprite(pRoot, 203, 46, 29, 29, "TargetWindow\\BMonster_Level.tga");
+    m_pNoTargetMask = MakeOwnedSprite(pRoot, 0, 0, 232, 75, "TargetWindow\\Mask_1.tga");
     m_pNoTargetMask->SetColorA(1.0f, 1.0f, 1.0f, 0.6f);
-    m_pOwnedMask = MakeSprite(pRoot, 0, 0, 232, 75, "TargetWindow\\Mask_2.tga");
+    m_pOwnedMask = MakeOwnedSprite(pRoot, 0, 0, 232, 75, "TargetWindow\\Mask_2.tga");
     m_pOwnedMask->SetColorA(1.0f, 1.0f, 1.0f, 0.6f);
     const char* const kCompare[5] = {"PelkoStatus\\Up.tga", "PelkoStatus\\Down.tga", "PelkoStatus\\Eq.tga",
                                      "PelkoStatus\\Best.tga", "PelkoStatus\\Worst.tga"};
     for (size_t i = 0; i < m_apCompare.size(); ++i)
-        m_apCompare[i] = MakeSprite(nullptr, 0, 0, 19, 19, kCompare[i]);
+        m_apCompare[i] = MakeOwnedSprite(nullptr, 0, 0, 19, 19, kCompare[i]);
     for (int i = 0; i < ELEMENT_COUNT; ++i)
-        m_apElementButton[static_cast<size_t>(i)] = MakeSprite(pRoot, kElementLeft + kElementPitch * i, 24, 27, 27,
-                                                               "PelkoStatus\\Element\\button_gold_small.tga");
-    m_apArrow[ARROW_UP] = MakeSprite(pRoot, -40, -6, 40, 20, "PelkoStatus\\Element\\data_arrow_up.tga");
-    m_apArrow[ARROW_LEFT] = MakeSprite(pRoot, -60, 14, 20, 40, "PelkoStatus\\Element\\data_arrow_left.tga");
-    m_apArrow[ARROW_DOWN] = MakeSprite(pRoot, -40, 54, 40, 20, "PelkoStatus\\Element\\data_arrow_down.tga");
-    m_pCountBack = MakeSprite(pRoot, 150, 79, 79, 15, "TargetWindow\\Time\\TimeBar_BG.tga");
-    m_pCountMask = MakeSprite(pRoot, 150, 79, 79, 15, "TargetWindow\\Time\\TimeBar_BGMask.tga");
+        m_apElementButton[static_cast<size_t>(i)] = MakeOwnedSprite(pRoot, kElementLeft + kElementPitch * i, 24, 27, 27,
+                                                                    "PelkoStatus\\Element\\button_gold_small.tga");
+    m_apArrow[ARROW_UP] = MakeOwnedSprite(pRoot, -40, -6, 40, 20, "PelkoStatus\\Element\\data_arrow_up.tga");
+    m_apArrow[ARROW_LEFT] = MakeOwnedSprite(pRoot, -60, 14, 20, 40, "PelkoStatus\\Element\\data_arrow_left.tga");
+    m_apArrow[ARROW_DOWN] = MakeOwnedSprite(pRoot, -40, 54, 40, 20, "PelkoStatus\\Element\\data_arrow_down.tga");
+    m_pCountBack = MakeOwnedSprite(pRoot, 150, 79, 79, 15, "TargetWindow\\Time\\TimeBar_BG.tga");
+    m_pCountMask = MakeOwnedSprite(pRoot, 150, 79, 79, 15, "TargetWindow\\Time\\TimeBar_BGMask.tga");
     m_pCountBar = hud_frames::MakeBar(pRoot, 153, 82, 73, 9, "TargetWindow\\Time\\TimeBar.tga");
     for (size_t i = 0; i < m_apClock.size(); ++i)
-        m_apClock[i] = MakeSprite(pRoot, 126, 76, 23, 23, kClockFiles[i]);
+        m_apClock[i] = MakeOwnedSprite(pRoot, 126, 76, 23, 23, kClockFiles[i]);
     m_pHealthBar = hud_frames::MakeBar(pRoot, 7, 40, 146, 8, "TargetWindow\\HpBar1.tga");
 
     cText::sTEXTINFO kInfo;
@@ -216,9 +204,9 @@ void cTargetWindow::Create(int nValue)
     m_pTitle = AddText(&kInfo, 80, 1);
     m_pName = AddText(&kInfo, 80, 15);
     m_pLevel = AddText(&kInfo, 217, 54);
-    m_pAttributeLine = new cString;
-    m_pElementLine = new cString;
-    m_pTypeLine = new cString;
+    m_pAttributeLine = std::make_unique<cString>();
+    m_pElementLine = std::make_unique<cString>();
+    m_pTypeLine = std::make_unique<cString>();
     if (m_pTarget != nullptr)
         SetTargetObject(m_pTarget);
 }
@@ -235,7 +223,7 @@ bool cTargetWindow::Close(bool bSound)
 
 void cTargetWindow::ClearLines()
 {
-    for (cString* pLine : {m_pAttributeLine, m_pElementLine, m_pTypeLine})
+    for (cString* pLine : {m_pAttributeLine.get(), m_pElementLine.get(), m_pTypeLine.get()})
         if (pLine != nullptr)
             pLine->Delete();
     m_anElementSlot = {-1, -1, -1};
@@ -353,15 +341,15 @@ void cTargetWindow::Update(float* pfElapsed)
         hud_frames::FormatLevel(szLevel, std::size(szLevel), kGauges.nLevel);
         m_pLevel->SetText(szLevel);
         if (kGauges.nHP == INT_MAX) {
-            hud_frames::SetBar(m_pHealthBar, INT_MAX, INT_MAX);
+            hud_frames::SetBar(m_pHealthBar.get(), INT_MAX, INT_MAX);
         } else {
             // A living target never shows an empty bar.
             const int nShown = m_pTarget->m_bDie == 0 ? std::max(kGauges.nHP, 3) : kGauges.nHP;
-            hud_frames::SetBar(m_pHealthBar, kGauges.nMaxHP, nShown);
+            hud_frames::SetBar(m_pHealthBar.get(), kGauges.nMaxHP, nShown);
         }
     }
     for (int i = 0; i < ELEMENT_COUNT; ++i)
-        if (cSprite* pButton = m_apElementButton[static_cast<size_t>(i)])
+        if (cSprite* pButton = m_apElementButton[static_cast<size_t>(i)].get())
             pButton->SetPos(kElementLeft + kElementPitch * i, 24);
     if (m_nArrow != ARROW_NONE && m_apArrow[static_cast<size_t>(m_nArrow)] != nullptr)
         m_apArrow[static_cast<size_t>(m_nArrow)]->SetPos(kArrowOrigin.x + kArrowOffset[m_nArrow].x,
@@ -382,7 +370,7 @@ void cTargetWindow::UpdateCountDown()
         return;
     const int nTotal = static_cast<int>(pMonster->GetLifeTime());
     const int nLeft = static_cast<int>(pMonster->GetExpireTime()) - net::GetGameServerTime();
-    hud_frames::SetBar(m_pCountBar, nTotal, nLeft);
+    hud_frames::SetBar(m_pCountBar.get(), nTotal, nLeft);
     if (nLeft != m_nShownSeconds && nLeft >= 1 && nLeft <= 5) {
         const wchar_t* szName = const_cast<CMonster*>(pMonster)->GetName();
         std::wstring strName = szName != nullptr ? szName : L"";
@@ -462,7 +450,7 @@ void cTargetWindow::Render()
     if (m_pFrame == nullptr)
         return;
     const CsPoint kRoot = GetRootClient();
-    (m_bHasTitle ? m_pFrameTitle : m_pFrame)->Render();
+    (m_bHasTitle ? m_pFrameTitle.get() : m_pFrame.get())->Render();
     if (m_pTarget == nullptr) {
         RenderScript();
         m_pBadge->Render();
@@ -476,12 +464,12 @@ void cTargetWindow::Render()
         hud_frames::RenderPortrait(m_pTarget, kRoot.x + 162, kRoot.y + 4, 57, 57);
         m_pLevel->SetVisible(m_nRank <= 1 || IsRankC(m_nRank) || m_nRank > 8);
         RenderScript();
-        (IsRankC(m_nRank) ? m_pBadgeC : IsRankB(m_nRank) ? m_pBadgeB : m_pBadge)->Render();
+        (IsRankC(m_nRank) ? m_pBadgeC.get() : IsRankB(m_nRank) ? m_pBadgeB.get() : m_pBadge.get())->Render();
         m_pHealthBar->Render();
         if (IsOwnedByOther())
             m_pOwnedMask->Render();
         for (int i = 0; i < m_nElementCount; ++i) {
-            cSprite* pButton = m_apElementButton[static_cast<size_t>(i)];
+            cSprite* pButton = m_apElementButton[static_cast<size_t>(i)].get();
             pButton->SetRotation(static_cast<float>(m_anAngle[static_cast<size_t>(i)]) * kPi / 180.0f, 13.5f,
                                  13.5f);
             pButton->Render();
@@ -505,8 +493,9 @@ void cTargetWindow::ResetDevice()
     ResetDeviceScript();
     if (m_pFrame == nullptr)
         return;
-    for (cSprite* p : {m_pFrame, m_pFrameTitle, m_pMarkC, m_pMarkB, m_pBadge, m_pBadgeC, m_pBadgeB, m_pNoTargetMask,
-                       m_pOwnedMask, m_pCountBack, m_pCountMask})
+    for (cSprite* p :
+         {m_pFrame.get(), m_pFrameTitle.get(), m_pMarkC.get(), m_pMarkB.get(), m_pBadge.get(), m_pBadgeC.get(),
+          m_pBadgeB.get(), m_pNoTargetMask.get(), m_pOwnedMask.get(), m_pCountBack.get(), m_pCountMask.get()})
         p->ResetDevice();
     ResetAll(m_apCompare);
     ResetAll(m_apArrow);
@@ -514,6 +503,6 @@ void cTargetWindow::ResetDevice()
     ResetAll(m_apElementButton);
     m_pHealthBar->ResetDevice();
     m_pCountBar->ResetDevice();
-    for (cString* pLine : {m_pAttributeLine, m_pElementLine, m_pTypeLine})
+    for (cString* pLine : {m_pAttributeLine.get(), m_pElementLine.get(), m_pTypeLine.get()})
         pLine->ResetDevice();
 }

@@ -8,14 +8,15 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cProgressBar.h"
+#include "client/ui/cSprite.h"
+#include "client/ui/cString.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CsC_AvObject;
-class cProgressBar;
-class cSprite;
-class cString;
 class cText;
 
 class cTargetWindow : public cBaseWindow
@@ -62,9 +63,9 @@ public:
     cText* GetNameText() const { return m_pName; }
     cText* GetTitleText() const { return m_pTitle; }
     cText* GetLevelText() const { return m_pLevel; }
-    cProgressBar* GetHealthBar() const { return m_pHealthBar; }
+    cProgressBar* GetHealthBar() const { return m_pHealthBar.get(); }
     bool IsCountDown() const { return m_bCountDown; }
-    cProgressBar* GetCountDownBar() const { return m_pCountBar; }
+    cProgressBar* GetCountDownBar() const { return m_pCountBar.get(); }
     // A monster owned by someone who is neither the player's tamer nor its partner.
     bool IsOwnedByOther() const;
 
@@ -78,24 +79,24 @@ private:
     cText* m_pTitle = nullptr;  // the text list owns them
     cText* m_pName = nullptr;
     cText* m_pLevel = nullptr;
-    cProgressBar* m_pHealthBar = nullptr;  // owned, like every sprite below
-    cSprite* m_pFrame = nullptr;
-    cSprite* m_pFrameTitle = nullptr;
-    cSprite* m_pMarkC = nullptr;
-    cSprite* m_pMarkB = nullptr;
-    cSprite* m_pBadge = nullptr;
-    cSprite* m_pBadgeC = nullptr;
-    cSprite* m_pBadgeB = nullptr;
-    cSprite* m_pNoTargetMask = nullptr;
-    cSprite* m_pOwnedMask = nullptr;
-    std::array<cSprite*, 5> m_apCompare{};  // kept for the rich-text lines
-    std::array<cSprite*, ELEMENT_COUNT> m_apElementButton{};
+    std::unique_ptr<cProgressBar> m_pHealthBar; // owned, like every sprite below
+    std::unique_ptr<cSprite> m_pFrame;
+    std::unique_ptr<cSprite> m_pFrameTitle;
+    std::unique_ptr<cSprite> m_pMarkC;
+    std::unique_ptr<cSprite> m_pMarkB;
+    std::unique_ptr<cSprite> m_pBadge;
+    std::unique_ptr<cSprite> m_pBadgeC;
+    std::unique_ptr<cSprite> m_pBadgeB;
+    std::unique_ptr<cSprite> m_pNoTargetMask;
+    std::unique_ptr<cSprite> m_pOwnedMask;
+    std::array<std::unique_ptr<cSprite>, 5> m_apCompare{}; // kept for the rich-text lines
+    std::array<std::unique_ptr<cSprite>, ELEMENT_COUNT> m_apElementButton{};
     std::array<int, ELEMENT_COUNT> m_anAngle{};
-    std::array<cSprite*, 3> m_apArrow{};
+    std::array<std::unique_ptr<cSprite>, 3> m_apArrow{};
     bool m_bHasTitle = false;
-    cString* m_pAttributeLine = nullptr;
-    cString* m_pElementLine = nullptr;
-    cString* m_pTypeLine = nullptr;
+    std::unique_ptr<cString> m_pAttributeLine;
+    std::unique_ptr<cString> m_pElementLine;
+    std::unique_ptr<cString> m_pTypeLine;
     std::array<int, ELEMENT_COUNT> m_anElementSlot{-1, -1, -1};
     std::array<int, ELEMENT_COUNT> m_anElementValue{};
     int m_nElementCount = 0;
@@ -104,11 +105,11 @@ private:
     int m_nMonsterType = 0;
     bool m_bCountDown = false;
     int m_nShownSeconds = -1;
-    cSprite* m_pCountBack = nullptr;
-    cProgressBar* m_pCountBar = nullptr;
-    cSprite* m_pCountMask = nullptr;
+    std::unique_ptr<cSprite> m_pCountBack;
+    std::unique_ptr<cProgressBar> m_pCountBar;
+    std::unique_ptr<cSprite> m_pCountMask;
     // The clock animation: ten frames of 0.1 s over four pictures (the first shown seven times).
-    std::array<cSprite*, 4> m_apClock{};
+    std::array<std::unique_ptr<cSprite>, 4> m_apClock{};
     int m_nClockFrame = 0;
     float m_fClockTimer = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "client/ui/cPopUp.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/OwnedControls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,12 +33,6 @@ uint16_t DataWordOf(const void* pData)
     return static_cast<uint16_t>(uFirst >> 17);
 }
 
-template <class T> void DeleteAndClear(T*& p)
-{
-    delete p;
-    p = nullptr;
-}
-
 } // namespace
 
 cTooltip::cTooltip() = default;
@@ -52,24 +47,22 @@ void cTooltip::Delete()
     m_kTimeLeft.clear();
     m_kTimeLeft.shrink_to_fit();
     m_nTimeLeftCapacity = 0;
-    DeleteAndClear(m_pFrame);
-    DeleteAndClear(m_pDivider);
-    DeleteAndClear(m_pUpArrow);
-    DeleteAndClear(m_pDownArrow);
-    DeleteAndClear(m_pEmptySlot);
-    DeleteAndClear(m_pMailIcon);
+    m_pFrame.reset();
+    m_pDivider.reset();
+    m_pUpArrow.reset();
+    m_pDownArrow.reset();
+    m_pEmptySlot.reset();
+    m_pMailIcon.reset();
     m_kMainLines.Delete();
     m_kSideLines.Delete();
 }
 
 void cTooltip::Create()
 {
-    m_pFrame = new cPopUp;
+    m_pFrame = std::make_unique<cPopUp>();
     m_pFrame->Init(nullptr, 0, 0, 10, 10, 16, 16, "Control_G\\Popup\\N2Dlg", "tga", false);
     auto MakeSprite = [](int nWidth, int nHeight, const char* pcFile) {
-        auto* pSprite = new cSprite;
-        pSprite->Init(nullptr, 0, 0, nWidth, nHeight, pcFile, false, 1.0f, 1.0f, 1.0f);
-        return pSprite;
+        return MakeOwnedSprite(nullptr, 0, 0, nWidth, nHeight, pcFile);
     };
     m_pDivider = MakeSprite(294, 1, "Control_G\\Popup\\N2Dlg_Line.tga");
     m_pUpArrow = MakeSprite(19, 19, "PelkoStatus\\Up.tga");
@@ -270,7 +263,7 @@ void cTooltip::ResetDevice()
         m_pFrame->ResetDevice();
     m_kMainLines.ResetDevice();
     m_kSideLines.ResetDevice();
-    for (cSprite* pSprite : {m_pUpArrow, m_pDownArrow, m_pMailIcon}) {
+    for (cSprite* pSprite : {m_pUpArrow.get(), m_pDownArrow.get(), m_pMailIcon.get()}) {
         if (pSprite != nullptr)
             pSprite->ResetDevice();
     }

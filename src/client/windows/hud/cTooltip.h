@@ -22,16 +22,17 @@
 #include "client/table/CsItemMng.h"
 #include "client/table/CsSkillMng.h"
 #include "client/ui/UITypes.h"
+#include "client/ui/cPopUp.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cText.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AdaptPartySystem;
-class cPopUp;
-class cSprite;
 
 class cTooltip : public NiMemObject
 {
@@ -244,7 +245,7 @@ public:
     cStringList& GetMainLines() { return m_kMainLines; }
     cStringList& GetSideLines() { return m_kSideLines; }
     const std::vector<sTIME_LEFT>& GetTimeLeftEntries() const { return m_kTimeLeft; }
-    cPopUp* GetFrame() const { return m_pFrame; }
+    cPopUp* GetFrame() const { return m_pFrame.get(); }
     AdaptPartySystem* GetPartyAdapter() const { return m_pPartyAdapter; }
     // The party windows hand the tooltip their adapter (not owned); null takes it away.
     void SetPartyAdapter(AdaptPartySystem* pAdapter) { m_pPartyAdapter = pAdapter; }
@@ -305,14 +306,14 @@ protected:
     bool SameIds(const sREQUEST& kRequest) const;
     void StoreIds(const sREQUEST& kRequest);
 
-    cPopUp* m_pFrame = nullptr;  // owned
-    cSprite* m_pDivider = nullptr;
+    std::unique_ptr<cPopUp> m_pFrame; // owned
+    std::unique_ptr<cSprite> m_pDivider;
     cStringList m_kMainLines;
     cStringList m_kSideLines;
-    cSprite* m_pUpArrow = nullptr;
-    cSprite* m_pDownArrow = nullptr;
-    cSprite* m_pEmptySlot = nullptr;
-    cSprite* m_pMailIcon = nullptr;
+    std::unique_ptr<cSprite> m_pUpArrow;
+    std::unique_ptr<cSprite> m_pDownArrow;
+    std::unique_ptr<cSprite> m_pEmptySlot;
+    std::unique_ptr<cSprite> m_pMailIcon;
     bool m_bRequested = false;
     int m_nKind = KIND_NONE;
     int m_nMainId = -1;

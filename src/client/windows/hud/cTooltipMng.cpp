@@ -12,26 +12,23 @@ cTooltipMng::cTooltipMng()
 
 cTooltipMng::~cTooltipMng()
 {
-    delete m_pTooltip;
-    delete m_pCompare;
-    delete m_pRight;
     if (g_pTooltipMng == this)
         g_pTooltipMng = nullptr;
 }
 
 void cTooltipMng::Create()
 {
-    m_pTooltip = new cTooltip;
+    m_pTooltip = std::make_unique<cTooltip>();
     m_pTooltip->Create();
-    m_pCompare = new cTooltip;
+    m_pCompare = std::make_unique<cTooltip>();
     m_pCompare->Create();
-    m_pRight = new cToolTip_Right;
+    m_pRight = std::make_unique<cToolTip_Right>();
     m_pRight->Create();
 }
 
 void cTooltipMng::Update(float fDeltaTime)
 {
-    for (cTooltip* pTooltip : {m_pTooltip, m_pCompare, static_cast<cTooltip*>(m_pRight)}) {
+    for (cTooltip* pTooltip : {m_pTooltip.get(), m_pCompare.get(), static_cast<cTooltip*>(m_pRight.get())}) {
         if (pTooltip != nullptr)
             pTooltip->Update(fDeltaTime);
     }
@@ -52,7 +49,7 @@ void cTooltipMng::Render()
 
 void cTooltipMng::ResetDevice()
 {
-    for (cTooltip* pTooltip : {m_pTooltip, m_pCompare, static_cast<cTooltip*>(m_pRight)}) {
+    for (cTooltip* pTooltip : {m_pTooltip.get(), m_pCompare.get(), static_cast<cTooltip*>(m_pRight.get())}) {
         if (pTooltip != nullptr)
             pTooltip->ResetDevice();
     }

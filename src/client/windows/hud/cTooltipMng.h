@@ -7,8 +7,10 @@
 
 #include "engine/system/NiMemObject.h"
 
-class cTooltip;
+#include <memory>
+
 class cToolTip_Right;
+class cTooltip;
 
 class cTooltipMng : public NiMemObject
 {
@@ -27,14 +29,14 @@ public:
     void Render();
     void ResetDevice();
 
-    cTooltip* GetTooltip() const { return m_pTooltip; }
-    cTooltip* GetCompareTooltip() const { return m_pCompare; }
-    cToolTip_Right* GetRightTooltip() const { return m_pRight; }
+    cTooltip* GetTooltip() const { return m_pTooltip.get(); }
+    cTooltip* GetCompareTooltip() const { return m_pCompare.get(); }
+    cToolTip_Right* GetRightTooltip() const { return m_pRight.get(); }
 
 private:
-    cTooltip* m_pTooltip = nullptr;  // owned, all three
-    cTooltip* m_pCompare = nullptr;
-    cToolTip_Right* m_pRight = nullptr;
+    std::unique_ptr<cTooltip> m_pTooltip; // owned, all three
+    std::unique_ptr<cTooltip> m_pCompare;
+    std::unique_ptr<cToolTip_Right> m_pRight;
 };
 
 extern cTooltipMng* g_pTooltipMng;

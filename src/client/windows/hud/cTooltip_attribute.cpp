@@ -197,7 +197,7 @@ void cTooltip::BuildAttributeTooltip()
             if (pnIcons[0] < 0)
                 continue;
             auto* pLine = new cString;
-            AddArrow(pLine, nSide == 0 ? m_pUpArrow : m_pDownArrow);
+            AddArrow(pLine, nSide == 0 ? m_pUpArrow.get() : m_pDownArrow.get());
             for (int i = 0; i < 5 && pnIcons[i] >= 0; ++i)
                 AddTypeIcon(pLine, kGroupAttribute, pnIcons[i]);
             m_kMainLines.AddTail(pLine);
@@ -240,7 +240,7 @@ void cTooltip::BuildNatureTooltip(const wchar_t* pName, int nStrongIndex, int nW
     constexpr int kIconColumn = 39;
     if (const int nStrong = nStrongIndex; nStrong >= 0 && nStrong < kElementNone) {
         auto* pLine = new cString;
-        AddArrow(pLine, m_pUpArrow);
+        AddArrow(pLine, m_pUpArrow.get());
         AddTypeIcon(pLine, kGroupElement, nStrong, kIconColumn);
         cText::sTEXTINFO kInfo = TextInfo(9, kBody);
         GetNatureName(kInfo, nStrong);
@@ -248,7 +248,7 @@ void cTooltip::BuildNatureTooltip(const wchar_t* pName, int nStrongIndex, int nW
         m_kMainLines.AddTail(pLine);
     }
     auto* pLine = new cString;
-    AddArrow(pLine, m_pDownArrow);
+    AddArrow(pLine, m_pDownArrow.get());
     if (const int nWeak = nWeakIndex; nWeak >= 0 && nWeak < kElementNone) {
         AddTypeIcon(pLine, kGroupElement, nWeak, kIconColumn);
         cText::sTEXTINFO kInfo = TextInfo(9, kBody);

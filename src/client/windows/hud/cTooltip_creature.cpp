@@ -108,7 +108,7 @@ void cTooltip::BuildBattleTagTooltip()
 void cTooltip::BuildMailTooltip()
 {
     auto* pLine = new cString;
-    pLine->AddSprite(m_pMailIcon);
+    pLine->AddSprite(m_pMailIcon.get());
     pLine->TailAddSizeX(10);
     AddText(pLine, TranslateKorToEng(L"메일이 도착하였습니다."), 11, kBody);
     m_kMainLines.AddTail(pLine);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -222,7 +223,7 @@ void cTooltip::AddItemSocketSections(const sITEM_VIEW& kView)
             FormatW(kLabel, L"Slot %d", i + 1);
             cText::sTEXTINFO kInfo = TextInfo(9, kTitle);
             kInfo.SetText(kLabel);
-            auto* pLine = new cString;
+            auto pLine = std::make_unique<cString>();
             pLine->AddText(&kInfo)->m_nWidth = kItemLabelColumn;
             pLine->CalMaxSize();
             const uint16_t nSocketItem = kView.pSlot->m_nSocket[i];
@@ -231,14 +232,14 @@ void cTooltip::AddItemSocketSections(const sITEM_VIEW& kView)
                 pIcon->m_nWidth = kSocketIconColumn;
                 pIcon->m_nHeight = 12;
                 pLine->CalMaxSize();
-                AddItemSocketText(&m_kMainLines, pLine, *kView.pSlot, i, kView.bTimeOver);
+                AddItemSocketText(&m_kMainLines, std::move(pLine), *kView.pSlot, i, kView.bTimeOver);
             } else {
-                pLine->AddSprite(m_pEmptySlot)->m_nWidth = kSocketIconColumn;
+                pLine->AddSprite(m_pEmptySlot.get())->m_nWidth = kSocketIconColumn;
                 pLine->CalMaxSize();
                 cText::sTEXTINFO kNone = TextInfo(9, kLightGrey);
                 kNone.SetText(L"None");
                 pLine->AddText(&kNone);
-                m_kMainLines.AddTail(pLine);
+                m_kMainLines.AddTail(pLine.release());
             }
         }
     } else if (kView.nType == 53) {

@@ -144,7 +144,7 @@ void cTooltip::AddDividerLine(bool bBlankFirst)
     if (m_pDivider != nullptr)
         m_pDivider->SetSize(m_nMinWidth - 16, 1);
     auto* pLine = new cString;
-    pLine->AddSprite(m_pDivider, -2, 0);
+    pLine->AddSprite(m_pDivider.get(), -2, 0);
     pLine->AddSizeY(8);
     m_kMainLines.AddTail(pLine);
 }

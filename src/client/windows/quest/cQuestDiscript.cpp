@@ -35,7 +35,6 @@ cQuestDiscript::~cQuestDiscript()
     m_kText.SetScrollBar(nullptr);
     m_kText.Delete();
     m_kRewardLine.Delete();
-    delete m_pMoney;
 }
 
 void cQuestDiscript::Create(int)
@@ -63,7 +62,7 @@ void cQuestDiscript::Create(int)
     kInfo.SetText(L"0");
     m_pExperience = AddText(&kInfo, 285, 346);
     m_pScrollBar = AddScrollBar(0, 279, 38, 16, 285, 16, 15, 10, 34, 273, 329, 15);
-    m_pMoney = new cMoneyIF;
+    m_pMoney = std::make_unique<cMoneyIF>();
     m_pMoney->Init(1, sMONEY{}, false, kGrey, kGrey, kGrey, cText::ALIGN_RIGHT, 9);
     SetScreenClamp(false);
     m_pQuest = nullptr;
@@ -88,8 +87,7 @@ void cQuestDiscript::Destroy()
     m_pGiveUp = nullptr;
     m_pExperience = nullptr;
     m_pScrollBar = nullptr;
-    delete m_pMoney;
-    m_pMoney = nullptr;
+    m_pMoney.reset();
     m_kText.Delete();
     m_kRewardLine.Delete();
     m_pEvolutionButton = nullptr;

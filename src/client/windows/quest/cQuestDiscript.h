@@ -15,11 +15,12 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/quest/QuestLines.h"
+#include "client/windows/system/cMoneyIF.h"
 
 #include <cstdint>
+#include <memory>
 
 class cButton;
-class cMoneyIF;
 class cScrollBar;
 class cText;
 
@@ -96,7 +97,7 @@ private:
     int m_nEvolutionX = 0;                  // the portrait's and the button's left, window-relative
     cStringList m_kText;
     cString m_kRewardLine;
-    cMoneyIF* m_pMoney = nullptr;           // owned
+    std::unique_ptr<cMoneyIF> m_pMoney;     // owned
     cText* m_pExperience = nullptr;         // the script's controls own these
     cButton* m_pClose = nullptr;
     cButton* m_pGiveUp = nullptr;

@@ -46,9 +46,6 @@ cQuestHelper::~cQuestHelper()
 {
     m_kList.SetScrollBar(nullptr);
     m_kList.Delete();
-    delete m_pReadyIcon;
-    delete m_pRuleLeft;
-    delete m_pRuleRight;
 }
 
 bool cQuestHelper::IsShowWindow() const
@@ -74,13 +71,13 @@ void cQuestHelper::Create(int)
     InitScript(nullptr, 804, 250, kWidth, kMaxHeight, false, 2, 0, true);
     m_pFrame = AddPopUp(0, 0, kWidth, kMaxHeight, 3, 3, "Control_G\\Popup\\NDlg", "tga");
     m_pScrollBar = AddScrollBar(0, 205, 5, 10, 330, 10, 15, 0, 0, kWidth, kMaxHeight, 17);
-    m_pReadyIcon = new cImage;
+    m_pReadyIcon = std::make_unique<cImage>();
     m_pReadyIcon->Init(nullptr, 0, 0, 26, 15, "QuestList\\Quest_Check.tga", false, 1.0f, 1.0f, 1.0f);
     m_pReadyIcon->SetTexToken(0, 21);
-    m_pRuleLeft = new cSprite;
+    m_pRuleLeft = std::make_unique<cSprite>();
     m_pRuleLeft->Init(nullptr, 0, 0, 45, 1, "Control_G\\Popup\\N2Dlg_Line.tga", false, 1.0f, 1.0f, 1.0f);
     m_pRuleLeft->SetAlpha(kRuleAlpha);
-    m_pRuleRight = new cSprite;
+    m_pRuleRight = std::make_unique<cSprite>();
     m_pRuleRight->Init(nullptr, 0, 0, 20, 1, "Control_G\\Popup\\N2Dlg_Line.tga", false, 1.0f, 1.0f, 1.0f);
     m_pRuleRight->SetAlpha(kRuleAlpha);
     m_bPanelShown = true;
@@ -94,12 +91,9 @@ void cQuestHelper::Destroy()
     m_pFrame = nullptr;
     m_pScrollBar = nullptr;
     m_kList.Delete();
-    delete m_pReadyIcon;
-    m_pReadyIcon = nullptr;
-    delete m_pRuleLeft;
-    m_pRuleLeft = nullptr;
-    delete m_pRuleRight;
-    m_pRuleRight = nullptr;
+    m_pReadyIcon.reset();
+    m_pRuleLeft.reset();
+    m_pRuleRight.reset();
 }
 
 void cQuestHelper::Update(float*) {}
@@ -184,7 +178,7 @@ void cQuestHelper::AddTitleLines(cStringList& kParse, cStringList& kDestination,
     bool bFirst = true;
     for (cString* pLine : kParse.GetList()) {
         if (bFirst) {
-            pLine->InsertImage(m_pReadyIcon, bReady ? 1 : 0, 0, -1);
+            pLine->InsertImage(m_pReadyIcon.get(), bReady ? 1 : 0, 0, -1);
             pLine->MoveLastToFront();
             auto* pButton = new cButton;
             pButton->Init(nullptr, 0, 0, 14, 14, "PelkoStatus\\Pelk_Expen_Rbut.tga", false);
@@ -207,13 +201,13 @@ void cQuestHelper::AddTitleLines(cStringList& kParse, cStringList& kDestination,
 void cQuestHelper::AddKindHeader(int32_t nKind)
 {
     auto* pLine = new cString;
-    pLine->AddSprite(m_pRuleLeft, 0, kRuleDrop, 45, 1);
+    pLine->AddSprite(m_pRuleLeft.get(), 0, kRuleDrop, 45, 1);
     pLine->TailAddSizeX(kRuleSpace);
     cText::sTEXTINFO kName = QuestLines::TextInfo(QuestLines::kPointSize, QuestLines::kGroupColour);
     kName.SetText(TranslateKorToEng(QuestLines::KindName(nKind)));
     pLine->AddText(&kName);
     pLine->TailAddSizeX(kRuleSpace);
-    pLine->AddSprite(m_pRuleRight, 0, kRuleDrop, std::max(kHeaderWidth - pLine->GetMaxSize().x, 0), 1);
+    pLine->AddSprite(m_pRuleRight.get(), 0, kRuleDrop, std::max(kHeaderWidth - pLine->GetMaxSize().x, 0), 1);
     m_kList.AddTail(pLine);
 }
 

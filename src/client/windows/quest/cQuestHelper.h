@@ -11,14 +11,15 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cImage.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 
 #include <cstdint>
+#include <memory>
 
-class cImage;
 class cPopUp;
 class cScrollBar;
-class cSprite;
 
 class cQuestHelper : public cBaseWindow
 {
@@ -81,7 +82,7 @@ private:
     cStringList m_kList;
     cPopUp* m_pFrame = nullptr;         // the script's controls own these two
     cScrollBar* m_pScrollBar = nullptr;
-    cImage* m_pReadyIcon = nullptr;     // owned, shared by the title lines
-    cSprite* m_pRuleLeft = nullptr;     // owned, shared by the headers
-    cSprite* m_pRuleRight = nullptr;
+    std::unique_ptr<cImage> m_pReadyIcon; // owned, shared by the title lines
+    std::unique_ptr<cSprite> m_pRuleLeft; // owned, shared by the headers
+    std::unique_ptr<cSprite> m_pRuleRight;
 };

@@ -51,8 +51,6 @@ cQuestList::~cQuestList()
 {
     for (cStringList& kList : m_akList)
         kList.Delete();
-    delete m_pReadyIcon;
-    delete m_pGroupIcon;
 }
 
 void cQuestList::Create(int nValue)
@@ -84,10 +82,10 @@ void cQuestList::Create(int nValue)
     m_apScroll[SECTION_MAIN] = AddScrollBar(0, 312, 84, 16, 123, 16, 15, 14, 84, 305, 205, 5);
     m_apScroll[SECTION_SUB] = AddScrollBar(0, 312, 231, 16, 223, 16, 15, 14, 235, 305, 446, 10);
 
-    m_pReadyIcon = new cImage;
+    m_pReadyIcon = std::make_unique<cImage>();
     m_pReadyIcon->Init(nullptr, 0, 0, 31, 18, "QuestList\\Quest_Check.tga", false, 1.0f, 1.0f, 1.0f);
     m_pReadyIcon->SetTexToken(0, 21);
-    m_pGroupIcon = new cImage;
+    m_pGroupIcon = std::make_unique<cImage>();
     m_pGroupIcon->Init(nullptr, 0, 0, 12, 12, "QuestList\\Expand.tga", false, 1.0f, 1.0f, 1.0f);
     m_pGroupIcon->SetTexToken(0, 12);
     m_kBars.Create(kBarWidth, kBarHeight);
@@ -128,10 +126,8 @@ void cQuestList::Destroy()
     m_pSelected = nullptr;
     m_pHover = nullptr;
     m_kBars.Delete();
-    delete m_pReadyIcon;
-    m_pReadyIcon = nullptr;
-    delete m_pGroupIcon;
-    m_pGroupIcon = nullptr;
+    m_pReadyIcon.reset();
+    m_pGroupIcon.reset();
 }
 
 std::string cQuestList::GroupKey(const wchar_t* szGroup)
@@ -222,7 +218,7 @@ void cQuestList::AddQuestEntry(int nSlot, uint32_t nQuestID, bool bNoRefresh)
 int cQuestList::AddGroupHeader(const wchar_t* szGroup, int nSection)
 {
     auto* pHeader = new cString;
-    pHeader->InsertImage(m_pGroupIcon, 0);
+    pHeader->InsertImage(m_pGroupIcon.get(), 0);
     pHeader->TailAddSizeX(3);
     cText::sTEXTINFO kInfo = QuestLines::TextInfo(9, QuestLines::kGroupColour);
     kInfo.SetText(szGroup);
@@ -263,7 +259,7 @@ cString* cQuestList::NewEntryLine(int nSlot, uint32_t nQuestID) const
     const cQuestProcess* pProcess = g_pDataMng != nullptr ? g_pDataMng->GetQuest().FindProcess(nQuestID) : nullptr;
     // A slot quest without a progress record shows the not-ready cell.
     const bool bReady = pProcess != nullptr && pProcess->bAllDone != 0;
-    pLine->InsertImage(m_pReadyIcon, bReady ? 1 : 0, 0, -2);
+    pLine->InsertImage(m_pReadyIcon.get(), bReady ? 1 : 0, 0, -2);
     pLine->TailAddSizeX(3);
     cText::sTEXTINFO kTitle = QuestLines::TextInfo(9, kQuestColour);
     kTitle.SetText(nQuestField::Title(*pQuest));

@@ -13,17 +13,18 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cImage.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/hud/LineBars.h"
 #include "engine/system/NiTStringMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class cButton;
 class cCheckBox;
-class cImage;
 class cScrollBar;
 class cText;
 
@@ -124,7 +125,7 @@ private:
     cCheckBox* m_pHelperCheck = nullptr;
     cText* m_pCount = nullptr;
     cScrollBar* m_apScroll[SECTION_COUNT] = {};
-    cImage* m_pReadyIcon = nullptr;       // owned, shared by every entry line
-    cImage* m_pGroupIcon = nullptr;       // owned, shared by every header line
+    std::unique_ptr<cImage> m_pReadyIcon; // owned, shared by every entry line
+    std::unique_ptr<cImage> m_pGroupIcon; // owned, shared by every header line
     cLineBars m_kBars;
 };

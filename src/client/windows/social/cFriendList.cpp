@@ -1,6 +1,5 @@
 #include "client/windows/social/cFriendList.h"
 
-#include "client/lobby/BindContents.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/ContentsStream.h"
@@ -69,20 +68,21 @@ cString* MakeLine(const std::wstring& strName, float r, float g, float b, const 
 
 } // namespace
 
+cFriendList::cFriendList()
+    : m_kContents(this, {cFriendListContents::NOTIFY_FRIENDS, cFriendListContents::NOTIFY_BLOCKED,
+                         cFriendListContents::NOTIFY_FRIEND_MEMO, cFriendListContents::NOTIFY_BLOCKED_MEMO,
+                         cFriendListContents::NOTIFY_FRIEND_STATUS})
+{
+}
+
 cFriendList::~cFriendList()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     Destroy();
 }
 
 bool cFriendList::BindContents()
 {
-    m_pContents = ::BindContents<cFriendListContents>(
-        this, {cFriendListContents::NOTIFY_FRIENDS, cFriendListContents::NOTIFY_BLOCKED,
-               cFriendListContents::NOTIFY_FRIEND_MEMO, cFriendListContents::NOTIFY_BLOCKED_MEMO,
-               cFriendListContents::NOTIFY_FRIEND_STATUS});
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cFriendList::Create(int)
@@ -112,7 +112,7 @@ void cFriendList::Create(int)
     kLabel.SetText(TranslateKorToEng(L"오프라인 인원표시"));
     AddText(&kLabel, 40, 12);
     m_pOffline = AddCheckBox(20, 12, 16, 16, 0, 16, "System\\Check.tga", UI_SOUND_NONE);
-    m_pOffline->SetCheck(m_pContents != nullptr && m_pContents->GetShowOffline());
+    m_pOffline->SetCheck(m_kContents != nullptr && m_kContents->GetShowOffline());
     m_pOffline->AddEvent(1, this, &cFriendList::OnOfflineClick);
 
     m_pList = new cListBox;
@@ -181,10 +181,10 @@ void cFriendList::PutRow(int nIndex, cString* pLine)
 
 void cFriendList::SetFriendRow(int nIndex)
 {
-    const sFRIEND_INFO* pFriend = m_pContents != nullptr ? m_pContents->GetFriend(nIndex) : nullptr;
+    const sFRIEND_INFO* pFriend = m_kContents != nullptr ? m_kContents->GetFriend(nIndex) : nullptr;
     if (pFriend == nullptr || m_pList == nullptr)
         return;
-    if (!m_pContents->GetShowOffline() && pFriend->nOnline != cFriendListContents::STATUS_ONLINE)
+    if (!m_kContents->GetShowOffline() && pFriend->nOnline != cFriendListContents::STATUS_ONLINE)
         return;
     float r = kGrey, g = kGrey, b = kGrey;
     StatusColour(pFriend->nOnline, r, g, b);
@@ -193,7 +193,7 @@ void cFriendList::SetFriendRow(int nIndex)
 
 void cFriendList::SetBlockedRow(int nIndex)
 {
-    const sBLOCK_INFO* pBlocked = m_pContents != nullptr ? m_pContents->GetBlocked(nIndex) : nullptr;
+    const sBLOCK_INFO* pBlocked = m_kContents != nullptr ? m_kContents->GetBlocked(nIndex) : nullptr;
     if (pBlocked == nullptr || m_pList == nullptr)
         return;
     PutRow(nIndex, MakeLine(pBlocked->strName, kGrey, 0.1f, 0.1f, pBlocked->strMemo));
@@ -213,12 +213,12 @@ void cFriendList::RebuildTab()
     if (m_pList == nullptr)
         return;
     m_pList->RemoveAllItem();
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         if (m_nTab == TAB_FRIENDS) {
-            for (int i = 0; i < static_cast<int>(m_pContents->GetFriendList().size()); ++i)
+            for (int i = 0; i < static_cast<int>(m_kContents->GetFriendList().size()); ++i)
                 SetFriendRow(i);
         } else if (m_nTab == TAB_BLOCKED) {
-            for (int i = 0; i < static_cast<int>(m_pContents->GetBlockList().size()); ++i)
+            for (int i = 0; i < static_cast<int>(m_kContents->GetBlockList().size()); ++i)
                 SetBlockedRow(i);
         }
     }
@@ -253,7 +253,7 @@ void cFriendList::Notify(const int& nNotifyID, ContentsStream& kStream)
         if (m_nTab != TAB_FRIENDS)
             break;
         // While only online friends are listed, a friend coming or going changes which rows there are.
-        if (m_pContents != nullptr && !m_pContents->GetShowOffline())
+        if (m_kContents != nullptr && !m_kContents->GetShowOffline())
             RebuildTab();
         else
             SetFriendRow(nIndex);
@@ -284,8 +284,8 @@ void cFriendList::OnTabClick(UI::UIEventMng* pSender, void*)
 
 void cFriendList::OnOfflineClick(UI::UIEventMng*, void*)
 {
-    if (m_pContents != nullptr)
-        m_pContents->SetShowOffline(m_pOffline->IsCheck());
+    if (m_kContents != nullptr)
+        m_kContents->SetShowOffline(m_pOffline->IsCheck());
     RebuildTab();
 }
 
@@ -293,9 +293,9 @@ void cFriendList::OnItemChosen(UI::UIEventMng*, void* pArgument)
 {
     const auto* pItem = static_cast<const cListBoxItem*>(pArgument);
     const auto* pInfo = pItem != nullptr ? dynamic_cast<const sListBoxIndexInfo*>(pItem->GetUserData()) : nullptr;
-    if (pInfo == nullptr || pInfo->nRowIndex >= m_pList->GetItemCount() || m_pContents == nullptr)
+    if (pInfo == nullptr || pInfo->nRowIndex >= m_pList->GetItemCount() || m_kContents == nullptr)
         return;
-    m_pContents->SetSelected(pInfo->nEntryIndex);
+    m_kContents->SetSelected(pInfo->nEntryIndex);
     int nKind = cPopUpWindow::KIND_NONE;
     if (m_nTab == TAB_FRIENDS)
         nKind = cPopUpWindow::KIND_FRIEND;

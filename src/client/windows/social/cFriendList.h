@@ -8,6 +8,7 @@
 // both menus and resets the window, so each opening rebuilds its controls.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
 #include "client/ui/cBaseWindow.h"
@@ -51,8 +52,8 @@ public:
         int nRowIndex;
     };
 
-    cFriendList() = default;
-    ~cFriendList() override; // leaves the model's observers
+    cFriendList();
+    ~cFriendList() override;
 
     // --- cBaseWindow ---
     bool BindContents() override; // notifications 0-4 of content 23
@@ -92,7 +93,7 @@ private:
     void SetCount();
     void SelectTab(int nTab);
 
-    cFriendListContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<cFriendListContents> m_kContents; // the registry's
     int m_nTab = TAB_FRIENDS;
     cButton* m_pClose = nullptr;
     cCheckBox* m_pOffline = nullptr;

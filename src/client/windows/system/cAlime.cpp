@@ -27,22 +27,19 @@ cAlime::~cAlime()
 void cAlime::Init()
 {
     Delete();
-    m_pFrame = new cPopUp;
+    m_pFrame = std::make_unique<cPopUp>();
     m_pFrame->Init(nullptr, 0, 0, 10, 10, 16, 16, "Control_G\\Popup\\N2Dlg", "tga", false);
-    m_pMailIcon = new cSprite;
+    m_pMailIcon = std::make_unique<cSprite>();
     m_pMailIcon->Init(nullptr, 0, 0, 32, 19, "Mail\\Letter_One.tga", true, 1.0f, 1.0f, 1.0f);
-    m_pPcRoomIcon = new cSprite;
+    m_pPcRoomIcon = std::make_unique<cSprite>();
     m_pPcRoomIcon->Init(nullptr, 0, 0, 22, 22, "Event\\PC_Bang.tga", true, 1.0f, 1.0f, 1.0f);
 }
 
 void cAlime::Delete()
 {
-    delete m_pFrame;
-    m_pFrame = nullptr;
-    delete m_pMailIcon;
-    m_pMailIcon = nullptr;
-    delete m_pPcRoomIcon;
-    m_pPcRoomIcon = nullptr;
+    m_pFrame.reset();
+    m_pMailIcon.reset();
+    m_pPcRoomIcon.reset();
     m_kText.Delete();
     while (m_nCount > 0)
         PopFront();
@@ -86,15 +83,15 @@ void cAlime::AddAlarm(int nWidth, int nKind)
     const wchar_t* pText = nullptr;
     switch (nKind) {
     case ALARM_MAIL:
-        pIcon = m_pMailIcon;
+        pIcon = m_pMailIcon.get();
         pText = TranslateKorToEng(L"메일이 도착하였습니다.");
         break;
     case ALARM_PC_ROOM:
-        pIcon = m_pPcRoomIcon;
+        pIcon = m_pPcRoomIcon.get();
         pText = L"프리미엄 PC방에 접속중입니다.";  // shown as stored
         break;
     case ALARM_EVENT_ITEM:
-        pIcon = m_pMailIcon;
+        pIcon = m_pMailIcon.get();
         pText = TranslateKorToEng(L"이벤트 아이템이 지급되었습니다.");
         break;
     default:

@@ -10,14 +10,15 @@
 // interface pauses them. Main thread only.
 
 #include "client/ui/IInterfaceHost.h"
+#include "client/ui/cPopUp.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class cPopUp;
-class cSprite;
 class cString;
 struct sINTERFACE_PART_HANDLERS;
 
@@ -65,7 +66,7 @@ public:
     const sALIME* GetFront() const { return m_nCount > 0 ? &m_kRing[m_nHead] : nullptr; }
     const sALIME* GetAt(int n) const;  // null out of range
     const cStringList& GetTextList() const { return m_kText; }
-    cPopUp* GetFrame() const { return m_pFrame; }
+    cPopUp* GetFrame() const { return m_pFrame.get(); }
     // Where the last Render drew the box (after truncation and the right-edge rule).
     int GetDrawnX() const { return m_nDrawnX; }
     int GetDrawnY() const { return m_nDrawnY; }
@@ -74,10 +75,10 @@ private:
     void Push(const sALIME& kAlarm);
     void PopFront();
 
-    cPopUp* m_pFrame = nullptr;
+    std::unique_ptr<cPopUp> m_pFrame;
     cStringList m_kText;
-    cSprite* m_pMailIcon = nullptr;
-    cSprite* m_pPcRoomIcon = nullptr;
+    std::unique_ptr<cSprite> m_pMailIcon;
+    std::unique_ptr<cSprite> m_pPcRoomIcon;
     // A ring: records that leave stay in the storage and are reused by later alarms.
     std::vector<sALIME> m_kRing;
     int m_nHead = 0;

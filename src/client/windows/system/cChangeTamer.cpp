@@ -72,9 +72,9 @@ void cChangeTamerBase::BuildParts(CsPoint kOk)
     m_pOk = AddButtonType(kOk.x, kOk.y, kButtonSize.x, kButtonSize.y, 0, TranslateKorToEng(L"확인"), kSilent);
     m_pOk->SetEnable(false);
     m_pClose = AddButton(196, 6, 16, 16, 0, 16, "System\\Ch_Close.tga", kSilent);
-    m_pSelectionBar = new cSprite;
+    m_pSelectionBar = std::make_unique<cSprite>();
     m_pSelectionBar->Init(nullptr, 0, 0, 218, 48, "Talk\\Common_Seletbar.tga", false, 1.0f, 1.0f, 1.0f);
-    m_pDescriptionFrame = new cSprite;
+    m_pDescriptionFrame = std::make_unique<cSprite>();
     m_pDescriptionFrame->Init(GetRoot(), kDescriptionPos.x, kDescriptionPos.y, 272, 208,
                               "Control_G\\Popup\\NDlg5.tga", false, 1.0f, 1.0f, 1.0f);
     m_pSelected = nullptr;
@@ -82,10 +82,8 @@ void cChangeTamerBase::BuildParts(CsPoint kOk)
 
 void cChangeTamerBase::ResetParts()
 {
-    delete m_pSelectionBar;
-    m_pSelectionBar = nullptr;
-    delete m_pDescriptionFrame;
-    m_pDescriptionFrame = nullptr;
+    m_pSelectionBar.reset();
+    m_pDescriptionFrame.reset();
     m_pSelected = nullptr;
     m_pOk = nullptr;
     m_pClose = nullptr;
@@ -153,7 +151,7 @@ void cChangeTamerBase::Render()
             kEntry.RenderRow(kRoot.x + kRowLeft, nTop, nullptr);
             continue;
         }
-        kEntry.RenderRow(kRoot.x + kRowLeft, nTop, m_pSelectionBar);
+        kEntry.RenderRow(kRoot.x + kRowLeft, nTop, m_pSelectionBar.get());
         if (m_pDescriptionFrame != nullptr)
             m_pDescriptionFrame->Render();
         kEntry.RenderDescription(kRoot.x + kDescriptionPos.x, kRoot.y + kDescriptionPos.y);
@@ -163,7 +161,7 @@ void cChangeTamerBase::Render()
 void cChangeTamerBase::ResetDevice()
 {
     ResetDeviceScript();
-    for (cSprite* pSprite : {m_pSelectionBar, m_pDescriptionFrame})
+    for (cSprite* pSprite : {m_pSelectionBar.get(), m_pDescriptionFrame.get()})
         if (pSprite != nullptr)
             pSprite->ResetDevice();
     for (sTAMER_INFO& kEntry : Entries())
@@ -173,7 +171,7 @@ void cChangeTamerBase::ResetDevice()
 void cChangeTamerBase::ResetChildPosition()
 {
     cBaseWindow::ResetChildPosition();
-    for (cSprite* pSprite : {m_pSelectionBar, m_pDescriptionFrame})
+    for (cSprite* pSprite : {m_pSelectionBar.get(), m_pDescriptionFrame.get()})
         if (pSprite != nullptr)
             pSprite->ResetDevice();
     for (sTAMER_INFO& kEntry : Entries())

@@ -11,16 +11,16 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/table/CsTamerMng.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
+#include "client/ui/cText.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class cButton;
 class cCharImage;
-class cSprite;
-class cText;
-
 
 // What the two windows share: the frame's parts, the rows, the selection and the confirmation.
 class cChangeTamerBase : public cBaseWindow
@@ -58,11 +58,11 @@ public:
 
         int32_t nTamerID = 0;
         cCharImage* pPortrait = nullptr;  // the world's, given back by Release
-        cText* pName = nullptr;           // owned
-        cText* pAffiliation = nullptr;
-        cSprite* pPicture = nullptr;
+        std::unique_ptr<cText> pName;
+        std::unique_ptr<cText> pAffiliation;
+        std::unique_ptr<cSprite> pPicture;
         const CsTamerMng::sTAMER* pRecord = nullptr;  // null without a record
-        cText* pTitle = nullptr;
+        std::unique_ptr<cText> pTitle;
         cStringList kDescription;
     };
 
@@ -98,7 +98,7 @@ public:
     void Select(int nRow);
     cButton* GetOkButton() const { return m_pOk; }
     cButton* GetCloseButton() const { return m_pClose; }
-    cSprite* GetSelectionBar() const { return m_pSelectionBar; }
+    cSprite* GetSelectionBar() const { return m_pSelectionBar.get(); }
 
 protected:
     // The frame's common parts: title, OK at (x, y) disabled, close, selection bar, description frame.
@@ -108,9 +108,9 @@ protected:
 private:
     int m_nItemPos = 0;
     int m_nAdventureIndex = 0;
-    cSprite* m_pSelectionBar = nullptr;  // owned
+    std::unique_ptr<cSprite> m_pSelectionBar; // owned
     sTAMER_INFO* m_pSelected = nullptr;
-    cSprite* m_pDescriptionFrame = nullptr;  // owned
+    std::unique_ptr<cSprite> m_pDescriptionFrame; // owned
     cButton* m_pClose = nullptr;  // owned by the control list
     cButton* m_pOk = nullptr;
 };

@@ -28,10 +28,10 @@ cText::sTEXTINFO Style(float r, float g, float b, uint32_t uAlign = cText::ALIGN
     return kInfo;
 }
 
-cText* MakeText(cText::sTEXTINFO kInfo, const std::wstring& strText)
+std::unique_ptr<cText> MakeText(cText::sTEXTINFO kInfo, const std::wstring& strText)
 {
     kInfo.SetText(strText);
-    auto* pText = new cText;
+    auto pText = std::make_unique<cText>();
     pText->Init(nullptr, 0, 0, kInfo, false);
     return pText;
 }
@@ -66,7 +66,7 @@ void cChangeTamerBase::sTAMER_INFO::Build(int32_t nID)
     const cText::sTEXTINFO kPlain = Style(kGrey, kGrey, kGrey);
     pName = MakeText(kPlain, strName);
     pAffiliation = MakeText(kPlain, strAffiliation);
-    pPicture = new cSprite;
+    pPicture = std::make_unique<cSprite>();
     pPicture->Init(nullptr, 0, 0, kPictureSize.x, kPictureSize.y, "CharCreate\\Discript.tga", false, 1.0f, 1.0f, 1.0f);
     pTitle = MakeText(Style(247.0f / 255.0f, 211.0f / 255.0f, 153.0f / 255.0f, cText::ALIGN_CENTER), strName);
     if (pRecord != nullptr && g_pStringParser != nullptr) {
@@ -81,12 +81,10 @@ void cChangeTamerBase::sTAMER_INFO::Release()
     if (pPortrait != nullptr)
         GetWorldHost().ReleasePortrait(pPortrait);
     pPortrait = nullptr;
-    for (cText** ppText : {&pName, &pAffiliation, &pTitle}) {
-        delete *ppText;
-        *ppText = nullptr;
-    }
-    delete pPicture;
-    pPicture = nullptr;
+    pName.reset();
+    pAffiliation.reset();
+    pTitle.reset();
+    pPicture.reset();
     kDescription.Delete();
     pRecord = nullptr;
     nTamerID = 0;
@@ -115,7 +113,7 @@ void cChangeTamerBase::sTAMER_INFO::RenderDescription(int x, int y)
 
 void cChangeTamerBase::sTAMER_INFO::ResetDevice()
 {
-    for (cText* pText : {pName, pAffiliation})
+    for (cText* pText : {pName.get(), pAffiliation.get()})
         if (pText != nullptr)
             pText->ResetDevice();
     if (pPicture != nullptr)

@@ -46,11 +46,6 @@ constexpr int kCurrencyBoxShift = 55;
 
 } // namespace
 
-cMoneyIF::~cMoneyIF()
-{
-    delete m_pLine;
-}
-
 void cMoneyIF::CreateSharedSprites()
 {
     for (int i = 0; i < SPRITE_COUNT; ++i) {
@@ -80,8 +75,7 @@ cSprite* cMoneyIF::GetSharedSprite(int nSprite)
 void cMoneyIF::Delete()
 {
     m_nIconItem = 0;
-    delete m_pLine;
-    m_pLine = nullptr;
+    m_pLine.reset();
 }
 
 void cMoneyIF::Render()
@@ -110,8 +104,8 @@ void cMoneyIF::Store(int nKind, bool bBox, float r, float g, float b, int nAlign
 
 void cMoneyIF::NewLine()
 {
-    delete m_pLine;
-    m_pLine = new cString;
+    m_pLine.reset();
+    m_pLine = std::make_unique<cString>();
     m_kMoney.SetUnset();
 }
 
@@ -187,7 +181,7 @@ void cMoneyIF::AddCurrencyPart(const sMONEY& kAmount, int nCounter, int nCurrenc
 void cMoneyIF::Emptied()
 {
     if (m_pLine == nullptr)
-        m_pLine = new cString;
+        m_pLine = std::make_unique<cString>();
     m_pLine->Delete();
     m_nWidth = 0;
     m_nHeight = kLineHeight;

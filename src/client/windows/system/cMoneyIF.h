@@ -21,6 +21,8 @@
 #include "client/ui/cWindow.h"
 #include "client/world/sMONEY.h"
 
+#include <memory>
+
 class cItemData;
 class cSprite;
 struct sINTERFACE_PART_HANDLERS;
@@ -45,7 +47,6 @@ public:
     static constexpr int kAlignRight = 2;
 
     cMoneyIF() = default;
-    ~cMoneyIF() override;  // frees the line
     cMoneyIF(const cMoneyIF&) = delete;
     cMoneyIF& operator=(const cMoneyIF&) = delete;
 
@@ -81,7 +82,7 @@ public:
     void SetColor(float r, float g, float b);     // for the next build
     void ChangeColor(float r, float g, float b);  // the same, skipped when unchanged
     void SetIconItem(int nItemId) { m_nIconItem = nItemId; }  // for the next kind-3 build
-    cString* GetText() const { return m_pLine; }
+    cString* GetText() const { return m_pLine.get(); }
     // The item icon of the line under the screen point (the total's icon in kinds 2 and 3, a currency's
     // in kind 4), or null. Icons are placed by the line's last drawing: ask after the widget was drawn.
     const cString::sICON* FindItemIconAt(const CsPoint& kPoint) const;
@@ -113,7 +114,7 @@ private:
     void Emptied();  // the line cleared, width 0, height 20
     void Measured(); // the control's size follows the counted width and height
 
-    cString* m_pLine = nullptr;  // owned
+    std::unique_ptr<cString> m_pLine; // owned
     uint8_t m_bBox = 0;
     int m_nAlign = 0;
     int m_nPointSize = 0;

@@ -28,7 +28,7 @@ class cCardIdentifyTest : public SealPopupTest
 protected:
     bool IsRed(int nSlot)
     {
-        const cText* pLabel = Unseal()->GetSlot(nSlot).pLabel;
+        const cText* pLabel = Unseal()->GetSlot(nSlot).pLabel.get();
         return pLabel != nullptr && pLabel->GetInfo().fGreen < 0.5f;
     }
 };

@@ -33,7 +33,7 @@ protected:
     }
     bool IsRed(int nSlot)
     {
-        const cText* pLabel = Reseal()->GetSlot(nSlot).pLabel;
+        const cText* pLabel = Reseal()->GetSlot(nSlot).pLabel.get();
         return pLabel != nullptr && pLabel->GetInfo().fGreen < 0.5f;
     }
     // The seal menu's reseal entry on the seal, the count typed into the picker and its OK.

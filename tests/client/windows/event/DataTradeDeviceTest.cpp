@@ -114,7 +114,7 @@ TEST_F(DataTradeCostDeviceTest, TheHeldPartnerFollowsTheCursor)
     ASSERT_NE(pPage, nullptr);
     pPage->StartDrag(0);
     const DataTradeBase::stDataTradeInfo* pHeld = pPage->GetEntry(DataTradeBase::ENTRY_HELD);
-    ASSERT_NE(pHeld->pIcon, nullptr);
+    ASSERT_NE(pHeld->pIcon.get(), nullptr);
     EXPECT_FLOAT_EQ(pPage->GetEntry(0)->pIcon->GetColor().a, 0.5f);
     for (const CsPoint kAt : {CsPoint{300, 300}, CsPoint{420, 150}}) {
         Mouse(kAt, CCursor::NONE);

@@ -189,7 +189,7 @@ protected:
         kPage.Drop(nSide, kPage.GetEntry(Base::ENTRY_HELD));
     }
     static int Side(Base& kPage, int nSide) { return kPage.GetEntry(nSide)->nListIndex; }
-    static float ListAlpha(Base& kPage, int e) { return Alpha(kPage.GetEntry(e)->pIcon); }
+    static float ListAlpha(Base& kPage, int e) { return Alpha(kPage.GetEntry(e)->pIcon.get()); }
 };
 
 TEST_F(DataTradeBaseTest, TheListShowsTheFirstThreePartnersAndTheSidesStartEmpty)
@@ -212,7 +212,7 @@ TEST_F(DataTradeBaseTest, TheListShowsTheFirstThreePartnersAndTheSidesStartEmpty
         EXPECT_EQ(Text(pPage->GetEntry(nSide)->pData), L"(data)");
         EXPECT_FALSE(pPage->GetEntry(nSide)->pIcon->IsVisible()) << "the scene shows the partners";
     }
-    EXPECT_EQ(pPage->GetEntry(5)->pIcon, nullptr);
+    EXPECT_EQ(pPage->GetEntry(5)->pIcon.get(), nullptr);
     // The page added its title after the base: the buttons stay where they were made.
     EXPECT_EQ(pPage->GetExchangeButton()->GetClient(), (CsPoint{1024 / 2 + 60 + 310, 768 - 318 + 244}));
     EXPECT_NE(pPage->GetExchangeButton()->GetLabel(), nullptr) << "both buttons are labelled";

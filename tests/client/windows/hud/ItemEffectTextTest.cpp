@@ -11,7 +11,9 @@
 #include "client/ui/cStringList.h"
 #include "client/windows/hud/ItemEffectText.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -237,13 +239,14 @@ TEST_F(ItemEffectTextTest, SocketLinesStandUnderTheGivenLine)
     cItemData kSlot = Slot(6301, 0);
     kSlot.m_nSocket[0] = 6302;
     kSlot.m_aBytes14[0] = 50;
-    auto* pLine = new cString;
+    auto pGiven = std::make_unique<cString>();
+    cString* pLine = pGiven.get();
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(9, 1.0f, 1.0f, 1.0f);
     kInfo.SetText(L"Slot 1");
     pLine->AddText(&kInfo)->m_nWidth = 114;
     pLine->CalMaxSize();
-    AddItemSocketText(&m_kList, pLine, kSlot, 0, false);
+    AddItemSocketText(&m_kList, std::move(pGiven), kSlot, 0, false);
     ASSERT_EQ(m_kList.GetSize(), 2);
     EXPECT_EQ(m_kList.GetString(0), pLine);
     const std::vector<sROW> kFirst = Rows(m_kList.GetString(0));
@@ -259,7 +262,7 @@ TEST_F(ItemEffectTextTest, SocketLinesStandUnderTheGivenLine)
     // A socket whose item the table lacks adds nothing beyond the given line; red on request.
     m_kList.Delete();
     kSlot.m_nSocket[1] = 9999;
-    AddItemSocketText(&m_kList, new cString, kSlot, 1, true);
+    AddItemSocketText(&m_kList, std::make_unique<cString>(), kSlot, 1, true);
     EXPECT_EQ(m_kList.GetSize(), 1);
     AddItemSocketText(&m_kList, nullptr, kSlot, 0, true);
     ASSERT_EQ(m_kList.GetSize(), 3) << "without a line both effects get their own";

@@ -20,8 +20,8 @@ using sLINE = cFileBless::sLINE;
 sLINE LineWithTexts()
 {
     sLINE kLine;
-    for (cText*& pText : kLine.apText)
-        pText = new cText;
+    for (std::unique_ptr<cText>& pText : kLine.apText)
+        pText = std::make_unique<cText>();
     return kLine;
 }
 
@@ -54,8 +54,8 @@ TEST(cFileBlessLine, TheQuarterSecondSequenceFadesInHoldsFourSecondsAndFadesOut)
     EXPECT_EQ(kLine.nState, 2);
 
     EXPECT_EQ(Step(kLine, 0.25f), 3) << "the 25th step";
-    for (cText* pText : kLine.apText)
-        EXPECT_EQ(pText, nullptr);
+    for (const std::unique_ptr<cText>& pText : kLine.apText)
+        EXPECT_EQ(pText.get(), nullptr);
     EXPECT_EQ(kLine.fAlpha, 0.0f);
 }
 
@@ -86,8 +86,8 @@ TEST(cFileBlessLine, ReleasingTheTextsTwiceIsSafeAndKeepsTheState)
     kLine.fAlpha = 1.0f;
     kLine.ReleaseTexts();
     kLine.ReleaseTexts();
-    for (cText* pText : kLine.apText)
-        EXPECT_EQ(pText, nullptr);
+    for (const std::unique_ptr<cText>& pText : kLine.apText)
+        EXPECT_EQ(pText.get(), nullptr);
     EXPECT_EQ(kLine.fAlpha, 0.0f);
     EXPECT_EQ(kLine.nState, 1);
 }

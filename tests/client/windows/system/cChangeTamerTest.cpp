@@ -113,7 +113,7 @@ TEST_F(ChangeTamerTest, ARowShowsTheNameAndTheAffiliationCutTo63Characters)
     ASSERT_NE(pWindow, nullptr);
     EXPECT_EQ(pWindow->GetGrantedTamer(), 80007);
     const auto& kEntry = pWindow->Entries()[0];
-    ASSERT_NE(kEntry.pName, nullptr);
+    ASSERT_NE(kEntry.pName.get(), nullptr);
     EXPECT_EQ(std::wstring(kEntry.pName->GetTextInfo().GetText()), L"Daisuke");
     const std::wstring strAffiliation = kEntry.pAffiliation->GetTextInfo().GetText();
     EXPECT_EQ(strAffiliation.size(), 63u);

@@ -4,7 +4,6 @@
 #include "client/windows/event/datatrade/DataTradeBase.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
@@ -60,19 +59,18 @@ const char* InfoPicture(int nType)
 
 } // namespace
 
+DataTradeBase::DataTradeBase() : m_kContents(this, {})
+{
+}
+
 DataTradeBase::~DataTradeBase()
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
     Destroy();
 }
 
 bool DataTradeBase::BindContents()
 {
-    m_pContents = g_pContentsSystem != nullptr
-                      ? dynamic_cast<DataTradeContents*>(g_pContentsSystem->GetContents(DataTradeContents::kContentsID))
-                      : nullptr;
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 int DataTradeBase::GetTradeType() const
@@ -233,8 +231,7 @@ void DataTradeBase::Destroy()
 
 void DataTradeBase::ReleaseEntry(stDataTradeInfo& kEntry)
 {
-    delete kEntry.pIcon;
-    kEntry.pIcon = nullptr;
+    kEntry.pIcon.reset();
     // The texts belong to the script, which deletes them.
     kEntry.pNickname = kEntry.pKind = kEntry.pData = nullptr;
     kEntry.pPartner = nullptr;
@@ -278,13 +275,13 @@ void DataTradeBase::SetDescription(const std::wstring& kText)
 
 void DataTradeBase::RefreshCost()
 {
-    if (m_pContents == nullptr || m_pCostText == nullptr)
+    if (m_kContents == nullptr || m_pCostText == nullptr)
         return;
     const int nType = GetTradeType();
-    const int nOwned = m_pContents->GetOwnedCostItems(nType);
-    const int nRequired = m_pContents->GetCostCount(nType, 0);
+    const int nOwned = m_kContents->GetOwnedCostItems(nType);
+    const int nRequired = m_kContents->GetCostCount(nType, 0);
     m_nShownOwned = nOwned;
-    m_nCostItem = m_pContents->GetCostItem(nType, m_pContents->GetCostRowCount(nType) - 1);
+    m_nCostItem = m_kContents->GetCostItem(nType, m_kContents->GetCostRowCount(nType) - 1);
     m_pCostText->SetText((std::to_wstring(nOwned) + L"/" + std::to_wstring(nRequired)).c_str());
     if (nOwned < nRequired)
         m_pCostText->SetColor(kShortRed[0], kShortRed[1], kShortRed[2]);
@@ -329,7 +326,7 @@ void DataTradeBase::Render()
 {
     RenderScript();
     for (int e = 0; e < ENTRY_LIST_COUNT; ++e) {
-        if (cSprite* pIcon = m_akEntry[static_cast<size_t>(e)].pIcon)
+        if (cSprite* pIcon = m_akEntry[static_cast<size_t>(e)].pIcon.get())
             pIcon->Render();
     }
     stDataTradeInfo& kHeld = m_akEntry[ENTRY_HELD];
@@ -350,9 +347,9 @@ void DataTradeBase::Render()
     if (g_pIcon != nullptr && m_nCostItem != 0)
         g_pIcon->RenderItemIdSize(static_cast<uint32_t>(m_nCostItem), m_ptCostIcon.x, m_ptCostIcon.y, kCostIconSize,
                                   kCostIconSize);
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
-    const int nOwned = m_pContents->GetOwnedCostItems(GetTradeType());
+    const int nOwned = m_kContents->GetOwnedCostItems(GetTradeType());
     if (nOwned != m_nShownOwned)
         RefreshCost();
     if (g_pCursor == nullptr)
@@ -368,19 +365,19 @@ void DataTradeBase::Render()
 
 void DataTradeBase::OnExchangeButton()
 {
-    if (m_pContents == nullptr || m_pContents->IsBusy())
+    if (m_kContents == nullptr || m_kContents->IsBusy())
         return;
     const stDataTradeInfo& kLeft = m_akEntry[ENTRY_LEFT];
-    m_pContents->RequestExchange(kLeft.pPartner, m_akEntry[ENTRY_RIGHT].pPartner, kLeft.strKind);
+    m_kContents->RequestExchange(kLeft.pPartner, m_akEntry[ENTRY_RIGHT].pPartner, kLeft.strKind);
 }
 
 void DataTradeBase::SendRequest()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     ContentsStream kStream;
     kStream.WriteInt(m_akEntry[ENTRY_LEFT].nListIndex + 1);
     kStream.WriteInt(m_akEntry[ENTRY_RIGHT].nListIndex + 1);
     kStream.WriteWString(m_akEntry[ENTRY_LEFT].strKind);
-    m_pContents->SendTradeRequest(kStream);
+    m_kContents->SendTradeRequest(kStream);
 }

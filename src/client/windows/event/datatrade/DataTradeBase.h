@@ -13,18 +13,19 @@
 // copy held while dragging. The page adds its title text after this Create; until it does, Layout does
 // nothing, so the buttons stay where they were made until the next device reset.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/ui/cSprite.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class DataTradeContents;
 class cButton;
 class cPopUp;
-class cSprite;
 struct sCHAR_INFO;
 
 class DataTradeBase : public cBaseWindow, public IUIContentObserver<DataTradeContents>
@@ -53,7 +54,7 @@ public:
         std::string strIcon;
         uint8_t nBlank = 0; // 1: the empty icon
         sCHAR_INFO* pPartner = nullptr;
-        cSprite* pIcon = nullptr; // owned
+        std::unique_ptr<cSprite> pIcon;
         // The sides' texts (entries 3 and 4); a source entry carries a nickname and a kind while it is set
         // on a side.
         cText* pNickname = nullptr;
@@ -68,10 +69,12 @@ public:
         {
             return kPoint.x >= anRect[0] && kPoint.x < anRect[2] && kPoint.y >= anRect[1] && kPoint.y < anRect[3];
         }
+        // What the entry shows, without its icon and its texts (those stay the entry's).
+        stDataTradeInfo Record() const;
     };
 
-    DataTradeBase() = default;
-    ~DataTradeBase() override; // leaves the model's observers, drops the icons
+    DataTradeBase();
+    ~DataTradeBase() override; // drops the icons
 
     // --- cBaseWindow ---
     bool BindContents() override; // content 14; the pages register their notifications
@@ -138,7 +141,7 @@ public:
     const cItemData& GetTooltipSlot() const { return m_kTooltipSlot; }
 
 protected:
-    DataTradeContents* GetContents() const { return m_pContents; }
+    DataTradeContents* GetContents() const { return m_kContents; }
 
 private:
     // The positions of the table, from the screen size (d = H / 768 - 1).
@@ -161,7 +164,7 @@ private:
     void SetListAlpha(int nListIndex, float fAlpha);
     void ReleaseEntry(stDataTradeInfo& kEntry);
 
-    DataTradeContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<DataTradeContents> m_kContents; // the registry's
     std::array<stDataTradeInfo, ENTRY_COUNT> m_akEntry{};
     sLAYOUT m_kLayout;
     cPopUp* m_pListFrame = nullptr;

@@ -46,6 +46,21 @@ void ShowPartnerTooltip(int x, int y, int nListIndex)
 
 } // namespace
 
+DataTradeBase::stDataTradeInfo DataTradeBase::stDataTradeInfo::Record() const
+{
+    stDataTradeInfo kRecord;
+    kRecord.nModelID = nModelID;
+    kRecord.nListIndex = nListIndex;
+    kRecord.anRect = anRect;
+    kRecord.nState = nState;
+    kRecord.strIcon = strIcon;
+    kRecord.nBlank = nBlank;
+    kRecord.pPartner = pPartner;
+    kRecord.strNickname = strNickname;
+    kRecord.strKind = strKind;
+    return kRecord;
+}
+
 int DataTradeBase::CreatureOf(const stDataTradeInfo& kEntry)
 {
     return kEntry.pPartner != nullptr ? static_cast<int>(DataTradeRecord::CreatureID(*kEntry.pPartner)) : -1;
@@ -61,7 +76,7 @@ void DataTradeBase::SetListAlpha(int nListIndex, float fAlpha)
 {
     if (nListIndex < 0 || nListIndex >= ENTRY_LIST_COUNT)
         return;
-    if (cSprite* pIcon = m_akEntry[static_cast<size_t>(nListIndex)].pIcon)
+    if (cSprite* pIcon = m_akEntry[static_cast<size_t>(nListIndex)].pIcon.get())
         pIcon->SetAlpha(fAlpha);
 }
 
@@ -98,8 +113,7 @@ void DataTradeBase::BuildEntryIcon(int nEntry, const std::string* pPath, uint8_t
         kPath = *pPath;
         nPathBlank = nBlank;
     }
-    delete kEntry.pIcon;
-    kEntry.pIcon = nullptr;
+    kEntry.pIcon.reset();
     kEntry.strIcon = kPath;
     kEntry.nBlank = nPathBlank;
     if (nEntry == ENTRY_HELD && nPathBlank != 0)
@@ -109,7 +123,7 @@ void DataTradeBase::BuildEntryIcon(int nEntry, const std::string* pPath, uint8_t
     CsPoint kAt{kEntry.anRect[0], kEntry.anRect[1]};
     if (nEntry == ENTRY_HELD && g_pCursor != nullptr)
         kAt = g_pCursor->GetPos();
-    kEntry.pIcon = new cSprite;
+    kEntry.pIcon = std::make_unique<cSprite>();
     kEntry.pIcon->Init(GetRoot(), kAt.x, kAt.y, kIconSize, kIconSize, kPath.c_str(), false, 1.0f, 1.0f, 1.0f,
                        bInterface);
     // The scene shows the partners on the sides.
@@ -165,11 +179,11 @@ void DataTradeBase::SetSide(int nSide, stDataTradeInfo* pSource)
     if (pSource == nullptr || !IsSide(nSide))
         return;
     const int nCreature = CreatureOf(*pSource);
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         if (nSide == ENTRY_LEFT)
-            m_pContents->NotifyLeftSlotSet(nCreature);
+            m_kContents->NotifyLeftSlotSet(nCreature);
         else
-            m_pContents->NotifyRightSlotSet(nCreature);
+            m_kContents->NotifyRightSlotSet(nCreature);
     }
     if (pSource->pPartner != nullptr) {
         pSource->strNickname = HudRecords::FieldText(pSource->pPartner->szName);
@@ -189,11 +203,11 @@ void DataTradeBase::ClearSide(int nSide, stDataTradeInfo*)
 {
     if (!IsSide(nSide) || m_akEntry[static_cast<size_t>(nSide)].pPartner == nullptr)
         return;
-    if (m_pContents != nullptr) {
+    if (m_kContents != nullptr) {
         if (nSide == ENTRY_LEFT)
-            m_pContents->NotifyLeftSlotCleared();
+            m_kContents->NotifyLeftSlotCleared();
         else
-            m_pContents->NotifyRightSlotCleared();
+            m_kContents->NotifyRightSlotCleared();
     }
     RefreshSide(nSide, nullptr);
 }
@@ -218,8 +232,8 @@ void DataTradeBase::Drop(int nTarget, stDataTradeInfo* pSource)
     if (pSource != nullptr) {
         const int c = CreatureOf(*pSource);
         if (CsPelkoMng::IsReservedPartnerId(static_cast<uint32_t>(c))) {
-            if (m_pContents != nullptr)
-                m_pContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
+            if (m_kContents != nullptr)
+                m_kContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
         } else if (IsSide(nTarget)) {
             const int nOther = OtherSide(nTarget);
             const int nHere = CreatureOf(m_akEntry[static_cast<size_t>(nTarget)]);
@@ -230,10 +244,7 @@ void DataTradeBase::Drop(int nTarget, stDataTradeInfo* pSource)
             } else if (c == nHere) {
                 if (IsOnSide(*pSource, nOther)) {
                     // The partner of the other side swaps places with this side's.
-                    stDataTradeInfo kOld = m_akEntry[static_cast<size_t>(nTarget)];
-                    kOld.pIcon = nullptr;
-                    kOld.pNickname = kOld.pKind = kOld.pData = nullptr;
-                    kOld.bNickname = kOld.bKind = false;
+                    stDataTradeInfo kOld = m_akEntry[static_cast<size_t>(nTarget)].Record();
                     ClearSide(nOther, nullptr);
                     SetSide(nOther, &kOld);
                     SetSide(nTarget, pSource);
@@ -244,8 +255,8 @@ void DataTradeBase::Drop(int nTarget, stDataTradeInfo* pSource)
                 }
             } else if (c == nThere) {
                 SetSide(nTarget, pSource);
-            } else if (m_pContents != nullptr) {
-                m_pContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
+            } else if (m_kContents != nullptr) {
+                m_kContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
             }
             // The partner moved over from the other side.
             if (!bSwapped && IsOnSide(*pSource, nOther) && IsOnSide(*pSource, nTarget))
@@ -272,8 +283,8 @@ void DataTradeBase::QuickPlace(int nEntry)
     if (c == -1)
         return;
     if (CsPelkoMng::IsReservedPartnerId(static_cast<uint32_t>(c))) {
-        if (m_pContents != nullptr)
-            m_pContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
+        if (m_kContents != nullptr)
+            m_kContents->ShowTradeMessage(DataTradeContents::MSG_RESERVED_PARTNER, L"");
         return;
     }
     // 0 the side is empty, 1 it holds the same species, -1 another.
@@ -285,8 +296,8 @@ void DataTradeBase::QuickPlace(int nEntry)
     const int r = Match(ENTRY_RIGHT);
     int nTarget = -1;
     if (l == -1) {
-        if (r == -1 && m_pContents != nullptr)
-            m_pContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
+        if (r == -1 && m_kContents != nullptr)
+            m_kContents->ShowTradeMessage(DataTradeContents::MSG_OTHER_SPECIES, L"");
         else if (r == 0)
             nTarget = ENTRY_LEFT;
     } else if (l == 0) {
@@ -319,7 +330,7 @@ bool DataTradeBase::HandleList(int nButtonState, const CsPoint& kCursor)
                 continue;
             }
             kEntry.nState = LIST_PRESSED;
-            if (m_bDragging == 0 && IconAlpha(kEntry.pIcon) >= 1.0f)
+            if (m_bDragging == 0 && IconAlpha(kEntry.pIcon.get()) >= 1.0f)
                 StartDrag(e);
             else if (m_bDragging != 0)
                 Drop(ENTRY_HELD, &m_akEntry[ENTRY_HELD]);
@@ -328,7 +339,7 @@ bool DataTradeBase::HandleList(int nButtonState, const CsPoint& kCursor)
         case CCursor::SECONDARY_DOWN:
             if (bInside) {
                 kEntry.nState = LIST_SECONDARY;
-                if (m_bDragging == 0 && IconAlpha(kEntry.pIcon) >= 1.0f)
+                if (m_bDragging == 0 && IconAlpha(kEntry.pIcon.get()) >= 1.0f)
                     QuickPlace(e);
                 bTaken = true;
             } else {
@@ -349,9 +360,9 @@ bool DataTradeBase::HandleList(int nButtonState, const CsPoint& kCursor)
 bool DataTradeBase::HandlePlatform(int nButtonState, const CsPoint& kCursor)
 {
     int nSide = -1;
-    if (m_pContents->IsLeftPlatformHovered())
+    if (m_kContents->IsLeftPlatformHovered())
         nSide = ENTRY_LEFT;
-    else if (m_pContents->IsRightPlatformHovered())
+    else if (m_kContents->IsRightPlatformHovered())
         nSide = ENTRY_RIGHT;
     if (nSide == -1) {
         if (nButtonState == CCursor::PRIMARY_DOWN && m_bDragging != 0)
@@ -374,7 +385,7 @@ bool DataTradeBase::HandlePlatform(int nButtonState, const CsPoint& kCursor)
 
 int DataTradeBase::Update_ForMouse()
 {
-    if (m_pContents == nullptr || m_pContents->IsBusy())
+    if (m_kContents == nullptr || m_kContents->IsBusy())
         return 1;
     const int nResult = cBaseWindow::Update_ForMouse();
     if (g_pCursor == nullptr)

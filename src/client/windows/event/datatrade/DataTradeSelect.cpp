@@ -11,7 +11,6 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeTooltip.h"
-#include "client/shell/contents/ContentsSystem.h"
 
 #include <string>
 
@@ -58,10 +57,7 @@ CsPoint DataTradeSelect::CentredPos()
 
 bool DataTradeSelect::BindContents()
 {
-    m_pContents = g_pContentsSystem != nullptr
-                      ? dynamic_cast<DataTradeContents*>(g_pContentsSystem->GetContents(DataTradeContents::kContentsID))
-                      : nullptr;
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void DataTradeSelect::Destroy()
@@ -98,10 +94,10 @@ void DataTradeSelect::Create(int)
         kInfo = TextInfo(9, GetUIText("DATA_TRADE_USE_ITEM"));
         kColumn.pUseItem = AddText(&kInfo, x + 115, 373);
         kColumn.pItemFrame = AddSprite(x + 99, 397, kItemSize, kItemSize, kItemFrames[i]);
-        const int nCount = m_pContents != nullptr ? m_pContents->GetCostCount(i, 0) : 0;
+        const int nCount = m_kContents != nullptr ? m_kContents->GetCostCount(i, 0) : 0;
         kInfo = TextInfo(9, L"x " + std::to_wstring(nCount));
         kColumn.pCount = AddText(&kInfo, x + 147, 413);
-        kColumn.nItemID = m_pContents != nullptr ? m_pContents->GetCostItem(i, m_pContents->GetCostRowCount(i) - 1) : 0;
+        kColumn.nItemID = m_kContents != nullptr ? m_kContents->GetCostItem(i, m_kContents->GetCostRowCount(i) - 1) : 0;
     }
 
     m_pExit = AddButton(339, 507, 120, 54, 0, 54, "DataExchange\\Data_Exchange_Button.tga", UI_SOUND_NONE);
@@ -124,7 +120,7 @@ void DataTradeSelect::Update(float* pfElapsed)
             kColumn.pPicture->Reset();
     }
     UpdateMoveWindow();
-    if (g_pCursor == nullptr || m_pContents == nullptr)
+    if (g_pCursor == nullptr || m_kContents == nullptr)
         return;
     const CsPoint kCursor = g_pCursor->GetPos();
     for (int i = 0; i < kColumns; ++i) {
@@ -133,21 +129,21 @@ void DataTradeSelect::Update(float* pfElapsed)
             continue;
         const CsPoint kFrame = kColumn.pItemFrame->GetClient();
         data_trade::ShowCostTooltip(kFrame.x, kFrame.y, kItemSize, kItemSize, kColumn.nItemID,
-                                    m_pContents->GetOwnedCostItems(i), m_kTooltipSlot);
+                                    m_kContents->GetOwnedCostItems(i), m_kTooltipSlot);
     }
 }
 
 int DataTradeSelect::Update_ForMouse()
 {
     const int nResult = cBaseWindow::Update_ForMouse();
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return nResult;
     bool bOnControl = false;
     // Leaving closes the page: nothing of it is touched afterwards.
     for (cButton* pButton : {m_pClose, m_pExit}) {
         const int nState = pButton != nullptr ? pButton->Update_ForMouse() : 0;
         if (nState == kClicked) {
-            m_pContents->LeaveTradeCenter();
+            m_kContents->LeaveTradeCenter();
             return nResult;
         }
         bOnControl = bOnControl || nState != 0;
@@ -156,7 +152,7 @@ int DataTradeSelect::Update_ForMouse()
         cAniButton* pPicture = m_akColumn[static_cast<size_t>(i)].pPicture;
         const int nState = pPicture != nullptr ? pPicture->Update_ForMouse() : 0;
         if (nState == kClicked) {
-            m_pContents->SelectTradeType(i);
+            m_kContents->SelectTradeType(i);
             return nResult;
         }
         bOnControl = bOnControl || nState != 0;

@@ -6,13 +6,14 @@
 // the model directly and registers for no notification. 798 x 480, centred, movable.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/windows/event/datatrade/DataTradeContents.h"
 
 #include <array>
 
-class DataTradeContents;
 class cAniButton;
 class cButton;
 class cSprite;
@@ -65,7 +66,7 @@ private:
     // The design position centred on the screen.
     static CsPoint CentredPos();
 
-    DataTradeContents* m_pContents = nullptr; // the registry's
+    ContentsBinding<DataTradeContents> m_kContents{this, {}}; // the registry's
     cButton* m_pClose = nullptr;
     cButton* m_pExit = nullptr;
     cText* m_pTitle = nullptr;

@@ -5,7 +5,6 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
-#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
@@ -37,17 +36,6 @@ bool ReadQuestID(const void* pPayload, int32_t& nQuestID)
 }
 
 } // namespace
-
-CTutorialContents* CTutorialContents::Observe(IUIContentObserver<CTutorialContents>* pObserver,
-                                              std::span<const int> kIDs)
-{
-    IUIContentBase* pContents = g_pContentsSystem != nullptr ? g_pContentsSystem->GetContents(kContentsID) : nullptr;
-    auto* pModel = dynamic_cast<CTutorialContents*>(pContents);
-    if (pModel != nullptr)
-        for (const int nNotifyID : kIDs)
-            pModel->AddObserver(nNotifyID, pObserver);
-    return pModel;
-}
 
 CTutorialContents::CTutorialContents()
 {

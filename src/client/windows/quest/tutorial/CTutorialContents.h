@@ -32,7 +32,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 
 class cIndicatorInfos;
 class cTutorialQuest;
@@ -71,10 +70,6 @@ public:
         NOTIFY_QUEST_COMPLETED = 8,
         NOTIFY_QUEST_OFFERABLE = 9,
     };
-
-    // The model of the contents registry (g_pContentsSystem) with the observer added for the ids; null
-    // (nothing added) without either.
-    static CTutorialContents* Observe(IUIContentObserver<CTutorialContents>* pObserver, std::span<const int> kIDs);
 
     CTutorialContents();           // stopped and paused; answers 346 and 347
     ~CTutorialContents() override; // the tracker, the indicator set and every subscription go

@@ -7,7 +7,9 @@
 
 #include <tinyxml.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,18 +44,17 @@ bool ReadDocument(TiXmlDocument& kDocument)
 
 } // namespace
 
-cIndicatorInfos::~cIndicatorInfos()
+cIndicatorInfos::cIndicatorInfos() : m_kContents(this, std::vector<int>(std::begin(kObserved), std::end(kObserved)))
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
 }
+
+cIndicatorInfos::~cIndicatorInfos() = default;
 
 void cIndicatorInfos::Notify(const int& /*nNotifyID*/, ContentsStream& /*kStream*/) {}
 
 bool cIndicatorInfos::BindContents()
 {
-    m_pContents = CTutorialContents::Observe(this, kObserved);
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cIndicatorInfos::LoadIndicatorFile()

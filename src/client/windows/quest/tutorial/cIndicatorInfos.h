@@ -12,7 +12,7 @@
 // first step of an index win; a "Quest" without a numeric ID is ignored. An unreadable document leaves
 // the set empty (the tutorial then shows nothing).
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/windows/quest/tutorial/cIndicatorBase.h"
 
 #include <cstdint>
@@ -35,15 +35,15 @@ public:
     using StateMap = std::map<int32_t, StepMap>;
     using QuestMap = std::map<int32_t, StateMap>;
 
-    cIndicatorInfos() = default;
-    ~cIndicatorInfos() override; // stops observing; the steps go with it
+    cIndicatorInfos();
+    ~cIndicatorInfos() override; // out of line, where the content's class is complete
     cIndicatorInfos(const cIndicatorInfos&) = delete;
     cIndicatorInfos& operator=(const cIndicatorInfos&) = delete;
 
     void Notify(const int& nNotifyID, ContentsStream& kStream) override; // nothing yet
     // Binds content 36 of the contents registry and observes its notifications; false without it.
     bool BindContents();
-    CTutorialContents* GetContents() const { return m_pContents; }
+    CTutorialContents* GetContents() const { return m_kContents; }
 
     // Reads the document: from pack archive 0 when it holds the path, else from the disk by the same
     // relative path; the steps are added to the set.
@@ -58,6 +58,6 @@ public:
     cTrace* FindTrace(int32_t nQuestID, int32_t nState, int32_t nIndex) const;
 
 private:
-    CTutorialContents* m_pContents = nullptr;
+    ContentsBinding<CTutorialContents> m_kContents;
     QuestMap m_kSteps;
 };

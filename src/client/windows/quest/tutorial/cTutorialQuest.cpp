@@ -11,6 +11,8 @@
 #include "client/world/cQuestProcess.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -41,16 +43,15 @@ std::vector<int32_t> GetTutorialQuestIDs()
     return kIDs;
 }
 
-cTutorialQuest::~cTutorialQuest()
+cTutorialQuest::cTutorialQuest() : m_kContents(this, std::vector<int>(std::begin(kObserved), std::end(kObserved)))
 {
-    if (m_pContents != nullptr)
-        m_pContents->RemoveObserver(this);
 }
+
+cTutorialQuest::~cTutorialQuest() = default;
 
 bool cTutorialQuest::BindContents()
 {
-    m_pContents = CTutorialContents::Observe(this, kObserved);
-    return m_pContents != nullptr;
+    return m_kContents.Bind() != nullptr;
 }
 
 void cTutorialQuest::Notify(const int& nNotifyID, ContentsStream& kStream)
@@ -132,9 +133,9 @@ void cTutorialQuest::Update(float fFrameTime)
             if (pCondition->IsReported())
                 continue;
             pCondition->Update(fFrameTime);
-            if (!pCondition->IsFinished() || m_pContents == nullptr)
+            if (!pCondition->IsFinished() || m_kContents == nullptr)
                 continue;
-            if (m_pContents->ReportConditionProgress(pRecord->nQuestID, nIndex, pCondition->GetCurrentCount()))
+            if (m_kContents->ReportConditionProgress(pRecord->nQuestID, nIndex, pCondition->GetCurrentCount()))
                 pCondition->SetReported();
         }
     }
@@ -182,14 +183,14 @@ bool cTutorialQuest::RemoveActiveQuest(int32_t nQuestID)
 void cTutorialQuest::OnQuestOfferable(int32_t nQuestID)
 {
     const cData_Quest* pQuests = PlayerQuests();
-    if (!m_kActive.empty() || g_pQuestMng == nullptr || m_pContents == nullptr)
+    if (!m_kActive.empty() || g_pQuestMng == nullptr || m_kContents == nullptr)
         return;
     for (const int32_t nPending : m_kPending) {
         if (nPending != nQuestID)
             continue;
         const CsQuestMng::sINFO* pQuest = g_pQuestMng->FindQuest(static_cast<uint32_t>(nPending));
         if (pQuest != nullptr && pQuests != nullptr && pQuests->CheckPreconditions(*pQuest)) {
-            m_pContents->NotifyQuestOffered(nPending);
+            m_kContents->NotifyQuestOffered(nPending);
             return;
         }
     }
@@ -197,16 +198,16 @@ void cTutorialQuest::OnQuestOfferable(int32_t nQuestID)
 
 void cTutorialQuest::RefreshGuide()
 {
-    if (m_pContents == nullptr)
+    if (m_kContents == nullptr)
         return;
     if (!m_kActive.empty()) {
         const sTutorialQuestInfo& kFirst = *m_kActive.front();
         const bool bAllFinished = std::all_of(kFirst.kConditions.begin(), kFirst.kConditions.end(),
                                               [](const auto& kEntry) { return kEntry.second->IsFinished(); });
         if (bAllFinished)
-            m_pContents->NotifyQuestReady(kFirst.nQuestID);
+            m_kContents->NotifyQuestReady(kFirst.nQuestID);
         else
-            m_pContents->NotifyQuestInProgress(kFirst.nQuestID);
+            m_kContents->NotifyQuestInProgress(kFirst.nQuestID);
         return;
     }
     if (g_pQuestMng == nullptr)
@@ -218,7 +219,7 @@ void cTutorialQuest::RefreshGuide()
             continue;
         const bool bTakeable = nQuestID == kFirstQuest || (pQuests != nullptr && pQuests->CheckPreconditions(*pQuest));
         if (bTakeable && IsStartNpcReady(*pQuest)) {
-            m_pContents->NotifyQuestOffered(nQuestID);
+            m_kContents->NotifyQuestOffered(nQuestID);
             return;
         }
     }

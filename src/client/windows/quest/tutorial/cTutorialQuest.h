@@ -6,7 +6,7 @@
 // 11001); a report that cannot be made is tried again the next frame. It tells the model which quest
 // the guide shows next. Made, bound and owned by CTutorialContents while the tutorial runs.
 
-#include "client/shell/contents/IUIContentObserver.h"
+#include "client/shell/contents/ContentsBinding.h"
 #include "client/windows/quest/tutorial/IF_TRequireCondition.h"
 
 #include "client/table/CsQuestMng.h"
@@ -35,8 +35,8 @@ public:
     // The notifications it observes.
     static constexpr int kObserved[] = { 4, 5, 8, 9 };
 
-    cTutorialQuest() = default;
-    ~cTutorialQuest() override; // stops observing; every record and condition goes
+    cTutorialQuest();
+    ~cTutorialQuest() override; // out of line, where the content's class is complete
     cTutorialQuest(const cTutorialQuest&) = delete;
     cTutorialQuest& operator=(const cTutorialQuest&) = delete;
 
@@ -65,7 +65,7 @@ public:
     // Every unfinished condition starts watching the world again.
     void ResetConditions();
 
-    CTutorialContents* GetContents() const { return m_pContents; }
+    CTutorialContents* GetContents() const { return m_kContents; }
     const std::list<int32_t>& GetPending() const { return m_kPending; }
     const std::list<std::unique_ptr<sTutorialQuestInfo>>& GetActive() const { return m_kActive; }
     // The active record of the quest, or null.
@@ -74,7 +74,7 @@ public:
 private:
     std::unique_ptr<sTutorialQuestInfo> MakeRecord(int32_t nQuestID, const cQuestProcess& kEntry);
 
-    CTutorialContents* m_pContents = nullptr;
+    ContentsBinding<CTutorialContents> m_kContents;
     std::list<int32_t> m_kPending;
     std::list<std::unique_ptr<sTutorialQuestInfo>> m_kActive;
 };
