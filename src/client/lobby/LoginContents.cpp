@@ -52,9 +52,11 @@ LoginContents::~LoginContents()
 
 void LoginContents::TryLogin(const wchar_t* szID, const wchar_t* szPassword)
 {
+    // The client clock counts from start-up: before the first attempt there is no attempt to wait for.
     const uint32_t uNow = GetClientTick();
-    if (uNow - m_uLastAttempt < kCooldownMs)
+    if (m_bAttempted && uNow - m_uLastAttempt < kCooldownMs)
         return;
+    m_bAttempted = true;
     m_uLastAttempt = uNow;
     StartSelectServer(szID, szPassword);
 }

@@ -42,8 +42,8 @@ public:
     LoginContents(); // subscribes to game events 0, 5 and 3
     ~LoginContents() override;
 
-    // At most one accepted attempt per 10 s of the client clock (the first one needs the clock at 10 s
-    // or later): the time is recorded, then StartSelectServer. A refused attempt starts the wait too.
+    // At most one accepted attempt per 10 s of the client clock (the first one at any time): the time is
+    // recorded, then StartSelectServer. A refused attempt starts the wait too.
     void TryLogin(const wchar_t* szID, const wchar_t* szPassword);
     // The input rules (editions without their own login page), the account server's address, the
     // connection, and the id and password stored in the configuration. False when a text is missing, a
@@ -64,4 +64,5 @@ private:
     static void GotoSecondPassword(uint8_t nState);
 
     uint32_t m_uLastAttempt = 0;
+    bool m_bAttempted = false; // an attempt was made (m_uLastAttempt holds its time)
 };

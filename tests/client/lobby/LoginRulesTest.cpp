@@ -72,11 +72,15 @@ TEST_F(LoginCooldownTest, AValidPressWithinTenSecondsOfARefusedOneDoesNothing)
     EXPECT_TRUE(pServer->WaitForConnectionCount(1, kWaitMs));
 }
 
-TEST_F(LoginCooldownTest, TheFirstAttemptNeedsTheClockAtTenSeconds)
+TEST_F(LoginCooldownTest, TheFirstAttemptCountsHoweverSoonAfterTheStart)
 {
+    // The client clock counts from start-up: a player who logs in within its first 10 s is not ignored.
+    auto pServer = StartAccountServer();
     m_pClock->uNow = LoginContents::kCooldownMs - 1;
-    Login()->TryLogin(L"abc", L"secret12");
-    EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "the last attempt is 0 at start";
+    Login()->TryLogin(L"player1", L"secret12");
+    EXPECT_TRUE(pServer->WaitForConnectionCount(1, kWaitMs));
+    EXPECT_EQ(LoginContents::kCooldownMs - 1, Login()->GetLastAttempt());
+    EXPECT_TRUE(m_kMessages.kPrinted.empty());
 }
 
 } // namespace
