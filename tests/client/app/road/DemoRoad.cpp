@@ -19,6 +19,8 @@ constexpr int kScreenMs = 60000;  // a screen after the answer that opens it
 constexpr int kAnswerMs = 30000;  // a message after the input that sends it
 constexpr int kWorldMs = 120000;  // the loading screen's world build and the entry
 constexpr int kLookMs = 100;
+constexpr int kClickAttempts = 3;
+constexpr int kClickTakenMs = 3000;
 
 COLORREF Rgb(uint32_t colour)
 {
@@ -116,6 +118,19 @@ bool DemoRoad::WaitForLog(const std::string& name, const std::string& text, int 
     return Finish(name, false, "the demo servers logged no \"" + text + "\"");
 }
 
+bool DemoRoad::ClickUntil(POINT point, const std::function<bool()>& taken)
+{
+    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+        Click(m_window, point);
+        for (int waited = 0; waited < kClickTakenMs; waited += kLookMs) {
+            if (taken())
+                return true;
+            Sleep(kLookMs);
+        }
+    }
+    return false;
+}
+
 bool DemoRoad::Finish(const std::string& name, bool reached, const std::string& detail,
                       const test::ScreenCapture* screen)
 {
@@ -203,24 +218,38 @@ bool DemoRoad::SecondPassword(const RoadAccount& account)
     if (!keypad.empty())
         m_keypad = keypad;
     const test::ScreenCapture keypadScreen = m_screen;
+    // A click the client took shows one more "*" in the entry; one it missed (the press and the release
+    // fell into one frame) is given again.
+    const POINT entryTopLeft = Centred(m_window, {kKeypadEntry.left, kKeypadEntry.top});
+    const RECT entry{entryTopLeft.x, entryTopLeft.y, entryTopLeft.x + kKeypadEntry.right - kKeypadEntry.left,
+                     entryTopLeft.y + kKeypadEntry.bottom - kKeypadEntry.top};
     for (const wchar_t c : account.secondPassword) {
         const size_t key = m_keypad.find(c);
         if (key == std::wstring::npos)
             return Finish("second-password", false, "the keypad has no key " + Narrow(std::wstring(1, c)));
         const POINT centre{firstKey.x + kKeypadPitch * static_cast<int>(key % kKeypadColumns) + kKeypadPitch / 2,
                            firstKey.y + kKeypadPitch * static_cast<int>(key / kKeypadColumns) + kKeypadPitch / 2};
-        Click(m_window, centre);
+        const test::ScreenCapture before = CaptureClientPart(m_window, entry);
+        if (!ClickUntil(centre, [&] { return !SameScreen(before, CaptureClientPart(m_window, entry)); }))
+            return Finish("second-password", false, "the entry did not take a click on the keypad");
     }
-    Click(m_window, Centred(m_window, kKeypadOk));
-    if (!WaitForLog("second-password", "<- 9804 Check2ndPass", kAnswerMs) ||
-        !WaitForLog("second-password", "-> 9804 Check2ndPassResult result=0", kAnswerMs))
+    if (!ClickUntil(Centred(m_window, kKeypadOk), [this] { return m_servers.HasLine("<- 9804 Check2ndPass"); }))
+        return Finish("second-password", false, "the demo servers logged no \"<- 9804 Check2ndPass\"");
+    if (!WaitForLog("second-password", "-> 9804 Check2ndPassResult result=0", kAnswerMs))
         return false;
     // The confirmation comes in a box, OK closes it; a second password shorter than a new one may be is
     // followed by the question whether to change it, which the road leaves for later.
+    const POINT boxTopLeft = Centred(m_window, {kFirstBox.left, kFirstBox.top});
+    const RECT box{boxTopLeft.x, boxTopLeft.y, boxTopLeft.x + kFirstBox.right - kFirstBox.left,
+                   boxTopLeft.y + kFirstBox.bottom - kFirstBox.top};
     SteadyScreen(kScreenMs);
-    Click(m_window, Centred(m_window, kFirstBoxOk));
-    if (account.secondPassword.size() < kShortSecondPassword)
-        Click(m_window, Centred(m_window, kChangeLater));
+    const test::ScreenCapture withBox = CaptureClientPart(m_window, box);
+    if (!ClickUntil(Centred(m_window, kFirstBoxOk),
+                    [&] { return !SameScreen(withBox, CaptureClientPart(m_window, box)); }))
+        return Finish("second-password", false, "the confirmation's box did not close");
+    if (account.secondPassword.size() < kShortSecondPassword &&
+        !ClickUntil(Centred(m_window, kChangeLater), [this] { return m_servers.HasLine("<- 1701 ServerList"); }))
+        return Finish("second-password", false, "\"later\" on the question to change it led nowhere");
     return Finish("second-password", true,
                   "the keypad read as " + Narrow(m_keypad) + "; clicked the second password", &keypadScreen);
 }

@@ -45,13 +45,14 @@ inline constexpr POINT kKeypadFirstKey{286 + 53, 154 + 117};
 inline constexpr int kKeypadPitch = 50;
 inline constexpr int kKeypadColumns = 7;
 inline constexpr wchar_t kKeypadCharacters[] = L"0123456789~!@#$%^&*";
+inline constexpr RECT kKeypadEntry{286 + 47, 154 + 75, 286 + 47 + 358, 154 + 75 + 48}; // the "*" of the entry
 inline constexpr POINT kKeypadOk{286 + 295 + 137 / 2, 154 + 404 + 46 / 2}; // the check dialog's OK button
 // A confirmed second password shorter than this is followed by the question whether to change it; its
 // "later" button.
 inline constexpr size_t kShortSecondPassword = 6;
 inline constexpr POINT kChangeLater{271 + 254 + 137 / 2, 240 + 230 + 46 / 2};
-// The OK button of the first message box shown (356 x 157 from (334, 100), its button 73 x 18 at
-// (138, 126)).
+// The first message box shown (356 x 157 from (334, 100)) and its OK button (73 x 18 at (138, 126)).
+inline constexpr RECT kFirstBox{334, 100, 334 + 356, 100 + 157};
 inline constexpr POINT kFirstBoxOk{334 + 138 + 73 / 2, 100 + 126 + 18 / 2};
 
 struct RoadStep
@@ -97,6 +98,9 @@ private:
     bool Finish(const std::string& name, bool reached, const std::string& detail,
                 const test::ScreenCapture* screen = nullptr);
     bool WaitForLog(const std::string& name, const std::string& text, int timeoutMs);
+    // Clicks until `taken` says the client took the click (a press and its release that fall into one
+    // of the client's frames are not a click to it); false after a few clicks in vain.
+    bool ClickUntil(POINT point, const std::function<bool()>& taken);
 
     ClientProcess& m_client;
     const DemoServersProcess& m_servers;

@@ -8,7 +8,7 @@ namespace {
 
 // Long enough for the client to run a frame or two between two messages: a button reacts to the press
 // and to the release in different frames.
-constexpr DWORD kBetweenMs = 120;
+constexpr DWORD kBetweenMs = 200;
 
 LPARAM KeyData(UINT key, bool up)
 {
@@ -61,6 +61,13 @@ void Click(HWND window, POINT point)
 test::ScreenCapture CaptureClientArea(HWND window)
 {
     return test::ScreenCapture::Take(test::ClientRectOnScreen(window));
+}
+
+test::ScreenCapture CaptureClientPart(HWND window, const RECT& part)
+{
+    const RECT client = test::ClientRectOnScreen(window);
+    return test::ScreenCapture::Take(
+        {client.left + part.left, client.top + part.top, client.left + part.right, client.top + part.bottom});
 }
 
 } // namespace road

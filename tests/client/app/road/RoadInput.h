@@ -22,5 +22,7 @@ void Click(HWND window, POINT point);
 // What the display shows of the window's client area, pixel (0, 0) at the client area's top-left corner
 // (the parts of a window reaching past the screen are black).
 test::ScreenCapture CaptureClientArea(HWND window);
+// The same of a rectangle of the client area.
+test::ScreenCapture CaptureClientPart(HWND window, const RECT& part);
 
 } // namespace road
