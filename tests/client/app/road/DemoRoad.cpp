@@ -131,6 +131,19 @@ bool DemoRoad::ClickUntil(POINT point, const std::function<bool()>& taken)
     return false;
 }
 
+bool DemoRoad::PressUntil(UINT key, const std::function<bool()>& taken)
+{
+    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+        PressKey(m_window, key);
+        for (int waited = 0; waited < kClickTakenMs; waited += kLookMs) {
+            if (taken())
+                return true;
+            Sleep(kLookMs);
+        }
+    }
+    return false;
+}
+
 bool DemoRoad::Finish(const std::string& name, bool reached, const std::string& detail,
                       const test::ScreenCapture* screen)
 {
@@ -264,9 +277,8 @@ bool DemoRoad::Server()
     m_screen = SteadyScreen(kScreenMs);
     // The one server is chosen with the arrow keys, and Enter connects.
     PressKey(m_window, VK_DOWN);
-    PressKey(m_window, VK_RETURN);
-    if (!WaitForLog("server", "<- 1702 SelectServer", kAnswerMs))
-        return false;
+    if (!PressUntil(VK_RETURN, [this] { return m_servers.HasLine("<- 1702 SelectServer"); }))
+        return Finish("server", false, "the demo servers logged no \"<- 1702 SelectServer\"");
     return Finish("server", true, "the server list; chose \"" + std::string(demo::kServerName) + "\"");
 }
 
@@ -278,9 +290,8 @@ bool DemoRoad::Character()
     if (!WaitForScreen([&before](const test::ScreenCapture& s) { return !SameScreen(before, s); }, kScreenMs))
         return Finish("character", false, "the screen did not change after the character list");
     m_screen = SteadyScreen(kScreenMs);
-    PressKey(m_window, VK_RETURN);
-    if (!WaitForLog("character", "<- 1305 TamerSelect", kAnswerMs))
-        return false;
+    if (!PressUntil(VK_RETURN, [this] { return m_servers.HasLine("<- 1305 TamerSelect"); }))
+        return Finish("character", false, "the demo servers logged no \"<- 1305 TamerSelect\"");
     return Finish("character", true,
                   "the character list; started \"" + std::string(demo::kTamerName) + "\"");
 }

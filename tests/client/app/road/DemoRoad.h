@@ -101,6 +101,8 @@ private:
     // Clicks until `taken` says the client took the click (a press and its release that fall into one
     // of the client's frames are not a click to it); false after a few clicks in vain.
     bool ClickUntil(POINT point, const std::function<bool()>& taken);
+    // The same with a key: a screen that is still being built when the key comes lets it pass.
+    bool PressUntil(UINT key, const std::function<bool()>& taken);
 
     ClientProcess& m_client;
     const DemoServersProcess& m_servers;
