@@ -200,14 +200,22 @@ TEST_F(ClientRoadTest, AConnectionClosedInTheWorldEndsTheGameCleanly)
 {
     Start({L"--fault", L"close-in-world"});
     ASSERT_TRUE(m_road->PlayIntoTheWorld(road::DemoAccount()));
+    const HWND window = m_road->Window();
     ASSERT_TRUE(m_servers.WaitForLine("fault close-in-world", kWaitMs));
-    // The lost connection is told on the screen; the client ends as its window is closed, with the
-    // settings it saves whole.
-    const test::ScreenCapture before = m_road->Screen();
-    EXPECT_TRUE(m_road->WaitForScreen([&before](const test::ScreenCapture& s) { return !road::IsUniform(s); }, kWaitMs));
-    EXPECT_EQ(0, CloseWindow());
+
+    // The lost connection is told in a box over the world, where the first box goes; its OK - and
+    // nothing else at that point of the world's screen - ends the game, by itself and cleanly.
+    m_road->SteadyScreen(kWaitMs);
+    EXPECT_TRUE(m_client.Running()) << "the client waits for the player to read the box";
+    int code = -1;
+    for (int attempt = 0; attempt < 3 && code == -1; ++attempt) {
+        road::Click(window, road::Centred(window, road::kFirstBoxOk));
+        code = m_client.WaitForExit(5000);
+    }
+    EXPECT_EQ(0, code) << "OK on the box ends the client";
     const std::string global = test::ReadFileBytes(Install() / "UserData" / "Global.grf");
     EXPECT_EQ(316u, global.size()) << "the global settings, whole";
+    EXPECT_NE(std::string::npos, CriticalLog().find("Exit code 0")) << CriticalLog();
 }
 
 } // namespace

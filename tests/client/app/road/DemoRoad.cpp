@@ -40,16 +40,6 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
-bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); y += 7)
-        for (int x = 0; x < a.Width(); x += 7)
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
-    return true;
-}
 
 } // namespace
 
@@ -63,6 +53,17 @@ POINT Centred(HWND window, POINT design)
     RECT client{};
     GetClientRect(window, &client);
     return {design.x + (client.right - kDesignWidth) / 2, design.y + (client.bottom - kDesignHeight) / 2};
+}
+
+bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); y += 7)
+        for (int x = 0; x < a.Width(); x += 7)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
 }
 
 COLORREF Middle(const test::ScreenCapture& capture)

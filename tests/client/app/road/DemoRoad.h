@@ -116,6 +116,8 @@ private:
 
 // A point of the design screen anchored to the centre, on the window as it is now.
 POINT Centred(HWND window, POINT design);
+// Whether two captures show the same (compared on a grid of every 7th pixel).
+bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b);
 // The middle pixel of a capture.
 COLORREF Middle(const test::ScreenCapture& capture);
 // Whether a capture shows more than one colour in its middle half.
