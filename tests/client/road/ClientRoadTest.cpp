@@ -1,6 +1,6 @@
 // The real Orvanta.exe in the demo installation, played from the logo into the world through its window
 // against the demo servers (the road of tools/run), and the faults of the servers on that road.
-#include "ClientProgram.h"
+#include "client/app/ClientProgram.h"
 
 #include "shared/GameHandOver.h"
 
