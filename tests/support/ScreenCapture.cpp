@@ -1,6 +1,10 @@
 #include "support/ScreenCapture.h"
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <fstream>
+#include <string>
 
 namespace test {
 
@@ -93,6 +97,61 @@ bool ScreenCapture::SaveBmp(const std::filesystem::path& path) const
         }
         out.write(row.data(), stride);
     }
+    return static_cast<bool>(out);
+}
+
+namespace {
+
+void PutBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void PutChunk(std::string& out, const char* kind, const std::string& body)
+{
+    PutBigEndian(out, static_cast<uint32_t>(body.size()));
+    const std::string typed = std::string(kind, 4) + body;
+    out += typed;
+    PutBigEndian(out, static_cast<uint32_t>(
+                          crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+} // namespace
+
+bool ScreenCapture::SavePng(const std::filesystem::path& path) const
+{
+    if (IsEmpty())
+        return false;
+    // Rows of RGB, each after its filter byte (0: none).
+    std::string raw;
+    raw.reserve(static_cast<size_t>(m_width * 3 + 1) * m_height);
+    for (int y = 0; y < m_height; ++y) {
+        raw.push_back('\0');
+        for (int x = 0; x < m_width; ++x) {
+            const COLORREF colour = Pixel(x, y);
+            raw.push_back(static_cast<char>(GetRValue(colour)));
+            raw.push_back(static_cast<char>(GetGValue(colour)));
+            raw.push_back(static_cast<char>(GetBValue(colour)));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+
+    std::string header;
+    PutBigEndian(header, static_cast<uint32_t>(m_width));
+    PutBigEndian(header, static_cast<uint32_t>(m_height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter kinds, no interlace
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(file, "IHDR", header);
+    PutChunk(file, "IDAT", packed);
+    PutChunk(file, "IEND", "");
+    std::ofstream out(path, std::ios::binary);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
     return static_cast<bool>(out);
 }
 

@@ -21,6 +21,7 @@ public:
     COLORREF Pixel(int x, int y) const; // RGB; x, y from the rectangle's top-left
 
     bool SaveBmp(const std::filesystem::path& path) const; // 24-bit bottom-up BMP
+    bool SavePng(const std::filesystem::path& path) const; // 8-bit RGB, deflated
 
 private:
     int m_width = 0;

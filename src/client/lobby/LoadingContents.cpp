@@ -12,6 +12,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/eFlowID.h"
+#include "client/ui/cGameInterface.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ void LoadingContents::Step()
 {
     ILobbyHost& kHooks = GetLobbyHost();
     if (m_nProgress < kWindowsReady) {
-        // The window manager is the in-game flow's; it exists before this screen opens.
+        // The world's windows come with the world: the first loading screen of a run makes the window
+        // manager, later ones (portals, battles) find it.
+        if (g_pGameIF == nullptr)
+            cGameInterface::Create();
         SetProgress(kWindowsReady);
     } else if (m_nProgress < kMapObjectsCleared) {
         kHooks.ClearMapObjects();

@@ -189,7 +189,9 @@ void cSecondPassword::BuildQuestionFrame(const char* szTitleKey, const char* szM
     m_kPopup.InitScript(kQuestionPicture, kPopupX, kPopupY, kPopupWidth, kPopupHeight, false, ANCHOR_CENTER,
                         ANCHOR_CENTER);
     m_kPopup.AddTitle(Lobby::UIText(szTitleKey).c_str(), 0, 20, 15, 1.0f, 0.17f, 0.17f);
-    cText::sTEXTINFO kMessage = MakeTextInfo(12, 1.0f, cText::ALIGN_CENTER);
+    // Left-aligned lines: the list centres each line where it draws it (Render), and a centred text would
+    // be moved by half its width a second time.
+    cText::sTEXTINFO kMessage = MakeTextInfo(12, 1.0f);
     kMessage.SetLineGap(5);
     Lobby::ParseInto(m_kPopupMessage, szMessageKey, kMessage, 350);
     m_kPopupMessage.SetLineGap(5);

@@ -4,6 +4,8 @@
 
 #include "LobbyTestSupport.h"
 
+#include "client/ui/cGameInterface.h"
+
 #include "client/lobby/CLoading.h"
 #include "client/lobby/InGameCamera.h"
 #include "client/lobby/LoadingContents.h"
@@ -16,6 +18,7 @@
 #include "client/shell/contents/AdaptBattleSystem.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/event/eGameEvent.h"
+#include "client/ui/cGameInterface.h"
 #include "client/table/CsMapPortalMng.h"
 #include "client/ui/cImage.h"
 #include "client/ui/cProgressBar.h"
@@ -94,6 +97,7 @@ protected:
         net::g_nMapID = m_nSavedMap;
         g_nPrevMapID = m_nSavedPrevMap;
         m_pFakeContents.reset();
+        cGameInterface::DestroyGameIF(); // the world's window manager the first step made
         LobbyTest::TearDown();
     }
 
@@ -208,10 +212,15 @@ TEST_F(LoadingTest, TheWorldIsBuiltOneStepAFrameWithItsProgress)
         for (int nValue : {84, 88})
             Fire(GE_MAP_LOAD, &nValue);
     };
+    ASSERT_EQ(nullptr, g_pGameIF);
     StartLoading();
-    for (int i = 0; i < 12; ++i)
+    Loading()->Update(0.0f);
+    ASSERT_NE(nullptr, g_pGameIF) << "the first step makes the world's window manager";
+    const cGameInterface* pWindows = g_pGameIF;
+    for (int i = 1; i < 12; ++i)
         Loading()->Update(0.0f);
 
+    EXPECT_EQ(pWindows, g_pGameIF) << "and keeps it";
     EXPECT_EQ((std::vector<int>{54, 56, 58, 62, 64, 66, 68, 70, 72, 80, 84, 88, 100}), m_kProgress.kValues);
     EXPECT_EQ((std::vector<std::string>{"ClearMapObjects", "ClearMap", "EnterMap 3", "RefillMapObjects",
                                         "LoadMapNpcs"}),

@@ -8,6 +8,17 @@
 //                                               then, for a display nobody looks at: saves a screenshot of
 //                                               its "QVN" window and ends it, or prints the text of the box
 //                                               it shows and answers OK. Exits with the client's exit code.
+//   ClientDemo road <folder> [word]             the road into the demo world on a display nobody watches:
+//                                               starts the demo servers (their ports as the folder's
+//                                               __ChangeIP.ini, their log DemoServers.log) and the client
+//                                               there, plays logo, login, second password, server,
+//                                               character, loading and world through the client's window,
+//                                               prints one line per step and saves demo-NN-<step>.png in
+//                                               the folder; then ends both. 0 when every step reached its
+//                                               screen, 1 otherwise
+//   ClientDemo play <folder> [word]             the demo servers and the client there, for a person to
+//                                               play: waits until the client ends, then ends the servers;
+//                                               exits with the client's exit code
 //   ClientDemo quit                             ends a running client as its main loop expects (a quit
 //                                               message), or answers the box it shows; 1 when none runs
 //   ClientDemo await                            for a client started by another program: waits for its "QVN"
@@ -15,6 +26,8 @@
 //                                               then ends it with a quit message (0); or prints the text of
 //                                               the box it shows and answers OK (2); 1 when neither comes
 #include "client/app/ClientProgram.h"
+#include "client/app/road/DemoRoad.h"
+#include "client/app/road/RoadProcesses.h"
 
 #include "shared/GameHandOver.h"
 #include "support/install/ClientInstall.h"
@@ -193,6 +206,64 @@ int Await()
     return 0;
 }
 
+// The demo servers in the folder, told on the standard output; false when they do not start.
+bool StartServers(road::DemoServersProcess& servers, const fs::path& folder)
+{
+    std::string error;
+    if (!servers.Start(road::DemoServersProgram(), folder, {}, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    std::wprintf(L"demo servers: log %ls, ports %ls\n", servers.LogFile().c_str(), (folder / "__ChangeIP.ini").c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+int Road(const fs::path& folder, const std::wstring& word)
+{
+    road::DemoServersProcess servers;
+    if (!StartServers(servers, folder))
+        return 1;
+    road::ClientProcess client;
+    if (!client.Start(folder, word)) {
+        std::fwprintf(stderr, L"could not start %ls\n", (folder / "Orvanta.exe").c_str());
+        return 1;
+    }
+    const road::RoadAccount account = road::DemoAccount();
+    road::DemoRoad demoRoad(client, servers, folder, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    const bool reached = demoRoad.PlayIntoTheWorld(account);
+    if (const HWND box = client.FindBox()) {
+        std::wprintf(L"The client shows a box: %ls\nAnswered OK.\n", test::MessageBoxText(box).c_str());
+        test::PressMessageBoxButton(box, IDOK);
+    }
+    if (client.Running() && demoRoad.Window() != nullptr)
+        PostThreadMessageW(GetWindowThreadProcessId(demoRoad.Window(), nullptr), WM_QUIT, 0, 0);
+    const int code = client.WaitForExit(kWaitMs);
+    std::printf("The client ended with exit code %d.\n", code);
+    servers.Quit();
+    std::printf(reached ? "Every step reached its screen.\n" : "The road stopped before the world.\n");
+    return reached ? 0 : 1;
+}
+
+int Play(const fs::path& folder, const std::wstring& word)
+{
+    road::DemoServersProcess servers;
+    if (!StartServers(servers, folder))
+        return 1;
+    road::ClientProcess client;
+    if (!client.Start(folder, word)) {
+        std::fwprintf(stderr, L"could not start %ls\n", (folder / "Orvanta.exe").c_str());
+        return 1;
+    }
+    WaitForSingleObject(client.Handle(), INFINITE); // until the person ends it
+    const int code = client.WaitForExit(0);
+    servers.Quit();
+    return code;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -208,8 +279,13 @@ int wmain(int argc, wchar_t** argv)
         return Quit();
     if (command == L"await" && argc == 2)
         return Await();
+    if ((command == L"road" || command == L"play") && (argc == 3 || argc == 4)) {
+        const std::wstring word = argc == 4 ? argv[3] : L"";
+        return command == L"road" ? Road(argv[2], word) : Play(argv[2], word);
+    }
     if (command == L"watch" && (argc == 4 || argc == 5))
         return Watch(argv[2], argv[3], argc == 5 ? argv[4] : L"");
-    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word] | quit | await\n");
+    std::fwprintf(stderr, L"usage: ClientDemo install <folder> | word | watch <folder> <shot.bmp> [word] | road <folder> [word] | "
+                  L"play <folder> [word] | quit | await\n");
     return 2;
 }

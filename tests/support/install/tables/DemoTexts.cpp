@@ -16,14 +16,18 @@ namespace {
 
 using test::TableFileWriter;
 
+// Shown in a box (type 1) with an OK button (button set 1, the box type's option), or none (set 0: the
+// waiting box, which its screen closes).
+constexpr int32_t kBoxType = 1;
+constexpr int32_t kOkButtonSet = 1;
+constexpr int32_t kNoButtons = 0;
+
 struct Message
 {
     int32_t code;
     const wchar_t* text;
+    int32_t buttonSet = kOkButtonSet;
 };
-
-// Shown in a box (type 1) with an OK button.
-constexpr int32_t kBoxType = 1;
 
 constexpr Message kMessages[] = {
     // the login screen and the connection layer
@@ -31,7 +35,7 @@ constexpr Message kMessages[] = {
     {10003, L"The connection to the server was lost."},
     {10013, L"The server has closed the connection."},
     {10014, L"The account server refused the login."},
-    {10019, L"Please wait..."},
+    {10019, L"Please wait...", kNoButtons},
     {10020, L"Could not connect to the server."},
     {10051, L"The connection could not be started."},
     {19999, L"The game version does not match. Please update through the launcher."},
@@ -76,6 +80,7 @@ std::string TalkFile()
         CsTalkMng::sMESSAGE record{};
         record.nCode = message.code;
         record.nType = kBoxType;
+        record.nOption = message.buttonSet;
         SetText(record.szTitle, L"Notice");
         SetText(record.szText, message.text);
         file.Record(record);
@@ -137,6 +142,22 @@ constexpr UIText kUITexts[] = {
     {"SECONDPASSWORD_REGIST_ASK_MSG", L"Register a second password now?"},
     {"SECONDPASSWORD_REGIST_CONFIG_BUTTON", L"Register"},
     {"SECONDPASSWORD_REGIST_LATER_BUTTON", L"Later"},
+    {"SECONDPASSWORD_CHANGE_ASK_WINDOW_TITLE", L"A short second password"},
+    {"SECONDPASSWORD_CHANGE_ASK_WINDOW_MESSAGE", L"Your second password is short. Change it now?"},
+    {"SECONDPASSWORD_CHANGE_ASK_WINDOW_CHANGE_BUTTON", L"Change"},
+    {"SECONDPASSWORD_CHANGE_ASK_WINDOW_CHANGE_LATER", L"Later"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CURRENT_INPUT_TITLE", L"Change the second password"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CURRENT_INPUT_MESSAGE", L"Enter your current second password."},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CURRENT_INPUT_CONFIRM", L"Next"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CURRENT_INPUT_CANCEL", L"Cancel"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGE_INPUT_TITLE", L"Change the second password"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGE_INPUT_MESSAGE", L"Choose a new second password of 6 to 8 characters."},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGE_INPUT_CONFIRM", L"Next"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGE_INPUT_CANCEL", L"Cancel"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGECONFIRM_INPUT_TITLE", L"Confirm the new second password"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGECONFIRM_INPUT_MESSAGE", L"Enter the new second password again."},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGECONFIRM_INPUT_CONFIRM", L"Change"},
+    {"SECONDPASSWORD_CHANGE_WINDOW_CHANGECONFIRM_INPUT_CANCEL", L"Cancel"},
     {"CHARACTER_SELECT_START", L"Start"},
     {"CHARACTER_SELECT_CREATE", L"Create"},
     {"CHARACTER_SELECT_DELETE", L"Delete"},

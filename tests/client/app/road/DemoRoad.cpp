@@ -1,0 +1,326 @@
+#include "client/app/road/DemoRoad.h"
+
+#include "client/app/road/KeypadReader.h"
+#include "client/app/road/RoadInput.h"
+#include "support/install/WorldMarkModels.h"
+#include "support/net/demo/DemoWorld.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace road {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kStartMs = 120000;  // the client's start-up: archives, tables, device, shaders
+constexpr int kScreenMs = 60000;  // a screen after the answer that opens it
+constexpr int kAnswerMs = 30000;  // a message after the input that sends it
+constexpr int kWorldMs = 120000;  // the loading screen's world build and the entry
+constexpr int kLookMs = 100;
+constexpr int kClickAttempts = 3;
+constexpr int kClickTakenMs = 3000;
+
+COLORREF Rgb(uint32_t colour)
+{
+    return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+std::wstring Wide(const char* text)
+{
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (const wchar_t c : text)
+        narrow.push_back(static_cast<char>(c));
+    return narrow;
+}
+
+
+} // namespace
+
+RoadAccount DemoAccount()
+{
+    return {Wide(demo::kUserID), Wide(demo::kPassword), Wide(demo::kSecondPassword)};
+}
+
+POINT Centred(HWND window, POINT design)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return {design.x + (client.right - kDesignWidth) / 2, design.y + (client.bottom - kDesignHeight) / 2};
+}
+
+bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); y += 7)
+        for (int x = 0; x < a.Width(); x += 7)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
+}
+
+COLORREF Middle(const test::ScreenCapture& capture)
+{
+    return capture.Pixel(capture.Width() / 2, capture.Height() / 2);
+}
+
+bool IsUniform(const test::ScreenCapture& capture)
+{
+    const COLORREF first = Middle(capture);
+    for (int y = capture.Height() / 4; y < capture.Height() * 3 / 4; y += 5)
+        for (int x = capture.Width() / 4; x < capture.Width() * 3 / 4; x += 5)
+            if (capture.Pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+DemoRoad::DemoRoad(ClientProcess& client, const DemoServersProcess& servers, fs::path shotFolder, Teller tell)
+    : m_client(client), m_servers(servers), m_shotFolder(std::move(shotFolder)), m_tell(std::move(tell))
+{
+}
+
+test::ScreenCapture DemoRoad::SteadyScreen(int timeoutMs) const
+{
+    test::ScreenCapture before = CaptureClientArea(m_window);
+    for (int waited = 0; waited < timeoutMs; waited += 2 * kLookMs) {
+        Sleep(2 * kLookMs);
+        test::ScreenCapture now = CaptureClientArea(m_window);
+        if (SameScreen(before, now))
+            return now;
+        before = std::move(now);
+    }
+    return before;
+}
+
+bool DemoRoad::WaitForScreen(const std::function<bool(const test::ScreenCapture&)>& shows, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += kLookMs) {
+        if (!m_client.Running() || m_client.FindBox() != nullptr)
+            return false;
+        m_screen = CaptureClientArea(m_window);
+        if (shows(m_screen))
+            return true;
+        Sleep(kLookMs);
+    }
+    return false;
+}
+
+bool DemoRoad::WaitForLog(const std::string& name, const std::string& text, int timeoutMs)
+{
+    if (m_servers.WaitForLine(text, timeoutMs))
+        return true;
+    return Finish(name, false, "the demo servers logged no \"" + text + "\"");
+}
+
+bool DemoRoad::ClickUntil(POINT point, const std::function<bool()>& taken)
+{
+    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+        Click(m_window, point);
+        for (int waited = 0; waited < kClickTakenMs; waited += kLookMs) {
+            if (taken())
+                return true;
+            Sleep(kLookMs);
+        }
+    }
+    return false;
+}
+
+bool DemoRoad::PressUntil(UINT key, const std::function<bool()>& taken)
+{
+    for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+        PressKey(m_window, key);
+        for (int waited = 0; waited < kClickTakenMs; waited += kLookMs) {
+            if (taken())
+                return true;
+            Sleep(kLookMs);
+        }
+    }
+    return false;
+}
+
+bool DemoRoad::Finish(const std::string& name, bool reached, const std::string& detail,
+                      const test::ScreenCapture* screen)
+{
+    RoadStep step;
+    step.name = name;
+    step.reached = reached;
+    step.detail = detail;
+    char number[8];
+    std::snprintf(number, sizeof(number), "%02d", static_cast<int>(m_steps.size()) + 1);
+    if (m_window != nullptr) {
+        const test::ScreenCapture shot = screen != nullptr ? *screen : CaptureClientArea(m_window);
+        step.shot = m_shotFolder / ("demo-" + std::string(number) + "-" + name + ".png");
+        if (!shot.SavePng(step.shot))
+            step.shot.clear();
+    }
+    std::string line = std::string(number) + " " + name + ": " + (reached ? "" : "NOT REACHED: ") + detail;
+    if (!step.shot.empty())
+        line += " (" + step.shot.filename().string() + ")";
+    if (!reached && m_client.FindBox() != nullptr)
+        line += "; the client shows a box";
+    else if (!reached && !m_client.Running())
+        line += "; the client has ended";
+    m_steps.push_back(step);
+    if (m_tell)
+        m_tell(line);
+    return reached;
+}
+
+bool DemoRoad::Logo()
+{
+    m_window = m_client.WaitForWindow(kStartMs);
+    if (m_window == nullptr)
+        return Finish("logo", false, "no \"QVN\" window");
+    // The logo fades in, holds a moment and fades out: only the middle pixel is looked at, as often as
+    // it can be.
+    const COLORREF logo = Rgb(test::kLogoPictureColour);
+    bool shown = false;
+    for (int waited = 0; waited < kStartMs && !shown && m_client.Running(); waited += kLookMs / 5) {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        ClientToScreen(m_window, &middle);
+        shown = Middle(test::ScreenCapture::Take({middle.x, middle.y, middle.x + 1, middle.y + 1})) == logo;
+        if (!shown)
+            Sleep(kLookMs / 5);
+    }
+    if (shown)
+        m_screen = CaptureClientArea(m_window);
+    return Finish("logo", shown, shown ? "the logo picture" : "no logo picture in the middle of the window");
+}
+
+bool DemoRoad::Login(const RoadAccount& account)
+{
+    const COLORREF panel = Rgb(test::kLoginPanelPictureColour);
+    if (!WaitForScreen([panel](const test::ScreenCapture& s) { return Middle(s) == panel; }, kScreenMs))
+        return Finish("login", false, "no login panel");
+    m_screen = SteadyScreen(kScreenMs);
+    // The first box (the id) has the focus; Tab moves it to the password; Enter logs in.
+    TypeText(m_window, account.user);
+    PressKey(m_window, VK_TAB);
+    TypeText(m_window, account.password);
+    PressKey(m_window, VK_RETURN);
+    if (!WaitForLog("login", "<- 3301 Login", kAnswerMs))
+        return false;
+    return Finish("login", true, "the login panel; typed the account \"" + Narrow(account.user) + "\"");
+}
+
+bool DemoRoad::SecondPassword(const RoadAccount& account)
+{
+    if (!WaitForLog("second-password", "-> 3301 LoginResult", kAnswerMs))
+        return false;
+    const POINT firstKey = Centred(m_window, kKeypadFirstKey);
+    const KeypadLayout layout{firstKey, kKeypadPitch, kKeypadColumns,
+                              static_cast<int>(std::size(kKeypadCharacters)) - 1};
+    const bool shown = WaitForScreen(
+        [&](const test::ScreenCapture& s) {
+            m_keypad = ReadKeypad(s, layout, kKeypadCharacters);
+            return !m_keypad.empty();
+        },
+        kScreenMs);
+    if (!shown)
+        return Finish("second-password", false, "no keypad that could be read");
+    m_screen = SteadyScreen(kScreenMs);
+    const std::wstring keypad = ReadKeypad(m_screen, layout, kKeypadCharacters);
+    if (!keypad.empty())
+        m_keypad = keypad;
+    const test::ScreenCapture keypadScreen = m_screen;
+    // A click the client took shows one more "*" in the entry; one it missed (the press and the release
+    // fell into one frame) is given again.
+    const POINT entryTopLeft = Centred(m_window, {kKeypadEntry.left, kKeypadEntry.top});
+    const RECT entry{entryTopLeft.x, entryTopLeft.y, entryTopLeft.x + kKeypadEntry.right - kKeypadEntry.left,
+                     entryTopLeft.y + kKeypadEntry.bottom - kKeypadEntry.top};
+    for (const wchar_t c : account.secondPassword) {
+        const size_t key = m_keypad.find(c);
+        if (key == std::wstring::npos)
+            return Finish("second-password", false, "the keypad has no key " + Narrow(std::wstring(1, c)));
+        const POINT centre{firstKey.x + kKeypadPitch * static_cast<int>(key % kKeypadColumns) + kKeypadPitch / 2,
+                           firstKey.y + kKeypadPitch * static_cast<int>(key / kKeypadColumns) + kKeypadPitch / 2};
+        const test::ScreenCapture before = CaptureClientPart(m_window, entry);
+        if (!ClickUntil(centre, [&] { return !SameScreen(before, CaptureClientPart(m_window, entry)); }))
+            return Finish("second-password", false, "the entry did not take a click on the keypad");
+    }
+    if (!ClickUntil(Centred(m_window, kKeypadOk), [this] { return m_servers.HasLine("<- 9804 Check2ndPass"); }))
+        return Finish("second-password", false, "the demo servers logged no \"<- 9804 Check2ndPass\"");
+    if (!WaitForLog("second-password", "-> 9804 Check2ndPassResult result=0", kAnswerMs))
+        return false;
+    // The confirmation comes in a box, OK closes it; a second password shorter than a new one may be is
+    // followed by the question whether to change it, which the road leaves for later.
+    const POINT boxTopLeft = Centred(m_window, {kFirstBox.left, kFirstBox.top});
+    const RECT box{boxTopLeft.x, boxTopLeft.y, boxTopLeft.x + kFirstBox.right - kFirstBox.left,
+                   boxTopLeft.y + kFirstBox.bottom - kFirstBox.top};
+    SteadyScreen(kScreenMs);
+    const test::ScreenCapture withBox = CaptureClientPart(m_window, box);
+    if (!ClickUntil(Centred(m_window, kFirstBoxOk),
+                    [&] { return !SameScreen(withBox, CaptureClientPart(m_window, box)); }))
+        return Finish("second-password", false, "the confirmation's box did not close");
+    if (account.secondPassword.size() < kShortSecondPassword &&
+        !ClickUntil(Centred(m_window, kChangeLater), [this] { return m_servers.HasLine("<- 1701 ServerList"); }))
+        return Finish("second-password", false, "\"later\" on the question to change it led nowhere");
+    return Finish("second-password", true,
+                  "the keypad read as " + Narrow(m_keypad) + "; clicked the second password", &keypadScreen);
+}
+
+bool DemoRoad::Server()
+{
+    if (!WaitForLog("server", "-> 1701 ServerList", kAnswerMs))
+        return false;
+    const test::ScreenCapture before = m_screen;
+    if (!WaitForScreen([&before](const test::ScreenCapture& s) { return !SameScreen(before, s); }, kScreenMs))
+        return Finish("server", false, "the screen did not change after the server list");
+    m_screen = SteadyScreen(kScreenMs);
+    // The one server is chosen with the arrow keys, and Enter connects.
+    PressKey(m_window, VK_DOWN);
+    if (!PressUntil(VK_RETURN, [this] { return m_servers.HasLine("<- 1702 SelectServer"); }))
+        return Finish("server", false, "the demo servers logged no \"<- 1702 SelectServer\"");
+    return Finish("server", true, "the server list; chose \"" + std::string(demo::kServerName) + "\"");
+}
+
+bool DemoRoad::Character()
+{
+    if (!WaitForLog("character", "-> 1301 CharacterList", kAnswerMs))
+        return false;
+    const test::ScreenCapture before = m_screen;
+    if (!WaitForScreen([&before](const test::ScreenCapture& s) { return !SameScreen(before, s); }, kScreenMs))
+        return Finish("character", false, "the screen did not change after the character list");
+    m_screen = SteadyScreen(kScreenMs);
+    if (!PressUntil(VK_RETURN, [this] { return m_servers.HasLine("<- 1305 TamerSelect"); }))
+        return Finish("character", false, "the demo servers logged no \"<- 1305 TamerSelect\"");
+    return Finish("character", true,
+                  "the character list; started \"" + std::string(demo::kTamerName) + "\"");
+}
+
+bool DemoRoad::Loading()
+{
+    if (!WaitForLog("loading", "-> 1308 TamerSelectSuccess", kAnswerMs))
+        return false;
+    const test::ScreenCapture before = m_screen;
+    if (!WaitForScreen([&before](const test::ScreenCapture& s) { return !SameScreen(before, s); }, kScreenMs))
+        return Finish("loading", false, "the screen did not change after the selection");
+    if (!WaitForLog("loading", "<- 1703 EnterGame", kWorldMs))
+        return false;
+    return Finish("loading", true, "the loading screen built the world and entered the game");
+}
+
+bool DemoRoad::World()
+{
+    if (!WaitForLog("world", "game#1 <- 1001 Move", kWorldMs))
+        return false;
+    const bool shown = WaitForScreen([](const test::ScreenCapture& s) { return !IsUniform(s); }, kScreenMs);
+    m_screen = SteadyScreen(kScreenMs);
+    return Finish("world", shown && !IsUniform(m_screen), "the world of map " + std::to_string(demo::kMapID));
+}
+
+bool DemoRoad::PlayIntoTheWorld(const RoadAccount& account)
+{
+    return Logo() && Login(account) && SecondPassword(account) && Server() && Character() && Loading() && World();
+}
+
+} // namespace road

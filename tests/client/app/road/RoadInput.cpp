@@ -1,0 +1,73 @@
+#include "client/app/road/RoadInput.h"
+
+#include "support/ProcessWindows.h"
+
+namespace road {
+
+namespace {
+
+// Long enough for the client to run a frame or two between two messages: a button reacts to the press
+// and to the release in different frames.
+constexpr DWORD kBetweenMs = 200;
+
+LPARAM KeyData(UINT key, bool up)
+{
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    const LPARAM released = up ? (LPARAM(1) << 30) | (LPARAM(1) << 31) : 0;
+    return 1 | scan | released;
+}
+
+} // namespace
+
+void TypeText(HWND window, const std::wstring& text)
+{
+    for (const wchar_t c : text) {
+        PostMessageW(window, WM_CHAR, static_cast<WPARAM>(c), 1);
+        Sleep(kBetweenMs / 2);
+    }
+    Sleep(kBetweenMs);
+}
+
+void PressKey(HWND window, UINT key)
+{
+    PostMessageW(window, WM_KEYDOWN, key, KeyData(key, false));
+    Sleep(kBetweenMs);
+    PostMessageW(window, WM_KEYUP, key, KeyData(key, true));
+    Sleep(kBetweenMs);
+}
+
+void Click(HWND window, POINT point)
+{
+    // As the mouse itself: the system moves its cursor there and sends the messages to the window under
+    // it, in the order and with the state a player's hand gives them.
+    POINT onScreen = point;
+    ClientToScreen(window, &onScreen);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((onScreen.x * 65536 + width / 2) / width);
+    input.mi.dy = static_cast<LONG>((onScreen.y * 65536 + height / 2) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+    Sleep(kBetweenMs);
+    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        input.mi.dwFlags = button | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(input));
+        Sleep(kBetweenMs);
+    }
+}
+
+test::ScreenCapture CaptureClientArea(HWND window)
+{
+    return test::ScreenCapture::Take(test::ClientRectOnScreen(window));
+}
+
+test::ScreenCapture CaptureClientPart(HWND window, const RECT& part)
+{
+    const RECT client = test::ClientRectOnScreen(window);
+    return test::ScreenCapture::Take(
+        {client.left + part.left, client.top + part.top, client.left + part.right, client.top + part.bottom});
+}
+
+} // namespace road
