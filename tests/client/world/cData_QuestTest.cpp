@@ -11,6 +11,7 @@
 
 #include "client/network/GameProtocol.h"
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
@@ -478,6 +479,19 @@ TEST_F(QuestDataTest, TheRepeatableResetListsCompletedTypeTwoQuestsAgain)
     EXPECT_TRUE(ports->windows.talks.empty()) << "nothing reset, nothing said";
 }
 
+// A tamer that keeps the effects put on it.
+class EffectTamer : public quest_test::LevelCharacter
+{
+public:
+    EffectTamer() : LevelCharacter(13, 1, kTamerLevel) {}
+    bool AddEffect(const char* szFile, float fScale, uint32_t, bool) override
+    {
+        kEffects.emplace_back(szFile, fScale);
+        return true;
+    }
+    std::vector<std::pair<std::string, float>> kEffects;
+};
+
 // The fixture with the quests of the talk, countdown, reward, precondition and quest-button cases.
 class QuestEventTest : public QuestDataTest
 {
@@ -495,6 +509,8 @@ protected:
     {
         return std::find(kHooks.kCalls.begin(), kHooks.kCalls.end(), kLine) != kHooks.kCalls.end();
     }
+
+    EffectTamer kShining; // stands in for the player's tamer where a test says so
 };
 
 TEST_F(QuestEventTest, TalkingToTheNpcOfATalkConditionAdvancesItAndAnswersTheTalkText)
@@ -581,26 +597,40 @@ TEST_F(QuestEventTest, ProgressIsToldAndAFinishedQuestShowsTheButtonByWhereItIsH
     const sCASE kCases[] = {
         { 0, 0, false }, { 0, 1, false }, { 0, 2, true }, { 1, 0, true }, { 1, 1, false }, { 1, 2, true },
     };
+    kSeam.pTamer = &kShining;
+    const std::vector<std::pair<std::string, float>> kQuestEnd = { { "system\\QuestEnd.nif", 1.0f } };
     for (const sCASE& kCase : kCases) {
         const uint32_t nID = Q_BUTTON_FIRST + static_cast<uint32_t>(kCase.nGiverKind * 3 + kCase.nTurnIn);
         ASSERT_TRUE(m_kQuest.AcceptQuest(Q(nID)));
         kHooks.kCalls.clear();
         printed->kPrinted.clear();
         ports->windows.talks.clear();
+        kShining.kEffects.clear();
         m_kQuest.SetCounter(nID, 0, 1);
         EXPECT_EQ(Called("ShowQuestButton"), kCase.bButton) << "giver " << kCase.nGiverKind << ", turn-in " << kCase.nTurnIn;
         EXPECT_EQ(printed->kPrinted, std::vector<int>{ 14005 }) << nID;
         EXPECT_TRUE(Said(14005, static_cast<int32_t>(nID))) << nID;
+        EXPECT_EQ(kShining.kEffects, kQuestEnd) << nID;
     }
+
+    const int32_t nSavedMode = g_nPlayMode;
+    g_nPlayMode = 2;
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_REWARDS)));
+    kHooks.kCalls.clear();
+    m_kQuest.SetCounter(Q_REWARDS, 0, 1);
+    g_nPlayMode = nSavedMode;
+    EXPECT_FALSE(Called("ShowQuestButton")) << "handed in anywhere, but play mode 2 shows no button";
 
     ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_COUNTED), m_kData.GetQuestList().GetNpcList(kNpcNear)));
     printed->kPrinted.clear();
     kHooks.kCalls.clear();
     ports->windows.talks.clear();
+    kShining.kEffects.clear();
     m_kQuest.SetCounter(Q_COUNTED, 1, 1);
     EXPECT_EQ(printed->kPrinted, std::vector<int>{ 14006 }) << "advanced, not done";
     EXPECT_FALSE(Called("ShowQuestButton"));
     EXPECT_TRUE(ports->windows.talks.empty());
+    EXPECT_TRUE(kShining.kEffects.empty());
 }
 
 TEST_F(QuestEventTest, GivingUpACountdownQuestTakesTheAskedItemsAndClosesTheCountdown)
