@@ -269,6 +269,18 @@ void cGameCharacter::ClearPickupTarget()
         pTamer->SetPickTarget(nullptr);
 }
 
+void cGameCharacter::NoticeItem(const cItemData& kItem, int32_t nCode)
+{
+    if (CTamerUser* pTamer = AsTamerUser(m_pObject))
+        pTamer->OnItemResult(kItem, nCode);
+}
+
+void cGameCharacter::OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus)
+{
+    if (CTamerUser* pTamer = AsTamerUser(m_pObject))
+        pTamer->OnMoneyPicked(nPickerID, nBase, nBonus);
+}
+
 void cGameCharacter::ResetPath()
 {
     if (CsC_PathProp* pPath = CsC_GetPathProp(m_pObject))

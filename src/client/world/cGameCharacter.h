@@ -126,8 +126,10 @@ public:
     void StartSlotCooldownNow(int32_t nSlot, float fLength) override;
     void ResetSkillCooldowns(const wchar_t* szLine) override; // the own partner only
 
-    // --- items on a tamer ---
-    void ClearPickupTarget() override; // the player's tamer only
+    // --- items on a tamer (the player's tamer only) ---
+    void ClearPickupTarget() override;
+    void NoticeItem(const cItemData& kItem, int32_t nCode) override; // CTamerUser::OnItemResult
+    void OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus) override;
 
 private:
     cBuffList* BuffList() const;
