@@ -11,6 +11,7 @@
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/IWorldView.h"
 #include "client/object/CsC_PathProp.h"
+#include "client/object/CsC_World.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CMoveControl.h"

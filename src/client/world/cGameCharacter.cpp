@@ -87,6 +87,8 @@ float cGameCharacter::GetHeight() { return m_pObject->GetToolHeight(); }
 
 bool cGameCharacter::HasStatBlock() { return m_pObject->GetBaseStat() != nullptr; }
 
+void cGameCharacter::EnterBattle() { m_pObject->SetBattle(); }
+
 void cGameCharacter::SetHP(int32_t nHP)
 {
     if (CsC_AvObject::sBASE_STAT* pStat = m_pObject->GetBaseStat())

@@ -38,6 +38,8 @@ public:
     void SetHP(int32_t nHP) override;
     void SetMoveSpeed(float fSpeed) override;
     void SetLevel(int32_t nLevel) override;
+    // The character's battle stance (a partner's also fires game event 286).
+    void EnterBattle() override;
     float GetAttackInterval() override;
     float GetAttackRange() override;
     uint32_t GetAttribute() override;
