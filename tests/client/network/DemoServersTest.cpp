@@ -397,10 +397,10 @@ TEST_F(DemoServersTest, TheWorldHoldsAFightingMonsterAWalkingTamerAndThingsToPic
     RunLobby();
     ReportEntry();
 
-    // In view: the other tamer, the item and the money on the ground; the first monster fights.
+    // In view: the other tamer, the item and the money on the ground; the second monster fights.
     const std::string item = std::to_string(demo::kDroppedItem.index) + " " + std::to_string(demo::kDroppedItem.itemID);
     const std::string money = std::to_string(demo::kDroppedMoney.index) + " " + std::to_string(demo::kDroppedMoney.itemID);
-    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 1: EnterBattle"); }));
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 2: EnterBattle"); }));
     EXPECT_TRUE(m_ports->log.Has("CreateItem " + item + " 2250 2000 0 0"));
     EXPECT_TRUE(m_ports->log.Has("CreateItem " + money + " 1750 2000 0 0"));
     EXPECT_TRUE(m_ports->log.Has("CreateTamer 2 80001 2300 1700 Wanderer 0"));

@@ -111,6 +111,8 @@ private:
     void OnGameAccess(const test::PeerFrame& frame);
     void OnEntryPosition(const test::PeerFrame& frame);
     void OnMoveReport(const test::PeerFrame& frame);
+    // The player's target (logged only).
+    void OnTarget(const test::PeerFrame& frame);
     // A pick-up of a dropped thing still lying there: the item's notice or the money gain, then it leaves.
     void OnPickUp(const test::PeerFrame& frame);
     void SendBadFrames(int connection); // once, after the world in view (fault bad-frames)

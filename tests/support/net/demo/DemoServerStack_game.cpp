@@ -1,6 +1,6 @@
 // The game server: the entry (access code, initial game data, entry position, the world in view with a
-// monster fighting), the player's moves, the monsters' and the other tamer's wandering, the pick-ups and
-// the faulty behaviours of the road test's fault cases.
+// monster fighting), the player's moves and target, the monsters' and the other tamer's wandering, the
+// pick-ups and the faulty behaviours of the road test's fault cases.
 #include "DemoServerStack.h"
 #include "FieldLine.h"
 
@@ -30,6 +30,9 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
         break;
     case protocol::TypePickUp:
         OnPickUp(frame);
+        break;
+    case protocol::TypeTarget:
+        OnTarget(frame);
         break;
     default:
         NotHandled(KIND_GAME, frame);
@@ -83,7 +86,7 @@ void DemoServerStack::OnEntryPosition(const test::PeerFrame& frame)
     character->x = x;
     character->y = y;
     m_worldConnection = frame.connection;
-    const uint16_t fighting = ObjectID(kObjectClassMonster, kMonsters[0].index);
+    const uint16_t fighting = ObjectID(kObjectClassMonster, kMonsters[kFightingMonster].index);
     Send(KIND_GAME, frame.connection,
          {{{kSync, WorldInView().Data()},
            "1006 SyncData in view: NPC " + std::to_string(ObjectID(kObjectClassNpc, kNpc.index)) + ", monsters " +
@@ -130,6 +133,15 @@ void DemoServerStack::OnMoveReport(const test::PeerFrame& frame)
     }
     if (moving && frame.connection == m_worldConnection)
         SendStep();
+}
+
+void DemoServerStack::OnTarget(const test::PeerFrame& frame)
+{
+    FieldLine in(frame, Head(KIND_GAME, frame.connection, DemoLog::kReceived) + "1016 Target");
+    in.U16("focus");
+    in.U16("target");
+    in.Complete();
+    m_log.Write(in.Line());
 }
 
 void DemoServerStack::OnPickUp(const test::PeerFrame& frame)

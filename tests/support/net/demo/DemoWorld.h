@@ -6,6 +6,7 @@
 // Object ids follow the client's keys: a 16-bit object id is the class in bits 12-14 and the table index
 // in bits 0-11; a cType adds the table id in bits 15-31.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace demo {
@@ -86,9 +87,10 @@ constexpr uint8_t kMonsterLevel = 3;
 // place being its first corner.
 constexpr int32_t kWanderStep = 200;
 
-// The monsters' HP as the view tells it (out of 255); the first monster is fighting when the player
-// arrives, so its bar shows this fraction.
+// The monsters' HP as the view tells it (out of 255). The second monster (in front of the camera as the
+// player arrives) is fighting then, so its bar shows this fraction.
 constexpr uint8_t kMonsterHP = 100;
+constexpr size_t kFightingMonster = 1;
 
 // Another player's tamer walking to and fro beside the start.
 constexpr uint32_t kObjectClassItem = 3;
