@@ -1235,6 +1235,7 @@ TEST(CTamerUser, PickedUpMoneyReachesThePurseAndTheOwnPickUpEndsWithTheGreeting)
     TestTamerUser kTamer;
     CsC_AvObject kItem;
     kTamer.SetPickTarget(&kItem);
+    kTamer.kAnimations.clear();
 
     // The own tamer picked 1234567 + 1000 without a bonus.
     kTamer.OnMoneyPicked(static_cast<uint16_t>(kTamer.GetID()), 1235567, 0);
