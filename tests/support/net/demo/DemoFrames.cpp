@@ -30,6 +30,8 @@ constexpr uint8_t kSyncLeave = 4;       // objects leave the view (each id with 
 constexpr uint16_t kOtherTamerSpeed = 400;
 constexpr size_t kTamerPartsSize = 12 * 60; // twelve worn parts of 60 bytes: all empty
 
+} // namespace
+
 void WriteCharacter(test::ByteWriter& out, const DemoCharacter& character)
 {
     nettest::WireCharacter wire;
