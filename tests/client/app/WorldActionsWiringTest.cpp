@@ -13,16 +13,36 @@
 #include "client/world/CPelko.h"
 #include "client/world/CTamer.h"
 
+#include "engine/system/EngineStartup.h"
+#include "engine/system/NiAllocatorHolder.h"
+#include "engine/system/NiStandardAllocator.h"
+
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorld.h"
 #include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Character objects take their stat blocks and properties from the engine's allocator.
+class EngineObjects : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
+        EngineStartup(m_pHolder.get());
+    }
+    void TearDown() override { EngineShutdown(); }
+
+private:
+    std::unique_ptr<NiAllocatorHolder> m_pHolder;
+};
 
 TEST(InterfaceHostWiring, TheWindowManagerSeesTheSceneModeAndThePartnersBattle)
 {
@@ -90,12 +110,16 @@ TEST(WorldViewWiring, TheGameInputAsksThePlayersTamerAndThePlayerData)
     app_test::RemoveWorldView();
 }
 
-TEST(WorldViewWiring, AnOverlayReadsTheHpRatioOfACharactersStatBlock)
+class WorldViewRatios : public EngineObjects
+{
+};
+
+TEST_F(WorldViewRatios, AnOverlayReadsTheHpRatioOfACharactersStatBlock)
 {
     app_test::InstallWorldView();
     test::FakeCharacters kCharacters;
     CsC_AvObject kMonster;
-    sCREATE_INFO kCreate;
+    CsC_AvObject::sCREATE_INFO kCreate;
     kCreate.dwLoadOption = CsC_AvObject::kLoadOptionStatBlock;
     kMonster.Init(3, 1, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
     kCharacters.Place(4, kMonster);
@@ -130,7 +154,11 @@ private:
     LeftFinder m_kFinder;
 };
 
-TEST(GameWorldPortWiring, SyncedWalksNeedAReachablePointAndDoorActorsMoveTheMapsDoors)
+class GameWorldPortWiring : public EngineObjects
+{
+};
+
+TEST_F(GameWorldPortWiring, SyncedWalksNeedAReachablePointAndDoorActorsMoveTheMapsDoors)
 {
     DoorsWorld kWorld;
     app_test::InstallGameWorldPort();
@@ -141,7 +169,7 @@ TEST(GameWorldPortWiring, SyncedWalksNeedAReachablePointAndDoorActorsMoveTheMaps
     g_pCharMng = &kManager;
     EXPECT_FALSE(kPort.CanReach(10.0f, 0.0f)) << "no tamer lends its path record";
     CsC_AvObject kTamer;
-    sCREATE_INFO kCreate;
+    CsC_AvObject::sCREATE_INFO kCreate;
     kCreate.dwPropFlags = 0x10; // a path property
     kTamer.Init(1, 1, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
     kManager.SetMyTamer(&kTamer);
