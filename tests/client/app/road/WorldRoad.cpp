@@ -6,6 +6,7 @@
 #include "engine/main/math/NiMat3.h"
 #include "engine/main/math/NiPoint3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -229,14 +230,41 @@ bool WorldRoad::TargetClick()
     return m_road.Record("target-click", selected, "clicked the monster at " + Text(monster) + ": " + target);
 }
 
+std::vector<std::string> WorldRoad::Targets() const
+{
+    std::vector<std::string> targets;
+    const std::string marker = "<- 1016 Target focus=" + kTamerID + " target=";
+    for (const std::string& line : m_servers.Received()) {
+        const size_t at = line.find(marker);
+        if (at != std::string::npos)
+            targets.push_back(line.substr(at + marker.size()));
+    }
+    return targets;
+}
+
 bool WorldRoad::TabTarget()
 {
-    const size_t other = 1 - demo::kFightingMonster;
-    const std::string target =
-        "1016 Target focus=" + kTamerID + " target=" + IdText(demo::kObjectClassMonster, demo::kMonsters[other].index);
-    PressKey(m_road.Window(), VK_TAB);
-    const bool selected = m_servers.WaitForLine(target, kAnswerMs);
-    return m_road.Record("tab-target", selected, "Tab: " + target);
+    // Each Tab selects the nearest monster but the one selected: two Tabs select both.
+    std::vector<std::string> chosen;
+    for (int tab = 0; tab < 2; ++tab) {
+        const size_t before = Targets().size();
+        PressKey(m_road.Window(), VK_TAB);
+        for (int waited = 0; waited < kAnswerMs && Targets().size() <= before; waited += 200)
+            Sleep(200);
+        const std::vector<std::string> targets = Targets();
+        if (targets.size() > before)
+            chosen.push_back(targets.back());
+    }
+    std::vector<std::string> monsters;
+    for (const demo::Placed& monster : demo::kMonsters)
+        monsters.push_back(IdText(demo::kObjectClassMonster, monster.index));
+    const bool both = chosen.size() == 2 && chosen[0] != chosen[1] &&
+                      std::find(monsters.begin(), monsters.end(), chosen[0]) != monsters.end() &&
+                      std::find(monsters.begin(), monsters.end(), chosen[1]) != monsters.end();
+    std::string told;
+    for (const std::string& target : chosen)
+        told += " " + target;
+    return m_road.Record("tab-target", both, "Tab, Tab: the servers were told the targets" + told);
 }
 
 bool WorldRoad::Camera()
@@ -314,8 +342,8 @@ bool WorldRoad::OtherTamer()
 
 bool WorldRoad::PlayInTheWorld()
 {
-    return GroundClick() && WalkKey() && TargetClick() && TabTarget() && Camera() && NpcMark() && HpBar() &&
-           MoneyPickUp() && ItemPickUp() && OtherTamer();
+    return WalkKey() && Camera() && NpcMark() && HpBar() && OtherTamer() && TabTarget() && GroundClick() &&
+           TargetClick() && MoneyPickUp() && ItemPickUp();
 }
 
 } // namespace road

@@ -1,19 +1,20 @@
 #pragma once
 // The road on from the world's first frame: what a player does there, played through the client's window
 // against the demo servers, each step ended by its screenshot (DemoRoad::Record). In order:
-//   ground-click   a left click on the ground ahead walks the tamer there
 //   walk-key       W held walks the tamer on, the way the camera looks
-//   target-click   a click on the fighting monster selects it
-//   tab-target     Tab selects the other monster
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
 //                  same drag back and the wheel the other way then leave the camera as it came)
 //   npc-mark       the NPC under its marks
 //   hp-bar         the fighting monster with its HP bar
+//   other-tamer    the other tamer walking by
+//   tab-target     Tab selects the nearest monster in view, Tab again the other
+//   ground-click   a left click on the ground ahead walks the tamer there
+//   target-click   a click on the fighting monster selects it
 //   money-pick-up  a click on the money walks the tamer there and picks it up
 //   item-pick-up   a click on the item walks the tamer there and picks it up (the tamer then holds still:
 //                  the item's answer ends the pick-up without a greeting, so it comes after every walk)
-//   other-tamer    the other tamer walking by
-// What each step checks is what the servers received and answered; the screenshot shows the rest. Where a
+// What each step checks is what the servers received and answered; the screenshot shows the rest. The
+// steps from tab-target on need the world drawn: only drawn characters can be targeted and picked. Where a
 // world point is on the window is worked out from the camera the client sets up on entering the demo map
 // (DemoView), around the tamer's position as the servers last heard it.
 
@@ -69,6 +70,8 @@ public:
     // All of them in order, up to the first that does not reach its end.
     bool PlayInTheWorld();
 
+    // The targets the servers were told of (the object ids, in order).
+    std::vector<std::string> Targets() const;
     // The tamer's position as the servers last received it (the entry, then each reported move).
     WorldPoint TamerPosition() const;
     // Where a monster stands after the last wandering step the servers sent (its place before any).
