@@ -3,6 +3,8 @@
 #include "client/app/cWorldMarks.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_ModelTable.h"
+#include "client/object/CsC_PathFinder.h"
+#include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_World.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CItemTable.h"
@@ -61,6 +63,21 @@ public:
 
     float GetTerrainHeight(float fX, float fY) override { return CsC_GetWorld().GetHeight(fX, fY); }
     uint32_t GetMapID() override { return CsC_GetWorld().GetMapID(); }
+    // Every walker has the one standard shape: the player's tamer lends its path record to place it.
+    bool CanReach(float fX, float fY) override
+    {
+        CsC_AvObject* pTamer = g_pCharMng != nullptr ? g_pCharMng->GetMyTamer() : nullptr;
+        CsC_PathProp* pPath = pTamer != nullptr ? CsC_GetPathProp(pTamer) : nullptr;
+        return pPath != nullptr && CsC_GetWorld().GetPathFinder().IsMovablePosition(pPath->GetRoute(), fX, fY);
+    }
+
+    // --- the map's door actors (map objects named "door") ---
+    // Before the map's list every closed door opens; a listed actor then closes again.
+    void ResetDoorActors() override { CsC_GetWorld().SetAllDoors(true); }
+    void ApplyDoorActor(uint32_t nActorID, bool bOpen) override
+    {
+        CsC_GetWorld().SetDoorState(static_cast<int32_t>(nActorID), bOpen);
+    }
 
     // --- the model table ---
     bool CanWearEx(uint32_t nTamerModelID, int32_t nWearerType) override

@@ -6,6 +6,7 @@
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cStatusTabWindow.h"
+#include "client/windows/hud/PartnerBattle.h"
 #include "client/windows/hud/cNoticeLines.h"
 #include "client/windows/hud/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
@@ -26,6 +27,9 @@ public:
     bool IsSortRunning() override { return g_pDataMng != nullptr && !g_pDataMng->GetSortQueue().empty(); }
     bool IsPending(int nKind) override { return g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsPending(nKind); }
     bool IsSkillPending() override { return g_pDataMng != nullptr && g_pDataMng->GetServerSync().IsSkillPending(); }
+    bool IsPartnerInBattle() override { return IsPlayerPartnerInBattle(); }
+    // The in-game controller's scene mode as the shell keeps it (the data trade centre's 4 included).
+    int GetGameMode() override { return g_nSceneMode; }
     // One bag window per page of the inventory.
     int GetBagCount() override
     {

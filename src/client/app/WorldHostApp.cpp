@@ -1,6 +1,9 @@
 #include "client/app/WorldHostApp.h"
 
 #include "client/app/cWorldMarks.h"
+#include "client/network/cCliGame.h"
+#include "client/network/cNetwork.h"
+#include "client/table/CsTamerMng.h"
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
@@ -26,7 +29,12 @@
 #include "client/world/IWorldHost.h"
 #include "client/world/cTalkScene.h"
 
+#include <cwchar>
+
 namespace {
+
+// The option word of an emotion request: the emotion is shown.
+constexpr uint32_t kEmotionShown = 1;
 
 // The application's answers to the world library: the world marks, while they exist.
 class WorldHostApp : public IWorldHost
@@ -44,6 +52,11 @@ public:
     {
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->ReleaseObject(pObject);
+    }
+    void AddNpcMark(uint32_t nObjectUID, const NiPoint3& kPos, uint32_t nKind) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->AddNpcMark(nObjectUID, kPos, nKind);
     }
     void AddFigure(const NiPoint3& kPos, float fHeading, float fAniTime, int32_t nKind) override
     {
@@ -108,6 +121,19 @@ public:
     {
         if (g_pTalkScene != nullptr)
             g_pTalkScene->Start(nSceneID);
+    }
+    // The emotion of the table's name goes to the game server, which shows it to everyone around
+    // (the player's tamer included) with its 1058; without a server there is nobody to show it.
+    void PlayTamerEmotion(const wchar_t* szName) override
+    {
+        if (g_pTamerMng == nullptr || szName == nullptr || net::g_pGame == nullptr)
+            return;
+        for (const auto& [nID, pEmotion] : g_pTamerMng->GetEmotionMap()) {
+            if (pEmotion != nullptr && std::wcscmp(pEmotion->szName, szName) == 0) {
+                net::g_pGame->SendChatMsg_1058(static_cast<uint32_t>(nID), kEmotionShown);
+                return;
+            }
+        }
     }
 
     // --- the HUD frames ---

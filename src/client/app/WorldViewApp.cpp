@@ -2,6 +2,8 @@
 
 #include "client/app/CEngine.h"
 #include "client/app/CInGameMng.h"
+#include "client/app/cWorldMarks.h"
+#include "client/map/CsGBTerrainRoot.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
@@ -9,15 +11,22 @@
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/IWorldView.h"
 #include "client/object/CsC_PathProp.h"
+#include "client/object/CsC_World.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CDataMng.h"
 #include "client/world/CMoveControl.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"
 #include "client/world/CPelko.h"
+#include "client/world/CPelkoUser.h"
+#include "client/world/CTamerUser.h"
 #include "client/world/FindObjectByUID16.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/cTacticsAni.h"
 #include "client/world/cTalkScene.h"
+#include "client/world/cType.h"
+
+#include <memory>
 
 namespace {
 
@@ -25,7 +34,23 @@ namespace {
 constexpr uint32_t kPreviewExceptFive = 5;
 constexpr uint32_t kPreviewExceptNone = 0;
 
-// What an overlay reads of a character object; the ratios wait for the characters' stat blocks.
+// Clamping is the HP bars' business: the ratios are handed on as the stat blocks give them.
+void ReadRatios(CsC_AvObject* pObject, UI::sWORLD_OBJECT& kOut)
+{
+    if (const CsC_AvObject::sBASE_STAT* pStat = pObject->GetBaseStat())
+        kOut.fHpRatio = pStat->GetHPRate();
+    if (CTamerUser* pTamer = AsTamerUser(pObject)) {
+        if (const CTamerUser::sUSER_STAT* pStat = pTamer->GetUserStat()) {
+            kOut.fDsRatio = pStat->GetKVRate();
+            kOut.fThirdRatio = pStat->GetValue3Rate();
+        }
+    } else if (CPelkoUser* pPartner = AsPelkoUser(pObject)) {
+        if (const CPelkoUser::sUSER_STAT* pStat = pPartner->GetUserStat())
+            kOut.fDsRatio = pStat->GetKVRate();
+    }
+}
+
+// What an overlay reads of a character object.
 bool Snapshot(CsC_AvObject* pObject, UI::sWORLD_OBJECT& kOut)
 {
     if (pObject == nullptr)
@@ -41,7 +66,14 @@ bool Snapshot(CsC_AvObject* pObject, UI::sWORLD_OBJECT& kOut)
     kOut.strName = pcName != nullptr ? pcName : L"";
     kOut.kLabelColor = pObject->GetNameColor();
     kOut.nModelID = pObject->GetModelID();
+    ReadRatios(pObject, kOut);
     return true;
+}
+
+// The player's own tamer, when it is the player's tamer class.
+CTamerUser* OwnTamer()
+{
+    return g_pCharMng != nullptr ? AsTamerUser(g_pCharMng->GetMyTamer()) : nullptr;
 }
 
 // The world object of an overlay's kind and id, or null.
@@ -165,6 +197,102 @@ public:
         return kOwn;
     }
 
+    // The loaded map's background colour (its alpha kept).
+    void GetMapBackground(NiColorRGBA& kColor) override
+    {
+        if (g_pTerrainRoot == nullptr)
+            return;
+        const float* afColour = g_pTerrainRoot->GetInfo().afBackground;
+        kColor.r = afColour[0];
+        kColor.g = afColour[1];
+        kColor.b = afColour[2];
+    }
+
+    // --- targets and the tamer's actions ---
+    // A ridden partner stands for its rider: the pick becomes the tamer's (kind 2 with its index).
+    bool GetRider(const void* pPartner, UI::sWORLD_PICK& kRider) override
+    {
+        const CPelko* pRidden = AsPelko(static_cast<CsC_AvObject*>(const_cast<void*>(pPartner)));
+        if (pRidden == nullptr || !pRidden->IsRide())
+            return false;
+        CsC_AvObject* pOwner = pRidden->GetOwnerTamer();
+        if (pOwner == nullptr)
+            return false;
+        cType kKey;
+        kKey.Clear();
+        kKey.SetUID(static_cast<uint32_t>(pOwner->GetID()));
+        kRider.pObject = pOwner;
+        kRider.uTypeKey = kKey.GetKey();
+        return true;
+    }
+    // The world marks' target (ring and target window), announced to the contents.
+    void SetTarget(void* pObject) override
+    {
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->SetTarget(static_cast<CsC_AvObject*>(pObject), true);
+    }
+    void SelectNextTarget() override
+    {
+        if (g_pCharMng != nullptr)
+            g_pCharMng->SelectNextTarget();
+    }
+    bool IsTamerRiding() override
+    {
+        const CTamer* pTamer = g_pCharMng != nullptr ? AsTamer(g_pCharMng->GetMyTamer()) : nullptr;
+        return pTamer != nullptr && pTamer->IsRide();
+    }
+    uint32_t GetTamerAnimation() override
+    {
+        const CTamer* pTamer = g_pCharMng != nullptr ? AsTamer(g_pCharMng->GetMyTamer()) : nullptr;
+        return pTamer != nullptr ? static_cast<uint32_t>(pTamer->CurrentAniID()) : 0u;
+    }
+    void ClearActionTarget() override
+    {
+        if (CTamerUser* pTamer = OwnTamer())
+            pTamer->SetActionTarget(nullptr);
+    }
+    // The item becomes the tamer's action target; reaching it picks it up (CTamerUser::OnPathDropped).
+    void WalkToObject(void* pObject) override
+    {
+        CTamerUser* pTamer = OwnTamer();
+        auto* pTarget = static_cast<CsC_AvObject*>(pObject);
+        if (pTamer == nullptr || pTarget == nullptr)
+            return;
+        pTamer->SetActionTarget(pTarget);
+        const NiPoint3& kAt = pTarget->GetPos();
+        pTamer->MoveTo(kAt.x, kAt.y, kAt.z, 0.0f, false, false);
+    }
+    // The double click: the movement control acts on the object by its class (talk, attack, walk to).
+    void ActOnObject(void* pObject) override
+    {
+        auto* pTarget = static_cast<CsC_AvObject*>(pObject);
+        if (g_pMoveControl == nullptr || pTarget == nullptr)
+            return;
+        cType kKey;
+        kKey.Clear();
+        kKey.SetUID(static_cast<uint32_t>(pTarget->GetID()));
+        g_pMoveControl->OnClickObject(kKey, pTarget);
+    }
+    bool IsPcRoom() override { return g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag != 0; }
+    bool HasPlayerData() override { return g_pDataMng != nullptr; }
+
+    // The quest arrow's node, drawn through a node holder of the world that takes each new node.
+    void RenderNode(NiAVObject* pNode) override
+    {
+        auto* pRoot = NiTypeCastTo<NiNode>(pNode);
+        if (pRoot == nullptr)
+            return;
+        if (m_pArrowHolder == nullptr)
+            m_pArrowHolder = CsC_GetWorld().CreateNodeHolder();
+        if (m_pArrowHolder == nullptr)
+            return;
+        if (m_pArrowHolder->GetRoot() != pRoot) {
+            m_pArrowHolder->Clear();
+            m_pArrowHolder->SetNode(pRoot, 0, false);
+        }
+        m_pArrowHolder->Render();
+    }
+
     // --- the movement input: the click-to-move control in use ---
     bool HasMoveControl() override { return g_pMoveControl != nullptr; }
     // The talk scene's Enter and Esc; the hatch reveal holds the keys while it plays.
@@ -202,6 +330,7 @@ public:
             return;
         g_pMoveControl->CopyCameraAxes();
         g_pMoveControl->UpdateKeyVectors();
+        ClearActionTarget();
         const CsPoint kCursor = g_pCursor->GetPos();
         g_pMoveControl->OnClickGround(kCursor.x, kCursor.y, 0.0f, 1, false);
     }
@@ -210,6 +339,9 @@ public:
         if (g_pMoveControl != nullptr)
             g_pMoveControl->CameraTurnBehind();
     }
+
+private:
+    std::unique_ptr<CsC_NodeHolder> m_pArrowHolder;
 };
 
 WorldViewApp s_kWorldView;

@@ -3,11 +3,13 @@
 #include "client/app/cWorldMarks.h"
 
 #include "client/map/MapGlobals.h"
+#include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/SEffectMgr.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/ICameraView.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CEffectMng.h"
 #include "client/world/CMonster.h"
 #include "client/world/CharacterPools.h"
@@ -46,6 +48,14 @@ void RenderIfSeen(CsC_NodeHolder& kHolder, NiNode* pRoot)
 float EngineTime()
 {
     return static_cast<float>(g_dGameTime);
+}
+
+// The player's own partner has the object as its attack target.
+bool IsOwnPartnerAttacking(const CsC_AvObject* pTarget)
+{
+    CsC_AvObject* pPartner = g_pCharMng != nullptr ? g_pCharMng->GetMyPelko(0) : nullptr;
+    const CsC_AttackProp* pAttack = pPartner != nullptr ? CsC_GetAttackProp(pPartner) : nullptr;
+    return pAttack != nullptr && pAttack->GetAttackTarget() == pTarget;
 }
 
 } // namespace
@@ -95,12 +105,12 @@ void cWorldMarks::RenderTargetMark()
         static_cast<CMonster*>(pTarget)->GetState() == CMonster::ST_DEAD)
         return;
     // A hostile target away from team play gets the red ring only while the player's partner attacks
-    // it; no partner reports a target yet, so it gets the blue ring at its centre height.
+    // it, else the blue ring at its centre height.
     eMARK eRing = MARK_RING_GREEN;
     NiPoint3 kPos = pTarget->GetPos();
     bool bOptionFlags = false;
     if (m_eRing == RING_HOSTILE) {
-        eRing = g_nPlayMode == 2 ? MARK_RING_RED : MARK_RING_BLUE;
+        eRing = g_nPlayMode == 2 || IsOwnPartnerAttacking(pTarget) ? MARK_RING_RED : MARK_RING_BLUE;
         if (eRing == MARK_RING_BLUE) {
             kPos.z += m_fTargetCentreHeight;
             bOptionFlags = true;

@@ -9,6 +9,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/world/CCharMng.h"
+#include "client/world/CPelko.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ void ShowInTargetWindow(CsC_AvObject* pTarget)
     auto* pWindow = cGameInterface::GetWindowSafe<cTargetWindow>();
     if (pWindow != nullptr)
         pWindow->SetTargetObject(pTarget);
+}
+
+// In team play a partner of the player's own partner's team is a friend.
+bool IsOwnTeamPartner(CsC_AvObject* pObject)
+{
+    const CPelko* pPartner = AsPelko(pObject);
+    const CPelko* pOwn = g_pCharMng != nullptr ? AsPelko(g_pCharMng->GetMyPelko(0)) : nullptr;
+    return pPartner != nullptr && pOwn != nullptr && pPartner->GetTeam() == pOwn->GetTeam();
 }
 
 } // namespace
@@ -58,9 +67,7 @@ void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
     if (pObject != nullptr && bNotify)
         FireGameEvent(kTargetChangedEvent, &pObject->m_nIDX);
     const int32_t nKind = pObject != nullptr ? pObject->GetKind() : 0;
-    // Team play compares partner teams, which the partner manager knows; until then a partner in team
-    // play counts as of another team.
-    m_eRing = RingKindFor(nKind, g_nPlayMode, false);
+    m_eRing = RingKindFor(nKind, g_nPlayMode, IsOwnTeamPartner(pObject));
     if (m_eRing == RING_NONE) {
         m_pTarget = nullptr;
         ShowInTargetWindow(nullptr);

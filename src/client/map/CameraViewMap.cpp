@@ -84,6 +84,12 @@ void CameraViewMap::TurnCameraAlong(const NiPoint3& kDirection)
         g_pCamera->LookAlong(kDirection);
 }
 
+void CameraViewMap::RotateCamera(int nDeltaX, int nDeltaY)
+{
+    if (g_pCamera != nullptr)
+        g_pCamera->RotateByMouse(nDeltaX, nDeltaY);
+}
+
 void CameraViewMap::ZoomCamera(float fDelta)
 {
     if (g_pCamera != nullptr)
@@ -188,4 +194,10 @@ void CameraViewMap::SetCameraSpeeds(float fTurnSpeed, float fZoomFactor)
     // Aimed at the present heading the auto-rotation only takes the speed.
     g_pCamera->StartAutoRotate(0.0f, g_pCamera->m_fYaw, fTurnSpeed);
     g_pCamera->m_fZoomSpeed = g_pCamera->m_fBaseZoomSpeed * fZoomFactor;
+}
+
+void CameraViewMap::PlayCameraEffect(const char* szFile)
+{
+    if (g_pCamera != nullptr && szFile != nullptr)
+        g_pCamera->PlayAttachCamera(szFile, false);
 }

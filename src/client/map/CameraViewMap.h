@@ -27,6 +27,7 @@ public:
     void SetCameraTarget(const NiPoint3& kTarget) override;
     void StartTurn(float fTargetYaw, float fSpeed) override; // the auto-rotation without a delay
     void TurnCameraAlong(const NiPoint3& kDirection) override;
+    void RotateCamera(int nDeltaX, int nDeltaY) override; // a mouse drag (CsGBCamera::RotateByMouse)
     void ZoomCamera(float fDelta) override;
     void SetCameraDistanceLevel(int32_t nLevel) override;
     void SetCameraZoomSpeed(float fSpeed) override;
@@ -42,6 +43,8 @@ public:
     float GetCameraPitch() override;
     void SetCameraPitchLimit(float fMin, float fMax) override;
     void SetCameraSpeeds(float fTurnSpeed, float fZoomFactor) override;
+    // The game camera plays the camera file as an offset to its own motion (not cinematic).
+    void PlayCameraEffect(const char* szFile) override;
 
     // --- what is seen and drawn (CameraViewMap_slots.cpp) ---
     bool IsVisible(NiAVObject* pObject) override; // the game camera's planes and occluders

@@ -16,6 +16,17 @@ float CsGBWorld::GetHeight(float fX, float fY)
     return g_pTerrainRoot != nullptr ? g_pTerrainRoot->GetHeight(fX, fY) : CsC_World::GetHeight(fX, fY);
 }
 
+bool CsGBWorld::GetTerrainBounds(sTERRAIN_BOUNDS& kBounds)
+{
+    if (g_pTerrainRoot == nullptr)
+        return false;
+    kBounds.fMinX = 0.0f;
+    kBounds.fMinY = 0.0f;
+    kBounds.fMaxX = g_pTerrainRoot->GetMapWidth();
+    kBounds.fMaxY = g_pTerrainRoot->GetMapHeight();
+    return true;
+}
+
 bool CsGBWorld::GetWalkGrid(sWALK_GRID& kGrid)
 {
     if (g_pTerrainRoot == nullptr || !g_pTerrainRoot->HasMoveGrid())

@@ -13,6 +13,8 @@ public:
     float GetHeight(float fX, float fY) override;
     bool GetWalkGrid(sWALK_GRID& kGrid) override;
     NiProperty* GetMapFog() override;
+    // The loaded terrain's ground from (0, 0) to its map width and height.
+    bool GetTerrainBounds(sTERRAIN_BOUNDS& kBounds) override;
     // The closed "door" objects of the loaded map.
     bool PickDoor(const NiPoint3& kFrom, const NiPoint3& kTo, NiPoint3& kHit) override;
     // The loaded map's character lights.

@@ -319,6 +319,7 @@ constexpr uint16_t TypeItemMove = 3904;         // client: a move request; serve
 constexpr uint16_t TypeItemMoveFail = 3905;     // server: the move was refused
 constexpr uint16_t TypeItemSplit = 3907;        // client: a split request; server: applied like a move
 constexpr uint16_t TypeItemTo = 3909;           // client: an item with a 64-bit value
+constexpr uint16_t TypePickUp = 3912;          // client: the dropped item the player's tamer picks up
 constexpr uint16_t TypeItem3910 = 3910;         // client: a position; server: a tamer's equipment changed
 constexpr uint16_t TypeStoreBuy = 3915;         // client: an NPC store purchase; server: its result
 constexpr uint16_t TypeStoreSell = 3916;        // client: an NPC store sale; server: its result

@@ -706,6 +706,8 @@ public:
     void RecvBuffRemove_4002(); // ids bounded by the frame
     void RecvPartnerBuff_4012(); // the buff renewed quietly on a tamer's partner
     // tamers' equipment and pick-ups (cCliGame_pickup.cpp)
+    // The player's tamer reached a dropped item: the object id of the item; not while map-moving.
+    void SendPickUp_3912(uint16_t nItemUID);
     void RecvTamerEquip_3910();
     void RecvPickupFail_3913();
     // 3911: money picked up; the own tamer's pick-up ends when it was the picker; the gain is printed

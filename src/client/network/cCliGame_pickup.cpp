@@ -1,10 +1,9 @@
-// Items on tamers: a tamer's equipment change as others see it (3910), money picked up (3911) and a
-// pick-up the server refused (3913).
+// Items on tamers: the pick-up request (3912), a tamer's equipment change as others see it (3910), money
+// picked up (3911) and a pick-up the server refused (3913).
 #include "client/network/cCliGame.h"
 
 #include "client/network/FrameReads.h"
-#include "client/network/ItemPayloads.h"
-#include "client/network/port/IPlayerData.h"
+#include "client/network/GameProtocol.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/network/port/IGameWorld.h"
@@ -29,13 +28,15 @@ struct sPICKUP_FAIL
 constexpr std::array<sPICKUP_FAIL, 3> kPickupFails = {{{2, 18001, true}, {3, 30013, true}, {4, 11015, false}}};
 static_assert(kPickupFails.size() == 3, "reasons 2 to 4");
 
-constexpr int kMsgMoneyGain = 30170;
-constexpr int kMsgMoneyGainBonus = 30222;
-constexpr int32_t kPickupLock = 1;
-constexpr uint32_t kCoinAnimation = 901105;
-constexpr float kCoinAnimationSpeed = 2.0f;
 
 } // namespace
+
+void cCliGame::SendPickUp_3912(uint16_t nItemUID)
+{
+    if (m_bMoving != 0)
+        return;
+    SendValues(protocol::TypePickUp, nItemUID);
+}
 
 void cCliGame::RecvTamerEquip_3910()
 {
@@ -83,23 +84,7 @@ void cCliGame::RecvCoinGain_3911()
     uint32_t nExtra = 0;
     if (!net::ReadFields(*GetPacket(), "cCliGame::RecvCoinGain_3911", nPickerID, nAmount, nBonus, nExtra))
         return;
-    net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser();
-    if (pTamer != nullptr && pTamer->GetUID() == nPickerID) {
-        pTamer->SetControlLock(kPickupLock, false);
-        pTamer->PlaySound("System\\coin.wav");
-        pTamer->SetAnimation(kCoinAnimation, kCoinAnimationSpeed);
-        pTamer->SetAllControlLocks(true);
-        pTamer->ClearPickupTarget();
-    }
-    const uint64_t nBase = static_cast<uint64_t>(nAmount) + nExtra;
-    const uint64_t nGain = nBase + nBonus;
-    net::GetPlayerData().AddMoney(nGain);
-    net::MoneyParts aGain = net::SplitMoney(nGain);
-    if (nBonus < 1) {
-        PrintMessageByCode(kMsgMoneyGain, aGain.data());
-        return;
-    }
-    net::MoneyParts aBase = net::SplitMoney(nBase);
-    net::MoneyParts aBonus = net::SplitMoney(nBonus);
-    PrintMessageByCode(kMsgMoneyGainBonus, aGain.data(), aBase.data(), aBonus.data());
+    // The player's tamer keeps the purse: it takes the gain whoever picked it up.
+    if (net::IGameCharacter* pTamer = net::GetGameWorld().GetTamerUser())
+        pTamer->OnMoneyPicked(nPickerID, static_cast<uint64_t>(nAmount) + nExtra, nBonus);
 }

@@ -7,6 +7,7 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/shell/cResist.h"
 #include "client/ui/ICameraView.h"
+#include "client/ui/cHpBarMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/IWorldHost.h"
@@ -23,6 +24,7 @@ constexpr int32_t kAniWalk = 901201;
 constexpr int32_t kAniRun = 901202;
 constexpr int32_t kAniBattleRun = 901203;
 constexpr int32_t kAniDie = 901509;
+constexpr int kMonsterGauge = 0; // the HP bar type of monsters
 constexpr int32_t kTimeOverKind = 2;
 constexpr float kRiseSpeed = 1000.0f * 0.5f;
 constexpr float kGateSizeFactor = 0.012f;
@@ -227,6 +229,9 @@ void CMonster::Update(float fDeltaTime, int32_t nUnused)
         if (pAni == nullptr || pAni->GetAniID() != kAniDie)
             SetAnimation(kAniDie, 1.0f);
     }
+    // A monster in battle stance asks for its bar every frame; out of battle the bar goes with the range.
+    if (m_nState == ST_BATTLE && g_pHpBarMng != nullptr)
+        g_pHpBarMng->Add(kMonsterGauge, GetID());
 }
 
 void CMonster::RenderLate()

@@ -224,6 +224,8 @@ public:
         return m_nBattleState == BS_EVOLUTION || m_nBattleState == BS_JOINT_EVOLUTION || m_nBattleState == BS_DEGENERATION;
     }
     bool IsRide() const { return m_nRideState == RIDE_ON; }
+    // The tamer of the owner index, or null.
+    CsC_AvObject* GetOwnerTamer() const;
     int32_t GetRideState() const { return m_nRideState; }
     int32_t GetOwnerTamerIDX() const { return m_nOwnerTamerIDX; }
     void SetOwnerTamerIDX(int32_t nIDX) { m_nOwnerTamerIDX = nIDX; }
@@ -271,7 +273,6 @@ protected:
     void PlayWorldEffect(const char* szFile, float fScale);
     float EffectScale(float fFactor) const;
     void ClearAttackIntent();
-    CsC_AvObject* GetOwnerTamer() const;
     void PlayRidePose(bool bMoving);
     void PlaceSlotOnBone(int32_t nSlot, const char* szBone);
 

@@ -15,6 +15,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/shell/event/sCHAT_MSG.h"
+#include "client/ui/cHpBarMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
@@ -47,6 +48,7 @@ constexpr int32_t kEventBattle = 226;
 constexpr int32_t kChatDeveloperNotice = 3339;
 constexpr float kLowHPRate = 0.3f;
 constexpr float kLowKVRate = 0.1f;
+constexpr int kPartnerGauge = 1; // the HP bar type of the player's partner
 constexpr NiColor kOwnNameColor{ 71.0f / 255.0f, 225.0f / 255.0f, 152.0f / 255.0f };
 
 // The tamer's poses that stop the partner's path (sitting, riding up and the like).
@@ -387,6 +389,8 @@ bool CPelkoUser::StartRide()
 {
     if (!CPelko::StartRide())
         return false;
+    if (g_pHpBarMng != nullptr)
+        g_pHpBarMng->Remove(GetID());
     if (CsC_AttackProp* pAttack = CsC_GetAttackProp(this)) {
         pAttack->ClearHitTarget();
         ClearTarget();
@@ -445,6 +449,8 @@ void CPelkoUser::Update(float fDeltaTime, int32_t nUnused)
                               pPath != nullptr && pPath->HasPath() ? pPath->GetRoute().pPath : nullptr);
     }
     m_kMoveControl.PostUpdate();
+    if (!IsRide() && g_pHpBarMng != nullptr)
+        g_pHpBarMng->Add(kPartnerGauge, GetID());
     IdleTalk();
     CheckEvolutionLimitArea(LoadedMapID());
     if (IsDead() && IsPlayMode13() && !IsMessageBoxOpen(kMsgDead))

@@ -118,6 +118,8 @@ public:
     void SetMarkKind(int32_t nKind) { m_nMarkKind = nKind; }
     CsC_AvObject* GetPet() const { return m_pPet; }
     bool IsRide() const { return m_nRideState == RIDE_ON; }
+    // The animation playing (0 without an animation property).
+    int32_t CurrentAniID() const;
     bool IsBattle() const { return m_nBattleState == BS_BATTLE; }
     bool IsDead() const { return m_nBattleState == BS_DEAD; }
     int32_t GetBattleState() const { return m_nBattleState; }
@@ -150,7 +152,6 @@ protected:
     bool IsPathMoving() const;
     // The steps every emote shares: nothing while busy; the path dropped, the animation, all locks set.
     void PlayEmote(int32_t nAniID);
-    int32_t CurrentAniID() const;
     void AddPartBuff(uint32_t nBuffID);
 
     CsC_AvObject* m_pPet = nullptr;

@@ -2,6 +2,7 @@
 #include "client/world/CTamerUser.h"
 
 #include "client/network/GameRules.h"
+#include "client/network/ItemPayloads.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/network/port/IGameWindows.h"
@@ -17,6 +18,7 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsSkillMng_records.h"
+#include "client/table/cItemData.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/IWorldHost.h"
@@ -42,6 +44,8 @@ constexpr int32_t kMsgLevelUp = 19001;
 constexpr int32_t kEventLevelUp = 272;
 constexpr uint32_t kAchieveLevel = 100;
 constexpr int32_t kGetCoinItemType = 9514;
+constexpr int32_t kMsgMoneyPicked = 30170;
+constexpr int32_t kMsgMoneyPickedBonus = 30222;
 constexpr int32_t kMsgCostumeHidden = 20070;
 constexpr uint32_t kSnowmanItem = 17004;
 constexpr NiColor kOwnNameColor{ 0.5450981f, 0.9725490f, 0.0313726f };
@@ -275,6 +279,36 @@ void CTamerUser::PlayGetItemSound(int32_t nItemType)
 {
     if (g_pSoundMgr != nullptr)
         g_pSoundMgr->PlaySound(nItemType == kGetCoinItemType ? "System\\coin.wav" : "System\\ovrel01.wav");
+}
+
+void CTamerUser::OnItemResult(const cItemData& kItem, int32_t nCode)
+{
+    if (g_pDataMng != nullptr) {
+        cData_Inven& kInven = g_pDataMng->GetInven();
+        cItemData kPlaced = kItem;
+        kInven.InitItem(&kPlaced, 0);
+        kInven.PrintItemMessage(kItem, nCode);
+    }
+    m_pPickTarget = nullptr;
+}
+
+void CTamerUser::OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus)
+{
+    if (nPickerID == static_cast<uint16_t>(GetID())) {
+        PlayGetItemSound(kGetCoinItemType);
+        PlayGreeting();
+    }
+    const uint64_t nGain = nBase + nBonus;
+    if (g_pDataMng != nullptr)
+        g_pDataMng->GetInven().AddMoney(nGain, false);
+    net::MoneyParts aGain = net::SplitMoney(nGain);
+    if (nBonus < 1) {
+        PrintMessageByCode(kMsgMoneyPicked, aGain.data());
+        return;
+    }
+    net::MoneyParts aBase = net::SplitMoney(nBase);
+    net::MoneyParts aBonus = net::SplitMoney(nBonus);
+    PrintMessageByCode(kMsgMoneyPickedBonus, aGain.data(), aBase.data(), aBonus.data());
 }
 
 const char* CTamerUser::ChargeSoundFile(int32_t nEvoType)

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 class CSound;
+class cItemData;
 
 class CTamerUser : public CTamer
 {
@@ -126,6 +127,12 @@ public:
     void OnItemUsed(int32_t nSlot) override;
     void PlayGreeting() override;
     void PlayGetItemSound(int32_t nItemType) override;
+    // An item the server gave: the inventory places it, the message of the code names it (a rare one
+    // makes the partner remark on it) and the pick-up ends.
+    void OnItemResult(const cItemData& kItem, int32_t nCode);
+    // Money a tamer of the id picked up: when it is this tamer its pick-up ends with the coin sound and
+    // the greeting; the purse grows by base + bonus, told by 30170 (no bonus) or 30222 (gain, base, bonus).
+    void OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus);
     void Emote1() override;
     void Emote2() override;
     void Emote3() override;

@@ -9,6 +9,7 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
+#include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/ICameraView.h"
@@ -293,8 +294,10 @@ void CTamerUser::PickUp(CsC_AvObject* pItem)
     m_pPickTarget = pItem;
     SetIdleAni();
     SetAllControlLocks(1);
-    if (net::g_pGame != nullptr)
+    if (net::g_pGame != nullptr) {
+        net::g_pGame->SendPickUp_3912(static_cast<uint16_t>(pItem->GetID()));
         return; // the server's answer ends the pick-up
+    }
     m_pPickTarget = nullptr;
     SetAllControlLocks(0);
 }

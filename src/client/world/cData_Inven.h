@@ -133,6 +133,8 @@ public:
     // Tells the player of a gained item: 11023 for one, 11047 with the count for more (nCount 0: the
     // record's), with the grade colour; grades 4-7 make the own partner remark on it.
     void PrintGainMessage(const cItemData& kItem, uint32_t nCount);
+    // The message of the code with the item's name and grade colour, and the rare grades' remark.
+    void PrintItemMessage(const cItemData& kItem, int nCode);
 
     // --- locks by id and type (cData_Inven_place.cpp) ---
     void LockItem(uint32_t nItemID);

@@ -17,25 +17,51 @@ constexpr int kRemarkRareItem = 50008;
 constexpr uint16_t kRareGradeFirst = 4;
 constexpr uint16_t kRareGradeLast = 7;
 
+// The item's name, and its grade colour into aColor.
+std::wstring ItemNameAndColour(const CsItemMng::sINFO& kInfo, float (&aColor)[3])
+{
+    const NiColor kColor = CDataMng::GetItemColor(&kInfo);
+    aColor[0] = kColor.r;
+    aColor[1] = kColor.g;
+    aColor[2] = kColor.b;
+    return kInfo.szName;
+}
+
+// Items of the rare grades make the player's partner remark on them.
+void RemarkOnRareItem(const CsItemMng::sINFO& kInfo)
+{
+    const uint16_t nGrade = kInfo.GetGrade();
+    if (nGrade >= kRareGradeFirst && nGrade <= kRareGradeLast)
+        net::GetGameWindows().ShowPelkoTalk(kRemarkRareItem, nullptr);
+}
+
 } // namespace
 
 void cData_Inven::PrintGainMessage(const cItemData& kItem, uint32_t nCount)
 {
+    if (nCount == 0)
+        nCount = kItem.GetCount();
+    if (nCount == 1) {
+        PrintItemMessage(kItem, kMsgItemGained);
+        return;
+    }
     const CsItemMng::sINFO* pInfo = FindItemInfo(kItem.GetId());
     if (pInfo == nullptr)
         return;
-    if (nCount == 0)
-        nCount = kItem.GetCount();
-    const NiColor kColor = CDataMng::GetItemColor(pInfo);
-    float aColor[3] = {kColor.r, kColor.g, kColor.b};
-    std::wstring kName = pInfo->szName;
-    if (nCount == 1) {
-        PrintMessageByCode(kMsgItemGained, kName.data(), aColor);
-    } else {
-        auto nShown = static_cast<int32_t>(nCount);
-        PrintMessageByCode(kMsgItemsGained, kName.data(), &nShown, aColor);
-    }
-    const uint16_t nGrade = pInfo->GetGrade();
-    if (nGrade >= kRareGradeFirst && nGrade <= kRareGradeLast)
-        net::GetGameWindows().ShowPelkoTalk(kRemarkRareItem, nullptr);
+    float aColor[3] = {};
+    std::wstring kName = ItemNameAndColour(*pInfo, aColor);
+    auto nShown = static_cast<int32_t>(nCount);
+    PrintMessageByCode(kMsgItemsGained, kName.data(), &nShown, aColor);
+    RemarkOnRareItem(*pInfo);
+}
+
+void cData_Inven::PrintItemMessage(const cItemData& kItem, int nCode)
+{
+    const CsItemMng::sINFO* pInfo = FindItemInfo(kItem.GetId());
+    if (pInfo == nullptr)
+        return;
+    float aColor[3] = {};
+    std::wstring kName = ItemNameAndColour(*pInfo, aColor);
+    PrintMessageByCode(nCode, kName.data(), aColor);
+    RemarkOnRareItem(*pInfo);
 }

@@ -87,6 +87,8 @@ float cGameCharacter::GetHeight() { return m_pObject->GetToolHeight(); }
 
 bool cGameCharacter::HasStatBlock() { return m_pObject->GetBaseStat() != nullptr; }
 
+void cGameCharacter::EnterBattle() { m_pObject->SetBattle(); }
+
 void cGameCharacter::SetHP(int32_t nHP)
 {
     if (CsC_AvObject::sBASE_STAT* pStat = m_pObject->GetBaseStat())
@@ -267,6 +269,18 @@ void cGameCharacter::ClearPickupTarget()
 {
     if (CTamerUser* pTamer = AsTamerUser(m_pObject))
         pTamer->SetPickTarget(nullptr);
+}
+
+void cGameCharacter::NoticeItem(const cItemData& kItem, int32_t nCode)
+{
+    if (CTamerUser* pTamer = AsTamerUser(m_pObject))
+        pTamer->OnItemResult(kItem, nCode);
+}
+
+void cGameCharacter::OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus)
+{
+    if (CTamerUser* pTamer = AsTamerUser(m_pObject))
+        pTamer->OnMoneyPicked(nPickerID, nBase, nBonus);
 }
 
 void cGameCharacter::ResetPath()

@@ -38,6 +38,8 @@ public:
     void SetHP(int32_t nHP) override;
     void SetMoveSpeed(float fSpeed) override;
     void SetLevel(int32_t nLevel) override;
+    // The character's battle stance (a partner's also fires game event 286).
+    void EnterBattle() override;
     float GetAttackInterval() override;
     float GetAttackRange() override;
     uint32_t GetAttribute() override;
@@ -126,8 +128,10 @@ public:
     void StartSlotCooldownNow(int32_t nSlot, float fLength) override;
     void ResetSkillCooldowns(const wchar_t* szLine) override; // the own partner only
 
-    // --- items on a tamer ---
-    void ClearPickupTarget() override; // the player's tamer only
+    // --- items on a tamer (the player's tamer only) ---
+    void ClearPickupTarget() override;
+    void NoticeItem(const cItemData& kItem, int32_t nCode) override; // CTamerUser::OnItemResult
+    void OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus) override;
 
 private:
     cBuffList* BuffList() const;

@@ -13,7 +13,11 @@
 #include "client/object/sTCUnit.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/object/CsC_AttackProp.h"
+#include "client/ui/IWorldView.h"
+#include "client/world/CCharMng.h"
 #include "client/world/CEffectMng.h"
+#include "client/world/CPelko.h"
 #include "client/world/CharacterPools.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/cCharImage.h"
@@ -727,3 +731,105 @@ TEST_F(WorldMarksTest, ALoadRequestTheLoaderCannotServeGoesBackToItsList)
 }
 
 } // namespace
+
+namespace {
+
+// A partner with an attack property, as the player's own partner has one.
+class AttackingPartner : public KindObject
+{
+public:
+    AttackingPartner() : KindObject(1) { AttachProperty(CsC_Property::ATTACK); }
+    void Attack(CsC_AvObject* pTarget) { CsC_GetAttackProp(this)->SetTarget(pTarget, 0.0f, 0, 0); }
+};
+
+// The character manager with the player's own partner while it lives.
+class OwnPartnerScope
+{
+public:
+    explicit OwnPartnerScope(CsC_AvObject* pPartner) : m_pSaved(g_pCharMng)
+    {
+        m_kManager.InitTables();
+        m_kManager.SetMyPelko(0, pPartner);
+        g_pCharMng = &m_kManager;
+    }
+    ~OwnPartnerScope()
+    {
+        m_kManager.SetMyPelko(0, nullptr);
+        g_pCharMng = m_pSaved;
+    }
+
+private:
+    CCharMng m_kManager;
+    CCharMng* m_pSaved;
+};
+
+} // namespace
+
+TEST_F(WorldMarksTest, TheGameInputsTargetAndTheNpcsMarksReachTheMarksThroughTheSeams)
+{
+    app_test::InstallWorldHost();
+    app_test::InstallWorldView();
+    g_pWorldMarks = &m_kMarks;
+    g_nPlayMode = 1;
+    KindObject kMonster(4);
+    UI::GetWorldView().SetTarget(&kMonster);
+    EXPECT_EQ(m_kMarks.GetTarget(), &kMonster) << "a click selects the monster";
+    EXPECT_EQ(m_kMarks.GetRingKind(), cWorldMarks::RING_HOSTILE);
+    GetWorldHost().AddNpcMark(0x5001, NiPoint3(1, 2, 3), 1);
+    GetWorldHost().AddNpcMark(0x5001, NiPoint3(1, 2, 3), 16);
+    EXPECT_EQ(m_kMarks.GetNpcMarkCount(), 2u) << "the quest and talk marks are queued for the frame";
+    m_kMarks.ClearTarget();
+    g_pWorldMarks = nullptr;
+    app_test::RemoveWorldView();
+    app_test::RemoveWorldHost();
+    UI::GetWorldView().SetTarget(&kMonster);
+    EXPECT_EQ(m_kMarks.GetTarget(), nullptr) << "without the application's seam nothing is selected";
+    std::vector<sNPC_MARK> kFlushed;
+    m_kMarks.FlushNpcMarks(kFlushed);
+}
+
+TEST_F(WorldMarksTest, InTeamPlayAPartnerOfTheOwnPartnersTeamGetsTheFriendlyRing)
+{
+    CPelko kOwn;
+    CPelko kMate;
+    CPelko kRival;
+    kOwn.SetTeam(1);
+    kMate.SetTeam(1);
+    kRival.SetTeam(2);
+    OwnPartnerScope kScope(&kOwn);
+    g_nPlayMode = 2;
+    m_kMarks.SetTarget(&kMate, false);
+    EXPECT_EQ(m_kMarks.GetRingKind(), cWorldMarks::RING_FRIENDLY);
+    m_kMarks.SetTarget(&kRival, false);
+    EXPECT_EQ(m_kMarks.GetRingKind(), cWorldMarks::RING_HOSTILE);
+    g_nPlayMode = 1;
+    m_kMarks.SetTarget(&kRival, false);
+    EXPECT_EQ(m_kMarks.GetRingKind(), cWorldMarks::RING_FRIENDLY) << "teams count only in team play";
+    m_kMarks.ClearTarget();
+}
+
+TEST_F(WorldMarksTest, TheTargetOfTheOwnPartnersAttackGetsTheRedRingOnTheGround)
+{
+    AttackingPartner kPartner;
+    OwnPartnerScope kScope(&kPartner);
+    KindObject kMonster(4);
+    kMonster.SetPos(100.0f, 200.0f, 10.0f);
+    kMonster.m_fModelSize = 40.0f;
+    g_nPlayMode = 1;
+    m_kMarks.SetTarget(&kMonster, false);
+    struct sCASE
+    {
+        bool bAttacked;
+        cWorldMarks::eMARK eRing;
+    };
+    for (const sCASE& kCase : {sCASE{false, cWorldMarks::MARK_RING_BLUE}, sCASE{true, cWorldMarks::MARK_RING_RED}}) {
+        kPartner.Attack(kCase.bAttacked ? &kMonster : nullptr);
+        m_kWorld.pLog->kCalls.clear();
+        m_kMarks.RenderTargetMark();
+        EXPECT_EQ(HolderCalls("Render"), 1) << kCase.bAttacked;
+        EXPECT_EQ(HolderCalls("ApplyOptionFlags"), kCase.bAttacked ? 0 : 1) << "only the blue ring is raised";
+        EXPECT_FLOAT_EQ(m_kMarks.GetMarkNode(kCase.eRing)->GetRoot()->GetTranslate().x, 100.0f) << kCase.bAttacked;
+    }
+    kPartner.Attack(nullptr);
+    m_kMarks.ClearTarget();
+}

@@ -181,3 +181,18 @@ TEST_F(AttachCamera, AFailedPlayLeavesTheRunningOneAlone)
 }
 
 } // namespace
+
+#include "client/map/CameraViewMap.h"
+
+namespace {
+
+TEST_F(AttachCamera, ACameraEffectOfTheViewPlaysItsFileThroughTheGameCamera)
+{
+    WriteMove("Critical.nif");
+    CameraViewMap view;
+    view.PlayCameraEffect("Critical.nif");
+    EXPECT_TRUE(PlaysTheFile());
+    EXPECT_EQ(m_kBoxes.Count(), 0u);
+}
+
+} // namespace

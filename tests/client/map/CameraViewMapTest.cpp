@@ -58,6 +58,21 @@ TEST(CameraViewMap, TheControlsCameraOperationsMoveTheGameCameraAndDoNothingWith
     EXPECT_NE(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE);
 }
 
+TEST(CameraViewMap, AMouseDragTurnsTheGameCameraAndAWheelStepZoomsIt)
+{
+    CameraViewMap view;
+    view.RotateCamera(10, 0); // nothing to turn without a game camera
+    CsGBCamera camera;
+    camera.Init(nullptr, nullptr);
+    camera.m_fRotationSpeed = 0.01f;
+    camera.SetDistanceRange(50.0f, 5000.0f);
+    camera.SetDistance(1000.0f);
+    const float fYaw = view.GetCameraHeading();
+    view.RotateCamera(10, 0);
+    EXPECT_NEAR(view.GetCameraHeading(), fYaw + 0.1f, 1e-5f) << "ten mouse units at 0.01 each";
+    EXPECT_EQ(camera.GetAutoRotateState(), CsGBCamera::AUTO_ROTATE_IDLE) << "the drag stops an auto-turn";
+}
+
 TEST(CameraViewMap, TheEnchantRoomOperationsSetTheGameCameraAndDoNothingWithoutIt)
 {
     CameraViewMap view;

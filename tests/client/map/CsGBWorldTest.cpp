@@ -71,6 +71,20 @@ TEST_F(WorldSeam, TheMapIdIsTheLoadedTerrainsAndZeroWithoutOne)
     EXPECT_EQ(m_kWorld.GetMapID(), 0u) << "the terrain was released";
 }
 
+TEST_F(WorldSeam, TheTerrainBoundsAreTheLoadedMapsGroundAndNoneWithoutOne)
+{
+    CsC_World::sTERRAIN_BOUNDS kBounds;
+    kBounds.fMaxX = 7.0f;
+    EXPECT_FALSE(m_kWorld.GetTerrainBounds(kBounds));
+    EXPECT_EQ(kBounds.fMaxX, 7.0f) << "untouched without a terrain";
+    CsGBTerrainRoot kTerrain;
+    ASSERT_TRUE(m_kWorld.GetTerrainBounds(kBounds));
+    EXPECT_EQ(kBounds.fMinX, 0.0f);
+    EXPECT_EQ(kBounds.fMinY, 0.0f);
+    EXPECT_EQ(kBounds.fMaxX, kTerrain.GetMapWidth());
+    EXPECT_EQ(kBounds.fMaxY, kTerrain.GetMapHeight());
+}
+
 TEST_F(WorldSeam, TheFrameServerTimeIsTheOneTheWorldFlowsStored)
 {
     const int32_t nSaved = g_nFrameServerTime;

@@ -1,5 +1,5 @@
-// Money picked up: the own tamer's pick-up ends when it picked, the money grows by the whole gain and the
-// gain is printed in money parts (tera, mega, bit), with its bonus apart when there is one.
+// Money picked up: the player's tamer, which keeps the purse, takes the picker's id, the amount with its
+// extra as the base, and the bonus (what it makes of them is the tamer's own test).
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
 
@@ -7,55 +7,47 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace {
 
 using test::PayloadBuilder;
-using Parts = std::array<int32_t, 3>;
 
 constexpr uint16_t kTypeCoinGain = 3911;
 
 class CoinGainTest : public test::ReadyGameConnectionTest
 {
-protected:
-    void SetUp() override
-    {
-        ReadyGameConnectionTest::SetUp();
-        printed->kOnPrintAll = [this](int, const std::array<void*, 5>& arguments) {
-            for (void* argument : arguments)
-                if (argument != nullptr)
-                    parts.push_back(*static_cast<const Parts*>(argument));
-        };
-        ports->world.SetTamerUser("tamer").uid = 17;
-    }
-
-    std::vector<Parts> parts; // the money parts of each argument printed
 };
 
-TEST_F(CoinGainTest, TheOwnTamerPickingUpMoneyEndsItsPickUpAndPrintsTheGain)
+TEST_F(CoinGainTest, ThePlayersTamerTakesThePickerTheBaseAndTheBonus)
 {
-    Deliver(kTypeCoinGain, PayloadBuilder().U16(17).U32(1234567).U32(0).U32(1000));
-    EXPECT_EQ((std::vector<std::string>{"tamer: SetControlLock 1 0", "tamer: PlaySound System\\coin.wav",
-                                        "tamer: SetAnimation 901105 2", "tamer: SetAllControlLocks 1",
-                                        "tamer: ClearPickupTarget", "AddMoney 1235567"}),
-              ports->log.Lines());
-    EXPECT_EQ((std::vector<int>{30170}), printed->kPrinted);
-    EXPECT_EQ((std::vector<Parts>{{1, 235, 567}}), parts);
+    ports->world.SetTamerUser("tamer").uid = 17;
+    struct sCASE
+    {
+        uint16_t nPicker;
+        uint32_t nAmount, nBonus, nExtra;
+        std::string strCall;
+    };
+    for (const sCASE& kCase : {sCASE{17, 1234567, 0, 1000, "tamer: OnMoneyPicked 17 1235567 0"},
+                               sCASE{5, 4000000000u, 2500, 4000000000u, "tamer: OnMoneyPicked 5 8000000000 2500"}}) {
+        ports->log.Clear();
+        Deliver(kTypeCoinGain, PayloadBuilder().U16(kCase.nPicker).U32(kCase.nAmount).U32(kCase.nBonus).U32(kCase.nExtra));
+        EXPECT_EQ((std::vector<std::string>{kCase.strCall}), ports->log.Lines());
+    }
+    EXPECT_TRUE(printed->kPrinted.empty()) << "the tamer tells the gain";
 }
 
-TEST_F(CoinGainTest, ABonusIsPrintedApartFromTheAmountAndItsExtra)
+TEST_F(CoinGainTest, WithoutThePlayersTamerNothingHappens)
 {
-    Deliver(kTypeCoinGain, PayloadBuilder().U16(5).U32(4000000000u).U32(2500).U32(4000000000u));
-    EXPECT_EQ((std::vector<std::string>{"AddMoney 8000002500"}), ports->log.Lines());
-    EXPECT_EQ((std::vector<int>{30222}), printed->kPrinted);
-    EXPECT_EQ((std::vector<Parts>{{8000, 2, 500}, {8000, 0, 0}, {0, 2, 500}}), parts);
+    Deliver(kTypeCoinGain, PayloadBuilder().U16(17).U32(5).U32(0).U32(0));
+    EXPECT_TRUE(ports->log.Lines().empty());
+    EXPECT_TRUE(printed->kPrinted.empty());
 }
 
 TEST_F(CoinGainTest, AShortFrameChangesNothing)
 {
+    ports->world.SetTamerUser("tamer").uid = 17;
     Deliver(kTypeCoinGain, PayloadBuilder().U16(17).U32(5));
     EXPECT_TRUE(ports->log.Lines().empty());
     EXPECT_TRUE(printed->kPrinted.empty());

@@ -387,3 +387,42 @@ TEST_F(DemoServersTest, BadFramesReachTheClientsReaderAndTheConnectionStays)
     })) << "the connection goes on";
     EXPECT_EQ(std::vector<int>{}, nettest::MessageRecorder::Printed());
 }
+
+TEST_F(DemoServersTest, TheWorldHoldsAFightingMonsterAWalkingTamerAndThingsToPickUp)
+{
+    StartStack();
+    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
+    ASSERT_TRUE(tables.Loaded());
+    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+    RunLobby();
+    ReportEntry();
+
+    // In view: the other tamer, the item and the money on the ground; the second monster fights.
+    const std::string item = std::to_string(demo::kDroppedItem.index) + " " + std::to_string(demo::kDroppedItem.itemID);
+    const std::string money = std::to_string(demo::kDroppedMoney.index) + " " + std::to_string(demo::kDroppedMoney.itemID);
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 2: EnterBattle"); }));
+    EXPECT_TRUE(m_ports->log.Has("CreateItem " + item + " 2250 2000 0 0"));
+    EXPECT_TRUE(m_ports->log.Has("CreateItem " + money + " 1750 2000 0 0"));
+    EXPECT_TRUE(m_ports->log.Has("CreateTamer 2 80001 2300 1700 Wanderer 0"));
+    // ... and walks with the monsters.
+    ReportMove();
+    const demo::Point walk = demo::OtherTamerPoint(1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return m_ports->log.Has("tamer 2: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
+    }));
+    EXPECT_NE(walk.x, demo::kOtherTamer.x);
+
+    // A pick-up of the item puts it in the bag, one of the money adds base and bonus; each then leaves.
+    net::g_pGame->SendPickUp_3912(demo::ObjectID(demo::kObjectClassItem, demo::kDroppedItem.index));
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("DeleteItem 1"); }));
+    EXPECT_TRUE(m_ports->log.Has("tamer: NoticeItem " + std::to_string(demo::kDroppedItem.itemID) + "x1 11023"));
+    net::g_pGame->SendPickUp_3912(demo::ObjectID(demo::kObjectClassItem, demo::kDroppedMoney.index));
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("DeleteItem 2"); }));
+    EXPECT_TRUE(m_ports->log.Has("tamer: OnMoneyPicked " + std::to_string(kTamerUID) + " " +
+                                 std::to_string(demo::kMoneyAmount + demo::kMoneyExtra) + " " +
+                                 std::to_string(demo::kMoneyBonus)));
+    // What is picked up is gone.
+    net::g_pGame->SendPickUp_3912(demo::ObjectID(demo::kObjectClassItem, demo::kDroppedItem.index));
+    EXPECT_TRUE(Logged("3912 PickUp object=12289 (nothing there)"));
+    EXPECT_EQ(1, m_ports->log.Count("DeleteItem 1"));
+}

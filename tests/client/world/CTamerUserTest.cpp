@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -1178,4 +1179,80 @@ TEST(CTamerUser, WhileRidingThePartnerWalksAndADismountHandsItTheStoredOrder)
     EXPECT_FLOAT_EQ(pAttack->GetRange(), 250.0f);
     EXPECT_EQ(pAttack->GetAttackIndex(), 1);
     kScope.kManager.Pelkos().Remove(12);
+}
+
+// --- what the server gives the player's tamer ---
+
+TEST(CTamerUser, AnItemResultPutsTheItemInTheBagNamesItAndEndsThePickUp)
+{
+    test::FakeWorld kWorld;
+    test::FakeMessageBoxes kMessages;
+    test::FakePelkoTalk kTalk;
+    CsItemMng::sINFO kRare = tamer_test::ItemRecord(5001, 99, 2101);
+    kRare.nUseKind = 5;
+    CsItemMng::sINFO kPlain = tamer_test::ItemRecord(5002, 99, 2101);
+    kPlain.nUseKind = 1;
+    tamer_test::ItemTable kItems{ tamer_test::ItemTable::sRECORDS{ { kRare, kPlain } } };
+    CDataMng* pSaved = g_pDataMng;
+    CDataMng kData;
+    g_pDataMng = &kData;
+    kData.GetInven().SetOpenSlotCount(21);
+    TestTamerUser kTamer;
+    CsC_AvObject kItem;
+
+    struct sCASE
+    {
+        uint32_t nItemID;
+        std::vector<int32_t> kTalks; // the partner's remark on a rare grade
+    };
+    for (const sCASE& kCase : { sCASE{ 5001, { 50008 } }, sCASE{ 5002, {} } }) {
+        kMessages.kPrinted.clear();
+        kTalk.kTalks.clear();
+        kTamer.SetPickTarget(&kItem);
+        kTamer.OnItemResult(tamer_test::ItemStack(kCase.nItemID, 1), 11023);
+        EXPECT_GE(kData.GetInven().FindItem(kCase.nItemID), 0) << kCase.nItemID << " is in the bag";
+        EXPECT_EQ(kMessages.kPrinted, std::vector<int>({ 11023 })) << kCase.nItemID;
+        EXPECT_EQ(kTalk.TalkIDs(), kCase.kTalks) << kCase.nItemID;
+        EXPECT_EQ(kTamer.GetPickTarget(), nullptr) << kCase.nItemID;
+    }
+    g_pDataMng = pSaved;
+}
+
+TEST(CTamerUser, PickedUpMoneyReachesThePurseAndTheOwnPickUpEndsWithTheGreeting)
+{
+    using Parts = std::array<int32_t, 3>;
+    test::FakeWorld kWorld;
+    test::FakeMessageBoxes kMessages;
+    std::vector<Parts> kParts; // the money parts of each argument printed
+    kMessages.kOnPrintAll = [&kParts](int, const std::array<void*, 5>& kArguments) {
+        for (void* pArgument : kArguments)
+            if (pArgument != nullptr)
+                kParts.push_back(*static_cast<const Parts*>(pArgument));
+    };
+    CDataMng* pSaved = g_pDataMng;
+    CDataMng kData;
+    g_pDataMng = &kData;
+    TestTamerUser kTamer;
+    CsC_AvObject kItem;
+    kTamer.SetPickTarget(&kItem);
+    kTamer.kAnimations.clear();
+
+    // The own tamer picked 1234567 + 1000 without a bonus.
+    kTamer.OnMoneyPicked(static_cast<uint16_t>(kTamer.GetID()), 1235567, 0);
+    EXPECT_EQ(kTamer.kAnimations, std::vector<int32_t>({ 901105 })) << "the greeting";
+    EXPECT_EQ(kTamer.GetPickTarget(), nullptr);
+    EXPECT_EQ(kData.GetInven().GetMoney().GetTotal(), int64_t{ 1235567 });
+    EXPECT_EQ(kMessages.kPrinted, std::vector<int>({ 30170 }));
+    EXPECT_EQ(kParts, std::vector<Parts>({ { 1, 235, 567 } }));
+
+    // Someone else picked it: the purse still grows, by base and bonus, and the bonus is told apart.
+    kMessages.kPrinted.clear();
+    kParts.clear();
+    kTamer.kAnimations.clear();
+    kTamer.OnMoneyPicked(static_cast<uint16_t>(kTamer.GetID() + 1), 8000000000ull, 2500);
+    EXPECT_TRUE(kTamer.kAnimations.empty());
+    EXPECT_EQ(kData.GetInven().GetMoney().GetTotal(), int64_t{ 1235567 } + int64_t{ 8000002500 });
+    EXPECT_EQ(kMessages.kPrinted, std::vector<int>({ 30222 }));
+    EXPECT_EQ(kParts, std::vector<Parts>({ { 8000, 2, 500 }, { 8000, 0, 0 }, { 0, 2, 500 } }));
+    g_pDataMng = pSaved;
 }

@@ -31,6 +31,10 @@ constexpr uint8_t kTamerKind = 1;
 constexpr int32_t kPotionItem = 5001; // a consumable the shop sells
 constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
 constexpr int32_t kQuestItem = 5003;  // the quest's reward
+constexpr int32_t kCoinsItem = static_cast<int32_t>(kCoinsItemID); // money on the ground (coin type 9514)
+static_assert(kPotionItem == static_cast<int32_t>(kDroppedItemID), "the servers drop the potion");
+// The model every dropped item without a model name of its own stands as.
+inline constexpr char kItemBoxPath[] = "Data\\Item\\Item_Box.nif";
 constexpr int32_t kQuestID = 1001;
 constexpr int32_t kNpcShopType = 1; // the NPC table's shop (trade) type
 // The icon numbers of the items: sheet 3 (the thousands: the item icons), cells 1 to 3.

@@ -50,6 +50,7 @@ void IGameCharacter::PlaySound(const char*) {}
 bool IGameCharacter::PlayEmotion(uint32_t) { return false; }
 void IGameCharacter::PlayEventItem(uint32_t) {}
 void IGameCharacter::NoticeItem(const cItemData&, int32_t) {}
+void IGameCharacter::OnMoneyPicked(uint16_t, uint64_t, uint32_t) {}
 void IGameCharacter::GetEnchantStat(sENCHANT_STAT&) {}
 void IGameCharacter::SetEnchantStat(const sENCHANT_STAT&) {}
 uint32_t IGameCharacter::GetStateWord() { return 0; }

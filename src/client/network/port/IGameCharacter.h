@@ -117,6 +117,9 @@ public:
     virtual void PlayEventItem(uint32_t nItemID);
     // The own tamer tells the player of an item (a slot record) by a message code.
     virtual void NoticeItem(const cItemData& kItem, int32_t nCode);
+    // Money picked up by a tamer of the object id: the base (the amount with its extra) and the bonus
+    // reach the purse; the own tamer ends its pick-up when it is the picker.
+    virtual void OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus);
 
     // --- partners ---
     virtual void GetEnchantStat(sENCHANT_STAT& kStat); // CPelko::GetEnchantStat (left as it was when absent)

@@ -13,8 +13,10 @@
 //                                               __ChangeIP.ini, their log DemoServers.log) and the client
 //                                               there, plays logo, login, second password, server,
 //                                               character, loading and world through the client's window,
-//                                               prints one line per step and saves demo-NN-<step>.png in
-//                                               the folder; then ends both. 0 when every step reached its
+//                                               then on in the world (W, Tab, camera, NPC mark, HP bar,
+//                                               another tamer, ground click, target, money and item
+//                                               pick-up: WorldRoad), prints one line per step and saves
+//                                               demo-NN-<step>.png in the folder; then ends both. 0 when every step reached its
 //                                               screen, 1 otherwise
 //   ClientDemo play <folder> [word]             the demo servers and the client there, for a person to
 //                                               play: waits until the client ends, then ends the servers;
@@ -27,6 +29,7 @@
 //                                               the box it shows and answers OK (2); 1 when neither comes
 #include "client/app/ClientProgram.h"
 #include "client/app/road/DemoRoad.h"
+#include "client/app/road/WorldRoad.h"
 #include "client/app/road/RoadProcesses.h"
 
 #include "shared/GameHandOver.h"
@@ -234,7 +237,8 @@ int Road(const fs::path& folder, const std::wstring& word)
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    const bool reached = demoRoad.PlayIntoTheWorld(account);
+    road::WorldRoad worldRoad(demoRoad, servers);
+    const bool reached = demoRoad.PlayIntoTheWorld(account) && worldRoad.PlayInTheWorld();
     if (const HWND box = client.FindBox()) {
         std::wprintf(L"The client shows a box: %ls\nAnswered OK.\n", test::MessageBoxText(box).c_str());
         test::PressMessageBoxButton(box, IDOK);
@@ -244,7 +248,7 @@ int Road(const fs::path& folder, const std::wstring& word)
     const int code = client.WaitForExit(kWaitMs);
     std::printf("The client ended with exit code %d.\n", code);
     servers.Quit();
-    std::printf(reached ? "Every step reached its screen.\n" : "The road stopped before the world.\n");
+    std::printf(reached ? "Every step reached its screen.\n" : "The road stopped before its last step.\n");
     return reached ? 0 : 1;
 }
 

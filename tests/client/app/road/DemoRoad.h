@@ -80,6 +80,9 @@ public:
     // All of them in order, up to the first that does not reach its screen.
     bool PlayIntoTheWorld(const RoadAccount& account);
 
+    // A step played outside this class (the world road): its screenshot is saved and its line told.
+    bool Record(const std::string& name, bool reached, const std::string& detail) { return Finish(name, reached, detail); }
+
     const std::vector<RoadStep>& Steps() const { return m_steps; }
     // The screen the last step ended on.
     const test::ScreenCapture& Screen() const { return m_screen; }

@@ -36,10 +36,11 @@ void PressKey(HWND window, UINT key)
     Sleep(kBetweenMs);
 }
 
-void Click(HWND window, POINT point)
+namespace {
+
+// The mouse's own input at a point of the client area (the system moves its cursor there).
+INPUT MouseAt(HWND window, POINT point)
 {
-    // As the mouse itself: the system moves its cursor there and sends the messages to the window under
-    // it, in the order and with the state a player's hand gives them.
     POINT onScreen = point;
     ClientToScreen(window, &onScreen);
     const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -49,13 +50,53 @@ void Click(HWND window, POINT point)
     input.mi.dx = static_cast<LONG>((onScreen.x * 65536 + width / 2) / width);
     input.mi.dy = static_cast<LONG>((onScreen.y * 65536 + height / 2) / height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+void SendMouse(INPUT input, DWORD flags)
+{
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(input));
     Sleep(kBetweenMs);
-    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-        input.mi.dwFlags = button | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof(input));
-        Sleep(kBetweenMs);
-    }
+}
+
+} // namespace
+
+void Click(HWND window, POINT point)
+{
+    // As the mouse itself: the system moves its cursor there and sends the messages to the window under
+    // it, in the order and with the state a player's hand gives them.
+    const INPUT input = MouseAt(window, point);
+    SendMouse(input, MOUSEEVENTF_MOVE);
+    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+        SendMouse(input, button);
+}
+
+void HoldKey(HWND window, UINT key, DWORD holdMs)
+{
+    PostMessageW(window, WM_KEYDOWN, key, KeyData(key, false));
+    Sleep(holdMs);
+    PostMessageW(window, WM_KEYUP, key, KeyData(key, true));
+    Sleep(kBetweenMs);
+}
+
+void RightDrag(HWND window, POINT from, POINT by)
+{
+    constexpr int kSteps = 4;
+    const INPUT start = MouseAt(window, from);
+    SendMouse(start, MOUSEEVENTF_MOVE);
+    SendMouse(start, MOUSEEVENTF_RIGHTDOWN);
+    for (int step = 1; step <= kSteps; ++step)
+        SendMouse(MouseAt(window, {from.x + by.x * step / kSteps, from.y + by.y * step / kSteps}), MOUSEEVENTF_MOVE);
+    SendMouse(MouseAt(window, {from.x + by.x, from.y + by.y}), MOUSEEVENTF_RIGHTUP);
+}
+
+void Wheel(HWND window, POINT at, int delta)
+{
+    INPUT input = MouseAt(window, at);
+    SendMouse(input, MOUSEEVENTF_MOVE);
+    input.mi.mouseData = static_cast<DWORD>(delta);
+    SendMouse(input, MOUSEEVENTF_WHEEL);
 }
 
 test::ScreenCapture CaptureClientArea(HWND window)

@@ -18,6 +18,12 @@ void TypeText(HWND window, const std::wstring& text);
 void PressKey(HWND window, UINT key);
 // A left click at a point of the client area.
 void Click(HWND window, POINT point);
+// A key held down for a while (its first press only, as the key handler sees a held key), then released.
+void HoldKey(HWND window, UINT key, DWORD holdMs);
+// The right button pressed at `from`, the mouse moved by `by` in steps while it is held, then released.
+void RightDrag(HWND window, POINT from, POINT by);
+// The wheel turned by `delta` (a notch is 120; positive away from the player) with the mouse at a point.
+void Wheel(HWND window, POINT at, int delta);
 
 // What the display shows of the window's client area, pixel (0, 0) at the client area's top-left corner
 // (the parts of a window reaching past the screen are black).

@@ -210,6 +210,16 @@ bool WriteModel(const std::filesystem::path& folder, const Model& model, bool ta
     return ok;
 }
 
+// The box a dropped item stands as: a small brown crate on the ground.
+bool WriteItemBox(const std::filesystem::path& folder)
+{
+    constexpr uint32_t kCrateColour = 0x9A6B33;
+    NiNode* root = NamedNode("Scene Root");
+    root->AttachChild(TexturedBox("Item_Box", NiPoint3(-20.0f, -20.0f, 0.0f), NiPoint3(20.0f, 20.0f, 40.0f), kCrateColour));
+    root->Update(0.0f, false);
+    return SaveObjects(test::PrepareFile(folder, kItemBoxPath), {root});
+}
+
 // A model record of the table: scale 1 (the files carry their own), the height and size the objects
 // use for their names, picks and spacing.
 void AddModelRecord(test::ByteWriter& file, const Model& model, float height, float size)
@@ -251,7 +261,7 @@ bool WriteDemoModels(const std::filesystem::path& folder)
     bool ok = true;
     for (const Model& model : kModels)
         ok = WriteModel(folder, model, model.id == kTamerType) && ok;
-    return ok;
+    return WriteItemBox(folder) && ok;
 }
 
 } // namespace demo

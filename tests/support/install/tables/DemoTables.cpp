@@ -180,14 +180,15 @@ CsItemMng::sINFO Item(int32_t id, int32_t type, const wchar_t* name, const wchar
     return item;
 }
 
-// "ItemList.bin": the three items; the twelve side sections empty.
+// "ItemList.bin": the three items and the coins; the twelve side sections empty.
 std::string ItemFile()
 {
     TableFileWriter file;
     file.PlainSection(
         std::vector{Item(kPotionItem, 6101, L"Small Potion", L"Restores a little health.", kFirstItemIcon),
                     Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
-                    Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2)});
+                    Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
+                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2)});
     for (int i = 0; i < 12; ++i)
         file.Count(0);
     return file.Str();

@@ -14,7 +14,6 @@ namespace {
 constexpr uint8_t kSyncEnd = 0;
 constexpr uint8_t kSyncInView = 3;
 constexpr uint8_t kSyncWalk = 6;
-constexpr uint8_t kMonsterHP = 100;
 constexpr unsigned int kWireCodePage = 949;
 
 std::wstring Wide(const std::string& text)
@@ -26,6 +25,10 @@ std::wstring Wide(const std::string& text)
 
 // The corners of a wandering monster's square, from its place round.
 constexpr Point kCorners[] = {{0, 0}, {kWanderStep, 0}, {kWanderStep, kWanderStep}, {0, kWanderStep}};
+
+constexpr uint8_t kSyncLeave = 4;       // objects leave the view (each id with 8 bytes the client skips)
+constexpr uint16_t kOtherTamerSpeed = 400;
+constexpr size_t kTamerPartsSize = 12 * 60; // twelve worn parts of 60 bytes: all empty
 
 } // namespace
 
@@ -91,18 +94,48 @@ test::PayloadBuilder InitGameDataOf(const DemoCharacter& character)
     return data.Build();
 }
 
+namespace {
+
+// A tamer's view record after its place and type key: walking to its target, no parts, no guild.
+void WriteOtherTamer(test::PayloadBuilder& sync, const Point& target)
+{
+    sync.I32(target.x).I32(target.y).Str(Wide(kOtherTamerName)).U8(kOtherTamerLevel).F32(0.0f).U16(kOtherTamerSpeed)
+        .U8(255);
+    sync.Zeros(kTamerPartsSize);
+    sync.U32(0).U32(0).U16(0).U8(0); // condition, creation word, no partner, no guild
+    sync.U16(0).U8(0).U16(0);        // title, mark, seal leader
+    sync.U32(0);                     // no costume
+}
+
+void WriteDropped(test::PayloadBuilder& sync, const Dropped& dropped)
+{
+    sync.I32(dropped.x).I32(dropped.y).U32(TypeKey(dropped.itemID, kObjectClassItem, dropped.index));
+    sync.U32(0).U8(0); // anyone may pick it up; not a card
+}
+
+} // namespace
+
 test::PayloadBuilder WorldInView()
 {
     test::PayloadBuilder sync;
-    sync.U8(kSyncInView).U16(static_cast<uint16_t>(1 + std::size(kMonsters)));
+    sync.U8(kSyncInView).U16(static_cast<uint16_t>(1 + std::size(kMonsters) + 3));
     sync.I32(kNpc.x).I32(kNpc.y).U32(TypeKey(kNpc.tableID, kObjectClassNpc, kNpc.index)); // an NPC has no body
     for (const Placed& monster : kMonsters) {
         sync.I32(monster.x).I32(monster.y).U32(TypeKey(monster.tableID, kObjectClassMonster, monster.index));
         // target (its place: it stands), HP, level, no growth skill, condition 0, no skill entries
         sync.I32(monster.x).I32(monster.y).U8(kMonsterHP).U8(kMonsterLevel).U32(0).U32(0).U32(0).U32(0);
     }
+    sync.I32(kOtherTamer.x).I32(kOtherTamer.y).U32(TypeKey(kOtherTamer.tableID, kObjectClassTamer, kOtherTamer.index));
+    WriteOtherTamer(sync, {kOtherTamer.x, kOtherTamer.y});
+    WriteDropped(sync, kDroppedItem);
+    WriteDropped(sync, kDroppedMoney);
     sync.U8(kSyncEnd);
     return sync;
+}
+
+Point OtherTamerPoint(uint32_t step)
+{
+    return {kOtherTamer.x + (step % 2 == 1 ? kOtherTamerStep : 0), kOtherTamer.y};
 }
 
 Point WanderPoint(const Placed& monster, uint32_t step)
@@ -114,11 +147,13 @@ Point WanderPoint(const Placed& monster, uint32_t step)
 test::PayloadBuilder WanderStep(uint32_t step)
 {
     test::PayloadBuilder sync;
-    sync.U8(kSyncWalk).U16(static_cast<uint16_t>(std::size(kMonsters)));
+    sync.U8(kSyncWalk).U16(static_cast<uint16_t>(std::size(kMonsters) + 1));
     for (const Placed& monster : kMonsters) {
         const Point point = WanderPoint(monster, step);
         sync.U16(ObjectID(kObjectClassMonster, monster.index)).I32(point.x).I32(point.y);
     }
+    const Point walk = OtherTamerPoint(step);
+    sync.U16(ObjectID(kObjectClassTamer, kOtherTamer.index)).I32(walk.x).I32(walk.y);
     sync.U8(kSyncEnd);
     return sync;
 }
@@ -131,6 +166,35 @@ test::PayloadBuilder OverlongSync()
     sync.U16(ObjectID(kObjectClassMonster, monster.index)).I32(monster.x).I32(monster.y);
     sync.U8(kSyncEnd);
     return sync;
+}
+
+
+test::PayloadBuilder ItemShown(uint32_t itemID)
+{
+    test::PayloadBuilder shown;
+    shown.U8(1).U32(itemID).U32(1);
+    return shown;
+}
+
+test::PayloadBuilder MoneyGain(uint16_t picker)
+{
+    test::PayloadBuilder gain;
+    gain.U16(picker).U32(kMoneyAmount).U32(kMoneyBonus).U32(kMoneyExtra);
+    return gain;
+}
+
+test::PayloadBuilder LeaveView(uint16_t object)
+{
+    test::PayloadBuilder sync;
+    sync.U8(kSyncLeave).U16(1).U16(object).Zeros(8).U8(kSyncEnd);
+    return sync;
+}
+
+test::PayloadBuilder ObjectOnly(uint16_t object)
+{
+    test::PayloadBuilder frame;
+    frame.U16(object);
+    return frame;
 }
 
 } // namespace demo

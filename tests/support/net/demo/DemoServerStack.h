@@ -6,8 +6,9 @@
 //  - gate: the access code, the character list (one tamer to start with), the name check, creation,
 //    deletion (with the account password), the selection with the stack's own game server, the entry;
 //  - game: the access code answered by the initial game data of the selected character, the entry
-//    position answered by the world around it (an NPC and two monsters in view), move reports answered by
-//    a wandering step of the monsters.
+//    position answered by the world around it (an NPC, two monsters - the first one fighting -, another
+//    tamer, an item and money on the ground), move reports answered by a wandering step of the monsters
+//    and the other tamer, a pick-up answered by the item or the money and the thing leaving the view.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
 // _account, _gate and _game the three servers' messages.
 //
@@ -110,6 +111,10 @@ private:
     void OnGameAccess(const test::PeerFrame& frame);
     void OnEntryPosition(const test::PeerFrame& frame);
     void OnMoveReport(const test::PeerFrame& frame);
+    // The player's target (logged only).
+    void OnTarget(const test::PeerFrame& frame);
+    // A pick-up of a dropped thing still lying there: the item's notice or the money gain, then it leaves.
+    void OnPickUp(const test::PeerFrame& frame);
     void SendBadFrames(int connection); // once, after the world in view (fault bad-frames)
     void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault
     Outgoing WanderFrame();
@@ -129,6 +134,8 @@ private:
     int m_worldConnection = 0; // the game connection whose player is in the world; 0: none
     uint32_t m_wanderSteps = 0;
     bool m_faultDone = false;
+    bool m_itemPicked = false;  // the dropped item and money, once picked up, are gone
+    bool m_moneyPicked = false;
 
     // Last, so that they stop (and their threads end) before anything they call into goes.
     std::array<std::unique_ptr<Listener>, KIND_COUNT> m_listeners;

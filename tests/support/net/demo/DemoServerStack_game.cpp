@@ -1,5 +1,6 @@
-// The game server: the entry (access code, initial game data, entry position, the world in view), the
-// player's moves, the monsters' wandering and the faulty behaviours of the road test's fault cases.
+// The game server: the entry (access code, initial game data, entry position, the world in view with a
+// monster fighting), the player's moves and target, the monsters' and the other tamer's wandering, the
+// pick-ups and the faulty behaviours of the road test's fault cases.
 #include "DemoServerStack.h"
 #include "FieldLine.h"
 
@@ -9,7 +10,8 @@ namespace demo {
 
 namespace {
 
-constexpr uint16_t kSync = 1006; // the world synchronisation
+constexpr uint16_t kSync = 1006;     // the world synchronisation
+constexpr uint16_t kMoneyGain = 3911; // money picked up
 
 } // namespace
 
@@ -25,6 +27,12 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeMoveSync:
     case protocol::TypeMoveStop:
         OnMoveReport(frame);
+        break;
+    case protocol::TypePickUp:
+        OnPickUp(frame);
+        break;
+    case protocol::TypeTarget:
+        OnTarget(frame);
         break;
     default:
         NotHandled(KIND_GAME, frame);
@@ -78,11 +86,17 @@ void DemoServerStack::OnEntryPosition(const test::PeerFrame& frame)
     character->x = x;
     character->y = y;
     m_worldConnection = frame.connection;
+    const uint16_t fighting = ObjectID(kObjectClassMonster, kMonsters[kFightingMonster].index);
     Send(KIND_GAME, frame.connection,
          {{{kSync, WorldInView().Data()},
            "1006 SyncData in view: NPC " + std::to_string(ObjectID(kObjectClassNpc, kNpc.index)) + ", monsters " +
                std::to_string(ObjectID(kObjectClassMonster, kMonsters[0].index)) + " and " +
-               std::to_string(ObjectID(kObjectClassMonster, kMonsters[1].index))}});
+               std::to_string(ObjectID(kObjectClassMonster, kMonsters[1].index)) + ", tamer " +
+               std::to_string(ObjectID(kObjectClassTamer, kOtherTamer.index)) + ", items " +
+               std::to_string(ObjectID(kObjectClassItem, kDroppedItem.index)) + " and " +
+               std::to_string(ObjectID(kObjectClassItem, kDroppedMoney.index))},
+          {{protocol::TypeEnterBattle, ObjectOnly(fighting).Data()},
+           "1034 EnterBattle object=" + std::to_string(fighting)}});
     SendBadFrames(frame.connection);
 }
 
@@ -121,6 +135,44 @@ void DemoServerStack::OnMoveReport(const test::PeerFrame& frame)
         SendStep();
 }
 
+void DemoServerStack::OnTarget(const test::PeerFrame& frame)
+{
+    FieldLine in(frame, Head(KIND_GAME, frame.connection, DemoLog::kReceived) + "1016 Target");
+    in.U16("focus");
+    in.U16("target");
+    in.Complete();
+    m_log.Write(in.Line());
+}
+
+void DemoServerStack::OnPickUp(const test::PeerFrame& frame)
+{
+    FieldLine in(frame, Head(KIND_GAME, frame.connection, DemoLog::kReceived) + "3912 PickUp");
+    const uint16_t object = in.U16("object");
+    const bool complete = in.Complete();
+    const uint16_t item = ObjectID(kObjectClassItem, kDroppedItem.index);
+    const uint16_t money = ObjectID(kObjectClassItem, kDroppedMoney.index);
+    const bool lying = (object == item && !m_itemPicked) || (object == money && !m_moneyPicked);
+    if (!lying)
+        in.Note("(nothing there)");
+    m_log.Write(in.Line());
+    if (!complete || !lying)
+        return;
+    Outgoing answer;
+    if (object == item) {
+        m_itemPicked = true;
+        answer = {{protocol::TypeItemShow, ItemShown(kDroppedItem.itemID).Data()},
+                  "3953 ItemShow item=" + std::to_string(kDroppedItem.itemID) + " count=1"};
+    } else {
+        m_moneyPicked = true;
+        const uint16_t picker = ObjectID(kObjectClassTamer, kTamerIndex);
+        answer = {{kMoneyGain, MoneyGain(picker).Data()},
+                  "3911 MoneyGain picker=" + std::to_string(picker) + " amount=" + std::to_string(kMoneyAmount) +
+                      " bonus=" + std::to_string(kMoneyBonus) + " extra=" + std::to_string(kMoneyExtra)};
+    }
+    Send(KIND_GAME, frame.connection,
+         {answer, {{kSync, LeaveView(object).Data()}, "1006 SyncData leave " + std::to_string(object)}});
+}
+
 void DemoServerStack::SendStep()
 {
     if (m_settings.fault == Fault::CloseInWorld && !m_faultDone) {
@@ -140,6 +192,9 @@ DemoServerStack::Outgoing DemoServerStack::WanderFrame()
         told += " " + std::to_string(ObjectID(kObjectClassMonster, monster.index)) + " to (" +
                 std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
     }
+    const Point walk = OtherTamerPoint(m_wanderSteps);
+    told += " " + std::to_string(ObjectID(kObjectClassTamer, kOtherTamer.index)) + " to (" + std::to_string(walk.x) +
+            ", " + std::to_string(walk.y) + ")";
     return {{kSync, WanderStep(m_wanderSteps).Data()}, told};
 }
 

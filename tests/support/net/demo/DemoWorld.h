@@ -6,6 +6,7 @@
 // Object ids follow the client's keys: a 16-bit object id is the class in bits 12-14 and the table index
 // in bits 0-11; a cType adds the table id in bits 15-31.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace demo {
@@ -85,6 +86,36 @@ constexpr uint8_t kMonsterLevel = 3;
 // A monster wanders around its place: each step goes to the next corner of a square of this side, the
 // place being its first corner.
 constexpr int32_t kWanderStep = 200;
+
+// The monsters' HP as the view tells it (out of 255). The second monster (in front of the camera as the
+// player arrives) is fighting then, so its bar shows this fraction.
+constexpr uint8_t kMonsterHP = 100;
+constexpr size_t kFightingMonster = 1;
+
+// Another player's tamer walking to and fro beside the start.
+constexpr uint32_t kObjectClassItem = 3;
+inline constexpr Placed kOtherTamer{kTamerType, 2, 2300, 1700};
+inline constexpr char kOtherTamerName[] = "Wanderer";
+constexpr uint8_t kOtherTamerLevel = 7;
+constexpr int32_t kOtherTamerStep = 300; // it walks this far along x and back, a step each wander
+
+// Dropped on the ground near the start: an item (the demo content's potion) and money (its coins). A
+// pick-up request of the item is answered by the item's notice (it goes into the bag); one of the money
+// by the money gain: the amount with its extra is the base, the bonus comes on top.
+struct Dropped
+{
+    uint32_t itemID;
+    uint16_t index;
+    int32_t x;
+    int32_t y;
+};
+constexpr uint32_t kDroppedItemID = 5001; // DemoContent's potion
+constexpr uint32_t kCoinsItemID = 5004;   // DemoContent's coins
+inline constexpr Dropped kDroppedItem{kDroppedItemID, 1, 2250, 2000};
+inline constexpr Dropped kDroppedMoney{kCoinsItemID, 2, 1750, 2000};
+constexpr uint32_t kMoneyAmount = 250;
+constexpr uint32_t kMoneyExtra = 50;
+constexpr uint32_t kMoneyBonus = 100;
 
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {

@@ -68,6 +68,7 @@ public:
     bool PlayEmotion(uint32_t nEmotionID) override;
     void PlayEventItem(uint32_t nItemID) override;
     void NoticeItem(const cItemData& kItem, int32_t nCode) override;
+    void OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus) override;
     void GetEnchantStat(sENCHANT_STAT& kStat) override { kStat = enchant; }
     void SetEnchantStat(const sENCHANT_STAT& kStat) override;
     uint32_t GetStateWord() override { return stateWord; }

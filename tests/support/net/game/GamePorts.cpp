@@ -82,6 +82,10 @@ void FakeCharacter::NoticeItem(const cItemData& kItem, int32_t nCode)
 {
     Note("NoticeItem " + Num(kItem.GetId()) + "x" + Num(kItem.GetCount()) + " " + Num(nCode));
 }
+void FakeCharacter::OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus)
+{
+    Note("OnMoneyPicked " + Num(nPickerID) + " " + std::to_string(nBase) + " " + Num(nBonus));
+}
 bool FakeCharacter::PlayEmotion(uint32_t nEmotionID)
 {
     Note("PlayEmotion " + Num(nEmotionID));
