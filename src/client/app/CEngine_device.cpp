@@ -1,7 +1,7 @@
 // The engine facade's device: creation with retries, the hardware check, resets, display modes and the
 // renderer's reset notification.
 #include "client/app/CEngine.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "client/app/CWin32App.h"
 #include "client/map/CsGBCamera.h"
@@ -13,7 +13,7 @@
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/cTalkScene.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"

@@ -28,7 +28,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/WindowsInstall.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/WorldInstall.h"
 

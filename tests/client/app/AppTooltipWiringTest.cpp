@@ -8,9 +8,9 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/ui/cIcon.h"
-#include "client/windows/hud/cToolTip_Right.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cToolTip_Right.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CharacterPools.h"
 
 #include "support/ui/UITestSupport.h"

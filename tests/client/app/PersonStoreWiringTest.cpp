@@ -12,7 +12,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/commerce/PersonStoreContents.h"
 #include "client/windows/commerce/cPersonStore.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/world/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"

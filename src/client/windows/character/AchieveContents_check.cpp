@@ -6,7 +6,7 @@
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsQuestMng.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_MapOpen.h"

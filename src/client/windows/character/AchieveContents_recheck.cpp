@@ -14,7 +14,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsQuestMng.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/common/PopUpEvents.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CPelkoUser.h"

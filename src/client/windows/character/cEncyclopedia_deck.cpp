@@ -8,9 +8,9 @@
 #include "client/table/CsTacticsMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
 

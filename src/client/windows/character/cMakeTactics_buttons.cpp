@@ -10,7 +10,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/MakeTacticsContents.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ICharacters.h"

@@ -17,7 +17,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CCharMng.h"

@@ -9,7 +9,7 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/RecordLookup.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/world/CDataMng.h"
 
 namespace {

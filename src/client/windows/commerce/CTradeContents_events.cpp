@@ -11,7 +11,7 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/FindObjectByUID16.h"

@@ -14,7 +14,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/system/NameEntry.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"

@@ -1,7 +1,7 @@
 #include "client/windows/commerce/ElementItemRules.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ItemUseFields.h"
 #include "client/world/ICharacters.h"

@@ -1,8 +1,8 @@
 #include "client/windows/commerce/ItemTooltips.h"
 
 #include "client/table/cItemData.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/ItemUseFields.h"
 

@@ -12,7 +12,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/common/PartnerBattle.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cData_ServerSync.h"
 

@@ -13,7 +13,7 @@
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/WareHouseContents.h"
-#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/common/PartnerBattle.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"

@@ -14,7 +14,7 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/shell/event/sSTATE_QUERY.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
 

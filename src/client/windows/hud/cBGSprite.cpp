@@ -12,7 +12,7 @@
 #include "client/ui/cSpriteAni.h"
 #include "client/windows/OwnedControls.h"
 #include "client/world/CDataMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/world/CDataMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "client/windows/hud/cBossScene.h"
 
-#include "client/windows/hud/BannerRecords.h"
+#include "client/windows/common/BannerRecords.h"
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"

@@ -13,10 +13,10 @@
 #include "client/ui/cPopUp.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameRecords.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/MessageBoxValues.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/MessageBoxValues.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamer.h"
 

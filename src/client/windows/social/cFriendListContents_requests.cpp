@@ -10,7 +10,7 @@
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
+#include "client/windows/common/PopUpMenuSupport.h"
 #include "client/world/CDataMng.h"
 
 namespace {

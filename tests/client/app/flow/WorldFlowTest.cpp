@@ -14,7 +14,7 @@
 #include "client/shell/option/COptionMng.h"
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/eFlowID.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CKestCenter.h"

@@ -12,7 +12,7 @@
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cAchieve.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 

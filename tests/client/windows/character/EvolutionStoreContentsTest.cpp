@@ -11,7 +11,7 @@
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/world/cData_Inven.h"

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/ui/cButton.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/ui/cButton.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cSkillList.h"
 #include "support/ByteWriter.h"

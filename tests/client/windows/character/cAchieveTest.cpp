@@ -15,8 +15,8 @@
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CTamerUser.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameConnection.h"

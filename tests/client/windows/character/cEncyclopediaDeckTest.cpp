@@ -10,8 +10,8 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
 

@@ -13,7 +13,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterWindows.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cBuffList.h"
 #include "client/world/cSkillList.h"

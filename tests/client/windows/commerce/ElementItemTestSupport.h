@@ -13,7 +13,7 @@
 #include "client/ui/ICursorHost.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 
 #include "support/TempDir.h"

@@ -20,7 +20,7 @@
 #include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/ItemRewardContents.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"

@@ -17,7 +17,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInput.h"
 #include "client/windows/commerce/cInventory.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpcMng.h"
 

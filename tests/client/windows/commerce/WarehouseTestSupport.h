@@ -16,7 +16,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/CNpcMng.h"

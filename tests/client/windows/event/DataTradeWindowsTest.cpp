@@ -6,7 +6,7 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/CDataMng.h"
 
 #include <gtest/gtest.h>

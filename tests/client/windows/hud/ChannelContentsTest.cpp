@@ -11,8 +11,8 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/cChannel.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamerUser.h"
 

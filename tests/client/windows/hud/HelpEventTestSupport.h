@@ -12,7 +12,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeMessageBoxes.h"

@@ -22,7 +22,7 @@
 #include "support/ui/PlainWindows.h"
 
 #include "client/shell/event/GameEventMng.h"
-#include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/common/PopUpEvents.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 // The actions of answered message boxes: each case opens a box, fills its caller data, answers it, and
 // reads what reached the loopback game server, the game events, the player data, the windows, the shell's
 // launch routine and the quit seam.
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"

@@ -9,7 +9,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/cBGSprite.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CTamer.h"
 #include "client/world/CharacterPools.h"

@@ -1,4 +1,4 @@
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/event/GameEventMng.h"
@@ -12,7 +12,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/MessagePrint.h"
+#include "client/windows/common/MessagePrint.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"
 #include "client/world/cType.h"

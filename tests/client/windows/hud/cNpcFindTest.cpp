@@ -5,7 +5,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/hud/cNpcFind.h"
 #include "client/world/CNpc.h"
 

@@ -12,7 +12,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/cBuffInfo.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/CPelko.h"
 #include "client/world/QuickSlot.h"
 #include "client/world/IWorldHost.h"

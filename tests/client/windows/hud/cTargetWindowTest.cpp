@@ -12,7 +12,7 @@
 #include "client/ui/cProgressBar.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cTargetWindow.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/CMonster.h"
 #include "client/world/CPelko.h"
 

@@ -12,7 +12,7 @@
 #include "client/world/CTamer.h"
 #include "client/world/cCharLabel.h"
 #include "client/world/CharacterPools.h"
-#include "client/windows/hud/cToolTip_Right.h"
+#include "client/windows/common/cToolTip_Right.h"
 
 #include <cwchar>
 #include <memory>

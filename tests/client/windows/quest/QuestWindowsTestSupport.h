@@ -12,7 +12,7 @@
 #include "client/table/CsQuestMng_records.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/world/CDataMng.h"
 
 #include "support/TempDir.h"

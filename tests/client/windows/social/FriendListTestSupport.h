@@ -13,7 +13,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/social/cFriendListContents.h"
 #include "client/world/CCharMng.h"
 #include "client/world/CDataMng.h"

@@ -11,7 +11,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/CDataMng.h"

@@ -4,7 +4,7 @@
 
 #include "client/table/CsPelkoMng.h"
 #include "client/world/CDataMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <vector>
 
