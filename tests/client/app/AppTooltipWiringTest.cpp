@@ -1,7 +1,7 @@
 // The tooltip set as the application drives it: the flows' steps update and draw the holder, the flows'
 // shared-element step advances the icon blink, the lobby screens' tooltip requests reach the main tooltip,
 // and the world mouse-over fills the right-hand panel while the player's setting shows it.
-#include "client/app/cWorldMarks.h"
+#include "client/app/game/cWorldMarks.h"
 #include "client/app/flow/FlowSteps.h"
 #include "client/lobby/ILobbyHost.h"
 #include "client/object/CsC_AvObject.h"

@@ -2,7 +2,7 @@
 // hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, the
 // world marks hand every target to the target window, and the protocol's windows port reaches the tamer
 // frame and reads the target window's object.
-#include "client/app/cWorldMarks.h"
+#include "client/app/game/cWorldMarks.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"

@@ -1,6 +1,6 @@
 #include "client/app/flow/FlowSteps.h"
 
-#include "client/app/CEngine.h"
+#include "client/app/engine/CEngine.h"
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/nsCSGBFUNC.h"

@@ -1,6 +1,6 @@
 #include "client/app/flow/WorldFlowSteps.h"
 
-#include "client/app/GameTerrain.h"
+#include "client/app/game/GameTerrain.h"
 #include "client/map/CsGBCamera.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"

@@ -2,8 +2,8 @@
 // server time, leaving the world; the data trade centre, the battle and the battle result.
 #include "FlowTestSupport.h"
 
-#include "client/app/CInGameMng.h"
-#include "client/app/GameManagers.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/app/startup/GameManagers.h"
 #include "client/app/flow/CSideScreenFlows.h"
 #include "client/map/MapGlobals.h"
 #include "client/network/GameRules.h"

@@ -1,0 +1,222 @@
+#include "client/app/services/WorldViewApp.h"
+
+#include "client/app/engine/CEngine.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/object/CEventSceneMng.h"
+#include "client/object/CsC_AvObject.h"
+#include "client/object/CsC_EffectProp.h"
+#include "client/ui/CCursor.h"
+#include "client/ui/CDamageNumberMng.h"
+#include "client/ui/IWorldView.h"
+#include "client/object/CsC_PathProp.h"
+#include "client/world/CCharMng.h"
+#include "client/world/CMoveControl.h"
+#include "client/world/CNpc.h"
+#include "client/world/CNpcMng.h"
+#include "client/world/CPelko.h"
+#include "client/world/FindObjectByUID16.h"
+#include "client/world/cCharLabel.h"
+#include "client/world/cTacticsAni.h"
+#include "client/world/cTalkScene.h"
+
+namespace {
+
+// The entry masks of the preview modes that draw "all but" the flagged entries.
+constexpr uint32_t kPreviewExceptFive = 5;
+constexpr uint32_t kPreviewExceptNone = 0;
+
+// What an overlay reads of a character object; the ratios wait for the characters' stat blocks.
+bool Snapshot(CsC_AvObject* pObject, UI::sWORLD_OBJECT& kOut)
+{
+    if (pObject == nullptr)
+        return false;
+    kOut.nClassID = pObject->GetClassID();
+    kOut.kPos = pObject->GetPos();
+    kOut.fHeight = pObject->GetToolHeight();
+    // The loader threads change the state: it counts only when two readings agree.
+    kOut.bLoaded = pObject->GetLoadState() == CsC_AvObject::kLoadedState &&
+                   pObject->GetLoadState() == CsC_AvObject::kLoadedState;
+    kOut.bRender = pObject->m_bEnableRender != 0;
+    const wchar_t* pcName = pObject->GetName();
+    kOut.strName = pcName != nullptr ? pcName : L"";
+    kOut.kLabelColor = pObject->GetNameColor();
+    kOut.nModelID = pObject->GetModelID();
+    return true;
+}
+
+// The world object of an overlay's kind and id, or null.
+CsC_AvObject* ObjectOf(int32_t nKind, uint32_t nID)
+{
+    switch (nKind) {
+    case UI::OBJECT_CHARACTER:
+    case UI::OBJECT_SHOP:
+        return FindObjectByUID16(static_cast<uint16_t>(nID));
+    case UI::OBJECT_SCENE:
+        return g_pEventSceneMng != nullptr ? g_pEventSceneMng->FindSceneObject(static_cast<int32_t>(nID)) : nullptr;
+    case UI::OBJECT_NPC:
+        return FindNpcById(nID);
+    default:
+        return nullptr;
+    }
+}
+
+class WorldViewApp final : public UI::IWorldView
+{
+public:
+    void ShowDamageNumber(int32_t nMotion, int32_t nSet, int32_t nValue, float fX, float fY, float fZ,
+                          float fAngle) override
+    {
+        ::ShowDamageNumber(nMotion, nSet, nValue, fX, fY, fZ, fAngle);
+    }
+
+    // The in-game controller's pick at the cursor, the player's own characters left out.
+    bool PickObject(UI::sWORLD_PICK& kHit) override
+    {
+        if (g_pInGameMng == nullptr || g_pCursor == nullptr)
+            return false;
+        const CsPoint kCursor = g_pCursor->GetPos();
+        uint32_t uTypeWord = 0;
+        CsC_AvObject* pObject = g_pInGameMng->PickObject(&uTypeWord, kCursor.x, kCursor.y, false);
+        if (pObject == nullptr)
+            return false;
+        kHit.pObject = pObject;
+        kHit.uTypeKey = uTypeWord;
+        return true;
+    }
+
+    UI::sPREVIEW_OBJECT DescribePreviewObject(const CsC_AvObject* pConstObject) override
+    {
+        UI::sPREVIEW_OBJECT kOut;
+        if (pConstObject == nullptr)
+            return kOut;
+        // Reading the load state takes the object's lock and the height is a virtual query; neither
+        // changes the object.
+        auto* pObject = const_cast<CsC_AvObject*>(pConstObject);
+        kOut.bLoaded = pObject->GetLoadState() == CsC_AvObject::kLoadedState;
+        kOut.kPos = pObject->GetPos();
+        kOut.kFacing = pObject->GetDir();
+        kOut.fBaseHeight = pObject->m_fModelHeight;
+        kOut.fScale = pObject->GetScale();
+        kOut.fHeight = pObject->GetToolHeight();
+        return kOut;
+    }
+
+    void RenderPreviewObject(CsC_AvObject* pObject, UI::ePREVIEW_DRAW eMode, float /*fValue*/,
+                             bool bEffects) override
+    {
+        CsC_NodeHolder* pHolder = pObject != nullptr ? pObject->GetNodeHolder() : nullptr;
+        if (pHolder == nullptr)
+            return;
+        switch (eMode) {
+        case UI::ePREVIEW_DRAW::WITH_VALUE:
+            pHolder->Render();
+            break;
+        case UI::ePREVIEW_DRAW::EXCEPT_FLAG_5:
+            pHolder->RenderMasked(kPreviewExceptFive);
+            break;
+        case UI::ePREVIEW_DRAW::EXCEPT_FLAG_0:
+            pHolder->RenderMasked(kPreviewExceptNone);
+            break;
+        }
+        if (!bEffects)
+            return;
+        if (CsC_EffectProp* pEffects = pObject->GetEffectProp())
+            pEffects->Render();
+    }
+
+    NiPoint3 WorldToScreen(const NiPoint3& kPoint) override
+    {
+        if (g_pEngine == nullptr)
+            return UI::IWorldView::WorldToScreen(kPoint);
+        return g_pEngine->WorldToScreen(kPoint);
+    }
+
+    // Characters (and shop signs) by their 16-bit id, the running event scene's actors and NPCs by id.
+    bool FindObject(int32_t nKind, uint32_t nID, UI::sWORLD_OBJECT& kOut) override
+    {
+        return Snapshot(ObjectOf(nKind, nID), kOut);
+    }
+
+    // The label of a character (or scene actor) that has one; nothing for any other object.
+    void SetLabelAlpha(int32_t nKind, uint32_t nID, float fAlpha) override
+    {
+        if (cCharLabel* pLabel = cCharLabel::Of(ObjectOf(nKind, nID)))
+            pLabel->SetAlpha(fAlpha);
+    }
+
+    // The player's tamer and main partner as the character manager holds them.
+    UI::sOWN_CHARACTERS GetOwnCharacters() override
+    {
+        UI::sOWN_CHARACTERS kOwn;
+        if (g_pCharMng == nullptr)
+            return kOwn;
+        if (CsC_AvObject* pTamer = g_pCharMng->GetMyTamer()) {
+            kOwn.bTamer = true;
+            kOwn.nTamerID = static_cast<uint32_t>(pTamer->GetID());
+            kOwn.kTamerPos = pTamer->GetPos();
+        }
+        if (CPelko* pPartner = AsPelko(g_pCharMng->GetMyPelko(0))) {
+            kOwn.bPartner = true;
+            kOwn.nPartnerID = static_cast<uint32_t>(pPartner->GetID());
+            kOwn.kPartnerPos = pPartner->GetPos();
+            kOwn.bPartnerWalking = CsC_HasPath(pPartner);
+            kOwn.bPartnerInBattle = pPartner->IsBattle();
+        }
+        return kOwn;
+    }
+
+    // --- the movement input: the click-to-move control in use ---
+    bool HasMoveControl() override { return g_pMoveControl != nullptr; }
+    // The talk scene's Enter and Esc; the hatch reveal holds the keys while it plays.
+    void TalkNextPage() override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->NextStep();
+    }
+    void TalkEnd() override
+    {
+        if (g_pTalkScene != nullptr)
+            g_pTalkScene->End();
+    }
+    bool IsCapturePlaying() override { return g_pTacticsAni != nullptr && g_pTacticsAni->IsPlaying(); }
+    bool IsControlSwitching() override { return g_pMoveControl != nullptr && g_pMoveControl->IsCameraGliding(); }
+    uint32_t GetKeyboardMove() override
+    {
+        return g_pMoveControl != nullptr ? static_cast<uint32_t>(g_pMoveControl->GetKeyFlags() & CMoveControl::KEY_ANY)
+                                         : 0u;
+    }
+    void SetKeyboardMove(uint32_t uBits) override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->SetKeys(static_cast<int32_t>(uBits & CMoveControl::KEY_ANY));
+    }
+    void ClearMoveInput() override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->ResetKeys();
+    }
+    // The ground under the cursor along the camera's current axes, with the move point shown.
+    void MoveToCursorGround() override
+    {
+        if (g_pMoveControl == nullptr || g_pCursor == nullptr)
+            return;
+        g_pMoveControl->CopyCameraAxes();
+        g_pMoveControl->UpdateKeyVectors();
+        const CsPoint kCursor = g_pCursor->GetPos();
+        g_pMoveControl->OnClickGround(kCursor.x, kCursor.y, 0.0f, 1, false);
+    }
+    void TurnCameraBehind() override
+    {
+        if (g_pMoveControl != nullptr)
+            g_pMoveControl->CameraTurnBehind();
+    }
+};
+
+WorldViewApp s_kWorldView;
+
+} // namespace
+
+UI::IWorldView& GetWorldViewApp()
+{
+    return s_kWorldView;
+}
