@@ -11,7 +11,7 @@
 #include "client/windows/common/cToolTip_Right.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "support/ui/UITestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/common/cPopUpWindow.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

@@ -13,7 +13,7 @@
 #include "client/windows/commerce/PersonStoreContents.h"
 #include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/common/MessageBoxActions.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

@@ -14,7 +14,7 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/cTalkScene.h"
+#include "client/world/scenes/cTalkScene.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"
 #include "engine/dx9/NiDX9AdapterInfo.h"

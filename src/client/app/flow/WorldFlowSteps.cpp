@@ -5,9 +5,9 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"
 #include "client/ui/cQuestArrow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <cstdint>
 

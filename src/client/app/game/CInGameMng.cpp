@@ -9,7 +9,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 CInGameMng* g_pInGameMng = nullptr;
 

@@ -9,9 +9,9 @@
 #include "client/shell/ClientTick.h"
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CItemTable.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CItemTable.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/render/NiShaderRegistry.h"

@@ -3,12 +3,12 @@
 
 #include "client/app/game/GameTerrain.h"
 #include "client/app/game/GameWorldSteps.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CItemTable.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/FindCharacterByName.h"
-#include "client/world/FindObjectByUID16.h"
-#include "client/world/cType.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CItemTable.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/FindCharacterByName.h"
+#include "client/world/characters/FindObjectByUID16.h"
+#include "client/world/characters/cType.h"
 
 #include "engine/main/math/NiPoint3.h"
 

@@ -8,7 +8,7 @@
 #include "client/app/game/cWorldMarks.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 #include "engine/main/math/NiPoint3.h"
 

@@ -8,9 +8,9 @@
 #include "client/map/CsNodeHolder.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CMoveControl.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CMoveControl.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/render/NiRenderer.h"

@@ -5,8 +5,8 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/world/CEffectMng.h"
-#include "client/world/cCharImage.h"
+#include "client/world/scenes/CEffectMng.h"
+#include "client/world/characters/cCharImage.h"
 
 #include "engine/main/scene/NiTimeController.h"
 #include "engine/main/math/NiColor.h"

@@ -10,9 +10,9 @@
 #include "client/ui/CCursor.h"
 #include "client/windows/common/cToolTip_Right.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamer.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/CharacterPools.h"
 #include "client/world/IWorldHost.h"
 
 namespace {

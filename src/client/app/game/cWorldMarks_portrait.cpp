@@ -2,7 +2,7 @@
 
 #include "client/object/CsC_ModelTable.h"
 #include "client/shell/ClientTick.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/cCharImage.h"
 
 #include "base/CsMessage.h"
 #include "pack/PackArchives.h"

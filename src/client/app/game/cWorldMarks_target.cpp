@@ -8,7 +8,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cTargetWindow.h"
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 namespace {
 

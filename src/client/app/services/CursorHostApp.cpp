@@ -4,10 +4,10 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/cIcon.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamer.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/skills/cSkillList.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_World.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CItemTable.h"
-#include "client/world/CMonster.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamer.h"
-#include "client/world/FindCharacterByName.h"
-#include "client/world/FindObjectByUID16.h"
-#include "client/world/cGameCharacter.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CItemTable.h"
+#include "client/world/characters/CMonster.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/FindCharacterByName.h"
+#include "client/world/characters/FindObjectByUID16.h"
+#include "client/world/characters/cGameCharacter.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/system/InterfaceDialogs.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CKestCenter.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cTacticsAni.h"
-#include "client/world/cTalkScene.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/CKestCenter.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/scenes/cTacticsAni.h"
+#include "client/world/scenes/cTalkScene.h"
 
 namespace {
 

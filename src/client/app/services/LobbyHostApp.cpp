@@ -6,9 +6,9 @@
 #include "client/shell/cResist.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 namespace {
 

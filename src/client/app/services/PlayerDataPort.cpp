@@ -1,11 +1,11 @@
 #include "client/app/services/PlayerDataPort.h"
 
-#include "client/world/StartRecord.h"
+#include "client/world/playerdata/StartRecord.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/RecordLookup.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
 #include <cstring>

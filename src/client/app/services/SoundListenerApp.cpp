@@ -3,7 +3,7 @@
 #include "client/map/CsGBCamera.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/sound/ISoundListener.h"
-#include "client/world/CMoveControl.h"
+#include "client/world/characters/CMoveControl.h"
 
 #include "engine/main/scene/NiCamera.h"
 

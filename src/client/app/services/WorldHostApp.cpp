@@ -24,7 +24,7 @@
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/cTalkScene.h"
+#include "client/world/scenes/cTalkScene.h"
 
 namespace {
 

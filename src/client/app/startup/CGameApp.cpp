@@ -29,7 +29,7 @@
 #include "client/ui/cIcon.h"
 #include "client/windows/WindowsInstall.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/WorldInstall.h"
 
 #include "base/CsMessage.h"

@@ -3,7 +3,7 @@
 #include "client/app/startup/TableLoad.h"
 #include "client/object/CsC_EffectTable.h"
 #include "client/object/CsC_LoadMng.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 void StartCharacterLoader()
 {

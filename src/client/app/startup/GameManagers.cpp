@@ -1,11 +1,11 @@
 #include "client/app/startup/GameManagers.h"
 
-#include "client/world/CCharMng.h"
-#include "client/world/CItemTable.h"
-#include "client/world/CKestCenter.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/CPat_AI_Mng.h"
-#include "client/world/cTalkScene.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CItemTable.h"
+#include "client/world/scenes/CKestCenter.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/CPat_AI_Mng.h"
+#include "client/world/scenes/cTalkScene.h"
 
 void CreatePetAI()
 {

@@ -15,8 +15,8 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/hud/cNoticeLines.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cTacticsAni.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/cTacticsAni.h"
 
 namespace {
 

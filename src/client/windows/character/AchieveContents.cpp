@@ -12,8 +12,8 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/hud/cAchieveBannerList.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/cData_Quest.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,14 +15,14 @@
 #include "client/table/CsQuestMng.h"
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/common/PopUpEvents.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/cData_Equip.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cData_ServerSync.h"
-#include "client/world/cData_Tactics.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/playerdata/cData_Equip.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/playerdata/cData_ServerSync.h"
+#include "client/world/playerdata/cData_Tactics.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include <array>
 #include <windows.h>

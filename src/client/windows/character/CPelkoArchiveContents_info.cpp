@@ -10,7 +10,7 @@
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include "base/StringFormat.h"

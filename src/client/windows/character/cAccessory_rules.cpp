@@ -15,8 +15,8 @@
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 #include "client/world/ICharacters.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamer.h"
 
 namespace {
 

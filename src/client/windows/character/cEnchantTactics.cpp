@@ -13,9 +13,9 @@
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CKestCenter.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/CKestCenter.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -11,8 +11,8 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -20,9 +20,9 @@
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 #include "client/world/ICharacters.h"
 
 #include "engine/main/scene/NiAlphaProperty.h"

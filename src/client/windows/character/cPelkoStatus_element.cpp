@@ -15,8 +15,8 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelkoUser.h"
 #include "engine/main/scene/NiStencilProperty.h"
 
 #include "client/shell/IMessageBoxes.h"

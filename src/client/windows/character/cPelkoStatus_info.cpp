@@ -22,8 +22,8 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/cBuffList.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/skills/cBuffList.h"
 
 #include <cwchar>
 #include <string>

@@ -20,9 +20,9 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <cwchar>
 #include <string>

@@ -16,7 +16,7 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/StringFormat.h"
 

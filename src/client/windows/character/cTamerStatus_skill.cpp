@@ -13,8 +13,8 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/cSkillList.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <array>
 

@@ -19,12 +19,12 @@
 #include "client/windows/common/PopUpEvents.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/characters/cCharLabel.h"
 
 #include <cwchar>
 #include <string>

@@ -13,11 +13,11 @@
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/cCharImage.h"
 
 namespace {
 

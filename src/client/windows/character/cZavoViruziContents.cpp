@@ -20,10 +20,10 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/CTamer.h"
 
 #include <algorithm>
 #include <string>

@@ -10,7 +10,7 @@
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/RecordLookup.h"
 #include "client/windows/common/HudRecords.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

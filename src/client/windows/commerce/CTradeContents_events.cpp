@@ -12,9 +12,9 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/cPopUpWindow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/FindObjectByUID16.h"
 
 #include <bit>
 #include <cwchar>

@@ -2,8 +2,8 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/windows/common/HudRecords.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 #include "client/world/ICharacters.h"
 
 namespace ElementItem {

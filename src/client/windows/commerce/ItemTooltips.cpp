@@ -3,8 +3,8 @@
 #include "client/table/cItemData.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 namespace ItemTooltips {
 

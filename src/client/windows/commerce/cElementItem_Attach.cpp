@@ -15,10 +15,10 @@
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include <cstdio>
 

@@ -15,8 +15,8 @@
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include <algorithm>
 #include <iterator>

@@ -15,7 +15,7 @@
 #include "client/windows/common/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

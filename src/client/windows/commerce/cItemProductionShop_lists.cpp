@@ -12,7 +12,7 @@
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cstdlib>
 #include <string>

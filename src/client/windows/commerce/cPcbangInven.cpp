@@ -14,7 +14,7 @@
 #include "client/windows/commerce/SendingGameClient.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

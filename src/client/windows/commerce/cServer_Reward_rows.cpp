@@ -12,7 +12,7 @@
 #include "client/windows/commerce/CommerceRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "client/shell/IMessageBoxes.h"
 

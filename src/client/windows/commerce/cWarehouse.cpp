@@ -15,9 +15,9 @@
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/common/PartnerBattle.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 #include "client/world/ICharacters.h"
 
 #include <cmath>

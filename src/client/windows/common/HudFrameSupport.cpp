@@ -6,14 +6,14 @@
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/CMonster.h"
-#include "client/world/CNpc.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/characters/CMonster.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/characters/cCharImage.h"
 
 #include <algorithm>
 #include <climits>

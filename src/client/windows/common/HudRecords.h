@@ -17,7 +17,7 @@
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
 #include "client/table/cItemData.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include <cstdint>
 #include <cwchar>

@@ -7,7 +7,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "client/windows/common/PartnerBattle.h"
 
-#include "client/world/CPelko.h"
-#include "client/world/ItemUseFields.h"
-#include "client/world/cData_Inven.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/playerdata/ItemUseFields.h"
+#include "client/world/playerdata/cData_Inven.h"
 #include "client/world/ICharacters.h"
 
 bool IsPlayerPartnerInBattle()

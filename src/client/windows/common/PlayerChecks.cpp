@@ -2,9 +2,9 @@
 
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/formula/GameFormula.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/FindObjectByUID16.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/windows/common/PopUpEvents.h"
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 namespace popup_menu {
 

@@ -17,11 +17,11 @@
 #include "client/windows/common/PopUpMenuSupport.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelko.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/characters/FindObjectByUID16.h"
 #include "client/world/IWorldHost.h"
 
 #include <cstdint>

@@ -18,8 +18,8 @@
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/social/GuildWindowAnswers.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cwchar>
 #include <list>

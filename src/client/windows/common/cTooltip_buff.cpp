@@ -16,7 +16,7 @@
 #include "client/windows/hud/HudFrameRecords.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/TooltipFormat.h"
-#include "client/world/cBuffList.h"
+#include "client/world/skills/cBuffList.h"
 
 #include "base/StringFormat.h"
 

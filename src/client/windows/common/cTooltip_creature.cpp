@@ -12,7 +12,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cStringParser.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/StringFormat.h"
 

@@ -15,10 +15,10 @@
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/TooltipFormat.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "base/StringFormat.h"
 

@@ -13,9 +13,9 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/common/HudRecords.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelko.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelko.h"
 
 #include "base/StringFormat.h"
 

@@ -18,8 +18,8 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/ItemEffectText.h"
-#include "client/world/CDataMng.h"
-#include "client/world/GetItemEffectValue.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/GetItemEffectValue.h"
 
 #include "base/StringFormat.h"
 

@@ -8,7 +8,7 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/common/HudRecords.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/StringFormat.h"
 #include "base/StringReplace.h"

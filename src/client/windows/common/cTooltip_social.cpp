@@ -12,8 +12,8 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/PopUpEvents.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_Tactics.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/cData_Tactics.h"
 
 #include "base/StringFormat.h"
 

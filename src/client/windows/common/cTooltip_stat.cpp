@@ -6,8 +6,8 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/table/CsPelkoMng_records.h"
-#include "client/world/CPelko.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "base/StringFormat.h"
 

@@ -9,7 +9,7 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/windows/common/HudRecords.h"
 
 #include <cstdint>

@@ -18,12 +18,12 @@
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/CTamer.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/CharacterPools.h"
 #include "client/world/IWorldHost.h"
 
 #include <algorithm>

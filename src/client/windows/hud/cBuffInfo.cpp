@@ -17,8 +17,8 @@
 #include "client/windows/common/MessageBoxValues.h"
 #include "client/windows/hud/cQuickSlot.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamer.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamer.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -11,10 +11,10 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/common/PartnerBattle.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
-#include "client/world/KeyedTamerSkill.h"
-#include "client/world/cSkillList.h"
+#include "client/world/skills/KeyedTamerSkill.h"
+#include "client/world/skills/cSkillList.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
 #include "client/windows/common/LineBars.h"
-#include "client/world/KeyedTamerSkill.h"
+#include "client/world/skills/KeyedTamerSkill.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 #include "client/windows/common/PopUpMenuSupport.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cstdint>
 #include <string>

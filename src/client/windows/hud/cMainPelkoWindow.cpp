@@ -9,8 +9,8 @@
 #include "client/windows/OwnedControls.h"
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelko.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelko.h"
 #include "client/world/IWorldHost.h"
 
 #include <cwchar>

@@ -6,9 +6,9 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/PartnerBattle.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/cCharImage.h"
 #include "client/world/ICharacters.h"
 
 #include <cmath>

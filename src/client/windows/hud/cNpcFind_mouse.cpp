@@ -6,8 +6,8 @@
 #include "client/ui/cScrollBar.h"
 #include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 int cNpcFind::Update_ForMouse()
 {

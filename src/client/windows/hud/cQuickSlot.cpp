@@ -15,8 +15,8 @@
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuickSlot.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/QuickSlot.h"
 #include "client/world/ICharacters.h"
 
 #include <string>

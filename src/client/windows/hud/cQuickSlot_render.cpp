@@ -10,10 +10,10 @@
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/PartnerBattle.h"
-#include "client/world/QuickSlot.h"
+#include "client/world/playerdata/QuickSlot.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cData_Inven.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/cData_Inven.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <algorithm>
 #include <cmath>

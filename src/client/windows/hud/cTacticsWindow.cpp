@@ -12,7 +12,7 @@
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/QuestFields.h"
+#include "client/world/quest/QuestFields.h"
 
 namespace {
 

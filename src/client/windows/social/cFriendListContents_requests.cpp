@@ -11,7 +11,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/PopUpMenuSupport.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include "client/object/CsC_AvObject.h"

@@ -15,8 +15,8 @@
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/NameEntry.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cCharLabel.h"
 #include "client/world/ICharacters.h"
 
 #include <algorithm>

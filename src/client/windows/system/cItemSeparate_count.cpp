@@ -15,7 +15,7 @@
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/NumericEditField.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,7 +12,7 @@
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
 
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 #include "support/client/FakeClientClock.h"
 #include "../ProgramRegistries.h"

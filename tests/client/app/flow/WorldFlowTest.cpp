@@ -15,10 +15,10 @@
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CKestCenter.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/CKestCenter.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "pack/PackPathHash.h"
 

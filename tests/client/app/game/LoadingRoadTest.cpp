@@ -16,7 +16,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/render/NiShaderAttributeInfo.h"

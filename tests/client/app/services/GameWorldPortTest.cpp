@@ -5,9 +5,9 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
-#include "client/world/CCharMng.h"
-#include "client/world/cGameCharacter.h"
-#include "client/world/cType.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/cGameCharacter.h"
+#include "client/world/characters/cType.h"
 #include "AppSeams.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "client/app/services/WorldViewApp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/ui/IWorldView.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CMoveControl.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CMoveControl.h"
+#include "client/world/characters/cCharLabel.h"
 
 #include "support/client/FakeCharacters.h"
 

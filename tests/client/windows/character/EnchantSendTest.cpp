@@ -6,7 +6,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cRadioButton.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

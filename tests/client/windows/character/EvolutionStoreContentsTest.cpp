@@ -14,7 +14,7 @@
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/cData_Inven.h"
+#include "client/world/playerdata/cData_Inven.h"
 
 #include <gtest/gtest.h>
 

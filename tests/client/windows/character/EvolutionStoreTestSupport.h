@@ -26,8 +26,8 @@
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/InterfaceDialogs.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

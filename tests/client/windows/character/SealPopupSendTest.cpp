@@ -10,7 +10,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

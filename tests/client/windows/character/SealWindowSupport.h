@@ -14,7 +14,7 @@
 #include "client/windows/character/cZavoViruzi.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <memory>
 #include <vector>

@@ -12,9 +12,9 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"

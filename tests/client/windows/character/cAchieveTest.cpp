@@ -12,9 +12,9 @@
 #include "client/ui/cString.h"
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/cAchieve.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamerUser.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 

@@ -9,7 +9,7 @@
 #include "client/ui/cText.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "client/ui/cString.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"

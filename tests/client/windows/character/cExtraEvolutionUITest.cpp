@@ -15,7 +15,7 @@
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/cData_Inven.h"
+#include "client/world/playerdata/cData_Inven.h"
 
 #include <gtest/gtest.h>
 

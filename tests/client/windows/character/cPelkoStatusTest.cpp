@@ -14,9 +14,9 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cBuffList.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/skills/cBuffList.h"
+#include "client/world/skills/cSkillList.h"
 #include "engine/main/scene/NiNode.h"
 #include "support/ui/PlainWindows.h"
 

@@ -6,7 +6,7 @@
 #include "client/network/cNetwork.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

@@ -14,7 +14,7 @@
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

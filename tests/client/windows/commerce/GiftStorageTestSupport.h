@@ -21,7 +21,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/TempDir.h"
 #include "support/client/FakeClientClock.h"
 #include "support/net/game/FixedServerClock.h"

@@ -18,8 +18,8 @@
 #include "client/ui/cGameInput.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

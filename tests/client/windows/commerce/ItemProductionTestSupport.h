@@ -20,8 +20,8 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

@@ -19,9 +19,9 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CStoreContents.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

@@ -20,9 +20,9 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeMessageBoxes.h"

@@ -17,9 +17,9 @@
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "support/client/FakeCharacters.h"
 #include "support/net/game/GameConnection.h"

@@ -12,7 +12,7 @@
 #include "client/windows/commerce/cServer_Reward.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include <gtest/gtest.h>
 

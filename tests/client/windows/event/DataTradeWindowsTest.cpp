@@ -7,7 +7,7 @@
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

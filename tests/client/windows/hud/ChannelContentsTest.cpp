@@ -13,8 +13,8 @@
 #include "client/windows/hud/cChannel.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/common/cPopUpWindow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "support/ByteWriter.h"
 

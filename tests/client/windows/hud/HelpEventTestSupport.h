@@ -13,7 +13,7 @@
 #include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/ScriptedRandom.h"

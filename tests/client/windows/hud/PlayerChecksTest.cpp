@@ -5,9 +5,9 @@
 #include "client/windows/common/PlayerChecks.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cType.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cType.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "client/ui/cString.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/common/cTooltip.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamer.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/CharacterPools.h"
 #include "net/NetClock.h"
 #include "support/net/game/GameTables.h"
 

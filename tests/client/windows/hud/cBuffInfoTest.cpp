@@ -9,7 +9,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CTamer.h"
 #include "support/net/game/GameTables.h"
 
 #include <cwchar>

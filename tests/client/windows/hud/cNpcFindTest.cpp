@@ -7,7 +7,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/hud/cNpcFind.h"
-#include "client/world/CNpc.h"
+#include "client/world/characters/CNpc.h"
 
 #include <string>
 #include <utility>

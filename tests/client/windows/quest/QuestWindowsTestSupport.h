@@ -13,7 +13,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/windows/common/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/QuestTableFile.h"

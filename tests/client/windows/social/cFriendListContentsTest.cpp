@@ -10,8 +10,8 @@
 #include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cCharLabel.h"
 
 #include "support/client/FakeCharacters.h"
 

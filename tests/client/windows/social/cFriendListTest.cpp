@@ -14,7 +14,7 @@
 #include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/windows/CursorClick.h"
 #include "support/windows/TestGameWindow.h"
 

@@ -15,7 +15,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include <gtest/gtest.h>
 
