@@ -3,7 +3,7 @@
 #include "client/object/CsC_AniProp.h"
 #include "client/world/characters/CharacterPools.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/main/scene/NiNode.h"
 
 const CsC_ClassRTTI cTacticsObject::ms_kRTTI = { CHAR_CLASS_TACTICS, &CsC_AvObject::ms_kRTTI };

@@ -19,7 +19,7 @@
 #include "client/world/characters/cCharImage.h"
 #include "client/world/characters/cCharLabel.h"
 
-#include "engine/animation/NiVisController.h"
+#include "engine/animation/controllers/NiVisController.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/system/EngineStartup.h"
