@@ -1,6 +1,6 @@
 // The game client's entry point. Start-up, the main loop and teardown live in the application library
 // (client/app/ClientStartup.h), where the tests drive them too.
-#include "client/app/ClientStartup.h"
+#include "client/app/startup/ClientStartup.h"
 
 #include <windows.h>
 

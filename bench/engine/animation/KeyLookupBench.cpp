@@ -5,8 +5,8 @@
 #include "AnimationBenches.h"
 #include "support/Bench.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/BezierRotationKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/BezierRotationKey.h"
 
 #include <cmath>
 #include <cstdio>

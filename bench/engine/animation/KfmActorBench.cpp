@@ -6,12 +6,12 @@
 #include "AnimationBenches.h"
 #include "support/Bench.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/NiKfmActor.h"
-#include "engine/animation/NiTextKeyExtraData.h"
-#include "engine/animation/NiTransformData.h"
-#include "engine/animation/NiTransformInterpolator.h"
-#include "engine/animation/PositionKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/sequences/NiKfmActor.h"
+#include "engine/animation/sequences/NiTextKeyExtraData.h"
+#include "engine/animation/keys/NiTransformData.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
+#include "engine/animation/keys/PositionKey.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/system/NiTrackingAllocator.h"
 

@@ -6,8 +6,8 @@
 #include "fuzz/support/FuzzDriver.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
-#include "engine/animation/NiBoneLODController.h"
-#include "engine/animation/NiKfmFile.h"
+#include "engine/animation/controllers/NiBoneLODController.h"
+#include "engine/animation/sequences/NiKfmFile.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/object/NifStream.h"

@@ -11,7 +11,7 @@
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cText.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CTamer.h"
 
 #include <iterator>
 

@@ -13,7 +13,7 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <string>
 

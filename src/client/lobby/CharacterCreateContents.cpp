@@ -17,9 +17,9 @@
 #include "client/shell/flow/eFlowID.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/table/CsCuidMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamer.h"
 
 #include "net/NetText.h"
 

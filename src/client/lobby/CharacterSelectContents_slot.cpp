@@ -11,9 +11,9 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/CsZavoViruziMng_records.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamer.h"
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/CCharMng.h"
 
 #include <array>
 #include <cwchar>

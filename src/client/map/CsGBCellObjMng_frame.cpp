@@ -6,9 +6,9 @@
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBTerrainRoot.h"
 
-#include "engine/animation/NiInterpController.h"
-#include "engine/animation/NiInterpolator.h"
-#include "engine/animation/NiQuatTransform.h"
+#include "engine/animation/controllers/NiInterpController.h"
+#include "engine/animation/interpolators/NiInterpolator.h"
+#include "engine/animation/interpolators/NiQuatTransform.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/render/NiRenderer.h"

@@ -13,7 +13,7 @@
 #include "client/map/CsGBPool.h"
 #include "client/map/nsCSGBFUNC.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "client/map/CsGBTerrainLeaf.h"
 #include "client/map/nsCSGBFUNC.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/collision/NiPickRecord.h"
 #include "engine/collision/NiPicker.h"
 #include "engine/main/scene/NiCamera.h"

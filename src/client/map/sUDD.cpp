@@ -1,7 +1,7 @@
 #include "client/map/sUDD.h"
 
 #include "client/map/CsPathEngine.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/quest/cData_Quest.h"
 
 #include <functional>
 

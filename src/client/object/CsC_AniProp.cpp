@@ -4,8 +4,8 @@
 #include "client/object/CsC_PathProp.h"
 #include "client/object/CsC_SequencePlayer.h"
 
-#include "engine/animation/NiControllerSequence.h"
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 
 #include <cfloat>
 #include <cstdlib>

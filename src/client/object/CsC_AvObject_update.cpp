@@ -9,7 +9,7 @@
 #include "client/shell/ClientTick.h"
 #include "client/ui/ICameraView.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/main/object/NiRunTimeType.h"
 
 #include <cmath>

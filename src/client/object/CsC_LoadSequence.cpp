@@ -2,9 +2,9 @@
 
 #include "client/object/CsC_ModelTable.h"
 
-#include "engine/animation/NiControllerSequence.h"
-#include "engine/animation/NiKfmActor.h"
-#include "engine/animation/NiKfmFile.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
+#include "engine/animation/sequences/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmFile.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include "base/PathUtil.h"
 #include "client/ui/ICameraView.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/object/NiRunTimeType.h"

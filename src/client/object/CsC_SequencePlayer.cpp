@@ -3,8 +3,8 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
 
-#include "engine/animation/NiControllerSequence.h"
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/main/object/NiSharedString.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 
 #include "client/object/CsC_FreeList.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/main/scene/NiLight.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/object/NiPointer.h"

@@ -1,9 +1,9 @@
 // The damage numbers' records: the numeral sets, the motions read from effect files and one live number.
 #include "client/ui/CDamageNumberMng.h"
 
-#include "engine/animation/NiInterpController.h"
-#include "engine/animation/NiInterpolator.h"
-#include "engine/animation/NiQuatTransform.h"
+#include "engine/animation/controllers/NiInterpController.h"
+#include "engine/animation/interpolators/NiInterpolator.h"
+#include "engine/animation/interpolators/NiQuatTransform.h"
 #include "engine/main/image/NiSourceTexture.h"
 #include "engine/main/scene/NiTimeController.h"
 #include "engine/main/object/NifStream.h"

@@ -29,7 +29,7 @@
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/HudWindows.h"
-#include "client/windows/hud/MessageBoxesHud.h"
+#include "client/windows/common/MessageBoxesHud.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/social/SocialWindows.h"

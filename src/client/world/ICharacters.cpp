@@ -1,6 +1,6 @@
 #include "client/world/ICharacters.h"
 
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 CsC_AvObject* ICharacters::FindCharacter(uint32_t, uint32_t) { return nullptr; }
 void ICharacters::ClearPartnerPendingActions() {}

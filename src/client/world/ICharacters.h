@@ -6,7 +6,7 @@
 // operation has a default that answers as if no character existed, which is the answer while neither
 // exists. Main thread only.
 
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "client/object/CsC_LoadMng.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sTCUnit.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 namespace {
 InstalledSeam<IWorldHost> s_kWorldHost;

@@ -2,8 +2,8 @@
 
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
-#include "client/world/CKestCenterContents.h"
-#include "client/world/WorldFormulaPlayer.h"
+#include "client/world/scenes/CKestCenterContents.h"
+#include "client/world/playerdata/WorldFormulaPlayer.h"
 
 #include "base/InstallSteps.h"
 

@@ -1,6 +1,6 @@
 #include "engine/particle/NiPSysColorModifier.h"
 
-#include "engine/animation/ColorKey.h"
+#include "engine/animation/keys/ColorKey.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/particle/NiPSysData.h"
 

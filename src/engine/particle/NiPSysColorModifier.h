@@ -3,7 +3,7 @@
 // the keys' time range. A particle with a life span of 0 or less takes the last key's colour.
 // Nothing happens without colour data or without a colour array in the particle data.
 
-#include "engine/animation/NiColorData.h"
+#include "engine/animation/keys/NiColorData.h"
 #include "engine/particle/NiPSysModifier.h"
 
 class NiPSysColorModifier : public NiPSysModifier {

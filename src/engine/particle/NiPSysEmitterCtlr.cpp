@@ -2,10 +2,10 @@
 // strings and cloning. The emission itself is in NiPSysEmitterCtlr_emit.cpp.
 #include "engine/particle/NiPSysEmitterCtlr.h"
 
-#include "engine/animation/NiBlendBoolInterpolator.h"
-#include "engine/animation/NiBlendFloatInterpolator.h"
-#include "engine/animation/NiBoolInterpolator.h"
-#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/interpolators/NiBlendBoolInterpolator.h"
+#include "engine/animation/interpolators/NiBlendFloatInterpolator.h"
+#include "engine/animation/interpolators/NiBoolInterpolator.h"
+#include "engine/animation/interpolators/NiFloatInterpolator.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/object/NifVersion.h"

@@ -4,7 +4,7 @@
 // interpolators when the file is linked and takes the arrays over; the block then holds no keys and
 // goes with the stream.
 
-#include "engine/animation/AnimKeyTrack.h"
+#include "engine/animation/keys/AnimKeyTrack.h"
 #include "engine/main/object/NiObject.h"
 
 #include <cstdint>

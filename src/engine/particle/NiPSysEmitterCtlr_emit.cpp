@@ -2,12 +2,12 @@
 // step that hands them to the emitter.
 #include "engine/particle/NiPSysEmitterCtlr.h"
 
-#include "engine/animation/BoolKey.h"
-#include "engine/animation/NiBlendBoolInterpolator.h"
-#include "engine/animation/NiBlendFloatInterpolator.h"
-#include "engine/animation/NiBoolInterpolator.h"
-#include "engine/animation/NiFloatInterpolator.h"
-#include "engine/animation/NiKeyBasedInterpolator.h"
+#include "engine/animation/keys/BoolKey.h"
+#include "engine/animation/interpolators/NiBlendBoolInterpolator.h"
+#include "engine/animation/interpolators/NiBlendFloatInterpolator.h"
+#include "engine/animation/interpolators/NiBoolInterpolator.h"
+#include "engine/animation/interpolators/NiFloatInterpolator.h"
+#include "engine/animation/interpolators/NiKeyBasedInterpolator.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiParticleSystem.h"
 

@@ -1,8 +1,8 @@
 #include "engine/particle/NiPSysModifierBoolCtlr.h"
 
-#include "engine/animation/NiBlendBoolInterpolator.h"
-#include "engine/animation/NiBoolData.h"
-#include "engine/animation/NiBoolTimelineInterpolator.h"
+#include "engine/animation/interpolators/NiBlendBoolInterpolator.h"
+#include "engine/animation/keys/NiBoolData.h"
+#include "engine/animation/interpolators/NiBoolTimelineInterpolator.h"
 
 NI_IMPLEMENT_RTTI(NiPSysModifierBoolCtlr, NiPSysModifierCtlr);
 

@@ -7,7 +7,7 @@
 // Controllers run in the system's controller pass before NiPSysUpdateCtlr, so the values they write
 // are in place when the modifiers run in the same frame.
 
-#include "engine/animation/NiSingleInterpController.h"
+#include "engine/animation/controllers/NiSingleInterpController.h"
 #include "engine/main/object/NiSharedString.h"
 #include "engine/particle/NiPSysModifier.h"
 

@@ -1,7 +1,7 @@
 #include "engine/particle/NiPSysModifierFloatCtlr.h"
 
-#include "engine/animation/NiBlendFloatInterpolator.h"
-#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/interpolators/NiBlendFloatInterpolator.h"
+#include "engine/animation/interpolators/NiFloatInterpolator.h"
 
 NI_IMPLEMENT_RTTI(NiPSysModifierFloatCtlr, NiPSysModifierCtlr);
 

@@ -1,17 +1,17 @@
 // The tooltip set as the application drives it: the flows' steps update and draw the holder, the flows'
 // shared-element step advances the icon blink, the lobby screens' tooltip requests reach the main tooltip,
 // and the world mouse-over fills the right-hand panel while the player's setting shows it.
-#include "client/app/cWorldMarks.h"
+#include "client/app/game/cWorldMarks.h"
 #include "client/app/flow/FlowSteps.h"
 #include "client/lobby/ILobbyHost.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/ui/cIcon.h"
-#include "client/windows/hud/cToolTip_Right.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CharacterPools.h"
+#include "client/windows/common/cToolTip_Right.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "support/ui/UITestSupport.h"
 

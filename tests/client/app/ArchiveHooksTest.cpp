@@ -1,4 +1,4 @@
-#include "client/app/ArchiveHooks.h"
+#include "client/app/engine/ArchiveHooks.h"
 
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

@@ -27,8 +27,8 @@
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/commerce/ItemRewardContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
-#include "client/world/CKestCenter.h"
-#include "client/world/CKestCenterContents.h"
+#include "client/world/scenes/CKestCenter.h"
+#include "client/world/scenes/CKestCenterContents.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

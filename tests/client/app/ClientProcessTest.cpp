@@ -1,7 +1,7 @@
 // The real Orvanta.exe, started in a temporary installation the way the launcher leaves one.
 #include "ClientProgram.h"
 
-#include "client/app/CWin32App.h"
+#include "client/app/startup/CWin32App.h"
 #include "shared/GameHandOver.h"
 #include "support/install/ClientInstall.h"
 #include "support/install/WorldMarkModels.h"

@@ -2,10 +2,10 @@
 // other players' tamers (with their state flags, so an open shop shows the shop cursor), monsters and
 // hired-shop employees; anything else is of no special kind.
 #include "client/ui/ICursorHost.h"
-#include "client/world/CEmployment.h"
-#include "client/world/CMonster.h"
-#include "client/world/CTamer.h"
-#include "client/world/cStateFlags.h"
+#include "client/world/characters/CEmployment.h"
+#include "client/world/characters/CMonster.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/cStateFlags.h"
 #include "AppSeams.h"
 
 #include <gtest/gtest.h>

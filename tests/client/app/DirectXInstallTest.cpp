@@ -1,4 +1,4 @@
-#include "client/app/DirectXInstall.h"
+#include "client/app/startup/DirectXInstall.h"
 
 #include "platform/dxsetup/DirectXSetup.h"
 #include "support/MessageBoxRecorder.h"

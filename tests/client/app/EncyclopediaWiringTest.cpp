@@ -8,7 +8,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEncyclopedia.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"

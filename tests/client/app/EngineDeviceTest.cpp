@@ -2,7 +2,7 @@
 // check with faked capabilities, and resets on Wine's device behind the recording proxy.
 #include "EngineTestSupport.h"
 
-#include "client/app/CInput.h"
+#include "client/app/engine/CInput.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/CsGBDX9Renderer.h"

@@ -1,4 +1,4 @@
-#include "client/app/CEngine.h"
+#include "client/app/engine/CEngine.h"
 
 #include "engine/d3d10/NiD3D10Library.h"
 #include "engine/dx9/NiDX9RendererLibrary.h"

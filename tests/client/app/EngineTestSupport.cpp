@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "client/app/CInput.h"
+#include "client/app/engine/CInput.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/NiDX9Renderer.h"

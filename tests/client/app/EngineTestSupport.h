@@ -5,9 +5,9 @@
 // multisampling or synchronisation, a game window (a small application object), and shader-library
 // creators that make an empty library. TearDown deletes the facade and stops the engine.
 
-#include "client/app/CEngine.h"
-#include "client/app/CWin32App.h"
-#include "client/app/ShaderLibraryCreators.h"
+#include "client/app/engine/CEngine.h"
+#include "client/app/startup/CWin32App.h"
+#include "client/app/engine/ShaderLibraryCreators.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/cResist.h"
 

@@ -3,7 +3,7 @@
 #include "EngineTestSupport.h"
 #include "GameArchives.h"
 
-#include "client/app/CGameApp.h"
+#include "client/app/startup/CGameApp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResolution.h"

@@ -3,7 +3,7 @@
 #include "EngineTestSupport.h"
 #include "GameArchives.h"
 
-#include "client/app/CGameApp.h"
+#include "client/app/startup/CGameApp.h"
 #include "client/map/CsGBCellObjMng.h"
 #include "client/map/CsGBWeather.h"
 #include "client/map/MapGlobals.h"

@@ -1,6 +1,6 @@
 #include "GameArchives.h"
 
-#include "client/app/ClientStartup.h"
+#include "client/app/startup/ClientStartup.h"
 #include "client/table/CsTableMng.h"
 
 #include "engine/system/EngineFile.h"

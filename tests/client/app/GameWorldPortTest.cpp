@@ -1,13 +1,13 @@
 // The game protocol's world port as the running game installs it: the handlers' look-ups and creations
 // reach the character manager's tables and answer one adapter per character.
-#include "client/app/cWorldMarks.h"
+#include "client/app/game/cWorldMarks.h"
 #include "client/network/port/IGameCharacter.h"
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
-#include "client/world/CCharMng.h"
-#include "client/world/cGameCharacter.h"
-#include "client/world/cType.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/cGameCharacter.h"
+#include "client/world/characters/cType.h"
 #include "AppSeams.h"
 
 #include <gtest/gtest.h>

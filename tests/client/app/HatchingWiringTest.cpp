@@ -13,7 +13,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/character/MakeTacticsContents.h"
 #include "client/windows/character/cMakeTactics.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

@@ -2,7 +2,7 @@
 // hooks reach the tamer and partner frames, the buff rows, the main bar and the mercenary slots, the
 // world marks hand every target to the target window, and the protocol's windows port reaches the tamer
 // frame and reads the target window's object.
-#include "client/app/cWorldMarks.h"
+#include "client/app/game/cWorldMarks.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/cResist.h"
@@ -18,10 +18,10 @@
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/cBuffList.h"
-#include "client/world/cGameCharacter.h"
+#include "client/world/skills/cBuffList.h"
+#include "client/world/characters/cGameCharacter.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"

@@ -1,4 +1,4 @@
-#include "client/app/CInGameMng.h"
+#include "client/app/game/CInGameMng.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/TranslateKorToEng.h"

@@ -2,8 +2,8 @@
 // them, through DirectInput's creation function and through input systems of the test's own.
 #include "EngineTestSupport.h"
 
-#include "client/app/CInput.h"
-#include "client/app/WndProc.h"
+#include "client/app/engine/CInput.h"
+#include "client/app/startup/WndProc.h"
 
 #include "engine/input/NiDI8InputSystem.h"
 #include "engine/input/NiInputStatus.h"

@@ -8,7 +8,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

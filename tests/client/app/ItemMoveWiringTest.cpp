@@ -6,7 +6,7 @@
 #include "client/shell/cResist.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/IInterfaceHost.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"

@@ -34,7 +34,7 @@
 #include "client/windows/WindowsInstall.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/IWebBrowserFactory.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/IWorldHost.h"

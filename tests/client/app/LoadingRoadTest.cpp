@@ -2,9 +2,9 @@
 // lobby host, which hands each step to the in-game controller; the world engine loads a map written by the
 // map builder, the NPC manager takes the map, the progress reaches 100 and the enter-world message (1703)
 // goes to the game server; its initial game data (1003) applies the map's settings.
-#include "client/app/CInGameMng.h"
-#include "client/app/GameManagers.h"
-#include "client/app/GameTerrain.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/app/startup/GameManagers.h"
+#include "client/app/game/GameTerrain.h"
 #include "client/lobby/LoadingContents.h"
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
@@ -17,7 +17,7 @@
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "engine/main/object/NiSharedString.h"
 #include "engine/main/render/NiShaderAttributeInfo.h"

@@ -4,7 +4,7 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"

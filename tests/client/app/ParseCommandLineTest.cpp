@@ -1,4 +1,4 @@
-#include "client/app/ParseCommandLine.h"
+#include "client/app/startup/ParseCommandLine.h"
 #include "client/app/AppInstall.h"
 #include "client/shell/CServiceConfig.h"
 

@@ -2,7 +2,7 @@
 // registrations and answers reach the data manager's request table.
 #include "client/network/port/IPlayerData.h"
 #include "client/table/cItemData.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "AppSeams.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // that the game handlers write by container reach the player data manager.
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/net/game/GameTables.h"
 #include "AppSeams.h"
 

@@ -3,7 +3,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/IInterfaceHost.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"

@@ -8,7 +8,7 @@
 // blur adds a quarter of green, so the quarter target shows how many times it ran.
 #include "EngineTestSupport.h"
 
-#include "client/app/FlowHostApp.h"
+#include "client/app/services/FlowHostApp.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/dx9/NiDX92DBufferData.h"

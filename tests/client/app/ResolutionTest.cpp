@@ -1,7 +1,7 @@
 // The display-mode list made from the test display's adapter, and the settings it corrects.
 #include "EngineTestSupport.h"
 
-#include "client/app/CreateResolution.h"
+#include "client/app/engine/CreateResolution.h"
 #include "client/shell/cResolution.h"
 
 #include <gtest/gtest.h>

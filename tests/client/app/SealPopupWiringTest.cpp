@@ -7,7 +7,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/character/cCardIdentify.h"
 #include "client/windows/character/cCardReSeal.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"

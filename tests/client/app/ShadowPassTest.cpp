@@ -2,9 +2,9 @@
 // camera, the shadow map with the map's main light, the characters' node holders of the world engine, and
 // the in-game controller choosing the casters. A renderer writes down every draw with the material the
 // geometry had and whether it went into the shadow map.
-#include "client/app/CInGameMng.h"
-#include "client/app/GameManagers.h"
-#include "client/app/ShadowPass.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/app/startup/GameManagers.h"
+#include "client/app/game/ShadowPass.h"
 #include "client/map/CGeometry.h"
 #include "client/map/CsGBCamera.h"
 #include "client/map/CsGBLightMng.h"
@@ -12,11 +12,11 @@
 #include "client/map/MapInstall.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ObjectPools.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CMoveControl.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CMoveControl.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/geometry/NiSkinPartition.h"

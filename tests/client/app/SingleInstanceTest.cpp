@@ -1,5 +1,5 @@
 // The instance claim that decides which of several copies of the client runs.
-#include "client/app/CheckSingleInstance.h"
+#include "client/app/startup/CheckSingleInstance.h"
 
 #include <gtest/gtest.h>
 

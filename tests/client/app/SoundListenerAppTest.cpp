@@ -4,7 +4,7 @@
 #include "client/map/CsGBCamera.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/sound/CSoundMgr.h"
-#include "client/world/CMoveControl.h"
+#include "client/world/characters/CMoveControl.h"
 
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/main/scene/NiCamera.h"

@@ -2,7 +2,7 @@
 // step failed and why, or the user's report reads "it ends silently".
 #include "WindowProbe.h"
 
-#include "client/app/StartUpFailure.h"
+#include "client/app/startup/StartUpFailure.h"
 #include "client/shell/ShellGlobals.h"
 #include "platform/dxsetup/DirectXSetup.h"
 

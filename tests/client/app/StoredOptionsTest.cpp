@@ -1,6 +1,6 @@
 // The start-up's options step: the settings record's graphics options into the world engine's values, the
 // weather level into the weather and the voice switch into the characters' voices.
-#include "client/app/StoredOptions.h"
+#include "client/app/startup/StoredOptions.h"
 
 #include "client/map/CsGBCellObjMng.h"
 #include "client/map/CsGBWeather.h"

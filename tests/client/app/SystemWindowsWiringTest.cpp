@@ -1,8 +1,8 @@
 // The system windows as the running game wires them: the window manager's money dialog operations and
 // parts answered through the application's seam, the money element's display made by the money widget,
 // and the game window's edit-colour answer for the money dialog's fields.
-#include "client/app/GameWorldSteps.h"
-#include "client/app/WndProc.h"
+#include "client/app/game/GameWorldSteps.h"
+#include "client/app/startup/WndProc.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/IInterfaceHost.h"

@@ -1,4 +1,4 @@
-#include "client/app/TextConverters.h"
+#include "client/app/services/TextConverters.h"
 #include "client/app/AppInstall.h"
 
 #include "base/StringConvert.h"

@@ -12,7 +12,7 @@
 #include "client/ui/cString.h"
 #include "client/windows/commerce/UnionStoreContents.h"
 #include "client/windows/commerce/cUnionStore.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"

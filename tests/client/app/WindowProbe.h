@@ -3,7 +3,7 @@
 // the window's creation and messages. Its destructor destroys the window, unregisters its class and
 // takes away the quit message the destruction posted.
 
-#include "client/app/CWin32App.h"
+#include "client/app/startup/CWin32App.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "WindowProbe.h"
 
-#include "client/app/CGameApp.h"
-#include "client/app/CWin32App.h"
-#include "client/app/WndProc.h"
+#include "client/app/startup/CGameApp.h"
+#include "client/app/startup/CWin32App.h"
+#include "client/app/startup/WndProc.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/shell/ime/CIMEContext.h"

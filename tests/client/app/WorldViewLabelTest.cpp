@@ -1,11 +1,11 @@
 // The world-view seam the application installs: the overhead label of the character a talk balloon
 // names takes the balloon's label alpha; other objects have no label to fade.
-#include "client/app/WorldViewApp.h"
+#include "client/app/services/WorldViewApp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/ui/IWorldView.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CMoveControl.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CMoveControl.h"
+#include "client/world/characters/cCharLabel.h"
 
 #include "support/client/FakeCharacters.h"
 

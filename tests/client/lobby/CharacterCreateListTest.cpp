@@ -6,8 +6,8 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/event/ContentsStream.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamer.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamer.h"
 
 #include "pack/PackPathHash.h"
 #include "support/TableFileWriter.h"

@@ -10,7 +10,7 @@
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsZavoViruziMng.h"
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "pack/PackPathHash.h"
 #include "support/TableFileWriter.h"

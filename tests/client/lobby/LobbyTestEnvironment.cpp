@@ -5,7 +5,7 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sTCUnit.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "support/ui/UIEngineEnvironment.h"
 

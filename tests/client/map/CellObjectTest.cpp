@@ -11,9 +11,9 @@
 #include "support/ByteWriter.h"
 #include "support/TempDir.h"
 
-#include "engine/animation/NiQuatTransform.h"
-#include "engine/animation/NiTransformController.h"
-#include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/interpolators/NiQuatTransform.h"
+#include "engine/animation/controllers/NiTransformController.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
 #include "engine/main/geometry/NiGeometry.h"
 
 #include <gtest/gtest.h>

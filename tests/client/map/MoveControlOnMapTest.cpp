@@ -3,7 +3,7 @@
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsGBWorld.h"
 #include "client/network/GameProtocol.h"
-#include "client/world/CMoveControl.h"
+#include "client/world/characters/CMoveControl.h"
 
 #include "support/map/MoveGridWriter.h"
 #include "support/net/game/GameConnection.h"

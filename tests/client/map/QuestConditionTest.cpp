@@ -2,7 +2,7 @@
 // stays met, and the first unmet condition answers false at once; asked against the player's completed
 // quests (the world's player data) or with the quest just completed.
 #include "client/map/sUDD.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

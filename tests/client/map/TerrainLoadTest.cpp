@@ -9,8 +9,8 @@
 #include "client/map/MapGlobals.h"
 #include "client/map/nsCSGBFUNC.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CMoveControl.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CMoveControl.h"
 
 #include "base/CsLogFile.h"
 

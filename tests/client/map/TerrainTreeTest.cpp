@@ -7,7 +7,7 @@
 #include "client/map/MapGlobals.h"
 #include "client/map/sUDD.h"
 #include "client/map/sUSER_DEFINE.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/map/TestMapBuilder.h"
 

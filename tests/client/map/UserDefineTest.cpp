@@ -6,8 +6,8 @@
 #include "client/map/CsPathEngine.h"
 #include "client/map/sUSER_DEFINE.h"
 
-#include "engine/animation/NiAlphaController.h"
-#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/controllers/NiAlphaController.h"
+#include "engine/animation/interpolators/NiFloatInterpolator.h"
 #include "engine/main/object/NiStringExtraData.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiMaterialProperty.h"

@@ -11,8 +11,8 @@
 #include "client/object/CsC_SequencePlayer.h"
 #include "client/object/sLOAD_RESULT.h"
 
-#include "engine/animation/NiControllerSequence.h"
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/sLOAD_RESULT.h"
 
-#include "engine/animation/NiKfmActor.h"
-#include "engine/animation/NiKfmFile.h"
+#include "engine/animation/sequences/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmFile.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "client/object/CsC_ResourceCache.h"
 
 #include "base/SystemMessageBox.h"
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "engine/main/scene/NiPointLight.h"
 #include "engine/main/object/NiStringExtraData.h"
 #include "support/MessageBoxRecorder.h"

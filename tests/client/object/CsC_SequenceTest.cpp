@@ -11,7 +11,7 @@
 #include "client/object/CsC_SequencePlayer.h"
 #include "client/object/sLOAD_RESULT.h"
 
-#include "engine/animation/NiKfmActor.h"
+#include "engine/animation/sequences/NiKfmActor.h"
 #include "support/ByteWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "LoaderTestSupport.h"
 
-#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
 #include "engine/main/scene/NiMaterialProperty.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/system/EngineFile.h"

@@ -8,12 +8,12 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/animation/AnimatedModel.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/FloatKey.h"
-#include "engine/animation/NiTransformController.h"
-#include "engine/animation/NiTransformData.h"
-#include "engine/animation/NiTransformInterpolator.h"
-#include "engine/animation/PositionKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/FloatKey.h"
+#include "engine/animation/controllers/NiTransformController.h"
+#include "engine/animation/keys/NiTransformData.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
+#include "engine/animation/keys/PositionKey.h"
 
 #include <cmath>
 #include <filesystem>

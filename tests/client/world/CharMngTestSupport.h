@@ -7,12 +7,12 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ClassRTTI.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CEmployment.h"
-#include "client/world/CMonster.h"
-#include "client/world/CPat.h"
-#include "client/world/CPelko.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CEmployment.h"
+#include "client/world/characters/CMonster.h"
+#include "client/world/characters/CPat.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CTamer.h"
 
 #include "support/client/FakeWorldHost.h"
 

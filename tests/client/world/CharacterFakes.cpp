@@ -3,7 +3,7 @@
 #include "client/object/CsC_PartObject.h"
 #include "client/table/CsTableBase.h"
 #include "client/table/CsTableMng.h"
-#include "client/world/cBuffList.h"
+#include "client/world/skills/cBuffList.h"
 
 #include "support/TableFileWriter.h"
 

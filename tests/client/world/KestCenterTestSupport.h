@@ -16,7 +16,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CKestCenter.h"
+#include "client/world/scenes/CKestCenter.h"
 
 #include "support/client/FakeCameraView.h"
 #include "support/client/FakeClientClock.h"

@@ -5,7 +5,7 @@
 // the character seam's fake.)
 
 #include "client/object/CsC_PathFinder.h"
-#include "client/world/CMoveControl.h"
+#include "client/world/characters/CMoveControl.h"
 
 #include "TamerTestSupport.h"
 #include "support/client/FakeCameraView.h"

@@ -7,7 +7,7 @@
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsMapRegionMng.h"
 #include "client/table/CsPelkoMng.h"
-#include "client/world/CPelko.h"
+#include "client/world/characters/CPelko.h"
 #include "support/TempDir.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "client/object/CsC_PathFinder.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsPelkoMng.h"
-#include "client/world/CPelkoUser.h"
+#include "client/world/characters/CPelkoUser.h"
 #include "support/TempDir.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/client/FakeWorld.h"

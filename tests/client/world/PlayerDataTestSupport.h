@@ -3,7 +3,7 @@
 // fake, and partner records made for a test. (Their world hooks are the shared fake with the first bag
 // window shown: bInventoryShown.)
 
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorldHost.h"

@@ -5,7 +5,7 @@
 
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsQuestMng_records.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "CharMngTestSupport.h"
 #include "support/client/NpcTestSupport.h"

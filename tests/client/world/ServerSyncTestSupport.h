@@ -3,9 +3,9 @@
 // data as g_pDataMng, the fakes of the character seam and the world hooks set up with the player's tamer
 // and partner, and characters that record the effects, sounds and animations they are given.
 
-#include "client/world/CDataMng.h"
-#include "client/world/cBuffList.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/skills/cBuffList.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include "CharMngTestSupport.h"
 #include "support/client/FakeCameraView.h"

@@ -10,9 +10,9 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cSkillList.h"
-#include "client/world/cStateFlags.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/skills/cSkillList.h"
+#include "client/world/characters/cStateFlags.h"
 
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeInterfaceHost.h"

@@ -7,7 +7,7 @@
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsWeatherMng.h"
 #include "client/table/cItemData.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CTamer.h"
 #include "support/TempDir.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The world library's two upward seams: installing one hands back the one it replaces, and null
 // restores the default that answers "absent"; the character seam is the newest character manager's while
 // one lives.
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/ICharacters.h"
 

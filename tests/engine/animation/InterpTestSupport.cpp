@@ -1,6 +1,6 @@
 #include "InterpTestSupport.h"
 
-#include "engine/animation/FloatKey.h"
+#include "engine/animation/keys/FloatKey.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/object/NiFloatExtraData.h"
 #include "engine/system/EngineStartup.h"

@@ -6,13 +6,13 @@
 
 #include "KeyTestSupport.h"
 
-#include "engine/animation/NiExtraDataController.h"
-#include "engine/animation/NiFloatController.h"
-#include "engine/animation/NiFloatInterpController.h"
-#include "engine/animation/NiTextKey.h"
+#include "engine/animation/controllers/NiExtraDataController.h"
+#include "engine/animation/controllers/NiFloatController.h"
+#include "engine/animation/controllers/NiFloatInterpController.h"
+#include "engine/animation/sequences/NiTextKey.h"
 #include "engine/main/object/NiObjectNET.h"
-#include "engine/animation/BoolKey.h"
-#include "engine/animation/ColorKey.h"
+#include "engine/animation/keys/BoolKey.h"
+#include "engine/animation/keys/ColorKey.h"
 #include "engine/main/object/NifStream.h"
 #include "support/engine/EngineMemory.h"
 

@@ -3,8 +3,8 @@
 // made from lists of keys, and a streamable class that holds one key array the way the library's
 // data objects do (content, then count, type and keys), so arrays travel through real NIF files.
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/EulerRotationKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/EulerRotationKey.h"
 #include "engine/main/object/NiObject.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "ControllerTestSupport.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/BoolKey.h"
-#include "engine/animation/FloatKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/BoolKey.h"
+#include "engine/animation/keys/FloatKey.h"
 
 namespace test {
 

@@ -2,8 +2,8 @@
 // Helpers for the modifier and emitter controller tests: an emitter that records the batches it is
 // asked for, a modifier that counts how often its active flag is set, and key tracks made in code.
 
-#include "engine/animation/NiBoolData.h"
-#include "engine/animation/NiFloatData.h"
+#include "engine/animation/keys/NiBoolData.h"
+#include "engine/animation/keys/NiFloatData.h"
 #include "engine/particle/NiPSysBoxEmitter.h"
 
 #include <initializer_list>

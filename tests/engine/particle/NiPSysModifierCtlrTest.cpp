@@ -3,9 +3,9 @@
 #include "ControllerTestSupport.h"
 #include "ParticleTestSupport.h"
 
-#include "engine/animation/NiBlendInterpolator.h"
-#include "engine/animation/NiBoolInterpolator.h"
-#include "engine/animation/NiFloatInterpolator.h"
+#include "engine/animation/interpolators/NiBlendInterpolator.h"
+#include "engine/animation/interpolators/NiBoolInterpolator.h"
+#include "engine/animation/interpolators/NiFloatInterpolator.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/object/NifStream.h"

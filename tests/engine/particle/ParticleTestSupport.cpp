@@ -1,7 +1,7 @@
 #include "ParticleTestSupport.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/ColorKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/ColorKey.h"
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiPSysAgeDeathModifier.h"

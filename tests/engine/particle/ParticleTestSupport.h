@@ -2,7 +2,7 @@
 // Helpers for the particle tests: a scripted random source, systems with chosen arrays, a modifier
 // that records what its system asks of it, colour data, and NIF files in memory.
 
-#include "engine/animation/NiColorData.h"
+#include "engine/animation/keys/NiColorData.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/particle/NiParticleSystem.h"

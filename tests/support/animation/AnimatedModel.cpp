@@ -1,14 +1,14 @@
 #include "support/animation/AnimatedModel.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/FloatKey.h"
-#include "engine/animation/NiAlphaController.h"
-#include "engine/animation/NiFloatData.h"
-#include "engine/animation/NiFloatInterpolator.h"
-#include "engine/animation/NiTextKeyExtraData.h"
-#include "engine/animation/NiTransformData.h"
-#include "engine/animation/NiTransformInterpolator.h"
-#include "engine/animation/PositionKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/FloatKey.h"
+#include "engine/animation/controllers/NiAlphaController.h"
+#include "engine/animation/keys/NiFloatData.h"
+#include "engine/animation/interpolators/NiFloatInterpolator.h"
+#include "engine/animation/sequences/NiTextKeyExtraData.h"
+#include "engine/animation/keys/NiTransformData.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
+#include "engine/animation/keys/PositionKey.h"
 #include "engine/main/object/NifStream.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 // The model: "Scene Root" with children "Bip01" (whose child is "Arm") and "Body"; "Body" carries a
 // material property (alpha 1) animated by an alpha controller with a constant interpolator.
 
-#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
 #include "engine/main/scene/NiMaterialProperty.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/math/NiPoint3.h"

@@ -2,11 +2,11 @@
 
 #include "support/animation/AnimatedModel.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/NiTransformController.h"
-#include "engine/animation/NiTransformData.h"
-#include "engine/animation/NiTransformInterpolator.h"
-#include "engine/animation/PositionKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/controllers/NiTransformController.h"
+#include "engine/animation/keys/NiTransformData.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
+#include "engine/animation/keys/PositionKey.h"
 #include "engine/main/scene/NiCamera.h"
 
 namespace test {

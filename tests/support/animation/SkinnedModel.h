@@ -6,7 +6,7 @@
 // "BodyLow". The controller on the root has three levels: bone groups {Head}, {Spine}, {Bip01};
 // skin groups {(BodyHigh, high)}, {(BodyLow, low1)}, {(BodyLow, low2)}; both meshes managed.
 
-#include "engine/animation/NiBoneLODController.h"
+#include "engine/animation/controllers/NiBoneLODController.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/geometry/NiTriShape.h"

@@ -10,7 +10,7 @@
 #include "client/table/CsNpcMng.h"
 #include "client/table/CsNpcMng_records.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"

@@ -4,7 +4,7 @@
 // Install replaced. Header only; main thread only.
 
 #include "client/shell/IMessageBoxes.h"
-#include "client/windows/hud/MessageBoxesHud.h"
+#include "client/windows/common/MessageBoxesHud.h"
 
 namespace test {
 

@@ -1,8 +1,8 @@
 #include "client/app/flow/CInGameFlow.h"
 
-#include "client/app/CInGameMng.h"
-#include "client/app/GameManagers.h"
-#include "client/app/GameTerrain.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/app/startup/GameManagers.h"
+#include "client/app/game/GameTerrain.h"
 #include "client/app/flow/FlowSteps.h"
 #include "client/app/flow/WorldFlowSteps.h"
 

@@ -1,6 +1,6 @@
 #include "client/app/flow/CSideScreenFlows.h"
 
-#include "client/app/GameManagers.h"
+#include "client/app/startup/GameManagers.h"
 #include "client/app/flow/FlowSteps.h"
 #include "client/app/flow/WorldFlowSteps.h"
 

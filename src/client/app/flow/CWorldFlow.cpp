@@ -1,6 +1,6 @@
 #include "client/app/flow/CWorldFlow.h"
 
-#include "client/app/CInGameMng.h"
+#include "client/app/game/CInGameMng.h"
 #include "client/app/flow/FlowSteps.h"
 #include "client/app/flow/WorldFlowSteps.h"
 #include "client/map/MapGlobals.h"

@@ -1,6 +1,6 @@
 #include "client/app/flow/FlowSteps.h"
 
-#include "client/app/CEngine.h"
+#include "client/app/engine/CEngine.h"
 
 #include "client/map/CsGBCamera.h"
 #include "client/map/nsCSGBFUNC.h"
@@ -13,9 +13,9 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/CFade.h"
 #include "client/ui/cIcon.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"

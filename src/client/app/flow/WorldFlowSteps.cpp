@@ -1,13 +1,13 @@
 #include "client/app/flow/WorldFlowSteps.h"
 
-#include "client/app/GameTerrain.h"
+#include "client/app/game/GameTerrain.h"
 #include "client/map/CsGBCamera.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_LoadMng.h"
 #include "client/ui/cQuestArrow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <cstdint>
 

@@ -10,10 +10,10 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/windows/hud/cAchieveBannerList.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/cData_Quest.h"
 
 #include <algorithm>
 #include <cstring>

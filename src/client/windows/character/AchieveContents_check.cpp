@@ -6,13 +6,13 @@
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsQuestMng.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_MapOpen.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/sCHAR_INFO.h"
-#include "client/world/sMONEY.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/cData_MapOpen.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include <algorithm>
 #include <initializer_list>

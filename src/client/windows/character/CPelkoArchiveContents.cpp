@@ -8,9 +8,9 @@
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/StartRecord.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/playerdata/StartRecord.h"
 #include "client/world/ICharacters.h"
 
 #include "net/NetLog.h"

@@ -19,7 +19,7 @@
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include <cstdint>
 #include <map>

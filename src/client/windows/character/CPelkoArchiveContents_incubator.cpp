@@ -9,7 +9,7 @@
 #include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -8,9 +8,9 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include "base/StringFormat.h"

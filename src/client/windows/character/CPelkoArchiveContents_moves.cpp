@@ -7,10 +7,10 @@
 #include "client/network/cNetwork.h"
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/ItemUseFields.h"
-#include "client/world/sMONEY.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/playerdata/ItemUseFields.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include "client/shell/IMessageBoxes.h"
 

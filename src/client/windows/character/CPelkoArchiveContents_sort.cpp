@@ -5,7 +5,7 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsTacticsMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <cwchar>
 #include <cwctype>

@@ -15,8 +15,8 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CPelkoIncubatorViewer.h"
 #include "client/windows/character/CPelkoInfoViewer.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 #include "client/world/ICharacters.h"
 
 #include "base/StringReplace.h"

@@ -13,10 +13,10 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
 #include "client/windows/character/PelkoArchiveCell.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelko.h"
-#include "client/world/KeyedTamerSkill.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/skills/KeyedTamerSkill.h"
 
 namespace {
 

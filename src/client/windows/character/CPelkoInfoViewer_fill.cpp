@@ -13,8 +13,8 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
 #include "client/windows/character/PelkoArchiveCell.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelko.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelko.h"
 
 #include "base/StringReplace.h"
 

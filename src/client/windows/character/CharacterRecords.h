@@ -12,11 +12,11 @@
 #include "client/table/CsTacticsMng.h"
 #include "client/table/CsTamerMng.h"
 #include "client/ui/UITypes.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/cSkillList.h"
-#include "client/world/nQuest.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/skills/cSkillList.h"
+#include "client/world/quest/nQuest.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include <cstdint>
 #include <cstring>

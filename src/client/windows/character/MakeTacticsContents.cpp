@@ -12,7 +12,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/ui/WindowUtilities.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "net/NetLog.h"
 

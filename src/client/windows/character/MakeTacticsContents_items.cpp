@@ -6,9 +6,9 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include "base/CsMessage.h"
 

@@ -6,7 +6,7 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/cText.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include "base/StringFormat.h"

@@ -11,12 +11,12 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 #include "client/world/ICharacters.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
 #include "client/ui/cTreeBox.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/ui/cTreeBox.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamer.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "client/table/CsItemMng_records.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/windows/character/cZavoViruziContents.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/StringFormat.h"
 

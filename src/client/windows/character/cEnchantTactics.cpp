@@ -10,12 +10,12 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CKestCenter.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/CKestCenter.h"
 
 #include <cstring>
 #include <initializer_list>

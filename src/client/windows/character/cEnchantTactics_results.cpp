@@ -7,8 +7,8 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include "base/StringFormat.h"
 

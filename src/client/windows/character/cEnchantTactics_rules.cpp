@@ -10,11 +10,11 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CKestCenter.h"
-#include "client/world/CPelko.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/CKestCenter.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include "base/StringFormat.h"
 

@@ -12,7 +12,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/cEncyclopedia_Statistics.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "client/table/CsTacticsMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "client/shell/IMessageBoxes.h"
 

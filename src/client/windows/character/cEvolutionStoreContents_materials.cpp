@@ -7,9 +7,9 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/table/CsExtraEvolutionMng.h"
 #include "client/table/CsPelkoMng.h"
-#include "client/windows/hud/BannerRecords.h"
-#include "client/world/CDataMng.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/windows/common/BannerRecords.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include "client/shell/IMessageBoxes.h"
 

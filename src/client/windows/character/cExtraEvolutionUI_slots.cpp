@@ -6,8 +6,8 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cSprite.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include <algorithm>
 

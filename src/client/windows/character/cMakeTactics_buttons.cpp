@@ -10,11 +10,11 @@
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/MakeTacticsContents.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
-#include "client/world/sMONEY.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include "base/CsMessage.h"
 

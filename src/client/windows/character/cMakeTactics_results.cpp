@@ -7,7 +7,7 @@
 #include "client/ui/cButton.h"
 #include "client/windows/character/MakeTacticsContents.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cTacticsAni.h"
+#include "client/world/scenes/cTacticsAni.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -8,8 +8,8 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include <vector>
 

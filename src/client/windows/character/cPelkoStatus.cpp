@@ -14,8 +14,8 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelkoUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelkoUser.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/cBuffList.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/skills/cBuffList.h"
 
 #include <cwchar>
 #include <string>

@@ -16,13 +16,13 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/cSkillList.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <cwchar>
 #include <string>

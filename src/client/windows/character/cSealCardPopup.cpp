@@ -13,10 +13,10 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/StringFormat.h"
 

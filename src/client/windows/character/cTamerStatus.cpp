@@ -9,11 +9,11 @@
 #include "client/ui/cRenderTex.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/CharacterPools.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/characters/CharacterPools.h"
 
 #include "client/ui/cIcon.h"
 

@@ -12,9 +12,9 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/cSkillList.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <array>
 

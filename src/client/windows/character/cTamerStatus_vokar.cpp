@@ -11,13 +11,13 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/cCharImage.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/ui/cTreeBox.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cSeparate.h"
 
 #include "base/StringReplace.h"

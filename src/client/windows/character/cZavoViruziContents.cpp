@@ -17,13 +17,13 @@
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/CTamer.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/CTamer.h"
 
 #include <algorithm>
 #include <string>

@@ -9,8 +9,8 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/table/CsZavoViruziMng.h"
 #include "client/table/RecordLookup.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

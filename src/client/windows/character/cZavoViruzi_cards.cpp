@@ -9,7 +9,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 
 #include "base/StringFormat.h"
 

@@ -9,7 +9,7 @@
 #include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cRenderTex.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "engine/main/image/NiSourceTexture.h"
 #include "engine/main/object/NiRunTimeType.h"

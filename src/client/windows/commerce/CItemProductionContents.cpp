@@ -8,9 +8,9 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <string>
 

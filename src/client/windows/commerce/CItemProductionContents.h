@@ -18,7 +18,7 @@
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsItemMng.h"
-#include "client/world/cData_Inven.h"
+#include "client/world/playerdata/cData_Inven.h"
 
 #include <cstdint>
 #include <vector>

@@ -12,8 +12,8 @@
 #include "client/table/sNPC_TYPE_BASE.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CommerceRecords.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
 
 #include <algorithm>
 #include <iterator>

@@ -10,7 +10,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/CommerceRecords.h"
 #include "client/windows/system/cItemSeparate.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -10,8 +10,8 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/FindObjectByUID16.h"
 #include "client/world/ICharacters.h"
 
 #include <algorithm>

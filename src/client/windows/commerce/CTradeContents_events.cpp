@@ -11,10 +11,10 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/FindObjectByUID16.h"
 
 #include <bit>
 #include <cwchar>

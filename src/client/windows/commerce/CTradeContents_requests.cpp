@@ -14,13 +14,13 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/system/NameEntry.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/FindCharacterByName.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/characters/FindCharacterByName.h"
+#include "client/world/characters/FindObjectByUID16.h"
 #include "client/world/ICharacters.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "client/windows/commerce/ElementItemRules.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 #include "client/world/ICharacters.h"
 
 namespace ElementItem {

@@ -4,7 +4,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cAccessory.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <algorithm>
 #include <iterator>

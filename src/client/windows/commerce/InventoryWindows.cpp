@@ -3,7 +3,7 @@
 #include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cInventory.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

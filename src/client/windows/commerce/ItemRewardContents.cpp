@@ -10,7 +10,7 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/WindowUtilities.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include <algorithm>
 #include <limits>

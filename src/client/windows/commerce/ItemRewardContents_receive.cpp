@@ -5,8 +5,8 @@
 #include "client/network/GameProtocol.h"
 #include "client/windows/commerce/CommerceRecords.h"
 #include "client/windows/commerce/SendingGameClient.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -6,7 +6,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInput.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace ItemWindowMouse {
 

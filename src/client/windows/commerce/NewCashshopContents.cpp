@@ -16,9 +16,9 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/social/AdaptFriendShoutOut.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CMoveControl.h"
-#include "client/world/CPelkoUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CMoveControl.h"
+#include "client/world/characters/CPelkoUser.h"
 
 bool sCashPackage::HasOption(uint32_t nProductID) const
 {

@@ -5,9 +5,9 @@
 #include "client/network/GameRules.h"
 #include "client/table/RecordLookup.h"
 #include "client/windows/commerce/CashShopRecords.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 namespace {
 

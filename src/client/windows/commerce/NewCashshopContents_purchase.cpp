@@ -8,8 +8,8 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/windows/commerce/CashShopRecords.h"
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/social/AdaptFriendShoutOut.h"
 
 #include <cwchar>

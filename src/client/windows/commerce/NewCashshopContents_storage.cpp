@@ -9,7 +9,7 @@
 #include "client/shell/IMessageBoxes.h"
 #include "client/table/RecordLookup.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/CsLogFile.h"
 

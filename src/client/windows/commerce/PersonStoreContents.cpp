@@ -9,7 +9,7 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/commerce/CommerceRecords.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,7 +7,7 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/event/sPERSON_STORE_ADD_ITEM.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
 #include <cstddef>

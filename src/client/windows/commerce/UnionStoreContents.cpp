@@ -8,7 +8,7 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/RecordLookup.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cstring>
 

@@ -20,7 +20,7 @@
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/cItemData.h"
-#include "client/world/sMONEY.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include <cstdint>
 #include <vector>

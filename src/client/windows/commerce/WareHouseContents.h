@@ -24,7 +24,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/cItemData.h"
-#include "client/world/cSort.h"
+#include "client/world/playerdata/cSort.h"
 
 #include <cstdint>
 #include <list>

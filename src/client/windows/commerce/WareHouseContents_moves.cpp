@@ -4,7 +4,7 @@
 // stack is filled up to its maximum and the rest stays behind).
 #include "client/windows/commerce/WareHouseContents.h"
 
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <utility>
 

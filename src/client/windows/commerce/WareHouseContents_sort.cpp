@@ -6,7 +6,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "client/shell/IMessageBoxes.h"
 

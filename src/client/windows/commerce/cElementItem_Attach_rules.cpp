@@ -8,11 +8,11 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cText.h"
 #include "client/windows/commerce/ElementItemRules.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -15,13 +15,13 @@
 #include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/ElementItemRules.h"
 #include "client/windows/commerce/ItemWindowMouse.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include <initializer_list>
 #include <tuple>

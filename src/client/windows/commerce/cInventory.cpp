@@ -11,12 +11,12 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/ItemSlotPass.h"
-#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/common/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include <algorithm>
 #include <iterator>

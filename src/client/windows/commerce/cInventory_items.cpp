@@ -8,8 +8,8 @@
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
 
 #include "client/shell/IMessageBoxes.h"
 

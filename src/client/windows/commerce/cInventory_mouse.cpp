@@ -12,10 +12,10 @@
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/commerce/ItemTooltips.h"
 #include "client/windows/commerce/ItemWindowMouse.h"
-#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/common/PartnerBattle.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cTreeBox.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CNpc.h"
+#include "client/world/characters/CNpc.h"
 
 #include <windows.h>
 

@@ -9,10 +9,10 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cTreeBox.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cstdlib>
 #include <string>

@@ -12,9 +12,9 @@
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/commerce/SendingGameClient.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

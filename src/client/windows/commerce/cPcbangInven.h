@@ -13,7 +13,7 @@
 #include "client/ui/UITypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
-#include "client/world/cData_PcRoom.h"
+#include "client/world/playerdata/cData_PcRoom.h"
 
 #include <array>
 #include <cstdint>

@@ -21,7 +21,7 @@
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include <iterator>

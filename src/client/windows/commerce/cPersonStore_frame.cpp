@@ -8,10 +8,10 @@
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/system/cItemSeparate.h"
-#include "client/world/CObjSlotTable.h"
+#include "client/world/characters/CObjSlotTable.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cStateFlags.h"
-#include "client/world/cType.h"
+#include "client/world/characters/cStateFlags.h"
+#include "client/world/characters/cType.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -12,9 +12,9 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/PartnerBattle.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/windows/common/PartnerBattle.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -10,9 +10,9 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/windows/commerce/CommerceRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -13,13 +13,13 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <set>
 #include <string>

@@ -16,9 +16,9 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/FindObjectByUID16.h"
 #include "client/world/ICharacters.h"
 
 #include <bit>

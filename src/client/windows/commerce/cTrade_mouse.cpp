@@ -9,7 +9,7 @@
 #include "client/windows/commerce/ItemTooltips.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
 #include <utility>

@@ -13,8 +13,8 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/cMoneyIF.h"
 
 #include <algorithm>

@@ -13,11 +13,11 @@
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/WareHouseContents.h"
-#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/common/PartnerBattle.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 #include "client/world/ICharacters.h"
 
 #include <cmath>

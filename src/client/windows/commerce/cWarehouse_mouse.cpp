@@ -14,7 +14,7 @@
 #include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <array>
 

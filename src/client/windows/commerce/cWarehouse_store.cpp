@@ -7,7 +7,7 @@
 #include "client/windows/commerce/ItemSlotPass.h"
 #include "client/windows/commerce/ItemWindowMouse.h"
 #include "client/windows/commerce/WareHouseContents.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "client/shell/IMessageBoxes.h"
 

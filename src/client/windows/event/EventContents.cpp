@@ -13,7 +13,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cText.h"
 #include "client/windows/event/EventTick.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 #include "base/CsLogFile.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "client/windows/event/EventRewardIcon.h"
 
 #include "client/ui/cIcon.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 namespace event_icons {
 

@@ -6,7 +6,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cUI_TimerProgressBar.h"
 #include "client/windows/event/EventContents.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include <algorithm>
 #include <string>

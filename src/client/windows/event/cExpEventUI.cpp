@@ -5,7 +5,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/event/EventContents.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/RewardPageText.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <string>
 

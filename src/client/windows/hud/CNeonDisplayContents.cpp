@@ -1,7 +1,7 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 
-#include "client/windows/hud/BannerRecords.h"
+#include "client/windows/common/BannerRecords.h"
 
 #include "client/lobby/ItemNameText.h"
 #include "client/network/MainFramePayloads.h"

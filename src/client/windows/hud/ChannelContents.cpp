@@ -14,9 +14,9 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/shell/event/sSTATE_QUERY.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include <cstdio>
 #include <cstring>

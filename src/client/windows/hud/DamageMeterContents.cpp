@@ -7,10 +7,10 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelko.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/FindObjectByUID16.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/characters/FindObjectByUID16.h"
 
 #include <algorithm>
 #include <cstdlib>

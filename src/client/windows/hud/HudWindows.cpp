@@ -7,7 +7,7 @@
 #include "client/windows/hud/HelpEventWindows.h"
 #include "client/windows/hud/HudFrameWindows.h"
 #include "client/windows/hud/QuickSlotWindows.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 
 void RegisterHudWindows()
 {

@@ -11,8 +11,8 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/windows/OwnedControls.h"
-#include "client/world/CDataMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,8 +9,8 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
-#include "client/world/CDataMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "client/windows/hud/cBossScene.h"
 
-#include "client/windows/hud/BannerRecords.h"
+#include "client/windows/common/BannerRecords.h"
 
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_EffectProp.h"
@@ -10,9 +10,9 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/sound/CSoundMgr.h"
-#include "client/world/CharacterLoad.h"
+#include "client/world/characters/CharacterLoad.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/cCharImage.h"
 #include "client/world/ICharacters.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "client/shell/sound/CSoundMgr.h"
 #include "client/ui/ICameraView.h"
 #include "client/ui/IWorldView.h"
-#include "client/world/CloseUpView.h"
-#include "client/world/cCharImage.h"
+#include "client/world/scenes/CloseUpView.h"
+#include "client/world/characters/cCharImage.h"
 
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"

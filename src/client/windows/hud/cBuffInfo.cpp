@@ -13,12 +13,12 @@
 #include "client/ui/cPopUp.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameRecords.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/MessageBoxValues.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/MessageBoxValues.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamer.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamer.h"
 
 #include <algorithm>
 #include <cwchar>

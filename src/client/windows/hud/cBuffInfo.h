@@ -15,7 +15,7 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cPopUp.h"
 #include "client/ui/cText.h"
-#include "client/world/cBuffList.h"
+#include "client/world/skills/cBuffList.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "client/ui/cPopUp.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameRecords.h"
-#include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/common/HudFrameSupport.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -9,11 +9,11 @@
 #include "client/ui/WindowUtilities.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/character/SlotMouseState.h"
-#include "client/windows/hud/PartnerBattle.h"
+#include "client/windows/common/PartnerBattle.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/world/CDataMng.h"
-#include "client/world/ItemUseFields.h"
-#include "client/world/QuickSlot.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/ItemUseFields.h"
+#include "client/world/playerdata/QuickSlot.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/windows/hud/ChannelContents.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 
 #include <cwchar>
 #include <iterator>

@@ -9,12 +9,12 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
-#include "client/windows/hud/PartnerBattle.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/PartnerBattle.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
-#include "client/world/KeyedTamerSkill.h"
-#include "client/world/cSkillList.h"
+#include "client/world/skills/KeyedTamerSkill.h"
+#include "client/world/skills/cSkillList.h"
 
 namespace {
 

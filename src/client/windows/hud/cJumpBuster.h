@@ -17,8 +17,8 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
-#include "client/windows/hud/LineBars.h"
-#include "client/world/KeyedTamerSkill.h"
+#include "client/windows/common/LineBars.h"
+#include "client/world/skills/KeyedTamerSkill.h"
 
 #include <cstdint>
 

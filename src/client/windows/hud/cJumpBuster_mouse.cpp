@@ -6,9 +6,9 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "client/shell/IMessageBoxes.h"
 

@@ -7,10 +7,10 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelko.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelko.h"
 #include "client/world/IWorldHost.h"
 
 #include <cwchar>

@@ -4,11 +4,11 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/PartnerBattle.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cCharImage.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/PartnerBattle.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/characters/cCharImage.h"
 #include "client/world/ICharacters.h"
 
 #include <cmath>

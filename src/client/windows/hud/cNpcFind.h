@@ -13,7 +13,7 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cStringList.h"
-#include "client/windows/hud/LineBars.h"
+#include "client/windows/common/LineBars.h"
 
 #include <cstdint>
 

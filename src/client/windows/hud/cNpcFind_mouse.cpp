@@ -4,10 +4,10 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 int cNpcFind::Update_ForMouse()
 {

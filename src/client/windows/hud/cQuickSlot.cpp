@@ -12,11 +12,11 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/SlotMouseState.h"
 #include "client/windows/character/cStatusTabWindow.h"
-#include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/hud/cBuffInfo.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuickSlot.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/QuickSlot.h"
 #include "client/world/ICharacters.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "client/shell/cResist.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/sSLOT_RECT.h"
-#include "client/world/cQuickSlotHolder.h"
+#include "client/world/playerdata/cQuickSlotHolder.h"
 
 #include <array>
 #include <cstdint>

@@ -7,13 +7,13 @@
 #include "client/ui/cIcon.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/PartnerBattle.h"
-#include "client/world/QuickSlot.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/PartnerBattle.h"
+#include "client/world/playerdata/QuickSlot.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cData_Inven.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/cData_Inven.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <algorithm>
 #include <cmath>

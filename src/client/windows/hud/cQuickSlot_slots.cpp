@@ -9,13 +9,13 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuickSlot.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/QuickSlot.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cSkillList.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <cmath>
 #include <iterator>

@@ -8,11 +8,11 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/OwnedControls.h"
-#include "client/windows/hud/HudFrameSupport.h"
+#include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 #include "client/ui/cProgressBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/HudFrameSupport.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/world/IWorldHost.h"
 #include "client/object/CsC_AvObject.h"
 

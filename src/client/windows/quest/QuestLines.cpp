@@ -3,8 +3,8 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cString.h"
 #include "client/windows/quest/cQuestFindWay.h"
-#include "client/world/QuestFields.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/quest/QuestFields.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include <memory>
 

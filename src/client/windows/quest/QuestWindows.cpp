@@ -5,8 +5,8 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/cData_Quest.h"
 
 void RegisterQuestWindows()
 {

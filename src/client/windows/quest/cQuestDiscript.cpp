@@ -8,11 +8,11 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cScrollBar.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/quest/cQuestList.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/QuestFields.h"
+#include "client/world/quest/QuestFields.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuestFields.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/QuestFields.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include <algorithm>
 #include <string>

@@ -11,10 +11,10 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/quest/QuestLines.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuestFields.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/QuestFields.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include <algorithm>
 #include <vector>

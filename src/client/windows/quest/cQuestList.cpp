@@ -14,10 +14,10 @@
 #include "client/windows/quest/QuestLines.h"
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuestFields.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/QuestFields.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cImage.h"
 #include "client/ui/cStringList.h"
-#include "client/windows/hud/LineBars.h"
+#include "client/windows/common/LineBars.h"
 #include "engine/system/NiTStringMap.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cScrollBar.h"
 #include "client/windows/quest/cQuestHelper.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/quest/cData_Quest.h"
 
 namespace {
 

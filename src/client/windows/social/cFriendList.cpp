@@ -11,7 +11,7 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/social/cFriendListContents.h"
 #include "client/windows/system/cCreateName.h"
 

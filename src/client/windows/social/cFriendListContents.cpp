@@ -6,12 +6,12 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
-#include "client/world/FindCharacterByName.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/FindCharacterByName.h"
+#include "client/world/characters/cCharLabel.h"
 
 #include <cstring>
 #include <list>

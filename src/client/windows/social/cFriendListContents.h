@@ -14,7 +14,7 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/shell/contents/IUIContentSubject.h"
 #include "client/shell/contents/eContentsID.h"
-#include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/common/PopUpEvents.h"
 
 #include <cstdint>
 #include <string>

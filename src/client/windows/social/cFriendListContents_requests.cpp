@@ -10,8 +10,8 @@
 #include "client/shell/ValidateInputText.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/PopUpMenuSupport.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/PopUpMenuSupport.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include "client/object/CsC_AvObject.h"

@@ -7,9 +7,9 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/ICharacters.h"
 
 #include <iterator>

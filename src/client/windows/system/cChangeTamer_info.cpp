@@ -8,7 +8,7 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CharacterRecords.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/cCharImage.h"
 
 #include <cwchar>
 #include <string>

@@ -6,7 +6,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/windows/system/NameEntry.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 cCreateName* g_pCreateName = nullptr;
 

@@ -13,10 +13,10 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cPelkoStatus.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/NameEntry.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cCharLabel.h"
 #include "client/world/ICharacters.h"
 
 #include <algorithm>

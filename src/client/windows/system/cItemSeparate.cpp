@@ -13,7 +13,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/system/NumericEditField.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
 #include <string>

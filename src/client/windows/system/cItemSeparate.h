@@ -18,7 +18,7 @@
 #include "client/network/port/WindowTypes.h"
 #include "client/table/cItemData.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
-#include "client/world/sMONEY.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include <windows.h>
 

@@ -19,7 +19,7 @@
 #include "client/ui/IInterfaceHost.h"
 #include "client/ui/cString.h"
 #include "client/ui/cWindow.h"
-#include "client/world/sMONEY.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include <memory>
 

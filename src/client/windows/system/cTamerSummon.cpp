@@ -14,7 +14,7 @@
 #include "client/windows/system/NameEntry.h"
 #include "client/windows/system/cOwnerBoundDialog.h"
 #include "client/world/ICharacters.h"
-#include "client/world/cSkillList.h"
+#include "client/world/skills/cSkillList.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // second of frames the screen it frames shows through. The world is not drawn under the depth of field.
 #include "../EngineTestSupport.h"
 
-#include "client/app/FlowHostApp.h"
-#include "client/app/CEngine.h"
-#include "client/app/CInGameMng.h"
-#include "client/app/GameManagers.h"
+#include "client/app/services/FlowHostApp.h"
+#include "client/app/engine/CEngine.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/app/startup/GameManagers.h"
 #include "client/app/flow/IFlowScreen.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/shell/flow/CreateFlowObject.h"
 #include "client/shell/flow/eFlowID.h"
 
-#include "client/world/CCharMng.h"
+#include "client/world/characters/CCharMng.h"
 
 #include "support/client/FakeClientClock.h"
 #include "../ProgramRegistries.h"

@@ -2,7 +2,7 @@
 // logo's white background, the sorted-list and post-effect pass of the 3D passes.
 #include "FlowTestSupport.h"
 
-#include "client/app/CEngine.h"
+#include "client/app/engine/CEngine.h"
 #include "client/map/CsGBCamera.h"
 #include "client/shell/cResist.h"
 #include "client/shell/flow/eFlowID.h"

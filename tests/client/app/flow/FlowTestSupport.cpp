@@ -1,6 +1,6 @@
 #include "FlowTestSupport.h"
 
-#include "client/app/CEngine.h"
+#include "client/app/engine/CEngine.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/IUIContentBase.h"

@@ -13,10 +13,10 @@
 #include "client/map/CsGBCamera.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/flow/eFlowID.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/hud/cNoticeLines.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include <windows.h>
 

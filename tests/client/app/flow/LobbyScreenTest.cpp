@@ -2,7 +2,7 @@
 // an adapter hands every step a flow asks of its screen to the window's own operation.
 #include "client/app/flow/LobbyScreen.h"
 
-#include "client/app/CEngine.h"
+#include "client/app/engine/CEngine.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/ContentsSystem.h"

@@ -2,8 +2,8 @@
 // server time, leaving the world; the data trade centre, the battle and the battle result.
 #include "FlowTestSupport.h"
 
-#include "client/app/CInGameMng.h"
-#include "client/app/GameManagers.h"
+#include "client/app/game/CInGameMng.h"
+#include "client/app/startup/GameManagers.h"
 #include "client/app/flow/CSideScreenFlows.h"
 #include "client/map/MapGlobals.h"
 #include "client/network/GameRules.h"
@@ -14,11 +14,11 @@
 #include "client/shell/option/COptionMng.h"
 #include "client/shell/flow/CFlow.h"
 #include "client/shell/flow/eFlowID.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CKestCenter.h"
-#include "client/world/CNpcMng.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/scenes/CKestCenter.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "pack/PackPathHash.h"
 

@@ -12,9 +12,9 @@
 #include "client/windows/character/AchieveContents.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cAchieve.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/TableFileWriter.h"
 #include "support/client/QuestTableFile.h"

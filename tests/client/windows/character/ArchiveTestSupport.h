@@ -8,7 +8,7 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/TempDir.h"
 #include "support/net/game/GameConnection.h"

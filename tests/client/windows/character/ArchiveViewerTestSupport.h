@@ -14,9 +14,9 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/windows/character/CPelkoArchiveViewer.h"
-#include "client/world/CNpc.h"
-#include "client/world/cCharImage.h"
-#include "client/world/cSkillList.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/cCharImage.h"
+#include "client/world/skills/cSkillList.h"
 
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeUiHost.h"

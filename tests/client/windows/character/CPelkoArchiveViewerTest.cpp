@@ -11,7 +11,7 @@
 #include "client/ui/cText.h"
 #include "client/windows/character/CPelkoIncubatorViewer.h"
 #include "client/windows/character/CPelkoInfoViewer.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <cstring>
 #include <numeric>

@@ -9,7 +9,7 @@
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_Property.h"
 #include "client/object/sTCUnit.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 namespace {
 [[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddUIEngineEnvironment([] {

@@ -5,8 +5,8 @@
 #include "client/network/cNetwork.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cRadioButton.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

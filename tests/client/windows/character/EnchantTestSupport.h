@@ -12,7 +12,7 @@
 #include "client/table/CsTacticsMng.h"
 #include "client/windows/character/cAccessory.h"
 #include "client/windows/character/cEnchantTactics.h"
-#include "client/world/CKestCenter.h"
+#include "client/world/scenes/CKestCenter.h"
 
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"

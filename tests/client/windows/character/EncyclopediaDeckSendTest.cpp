@@ -11,7 +11,7 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"

@@ -13,7 +13,7 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/cEncyclopedia.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <memory>
 #include <vector>

@@ -11,10 +11,10 @@
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/cData_Inven.h"
+#include "client/world/playerdata/cData_Inven.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/SystemWindows.h"
 #include "client/windows/system/cCreateName.h"
 

@@ -7,7 +7,7 @@
 #include "client/network/GamePayloads.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/eGameEvent.h"
-#include "client/world/sMONEY.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include "support/MessageBoxRecorder.h"
 

@@ -6,9 +6,9 @@
 #include "client/network/cNetwork.h"
 #include "client/ui/cButton.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

@@ -5,7 +5,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/windows/character/cPartnerDeleteDialog.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/ByteWriter.h"
 #include "support/TempDir.h"
 #include "support/engine/TestRenderer.h"

@@ -3,9 +3,9 @@
 #include "ArchiveTestSupport.h"
 
 #include "client/network/CarePayloads.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include "support/ui/FontTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/RecordLookup.h"
-#include "client/world/CNpc.h"
+#include "client/world/characters/CNpc.h"
 
 #include "support/client/FakeCharacters.h"
 

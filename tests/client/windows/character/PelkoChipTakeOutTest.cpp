@@ -2,7 +2,7 @@
 // confirmation with the chip's name and the box's OK sending 1603, and every case that takes nothing out.
 #include "PelkoChipTestSupport.h"
 
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/ByteWriter.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/ui/cButton.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cSkillList.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/skills/cSkillList.h"
 #include "support/ByteWriter.h"
 #include "support/net/LoopbackGameServer.h"
 

@@ -6,7 +6,7 @@
 #include "client/table/CsPelkoMng_records.h"
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTableBase.h"
-#include "client/world/cBuffList.h"
+#include "client/world/skills/cBuffList.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"

@@ -12,7 +12,7 @@
 #include "client/table/CsSkillMng.h"
 #include "client/table/CsTacticsMng.h"
 #include "client/windows/character/cPelkoStatus.h"
-#include "client/world/CPelkoUser.h"
+#include "client/world/characters/CPelkoUser.h"
 
 #include "support/TempDir.h"
 #include "support/net/LoopbackGameServer.h"

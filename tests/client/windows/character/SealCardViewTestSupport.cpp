@@ -5,12 +5,12 @@
 
 #include "support/TableFileWriter.h"
 
-#include "engine/animation/AnimKeyOps.h"
-#include "engine/animation/FloatKey.h"
-#include "engine/animation/NiTransformController.h"
-#include "engine/animation/NiTransformData.h"
-#include "engine/animation/NiTransformInterpolator.h"
-#include "engine/animation/PositionKey.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/FloatKey.h"
+#include "engine/animation/controllers/NiTransformController.h"
+#include "engine/animation/keys/NiTransformData.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
+#include "engine/animation/keys/PositionKey.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiMaterialProperty.h"

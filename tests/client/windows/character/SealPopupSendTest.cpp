@@ -9,8 +9,8 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/SealWindows.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

@@ -7,8 +7,8 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>

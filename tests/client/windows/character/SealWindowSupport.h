@@ -13,8 +13,8 @@
 #include "client/ui/WindowFactory.h"
 #include "client/windows/character/cZavoViruzi.h"
 #include "client/windows/character/cZavoViruziContents.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <memory>
 #include <vector>

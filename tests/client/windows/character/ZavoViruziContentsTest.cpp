@@ -8,9 +8,9 @@
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/windows/character/cZavoViruziContents.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameTables.h"

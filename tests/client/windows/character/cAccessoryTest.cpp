@@ -7,7 +7,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "client/ui/cText.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/windows/system/cSeparate.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cRadioButton.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "base/StringFormat.h"
 

@@ -12,10 +12,10 @@
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/cData_Inven.h"
+#include "client/world/playerdata/cData_Inven.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/sMONEY.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/playerdata/sMONEY.h"
 
 #include "support/client/NpcTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "client/ui/cEditBox.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/windows/WindowsTestSupport.h"
 
 #include "base/StringConvert.h"

@@ -4,7 +4,7 @@
 
 #include "client/ui/cButton.h"
 #include "client/ui/cSprite.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "client/table/CsTamerMng.h"
 #include "client/ui/cText.h"
 #include "client/windows/character/EncyclopediaContents.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cBuffList.h"
-#include "client/world/cData_Vokar.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/skills/cBuffList.h"
+#include "client/world/playerdata/cData_Vokar.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cRenderTex.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeCameraView.h"

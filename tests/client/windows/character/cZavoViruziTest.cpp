@@ -14,7 +14,7 @@
 #include "client/ui/cText.h"
 #include "client/ui/cTreeBox.h"
 #include "client/windows/hud/cMainPelkoWindow.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/system/cSeparate.h"
 
 #include "support/client/FakeMessageBoxes.h"

@@ -10,7 +10,7 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/social/cFriendListContents.h"
 #include "support/TableFileWriter.h"
 

@@ -5,8 +5,8 @@
 
 #include "client/network/cNetwork.h"
 #include "client/windows/commerce/ElementItemWindows.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include "net/WireProtocol.h"
 #include "support/ByteWriter.h"

@@ -13,8 +13,8 @@
 #include "client/ui/ICursorHost.h"
 #include "client/windows/commerce/cElementItem_Attach.h"
 #include "client/windows/commerce/cElementItem_Check.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

@@ -13,7 +13,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cPcbangInven.h"
 #include "client/windows/commerce/cServer_Reward.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 #include "support/TableFileWriter.h"
 #include "support/ui/PlainWindows.h"
 #include "support/client/FakeContentsFactory.h"

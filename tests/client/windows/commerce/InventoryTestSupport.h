@@ -17,9 +17,9 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInput.h"
 #include "client/windows/commerce/cInventory.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"

@@ -3,8 +3,8 @@
 #include "ItemProductionTestSupport.h"
 
 #include "client/network/ItemPayloads.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
 
 #include <algorithm>
 #include <array>

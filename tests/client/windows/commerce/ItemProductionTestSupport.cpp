@@ -10,7 +10,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cItemProductionShop.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/TableFileWriter.h"
 #include "support/client/FakeContentsFactory.h"
 

@@ -5,8 +5,8 @@
 #include "client/network/CarePayloads.h"
 #include "client/network/CommunityPayloads.h"
 #include "client/network/GameProtocol.h"
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/social/cFriendListContents.h"
 
 #include "net/NetClock.h"

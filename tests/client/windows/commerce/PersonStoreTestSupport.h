@@ -18,7 +18,7 @@
 #include "client/table/CsCuidMng.h"
 #include "client/windows/commerce/PersonStoreContents.h"
 #include "client/windows/commerce/cPersonStore.h"
-#include "client/world/cStateFlags.h"
+#include "client/world/characters/cStateFlags.h"
 
 #include <cstdint>
 #include <map>

@@ -8,7 +8,7 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cTrade.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 
 #include <algorithm>
 #include <functional>

@@ -7,8 +7,8 @@
 #include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
 
 #include "support/client/FakeWorldHost.h"

@@ -10,7 +10,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/cTrade.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cMoneySeparate.h"
 #include "support/client/FakeContentsFactory.h"
 

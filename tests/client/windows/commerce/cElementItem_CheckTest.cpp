@@ -8,9 +8,9 @@
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include <gtest/gtest.h>
 

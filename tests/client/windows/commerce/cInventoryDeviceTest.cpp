@@ -11,7 +11,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/commerce/CommerceWindows.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/ImageFileWriters.h"
 #include "support/ui/DeviceTestSupport.h"

@@ -7,7 +7,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CPelko.h"
+#include "client/world/characters/CPelko.h"
 
 #include "support/windows/CursorClick.h"
 

@@ -7,7 +7,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cText.h"
 #include "client/windows/commerce/InventoryWindows.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
 

@@ -11,7 +11,7 @@
 #include "client/ui/cTreeBox.h"
 #include "client/windows/commerce/cItemProductionShop.h"
 #include "client/windows/system/cMoneyIF.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <windows.h>
 

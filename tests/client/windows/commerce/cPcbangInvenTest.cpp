@@ -8,8 +8,8 @@
 #include "client/ui/WindowsGameInterface.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cPcbangInven.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include "support/client/FakePlayerData.h"
 

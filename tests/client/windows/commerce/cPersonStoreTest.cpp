@@ -12,8 +12,8 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cScrollBar.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cItemSeparate.h"
 
 #include <windows.h>

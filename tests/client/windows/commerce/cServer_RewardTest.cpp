@@ -10,9 +10,9 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cServer_Reward.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/cData_ServerSync.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/cData_ServerSync.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cString.h"
 #include "client/windows/commerce/cStore.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "support/client/FakeRichTextHost.h"

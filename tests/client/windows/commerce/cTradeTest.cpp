@@ -10,7 +10,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/commerce/cTrade.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
 #include "support/windows/CursorClick.h"

@@ -5,7 +5,7 @@
 #include "client/network/GameProtocol.h"
 #include "client/ui/cButton.h"
 #include "client/windows/commerce/cUnionStore.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "client/windows/system/cMoneyIF.h"
 
 namespace test {

@@ -11,7 +11,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 #include "client/windows/commerce/WareHouseContents.h"
 #include "client/windows/commerce/cWarehouse.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/ImageFileWriters.h"
 #include "support/net/game/GameTables.h"

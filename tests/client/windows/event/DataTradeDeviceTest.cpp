@@ -3,7 +3,7 @@
 #include "DataTradeTestSupport.h"
 
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
 #include "support/ui/DeviceTestSupport.h"

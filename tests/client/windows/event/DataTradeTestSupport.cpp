@@ -7,7 +7,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/event/EventWindows.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/TableFileWriter.h"
 #include "support/client/FakeContentsFactory.h"
 

@@ -6,8 +6,8 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

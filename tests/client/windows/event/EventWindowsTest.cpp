@@ -12,7 +12,7 @@
 #include "client/windows/event/cRewardDailyUI.h"
 #include "client/windows/event/cRewardEventUI.h"
 #include "client/windows/event/cRewardMonthlyUI.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "client/shell/cResist.h"
 #include "client/table/CsMonsterMng_records.h"
-#include "client/world/cCharImage.h"
+#include "client/world/characters/cCharImage.h"
 #include "engine/audio/NiAudioSystem.h"
 #include "engine/main/math/NiColor.h"
 #include "engine/main/object/NiPointer.h"

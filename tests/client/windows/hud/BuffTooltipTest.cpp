@@ -5,7 +5,7 @@
 #include "client/shell/formula/StatTexts.h"
 #include "client/table/CsAchieveMng.h"
 #include "client/table/CsSkillMng_records.h"
-#include "client/world/cBuffList.h"
+#include "client/world/skills/cBuffList.h"
 
 #include "base/StringFormat.h"
 

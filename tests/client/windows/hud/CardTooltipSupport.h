@@ -12,9 +12,9 @@
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng.h"
 #include "client/table/CsPelkoMng_records.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "support/TempDir.h"
 #include "support/net/game/GameTables.h"

@@ -11,10 +11,10 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/cChannel.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CTamerUser.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 #include "support/ByteWriter.h"
 

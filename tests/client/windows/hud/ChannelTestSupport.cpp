@@ -11,7 +11,7 @@
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/ChannelWindows.h"
 #include "client/windows/hud/DamageMeterContents.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/client/FakeContentsFactory.h"
 
 namespace test {

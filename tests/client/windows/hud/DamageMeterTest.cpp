@@ -10,13 +10,13 @@
 #include "client/ui/cListBox.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/cDamageMeter.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelko.h"
-#include "client/world/CPelkoUser.h"
-#include "client/world/CTamer.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/CharacterPools.h"
-#include "client/world/cType.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/world/characters/cType.h"
 
 #include <climits>
 #include <string>

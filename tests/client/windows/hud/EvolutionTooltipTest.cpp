@@ -6,9 +6,9 @@
 #include "client/table/CsQuestMng.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cGameInput.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cQuestProcess.h"
-#include "client/world/nQuest.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/cQuestProcess.h"
+#include "client/world/quest/nQuest.h"
 
 #include <utility>
 

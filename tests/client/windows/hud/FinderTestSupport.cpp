@@ -3,7 +3,7 @@
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/FinderWindows.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/TableFileWriter.h"
 
 #include <cwchar>

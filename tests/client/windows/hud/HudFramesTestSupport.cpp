@@ -7,7 +7,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/HudFrameWindows.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 
 #include "support/TableFileWriter.h"
 

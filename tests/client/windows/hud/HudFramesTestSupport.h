@@ -12,10 +12,10 @@
 #include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
-#include "client/windows/hud/cPopUpWindow.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cPopUpWindow.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"
@@ -101,9 +101,9 @@ private:
 
 } // namespace test
 
-#include "client/world/CPelkoUser.h"
-#include "client/world/CTamerUser.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CPelkoUser.h"
+#include "client/world/characters/CTamerUser.h"
+#include "client/world/characters/CharacterPools.h"
 #include "support/client/FakeWorldHost.h"
 
 namespace test {

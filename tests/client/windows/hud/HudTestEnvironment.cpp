@@ -8,7 +8,7 @@
 #include "client/object/CsC_Property.h"
 #include "client/object/sLOAD_RESULT.h"
 #include "client/object/sTCUnit.h"
-#include "client/world/CharacterPools.h"
+#include "client/world/characters/CharacterPools.h"
 
 namespace {
 [[maybe_unused]] testing::Environment* const s_pkEnvironment = test::AddUIEngineEnvironment([] {

@@ -9,7 +9,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cStringList.h"
-#include "client/windows/hud/ItemEffectText.h"
+#include "client/windows/common/ItemEffectText.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsSkillMng_records.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include "support/ui/DeviceTestSupport.h"
 

@@ -14,15 +14,15 @@
 #include "client/windows/system/MoneyDisplay.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CPelko.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CPelko.h"
 
 #include "support/client/FakeRichTextHost.h"
 #include "support/ui/PlainWindows.h"
 
 #include "client/shell/event/GameEventMng.h"
-#include "client/windows/hud/PopUpEvents.h"
+#include "client/windows/common/PopUpEvents.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 // The actions of answered message boxes: each case opens a box, fills its caller data, answers it, and
 // reads what reached the loopback game server, the game events, the player data, the windows, the shell's
 // launch routine and the quit seam.
-#include "client/windows/hud/MessageBoxActions.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/MessageBoxActions.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "client/network/GameProtocol.h"
 #include "client/network/cCliGame.h"
@@ -14,10 +14,10 @@
 #include "client/shell/sSUNEUNG_EVENT_INFO.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cBuffList.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/skills/cBuffList.h"
+#include "client/world/skills/cSkillList.h"
 
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorldHost.h"

@@ -1,4 +1,4 @@
-#include "client/windows/hud/MessageBoxLayout.h"
+#include "client/windows/common/MessageBoxLayout.h"
 
 #include "client/shell/TranslateKorToEng.h"
 

@@ -1,10 +1,10 @@
 // The newest box keeps the values its answer uses: the item use and the server's item messages give them
 // right after the box is shown.
-#include "client/windows/hud/MessageBoxValues.h"
+#include "client/windows/common/MessageBoxValues.h"
 
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 

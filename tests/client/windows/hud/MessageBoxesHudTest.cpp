@@ -3,7 +3,7 @@
 
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"

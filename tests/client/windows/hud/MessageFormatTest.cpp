@@ -1,4 +1,4 @@
-#include "client/windows/hud/MessageFormat.h"
+#include "client/windows/common/MessageFormat.h"
 
 #include "client/shell/TranslateKorToEng.h"
 #include "support/windows/WindowsTestSupport.h"

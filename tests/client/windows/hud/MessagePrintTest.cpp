@@ -1,4 +1,4 @@
-#include "client/windows/hud/MessagePrint.h"
+#include "client/windows/common/MessagePrint.h"
 
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"

@@ -2,12 +2,12 @@
 // way (its four busy flags: a request box that cannot go on meanwhile cancels itself), and how far an
 // object stands from the player's tamer, read from the character manager's tables (a box tied to an
 // object closes itself once that object is out of reach).
-#include "client/windows/hud/PlayerChecks.h"
+#include "client/windows/common/PlayerChecks.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cType.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cType.h"
 
 #include <gtest/gtest.h>
 

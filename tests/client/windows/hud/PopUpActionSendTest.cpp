@@ -2,7 +2,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "support/ByteWriter.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"

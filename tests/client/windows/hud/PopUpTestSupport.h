@@ -11,7 +11,7 @@
 #include "client/ui/ICursorHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/net/game/GameConnection.h"
 #include "support/ui/FontTestSupport.h"

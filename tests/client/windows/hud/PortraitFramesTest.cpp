@@ -9,7 +9,7 @@
 #include "client/windows/hud/cMainPelkoWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/hud/cTamerWindow.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "support/net/game/GameTables.h"
 
 #include <climits>

@@ -3,8 +3,8 @@
 #include "client/table/cItemData.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/QuickSlotWindows.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cQuickSlotHolder.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/cQuickSlotHolder.h"
 
 namespace test {
 namespace {

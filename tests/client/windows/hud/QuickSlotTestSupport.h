@@ -10,7 +10,7 @@
 
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/world/cSkillList.h"
+#include "client/world/skills/cSkillList.h"
 
 #include "support/client/FakeCharacters.h"
 

@@ -3,7 +3,7 @@
 #include "ItemTooltipTables.h"
 
 #include "client/table/CsSkillMng_records.h"
-#include "client/world/cSkillList.h"
+#include "client/world/skills/cSkillList.h"
 
 #include "support/client/FakeGameFormulaPlayer.h"
 

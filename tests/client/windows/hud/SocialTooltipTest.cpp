@@ -5,7 +5,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/AdaptPartySystem.h"
 #include "client/table/CsItemMng_records.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <cwchar>
 #include <map>

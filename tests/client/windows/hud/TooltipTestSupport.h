@@ -10,7 +10,7 @@
 #include "client/table/CsPelkoMng.h"
 #include "client/ui/IInterfaceHost.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 
 #include "support/TempDir.h"
 #include "support/ui/FontTestSupport.h"

@@ -4,7 +4,7 @@
 #include "client/ui/ICursorHost.h"
 #include "client/ui/cString.h"
 #include "client/windows/hud/cBGSprite.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/net/game/GameConnection.h"
 
 #include <memory>

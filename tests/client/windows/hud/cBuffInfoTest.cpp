@@ -8,8 +8,8 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cBuffInfo.h"
-#include "client/windows/hud/cMessageBox.h"
-#include "client/world/CTamer.h"
+#include "client/windows/common/cMessageBox.h"
+#include "client/world/characters/CTamer.h"
 #include "support/net/game/GameTables.h"
 
 #include <cwchar>

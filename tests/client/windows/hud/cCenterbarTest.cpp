@@ -4,8 +4,8 @@
 
 #include "client/table/cItemData.h"
 #include "client/ui/cGameInterface.h"
-#include "client/world/CDataMng.h"
-#include "client/world/QuickSlot.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/playerdata/QuickSlot.h"
 
 #include "support/TempDir.h"
 

@@ -6,9 +6,9 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/LineBars.h"
+#include "client/windows/common/LineBars.h"
 #include "client/windows/hud/cJumpBuster.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GameTables.h"
 

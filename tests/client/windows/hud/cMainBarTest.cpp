@@ -6,7 +6,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/hud/cMainBar.h"
-#include "client/windows/hud/cTooltip.h"
+#include "client/windows/common/cTooltip.h"
 #include "support/windows/WindowsTestSupport.h"
 
 #include <cstdint>

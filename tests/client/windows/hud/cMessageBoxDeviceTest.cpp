@@ -1,6 +1,6 @@
 // A message box drawn on the device over a cleared screen and read back: its background texture fills
 // the box, and the title's light strokes show in the strip above the separator.
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"

@@ -5,9 +5,9 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cString.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/hud/cNpcFind.h"
-#include "client/world/CNpc.h"
+#include "client/world/characters/CNpc.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 // A menu drawn on the device near the right edge and read back: its frame stands left of the point, and
 // the selection bar stands behind the hovered item.
-#include "client/windows/hud/cPopUpWindow.h"
+#include "client/windows/common/cPopUpWindow.h"
 
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"

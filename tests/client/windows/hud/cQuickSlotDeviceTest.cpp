@@ -12,7 +12,7 @@
 #include "client/windows/hud/QuickSlotWindows.h"
 #include "client/windows/hud/cCenterbar.h"
 #include "client/windows/hud/cQuickSlot.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/ImageFileWriters.h"
 #include "support/ui/DeviceTestSupport.h"
 #include "support/ui/FontTestSupport.h"

@@ -12,9 +12,9 @@
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cText.h"
 #include "client/windows/hud/cBuffInfo.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CPelko.h"
-#include "client/world/QuickSlot.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/characters/CPelko.h"
+#include "client/world/playerdata/QuickSlot.h"
 #include "client/world/IWorldHost.h"
 
 #include <windows.h>

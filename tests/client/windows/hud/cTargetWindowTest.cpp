@@ -12,9 +12,9 @@
 #include "client/ui/cProgressBar.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/hud/cTargetWindow.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/world/CMonster.h"
-#include "client/world/CPelko.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/world/characters/CMonster.h"
+#include "client/world/characters/CPelko.h"
 
 #include <climits>
 #include <cwchar>

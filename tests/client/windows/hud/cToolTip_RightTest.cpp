@@ -7,12 +7,12 @@
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsMonsterMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
-#include "client/world/CItem.h"
-#include "client/world/CMonster.h"
-#include "client/world/CTamer.h"
-#include "client/world/cCharLabel.h"
-#include "client/world/CharacterPools.h"
-#include "client/windows/hud/cToolTip_Right.h"
+#include "client/world/characters/CItem.h"
+#include "client/world/characters/CMonster.h"
+#include "client/world/characters/CTamer.h"
+#include "client/world/characters/cCharLabel.h"
+#include "client/world/characters/CharacterPools.h"
+#include "client/windows/common/cToolTip_Right.h"
 
 #include <cwchar>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "TooltipTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include "support/ui/DeviceTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/table/cItemData.h"
 #include "client/ui/cPopUp.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltipMng.h"
 
 #include <cwchar>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "client/windows/quest/cQuestFindWay.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include "support/CriticalLogCapture.h"
 

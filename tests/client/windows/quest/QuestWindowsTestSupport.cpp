@@ -9,8 +9,8 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include "support/TableFileWriter.h"
 #include "support/windows/CursorClick.h"

@@ -12,8 +12,8 @@
 #include "client/table/CsQuestMng_records.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
-#include "client/windows/hud/cTooltipMng.h"
-#include "client/world/CDataMng.h"
+#include "client/windows/common/cTooltipMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include "support/TempDir.h"
 #include "support/client/QuestTableFile.h"

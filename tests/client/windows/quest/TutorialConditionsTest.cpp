@@ -7,7 +7,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/windows/quest/tutorial/CTC_Conditions.h"
-#include "client/world/CNpc.h"
+#include "client/world/characters/CNpc.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -11,7 +11,7 @@
 #include "client/windows/quest/tutorial/cIndicatorInfos.h"
 #include "client/windows/quest/tutorial/cTutorialQuest.h"
 #include "client/windows/quest/tutorial/sTraceData.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/quest/cData_Quest.h"
 
 #include <gtest/gtest.h>
 

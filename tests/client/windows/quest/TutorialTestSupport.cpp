@@ -1,8 +1,8 @@
 #include "TutorialTestSupport.h"
 
 #include "client/windows/quest/tutorial/CTutorialContents.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeContentsFactory.h"

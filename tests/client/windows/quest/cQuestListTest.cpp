@@ -8,7 +8,7 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/quest/cQuestProcess.h"
 #include "support/client/FakeStringConverter.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/social/SocialWindows.h"
 #include "client/windows/social/cFriendList.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/client/FakeContentsFactory.h"
 
 namespace test {

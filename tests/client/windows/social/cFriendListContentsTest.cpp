@@ -7,11 +7,11 @@
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
 #include "client/ui/cRadioButton.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cCharLabel.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cCharLabel.h"
 
 #include "support/client/FakeCharacters.h"
 

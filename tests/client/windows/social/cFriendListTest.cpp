@@ -11,10 +11,10 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/MessageBoxActions.h"
+#include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/social/cFriendList.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "support/windows/CursorClick.h"
 #include "support/windows/TestGameWindow.h"
 

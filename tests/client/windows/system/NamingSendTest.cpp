@@ -14,7 +14,7 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cTamerSummon.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cWindow.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
 
 #include <utility>

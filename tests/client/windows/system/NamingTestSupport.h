@@ -17,9 +17,9 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cWindow.h"
-#include "client/world/CDataMng.h"
-#include "client/world/cCharLabel.h"
-#include "client/world/cSkillList.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/cCharLabel.h"
+#include "client/world/skills/cSkillList.h"
 
 #include <memory>
 #include <set>

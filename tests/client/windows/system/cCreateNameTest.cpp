@@ -13,9 +13,9 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInterface.h"
-#include "client/windows/hud/cMessageBox.h"
+#include "client/windows/common/cMessageBox.h"
 #include "client/windows/system/cCreateName.h"
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/sMODEL_GROUP.h"
 
-#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/sequences/NiControllerSequence.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"

@@ -12,9 +12,9 @@
 #include "client/ui/cSprite.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/datatrade/DataTradeRecord.h"
-#include "client/windows/hud/HudRecords.h"
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/HudRecords.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 namespace {
 

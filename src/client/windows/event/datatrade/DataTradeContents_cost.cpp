@@ -3,8 +3,8 @@
 #include "client/windows/event/datatrade/DataTradeContents.h"
 
 #include "client/table/CsPelkoMng.h"
-#include "client/world/CDataMng.h"
-#include "client/windows/hud/HudRecords.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/windows/common/HudRecords.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "base/CsLogFile.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/windows/event/datatrade/DataTradeRecord.h"
-#include "client/world/CDataMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 #include <array>
 #include <cstring>

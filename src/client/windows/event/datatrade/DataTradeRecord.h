@@ -12,7 +12,7 @@
 //     so that the second array's entries 0, 1, 2 and 4 are the four enchant values at 93, 95, 97 and 101.
 // A tactics slot number (1..6, as the pages and the wire carry it) names record number - 1.
 
-#include "client/world/sCHAR_INFO.h"
+#include "client/world/playerdata/sCHAR_INFO.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "client/windows/event/datatrade/DataTradeTooltip.h"
 
-#include "client/windows/hud/cTooltip.h"
-#include "client/windows/hud/cTooltipMng.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 namespace data_trade {
 

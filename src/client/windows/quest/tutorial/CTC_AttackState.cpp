@@ -1,8 +1,8 @@
 #include "client/windows/quest/tutorial/CTC_Conditions.h"
 
 #include "client/object/CsC_AvObject.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CPelkoUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CPelkoUser.h"
 #include "client/world/IWorldHost.h"
 
 void CTC_AttackState::Init(const int32_t* pFirst, const int32_t* pSecond)

@@ -3,8 +3,8 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/formula/GameFormula.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 CTC_MovePosition::~CTC_MovePosition()
 {

@@ -3,9 +3,9 @@
 #include "client/object/CsC_AvObject.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/cQuestArrow.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CNpc.h"
-#include "client/world/CNpcMng.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CNpc.h"
+#include "client/world/characters/CNpcMng.h"
 
 CTC_TargetTrace::~CTC_TargetTrace()
 {

@@ -10,12 +10,12 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/quest/tutorial/cIndicatorInfos.h"
 #include "client/windows/quest/tutorial/cTutorialQuest.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CMoveControl.h"
-#include "client/world/CTamerUser.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CMoveControl.h"
+#include "client/world/characters/CTamerUser.h"
 #include "client/table/CsQuestMng.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/quest/cData_Quest.h"
 
 namespace {
 

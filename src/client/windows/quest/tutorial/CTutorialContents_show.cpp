@@ -11,10 +11,10 @@
 #include "client/windows/quest/tutorial/cIndicatorInfos.h"
 #include "client/windows/quest/tutorial/cTutorialQuest.h"
 #include "client/windows/quest/tutorial/sTraceData.h"
-#include "client/world/CCharMng.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/cData_Quest.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/quest/cData_Quest.h"
 
 #include <string>
 

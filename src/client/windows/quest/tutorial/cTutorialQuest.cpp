@@ -4,11 +4,11 @@
 #include "client/table/CsQuestMng_records.h"
 #include "client/windows/quest/tutorial/CTC_Conditions.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
-#include "client/world/CDataMng.h"
-#include "client/world/CNpcMng.h"
-#include "client/world/QuestFields.h"
-#include "client/world/cData_Quest.h"
-#include "client/world/cQuestProcess.h"
+#include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpcMng.h"
+#include "client/world/quest/QuestFields.h"
+#include "client/world/quest/cData_Quest.h"
+#include "client/world/quest/cQuestProcess.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,0 @@
-#include "client/world/CKestCenterContents.h"
-
-#include "client/shell/contents/eContentsID.h"
-
-int CKestCenterContents::GetContentsID() const
-{
-    return CONTENTS_KEST_CENTER;
-}

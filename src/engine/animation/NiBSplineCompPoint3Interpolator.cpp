@@ -1,7 +1,0 @@
-#include "engine/animation/NiBSplineCompPoint3Interpolator.h"
-
-#include "engine/animation/NiTBSplineCompInterpolator_impl.h"
-
-template class NiTBSplineCompInterpolator<NiBSplineCompPoint3Interpolator, NiBSplinePoint3Interpolator>;
-
-NI_IMPLEMENT_RTTI(NiBSplineCompPoint3Interpolator, NiBSplinePoint3Interpolator);
