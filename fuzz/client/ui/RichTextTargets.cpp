@@ -29,6 +29,7 @@
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
+#include "support/TrueTypeFontWriter.h"
 #include "support/client/FakeUiHost.h"
 #include "support/client/FakeRichTextHost.h"
 #include "support/engine/TestRenderer.h"
@@ -268,6 +269,23 @@ std::vector<Bytes> FontSeeds()
     return {Bytes(gothic.begin(), gothic.end()), Bytes(latin.begin(), latin.end())};
 }
 
+// Faces the writer makes out of all proportion, where the made texts once grew without bound: a probe
+// glyph reaching thirty ems below the baseline, and a glyph advancing sixty ems.
+std::vector<Bytes> FontRegressions()
+{
+    using Writer = test::TrueTypeFontWriter;
+    std::vector<Bytes> regressions;
+    for (const bool deep : {true, false}) {
+        Writer writer({"Broken", "Regular", 1024, 896, -256});
+        writer.Glyph(U'A', deep ? 512 : 60 * 1024, {Writer::Box(32, 0, 480, 704)});
+        writer.Glyph(U'b', 512, {Writer::Box(32, 0, 480, 896)});
+        writer.Glyph(U'g', 512, {Writer::Box(32, deep ? -30 * 1024 : -256, 480, 512)});
+        const std::string bytes = writer.Bytes();
+        regressions.emplace_back(bytes.begin(), bytes.end());
+    }
+    return regressions;
+}
+
 bool RunFont(const Bytes& input)
 {
     const std::string path =
@@ -321,6 +339,7 @@ int main(int argc, char** argv)
     font.name = "font";
     font.what = "TrueType font files: made into the UI's eleven sizes, texts measured, laid out, drawn and freed";
     font.makeSeeds = FontSeeds;
+    font.makeRegressions = FontRegressions;
     font.run = RunFont;
     font.setUp = SetUpWorld;
     font.tearDown = TearDownWorld;
