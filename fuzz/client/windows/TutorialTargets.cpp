@@ -53,6 +53,21 @@ std::vector<Bytes> IndicatorSeeds()
     };
 }
 
+// Conditions nested deeper than any document needs: the reader and the parser under it recurse per
+// level.
+std::vector<Bytes> IndicatorRegressions()
+{
+    std::string nested;
+    constexpr int kDepth = 60000;
+    for (int i = 0; i < kDepth; ++i) {
+        nested += "<Condition Type=\"Map\" TargetMapIDX=\"3\">";
+    }
+    for (int i = 0; i < kDepth; ++i) {
+        nested += "</Condition>";
+    }
+    return {Document("<Quest ID=\"7\"><Befor><Trace idx=\"0\">" + nested + "</Trace></Befor></Quest>")};
+}
+
 std::unique_ptr<test::TempDir> g_folder;
 std::unique_ptr<test::ScopedCurrentDirectory> g_inFolder;
 
@@ -102,6 +117,7 @@ int main(int argc, char** argv)
     indicator.name = "tutorial-indicator";
     indicator.what = "the tutorial indicator file: read into the indicator set, every step and condition walked";
     indicator.makeSeeds = IndicatorSeeds;
+    indicator.makeRegressions = IndicatorRegressions;
     indicator.run = RunIndicator;
     indicator.setUp = [] {
         // The steps are engine objects: they come from the engine's allocator.
