@@ -272,6 +272,22 @@ bool Run(const Bytes& input)
     return taken;
 }
 
+// A chat layout nested far deeper than its reader takes (the parser once ran out of stack on it).
+std::vector<Bytes> Regressions()
+{
+    size_t option = 0;
+    while (kFiles[option].load != LoadOptionFile) {
+        ++option;
+    }
+    std::string text = "<?xml version=\"1.0\" ?><OPTION_UI><CHAT>";
+    for (int i = 0; i < 50000; ++i) {
+        text += "<MAIN>";
+    }
+    Bytes input(text.begin(), text.end());
+    input.insert(input.begin(), static_cast<uint8_t>(option));
+    return {input};
+}
+
 } // namespace
 
 fuzz::Target CharacterSettingsTarget()
@@ -281,6 +297,7 @@ fuzz::Target CharacterSettingsTarget()
     target.what = "an account's and its characters' settings files (the first byte picks the file): read, used, "
                   "saved and read back";
     target.makeSeeds = Seeds;
+    target.makeRegressions = Regressions;
     target.run = Run;
     return target;
 }
