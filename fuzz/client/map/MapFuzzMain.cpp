@@ -25,7 +25,6 @@
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapGlobals.h"
 #include "client/map/sUSER_PROP.h"
-#include "client/network/GameRules.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsMapRegionMng.h"
 #include "engine/animation/NiAnimationLibrary.h"
@@ -40,6 +39,7 @@
 #include "support/engine/TestShaderRegistry.h"
 #include "support/map/MoveGridWriter.h"
 #include "support/map/TestMapBuilder.h"
+#include "support/net/game/FixedServerClock.h"
 
 #include <cstring>
 #include <cwchar>
@@ -57,11 +57,6 @@ constexpr const char* kSkyPath = "Data\\Sky\\Sky.nif";
 constexpr const char* kModelPath = "Map\\Box.nif";
 constexpr const char* kPropModelPath = "Map\\Prop.nif";
 
-class FixedServerClock : public net::IGameServerClock {
-public:
-    int32_t GetTime() override { return 12345; }
-};
-
 // What every target runs in: the engine as the world engine's tests start it, a temporary current
 // folder with the map list and region table, the recording renderer and the shader constants the world
 // engine writes.
@@ -75,8 +70,7 @@ struct World {
     CsMapRegionMng regions;
     CsMapListMng* savedList = nullptr;
     CsMapRegionMng* savedRegions = nullptr;
-    FixedServerClock clock;
-    net::IGameServerClock* savedClock = nullptr;
+    std::unique_ptr<test::FixedServerClock> clock;
     CsGBTerrainMng manager;
 };
 
@@ -152,7 +146,7 @@ void SetUpWorld()
     g_world->savedRegions = g_pMapRegionMng;
     g_pMapListMng = &g_world->list;
     g_pMapRegionMng = &g_world->regions;
-    g_world->savedClock = net::SetGameServerClock(&g_world->clock);
+    g_world->clock = std::make_unique<test::FixedServerClock>(12345);
     WriteModels();
     g_world->manager.Init(g_world->renderer, 8, false, true);
     g_world->manager.ResetTerrainRoot();
@@ -163,7 +157,7 @@ void TearDownWorld()
     g_world->manager.Shutdown();
     g_bMapChanged = false;
     g_nLoadMode = 0;
-    net::SetGameServerClock(g_world->savedClock);
+    g_world->clock.reset();
     g_pMapListMng = g_world->savedList;
     g_pMapRegionMng = g_world->savedRegions;
     g_world->constants.reset();
