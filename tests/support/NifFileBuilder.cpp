@@ -91,4 +91,74 @@ void GeometryDataFields::Write(NifBytes& out, uint32_t version) const
     }
 }
 
+namespace {
+
+void WriteLinks(NifBytes& out, const std::vector<uint32_t>& links)
+{
+    out.U32(static_cast<uint32_t>(links.size()));
+    for (uint32_t link : links) {
+        out.U32(link);
+    }
+}
+
+// Name, extra-data links (none) and the first controller.
+void WriteObjectNETPart(NifBytes& out, uint32_t name, uint32_t controller)
+{
+    out.U32(name).U32(0).U32(controller);
+}
+
+} // namespace
+
+void AVObjectFields::Write(NifBytes& out) const
+{
+    WriteObjectNETPart(out, name, controller);
+    out.U16(flags);
+    for (float f : translate) {
+        out.F32(f);
+    }
+    for (float f : rotate) {
+        out.F32(f);
+    }
+    out.F32(scale);
+    WriteLinks(out, properties);
+    out.U32(collision);
+}
+
+void NodeFields::Write(NifBytes& out) const
+{
+    object.Write(out);
+    WriteLinks(out, children);
+    WriteLinks(out, effects);
+}
+
+void WriteGeometryPart(NifBytes& out, uint32_t dataLink, uint32_t skinLink)
+{
+    out.U32(dataLink).U32(skinLink);
+    out.U32(0);          // material records
+    out.U32(kNullLink);  // active material: none
+    out.U8(1);           // the default material needs an update
+}
+
+void TriShapeFields::Write(NifBytes& out) const
+{
+    out.U16(triangles);
+    out.U32(static_cast<uint32_t>(list.size()));
+    out.U8(list.empty() ? 0 : 1);
+    for (uint16_t index : list) {
+        out.U16(index);
+    }
+    out.U16(static_cast<uint16_t>(sharing.size()));
+    for (const std::vector<uint16_t>& group : sharing) {
+        out.U16(static_cast<uint16_t>(group.size()));
+        for (uint16_t index : group) {
+            out.U16(index);
+        }
+    }
+}
+
+void TimeControllerFields::Write(NifBytes& out) const
+{
+    out.U32(next).U16(flags).F32(frequency).F32(phase).F32(lowKeyTime).F32(highKeyTime).U32(target);
+}
+
 } // namespace test

@@ -94,6 +94,60 @@ struct GeometryDataFields {
     void Write(NifBytes& out, uint32_t version) const;
 };
 
+// The null link of the format: no object.
+constexpr uint32_t kNullLink = 0xFFFFFFFF;
+
+// The block parts below are written in the layout of the current versions (20.2.0.7 and later):
+// names are string-table indices, geometry carries material records.
+
+// The NiObjectNET and NiAVObject parts of a block: no extra data.
+struct AVObjectFields {
+    uint32_t name = kNullLink;        // string-table index
+    uint32_t controller = kNullLink;  // first controller
+    uint16_t flags = 0x0010;
+    float translate[3] = {0.0f, 0.0f, 0.0f};
+    float rotate[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};  // row by row
+    float scale = 1.0f;
+    std::vector<uint32_t> properties;  // links
+    uint32_t collision = kNullLink;
+
+    void Write(NifBytes& out) const;
+};
+
+// An NiNode block: the NiAVObject part, the child links (null links for holes) and the effect links.
+struct NodeFields {
+    AVObjectFields object;
+    std::vector<uint32_t> children;
+    std::vector<uint32_t> effects;
+
+    void Write(NifBytes& out) const;
+};
+
+// The NiGeometry part after the NiAVObject part: data and skin links, no material records.
+void WriteGeometryPart(NifBytes& out, uint32_t dataLink, uint32_t skinLink = kNullLink);
+
+// The NiTriBasedGeomData and NiTriShapeData fields after a NiGeometryData part.
+struct TriShapeFields {
+    uint16_t triangles = 0;
+    std::vector<uint16_t> list;                    // written (with its flag) when not empty
+    std::vector<std::vector<uint16_t>> sharing;    // normal-sharing groups
+
+    void Write(NifBytes& out) const;
+};
+
+// The NiTimeController part that begins a controller block.
+struct TimeControllerFields {
+    uint32_t next = kNullLink;
+    uint16_t flags = 0x0008;
+    float frequency = 1.0f;
+    float phase = 0.0f;
+    float lowKeyTime = 0.0f;
+    float highKeyTime = 0.0f;
+    uint32_t target = kNullLink;
+
+    void Write(NifBytes& out) const;
+};
+
 // A file of one block of `type` (written by `write`) as its top object.
 template <class F>
 std::vector<uint8_t> OneBlockFile(uint32_t version, const std::string& type, F&& write,

@@ -16,6 +16,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsWorldMapMng.h"
+#include "client/ui/cGameInterface.h"
 #include "client/world/CNpcMng.h"
 
 #include "engine/main/object/NiSharedString.h"
@@ -102,6 +103,7 @@ protected:
         if (m_pLoading != nullptr)
             m_pLoading->RemoveObserver(&m_kProgress);
         m_pLoading.reset();
+        cGameInterface::DestroyGameIF(); // the world's window manager the loading screen's first step made
         app_test::RemoveLobbyHost();
         g_pInGameMng = nullptr;
         ReleaseNpcMng();

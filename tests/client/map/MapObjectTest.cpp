@@ -31,6 +31,7 @@
 #include "pack/PackArchives.h"
 #include "platform/pathfinding/GroundFormat.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/NifFileBuilder.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 
@@ -768,6 +769,42 @@ TEST(CsNiNode, ClonesAndStreamsAsItsOwnClass)
     NiPointer<NiObject> spCopy = spNode->StreamCopy();
     EXPECT_NE(NiTypeCastTo<CsNiNode>(spCopy), nullptr);
     EXPECT_TRUE(spNode->IsEqualTo(spCopy));
+    NifStream::UnregisterStreamableClass("CsNiNode");
+}
+
+// A map root made by hand after the format's node layout: the class name alone makes it a CsNiNode.
+TEST(CsNiNode, AHandMadeBlockLoadsAsTheMapsNodeClassWithItsChild)
+{
+    RegisterCsNiNode();
+    test::NifFileSpec kSpec;
+    kSpec.types = { "CsNiNode", "NiNode" };
+    kSpec.strings = { "map", "leaf" };
+    test::NodeFields kRoot;
+    kRoot.object.name = 0;
+    kRoot.object.translate[2] = 7.0f;
+    kRoot.children = { 1, test::kNullLink };
+    test::NifBytes kRootBlock = kSpec.NewBlock();
+    kRoot.Write(kRootBlock);
+    kSpec.AddBlock(0, kRootBlock);
+    test::NodeFields kLeaf;
+    kLeaf.object.name = 1;
+    test::NifBytes kLeafBlock = kSpec.NewBlock();
+    kLeaf.Write(kLeafBlock);
+    kSpec.AddBlock(1, kLeafBlock);
+    kSpec.tops = { 0 };
+    const std::vector<uint8_t> kBytes = test::BuildNif(kSpec);
+
+    NifStream kStream;
+    ASSERT_TRUE(kStream.LoadBuffer(kBytes.data(), static_cast<uint32_t>(kBytes.size()))) << kStream.GetLastErrorText();
+    auto* pRoot = NiTypeCastTo<CsNiNode>(kStream.GetTopObjectAt(0));
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_STREQ(pRoot->GetName().CStr(), "map");
+    EXPECT_EQ(pRoot->GetTranslate().z, 7.0f);
+    EXPECT_EQ(pRoot->GetTerrainNode(), nullptr);
+    ASSERT_EQ(pRoot->GetArrayCount(), 2u) << "the hole is kept";
+    ASSERT_NE(pRoot->GetAt(0), nullptr);
+    EXPECT_STREQ(pRoot->GetAt(0)->GetName().CStr(), "leaf");
+    EXPECT_EQ(pRoot->GetAt(1), nullptr);
     NifStream::UnregisterStreamableClass("CsNiNode");
 }
 

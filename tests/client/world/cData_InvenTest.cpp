@@ -8,10 +8,12 @@
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakePelkoTalk.h"
 #include "support/net/game/FixedServerClock.h"
+#include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -113,6 +115,132 @@ TEST_F(InvenTest, AStackSizeBelowOnePlacesOneUnitPerSlot)
     EXPECT_EQ(CountAt(0), 1u);
     EXPECT_EQ(CountAt(2), 1u);
     EXPECT_FALSE(m_kInven.HasItem(3));
+}
+
+// The use period a new record is given, by the item's time kind: the table's minutes in seconds, none
+// for kinds 0 and 4, an end on the server clock for kinds 1-3; left as received while a trade (77),
+// personal store (56) or consignment storage (76) window exists.
+TEST_F(InvenTest, ANewRecordsUsePeriodFollowsTheItemsTimeKind)
+{
+    constexpr int32_t kNow = 100000;
+    constexpr int kNoWindow = 0;
+    struct sCASE
+    {
+        const char* szWhat;
+        uint8_t nTimeKind;
+        int32_t nMinutes;
+        bool bFirstUse;    // the period starts with the first use
+        int32_t nReceived; // the record's use period before it is placed
+        int nWindow;
+        int32_t nExpected;
+    };
+    const sCASE kCases[] = {
+        {"kind 0: none", 0, 30, false, 0, kNoWindow, -1},
+        {"kind 4: none", 4, 30, false, 0, kNoWindow, -1},
+        {"kind 1: minutes on the server clock", 1, 30, false, 0, kNoWindow, kNow + 1800},
+        {"kind 2: minutes on the server clock", 2, 30, false, 0, kNoWindow, kNow + 1800},
+        {"kind 3: minutes on the server clock", 3, 30, false, 0, kNoWindow, kNow + 1800},
+        {"kind 1: a received period gives way to the table's", 1, 30, false, 777, kNoWindow, kNow + 1800},
+        {"kind 1 without minutes: 0 is not moved", 1, 0, false, 0, kNoWindow, 0},
+        {"kind 5: the table's minutes, not moved", 5, 30, false, 0, kNoWindow, 1800},
+        {"kind 9: the table's minutes, not moved", 9, 2, false, 777, kNoWindow, 120},
+        {"kind 1, first use: not started, not moved", 1, 30, true, 0, kNoWindow, cItemData::kPeriodNotStarted},
+        {"kind 5, first use: not started", 5, 30, true, 777, kNoWindow, cItemData::kPeriodNotStarted},
+        {"kind 0, first use: none all the same", 0, 30, true, 0, kNoWindow, -1},
+        {"kind 4, first use: none all the same", 4, 30, true, 0, kNoWindow, -1},
+        {"kind 1 beside a trade window: as received", 1, 30, false, 777, 77, 777},
+        {"kind 0 beside a personal store window: as received", 0, 30, false, 777, 56, 777},
+        {"kind 3 beside a consignment storage window: as received", 3, 30, false, 777, 76, 777},
+        {"kind 1, first use, beside a trade window: not started", 1, 30, true, 777, 77, cItemData::kPeriodNotStarted},
+    };
+    constexpr uint32_t kFirstID = 600;
+    std::vector<CsItemMng::sINFO> kRecords;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        CsItemMng::sINFO kInfo = tamer_test::ItemRecord(kFirstID + static_cast<uint32_t>(i), 99, 5101);
+        kInfo.nTimeKind = kCases[i].nTimeKind;
+        kInfo.nUsePeriodMinutes = kCases[i].nMinutes;
+        kInfo.nStartsOnFirstUse = kCases[i].bFirstUse ? 1 : 0;
+        kRecords.push_back(kInfo);
+    }
+    tamer_test::ItemTable kTable{tamer_test::ItemTable::sRECORDS{kRecords}};
+    test::PlainWindowManager<77, 56, 76> kWindows;
+    test::FixedServerClock kClock(kNow);
+
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const sCASE& kCase = kCases[i];
+        m_kInven.Clear();
+        if (kCase.nWindow != kNoWindow) {
+            ASSERT_NE(kWindows.Manager().OpenWindow(kCase.nWindow), nullptr) << kCase.szWhat;
+        }
+        cItemData kNew = Stack(kFirstID + static_cast<uint32_t>(i), 1);
+        kNew.m_nUsePeriod = kCase.nReceived;
+        EXPECT_EQ(m_kInven.InitItem(&kNew, 0), 0u) << kCase.szWhat;
+        EXPECT_EQ(m_kInven.GetSlot(0)->m_nUsePeriod, kCase.nExpected) << kCase.szWhat;
+        if (kCase.nWindow != kNoWindow)
+            kWindows.Manager().CloseWindow(kCase.nWindow);
+    }
+}
+
+TEST_F(InvenTest, WithoutAGameClientTheServerTimeAddedIsZero)
+{
+    CsItemMng::sINFO kInfo = tamer_test::ItemRecord(kHerb, 99, 5101);
+    kInfo.nTimeKind = 2;
+    kInfo.nUsePeriodMinutes = 7;
+    tamer_test::ItemTable kTable{tamer_test::ItemTable::sRECORDS{{kInfo}}};
+    const cItemData kNew = Stack(kHerb, 1);
+    EXPECT_EQ(m_kInven.InitItem(&kNew, 0), 0u);
+    EXPECT_EQ(m_kInven.GetSlot(0)->m_nUsePeriod, 420);
+}
+
+// MakeItem's record: count 1, renewal 1, the end time given, and the rate: 100, the table's minimum when
+// minimum and maximum agree, 0 for item types 120-127 and 28-30.
+TEST_F(InvenTest, AMadeItemsRateFollowsTheTablesRateRangeAndItsType)
+{
+    struct sCASE
+    {
+        int32_t nType; // item type (class)
+        uint8_t nRateMin;
+        uint8_t nRateMax;
+        uint8_t nExpected;
+    };
+    const sCASE kCases[] = {
+        {51, 50, 90, 100}, {51, 70, 70, 70}, {51, 0, 0, 0},    {51, 90, 50, 100},
+        {119, 50, 90, 100}, {120, 50, 90, 0}, {123, 70, 70, 0}, {127, 50, 90, 0}, {128, 50, 90, 100},
+        {27, 50, 90, 100},  {28, 50, 90, 0},  {29, 70, 70, 0},  {30, 50, 90, 0},  {31, 70, 70, 70},
+    };
+    constexpr uint32_t kFirstID = 700;
+    std::vector<CsItemMng::sINFO> kRecords;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        CsItemMng::sINFO kInfo = Item(kFirstID + static_cast<uint32_t>(i), 99, kCases[i].nType * 100 + 1);
+        kInfo.nRateMin = kCases[i].nRateMin;
+        kInfo.nRateMax = kCases[i].nRateMax;
+        kRecords.push_back(kInfo);
+    }
+    tamer_test::ItemTable kTable{tamer_test::ItemTable::sRECORDS{kRecords}};
+
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const sCASE& kCase = kCases[i];
+        m_kInven.Clear();
+        const uint32_t nID = kFirstID + static_cast<uint32_t>(i);
+        EXPECT_EQ(m_kInven.MakeItem(nID, 2, 0), 0u);
+        const cItemData& kSlot = *m_kInven.GetSlot(0);
+        EXPECT_EQ(kSlot.GetId(), nID);
+        EXPECT_EQ(kSlot.m_nRate, kCase.nExpected)
+            << "type " << kCase.nType << ", rate " << int{kCase.nRateMin} << "-" << int{kCase.nRateMax};
+    }
+}
+
+TEST_F(InvenTest, AMadeItemCarriesTheEndTimeAndOneRenewalAndAnUnknownIdPlacesNothing)
+{
+    EXPECT_EQ(m_kInven.MakeItem(kHerb, 3, 2000000000), 0u);
+    const cItemData& kSlot = *m_kInven.GetSlot(0);
+    EXPECT_EQ(kSlot.GetCount(), 3u);
+    EXPECT_EQ(kSlot.m_nRenewal, 1);
+    EXPECT_EQ(kSlot.m_nEndTime, 2000000000);
+    EXPECT_EQ(kSlot.m_nBound, 0);
+
+    EXPECT_EQ(m_kInven.MakeItem(9999, 3, 0), 0u) << "an id the table lacks answers 0";
+    EXPECT_EQ(m_kInven.CountEmptySlots(), 20);
 }
 
 TEST_F(InvenTest, QueriesOnOneInventory)

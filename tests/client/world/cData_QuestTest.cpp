@@ -3,11 +3,15 @@
 #include "client/world/CDataMng.h"
 #include "client/world/CNpc.h"
 #include "client/world/QuestFields.h"
+#include "client/world/QuestWindows.h"
+#include "client/world/cData_MapOpen.h"
 #include "client/world/cData_Quest.h"
 #include "client/world/cData_QuestList.h"
 #include "client/world/cQuestProcess.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/network/port/WindowTypes.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/table/CsItemMng_records.h"
@@ -15,12 +19,15 @@
 #include "QuestTestSupport.h"
 #include "TamerTestSupport.h"
 #include "support/net/game/GameConnection.h"
+#include "support/ui/PlainWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,7 +53,16 @@ enum eQUEST : uint32_t {
     Q_STALE = 105,     // dropped at login
     Q_OTHER_NPC = 106, // on offer at the far NPC
     Q_DAILY = 107,     // type 2, at the far NPC
+    Q_TALK = 110,      // given by the far NPC: talk to the near one
+    Q_COUNTDOWN = 111, // hands out the countdown item, asks for herbs
+    Q_REWARDS = 112,
+    Q_GUARDED_6 = 113, // types 6, 8 and 3 asking for tamer level 99
+    Q_GUARDED_8 = 114,
+    Q_GUARDED_3 = 115,
+    Q_LEVEL_AND_TYPE = 116, // kinds 9 and 10
+    Q_BUTTON_FIRST = 120,   // 120-125: the giver and turn-in kinds of the quest button
 };
+constexpr int32_t kPartnerType = 4242;
 
 sQUEST Items()
 {
@@ -90,9 +106,98 @@ sQUEST ByNpc(uint32_t nID, int32_t nType, uint32_t nNpc)
     return k;
 }
 
+sQUEST Talk()
+{
+    sQUEST k = ByNpc(Q_TALK, 0, kNpcFar);
+    k.kTalk = L"you found me";
+    k.kProgress = L"go and see my friend";
+    k.kConditions = { { 4, static_cast<int32_t>(kNpcNear), 1, 0, 0, 0 } };
+    return k;
+}
+
+sQUEST Countdown()
+{
+    sQUEST k = Items();
+    k.nID = Q_COUNTDOWN;
+    k.kSupply = { { 0, static_cast<int32_t>(kTimer), 1 } };
+    return k;
+}
+
+sQUEST Rewards()
+{
+    sQUEST k;
+    k.nID = Q_REWARDS;
+    k.nGiverKind = 1;
+    k.nTurnIn = 2;
+    k.kConditions = { { 0, 0, 1, 0, 0, 0 } };
+    k.kRewards = { { 0, 0, 1500, 0 },
+                   { 0, 1, 999, 0 },
+                   { 0, 2, static_cast<int32_t>(kReward), 1 },
+                   { 0, 2, static_cast<int32_t>(kHerb), 3 },
+                   { 0, 0, 2500, 0 } };
+    return k;
+}
+
+sQUEST Guarded(uint32_t nID, int32_t nType)
+{
+    sQUEST k;
+    k.nID = nID;
+    k.nType = nType;
+    k.nGiverKind = 1;
+    k.nTurnIn = 2;
+    k.kPre = { { 1, 99, 0 } };
+    k.kConditions = { { 0, 0, 1, 0, 0, 0 } };
+    return k;
+}
+
+sQUEST LevelAndType()
+{
+    sQUEST k;
+    k.nID = Q_LEVEL_AND_TYPE;
+    k.nGiverKind = 1;
+    k.nTurnIn = 2;
+    k.kConditions = { { 9, 25, 1, 0, 0, 0 }, { 10, kPartnerType, 1, 0, 0, 0 } };
+    return k;
+}
+
+// The quest button's six cases: giver kind (0 an NPC, 1 none) by turn-in kind (giver, second NPC, anywhere).
+sQUEST ButtonCase(int32_t nGiverKind, int32_t nTurnIn)
+{
+    sQUEST k;
+    k.nID = Q_BUTTON_FIRST + static_cast<uint32_t>(nGiverKind * 3 + nTurnIn);
+    k.nGiverKind = nGiverKind;
+    k.nGiverNpc = nGiverKind == 0 ? static_cast<int32_t>(kNpcFar) : 0;
+    k.nTurnIn = nTurnIn;
+    k.nSecondNpc = static_cast<int32_t>(kNpcFar);
+    k.kTitle = L"button case";
+    k.kConditions = { { 0, 0, 1, 0, 0, 0 } };
+    return k;
+}
+
+std::vector<sQUEST> MoreQuests()
+{
+    std::vector<sQUEST> k = { Talk(), Countdown(), Rewards(), Guarded(Q_GUARDED_6, 6), Guarded(Q_GUARDED_8, 8),
+                              Guarded(Q_GUARDED_3, 3), LevelAndType() };
+    for (int32_t nGiver = 0; nGiver < 2; ++nGiver)
+        for (int32_t nTurnIn = 0; nTurnIn < 3; ++nTurnIn)
+            k.push_back(ButtonCase(nGiver, nTurnIn));
+    return k;
+}
+
+std::vector<sQUEST> AllQuests(std::vector<sQUEST> kFirst, std::vector<sQUEST> kMore)
+{
+    for (sQUEST& kQuest : kMore)
+        kFirst.push_back(std::move(kQuest));
+    return kFirst;
+}
+
 class QuestDataTest : public test::ReadyGameConnectionTest
 {
 protected:
+    QuestDataTest() : QuestDataTest(std::vector<sQUEST>{}) {}
+    // With further quests in the table.
+    explicit QuestDataTest(std::vector<sQUEST> kMore) : m_kMore(std::move(kMore)) {}
+
     void SetUp() override
     {
         test::ReadyGameConnectionTest::SetUp();
@@ -129,14 +234,15 @@ protected:
     void Hold(int32_t nSlot, uint32_t nItemID, uint32_t nCount) { m_kInven.SetSlot(nSlot, tamer_test::ItemStack(nItemID, nCount)); }
     uint8_t Counter(uint32_t nQuestID, int nIndex) { return m_kQuest.FindActiveSlot(static_cast<int32_t>(nQuestID))->anCondition[nIndex]; }
 
+    std::vector<sQUEST> m_kMore;
     tamer_test::ItemTable kItems{ tamer_test::ItemTable::sRECORDS{ {
         tamer_test::ItemRecord(kHerb, 99, 5101), tamer_test::ItemRecord(kToken, 99, 5101),
         [] { CsItemMng::sINFO k = tamer_test::ItemRecord(kTimer, 1, 17301); k.nTimeKind = 3; return k; }(),
         tamer_test::ItemRecord(kReward, 99, 5101) } } };
-    quest_test::ScopedQuestTable kQuests{ { Items(), Supply(), UseOnNpc(), ByNpc(Q_REPEAT, 4, kNpcNear),
+    quest_test::ScopedQuestTable kQuests{ AllQuests({ Items(), Supply(), UseOnNpc(), ByNpc(Q_REPEAT, 4, kNpcNear),
                                             ByNpc(Q_MENTOR, 0, kNpcNear), ByNpc(Q_OTHER_NPC, 0, kNpcFar), ByNpc(Q_DAILY, 2, kNpcFar),
                                             [] { sQUEST k = ByNpc(Q_COUNTED, 7, kNpcNear); k.kConditions.push_back({ 0, 0, 2, 0, 0, 0 }); return k; }(),
-                                            [] { sQUEST k = Items(); k.nID = Q_STALE; k.bDropAtLogin = true; return k; }() } };
+                                            [] { sQUEST k = Items(); k.nID = Q_STALE; k.bDropAtLogin = true; return k; }() }, m_kMore) };
     quest_test::ScopedNpcs kNpcs{ { { kNpcNear, 400.0f }, { kNpcFar, 600.0f } } };
     test::FakeWorldHost kHooks;
     test::FakePelkoTalk kSpeech; // what the partner says, unless the game connection's ports stand in
@@ -371,6 +477,288 @@ TEST_F(QuestDataTest, TheRepeatableResetListsCompletedTypeTwoQuestsAgain)
     ports->windows.talks.clear();
     m_kQuest.ResetRepeatables();
     EXPECT_TRUE(ports->windows.talks.empty()) << "nothing reset, nothing said";
+}
+
+// A tamer that keeps the effects put on it.
+class EffectTamer : public quest_test::LevelCharacter
+{
+public:
+    EffectTamer() : LevelCharacter(13, 1, kTamerLevel) {}
+    bool AddEffect(const char* szFile, float fScale, uint32_t, bool) override
+    {
+        kEffects.emplace_back(szFile, fScale);
+        return true;
+    }
+    std::vector<std::pair<std::string, float>> kEffects;
+};
+
+// The fixture with the quests of the talk, countdown, reward, precondition and quest-button cases.
+class QuestEventTest : public QuestDataTest
+{
+protected:
+    QuestEventTest() : QuestDataTest(MoreQuests()) {}
+
+    bool Said(int32_t nTalkID, int32_t nQuestID) const
+    {
+        for (const test::FakePelkoTalk::sTALK& kTalk : ports->windows.talks)
+            if (kTalk.nTalkID == nTalkID && kTalk.kContext.nQuestID == nQuestID)
+                return true;
+        return false;
+    }
+    bool Called(const std::string& kLine) const
+    {
+        return std::find(kHooks.kCalls.begin(), kHooks.kCalls.end(), kLine) != kHooks.kCalls.end();
+    }
+
+    EffectTamer kShining; // stands in for the player's tamer where a test says so
+};
+
+TEST_F(QuestEventTest, TalkingToTheNpcOfATalkConditionAdvancesItAndAnswersTheTalkText)
+{
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_TALK)));
+    ExpectNext(protocol::TypeQuestTaken, PayloadBuilder().U16(Q_TALK).Data());
+    CNpc* pNear = kNpcs.kManager.GetNpc(kNpcNear);
+    ASSERT_NE(pNear, nullptr);
+    pNear->SetQuestTalk(true);
+    printed->kPrinted.clear();
+    kHooks.kQuestRefreshes.clear();
+
+    const wchar_t* szText = m_kQuest.OnTalkToNpc(kNpcNear);
+    ASSERT_NE(szText, nullptr);
+    EXPECT_EQ(std::wstring(szText), L"you found me") << "the talk text of the quest advanced";
+    ExpectNext(protocol::TypeQuestProgress, PayloadBuilder().U16(Q_TALK).U8(0).U8(1).Data());
+    EXPECT_EQ(Counter(Q_TALK, 0), 1);
+    EXPECT_EQ(Process(Q_TALK)->listCondition[0].nProgress, 1);
+    EXPECT_EQ(Process(Q_TALK)->bAllDone, 1);
+    EXPECT_FALSE(pNear->IsQuestTalk()) << "the NPC's quest-talk flag is cleared";
+    EXPECT_EQ(printed->kPrinted, std::vector<int>{ 14005 }) << "done: the completion message";
+    EXPECT_TRUE(Said(14005, Q_TALK));
+    EXPECT_FALSE(kHooks.kQuestRefreshes.empty()) << "the quest windows are refreshed";
+
+    EXPECT_EQ(m_kQuest.OnTalkToNpc(kNpcNear), nullptr) << "a finished condition; the near NPC gave nothing";
+    ExpectNothingBeforeMarker();
+    const wchar_t* szProgress = m_kQuest.OnTalkToNpc(kNpcFar);
+    ASSERT_NE(szProgress, nullptr);
+    EXPECT_EQ(std::wstring(szProgress), L"go and see my friend") << "the giver answers with the in-progress text";
+}
+
+TEST_F(QuestEventTest, PreconditionsByKind)
+{
+    ASSERT_TRUE(m_kQuest.GetInfo().MarkCompleted(Q_DAILY));
+    Hold(0, kHerb, 3);
+    cItemData kTimed = tamer_test::ItemStack(kHerb, 2);
+    kTimed.m_nEndTime = 2000000000;
+    m_kInven.SetSlot(40, kTimed); // beyond the open slots, time-limited: counted all the same
+    const cItemData kWorn = tamer_test::ItemStack(kHerb, 1);
+    m_kData.GetEquip().SetSlot(1, &kWorn, false);
+    kSeam.kTableID.kOther = kPartnerType;
+    anSlotFlags[3] = 1; // evolution slot 3 opened, slot 4 not
+    uint8_t anMaps[nLimit::Map] = {};
+    anMaps[3] = 0x80 | (1u << 2); // map 3 opened with its region 2
+    m_kData.GetMapOpen().TakeServerUpdate(anMaps);
+
+    struct sCASE
+    {
+        int32_t nKind;
+        int32_t nValue;
+        int32_t nCount;
+        bool bHolds;
+    };
+    const sCASE kCases[] = {
+        { 0, Q_DAILY, 0, true },   { 0, Q_ITEMS, 0, false },
+        { 1, kTamerLevel, 0, true }, { 1, kTamerLevel + 1, 0, false },
+        { 2, static_cast<int32_t>(kHerb), 6, true }, { 2, static_cast<int32_t>(kHerb), 7, false },
+        { 2, static_cast<int32_t>(kReward), 0, true },
+        { 3, 5, 0, true },         { 3, 6, 0, false },
+        { 4, kPartnerType, 0, true }, { 4, kPartnerType + 1, 0, false },
+        { 5, 3002, 0, true },      { 5, 3001, 0, false }, { 5, 4002, 0, false },
+        { 6, 3, 0, true },         { 6, 4, 0, false },
+        { 7, 4, 0, true },         { 7, 3, 0, false },
+        { 8, 0, 0, true },         { 99, 12345, 0, true },
+    };
+    CsQuestMng::sINFO kQuest = Q(Q_ITEMS);
+    for (const sCASE& kCase : kCases) {
+        kQuest.listPrecondition = { { kCase.nKind, kCase.nValue, kCase.nCount } };
+        EXPECT_EQ(m_kQuest.CheckPreconditions(kQuest), kCase.bHolds)
+            << "kind " << kCase.nKind << ", value " << kCase.nValue << ", count " << kCase.nCount;
+    }
+    kQuest.listPrecondition = { { 1, kTamerLevel, 0 }, { 3, 6, 0 } };
+    EXPECT_FALSE(m_kQuest.CheckPreconditions(kQuest)) << "every precondition must hold";
+}
+
+TEST_F(QuestEventTest, ProgressIsToldAndAFinishedQuestShowsTheButtonByWhereItIsHandedIn)
+{
+    struct sCASE
+    {
+        int32_t nGiverKind;
+        int32_t nTurnIn;
+        bool bButton;
+    };
+    const sCASE kCases[] = {
+        { 0, 0, false }, { 0, 1, false }, { 0, 2, true }, { 1, 0, true }, { 1, 1, false }, { 1, 2, true },
+    };
+    kSeam.pTamer = &kShining;
+    const std::vector<std::pair<std::string, float>> kQuestEnd = { { "system\\QuestEnd.nif", 1.0f } };
+    for (const sCASE& kCase : kCases) {
+        const uint32_t nID = Q_BUTTON_FIRST + static_cast<uint32_t>(kCase.nGiverKind * 3 + kCase.nTurnIn);
+        ASSERT_TRUE(m_kQuest.AcceptQuest(Q(nID)));
+        kHooks.kCalls.clear();
+        printed->kPrinted.clear();
+        ports->windows.talks.clear();
+        kShining.kEffects.clear();
+        m_kQuest.SetCounter(nID, 0, 1);
+        EXPECT_EQ(Called("ShowQuestButton"), kCase.bButton) << "giver " << kCase.nGiverKind << ", turn-in " << kCase.nTurnIn;
+        EXPECT_EQ(printed->kPrinted, std::vector<int>{ 14005 }) << nID;
+        EXPECT_TRUE(Said(14005, static_cast<int32_t>(nID))) << nID;
+        EXPECT_EQ(kShining.kEffects, kQuestEnd) << nID;
+    }
+
+    const int32_t nSavedMode = g_nPlayMode;
+    g_nPlayMode = 2;
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_REWARDS)));
+    kHooks.kCalls.clear();
+    m_kQuest.SetCounter(Q_REWARDS, 0, 1);
+    g_nPlayMode = nSavedMode;
+    EXPECT_FALSE(Called("ShowQuestButton")) << "handed in anywhere, but play mode 2 shows no button";
+
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_COUNTED), m_kData.GetQuestList().GetNpcList(kNpcNear)));
+    printed->kPrinted.clear();
+    kHooks.kCalls.clear();
+    ports->windows.talks.clear();
+    kShining.kEffects.clear();
+    m_kQuest.SetCounter(Q_COUNTED, 1, 1);
+    EXPECT_EQ(printed->kPrinted, std::vector<int>{ 14006 }) << "advanced, not done";
+    EXPECT_FALSE(Called("ShowQuestButton"));
+    EXPECT_TRUE(ports->windows.talks.empty());
+    EXPECT_TRUE(kShining.kEffects.empty());
+}
+
+TEST_F(QuestEventTest, GivingUpACountdownQuestTakesTheAskedItemsAndClosesTheCountdown)
+{
+    test::PlainWindowManager<WT_BG_SPRITE> kWindows;
+    Hold(5, kHerb, 4);
+    Hold(6, kHerb, 2);
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_COUNTDOWN)));
+    ExpectNext(protocol::TypeQuestTaken, PayloadBuilder().U16(Q_COUNTDOWN).Data());
+    EXPECT_EQ(m_kInven.GetCountAll(kTimer), 1u);
+    cBaseWindow* pCountdown = kWindows.Manager().GetWindow(WT_BG_SPRITE, nQuestWindow::kCountdownSub);
+    ASSERT_NE(pCountdown, nullptr) << "the countdown opens with the quest";
+    EXPECT_TRUE(pCountdown->IsShowWindow());
+
+    test::GameEventLog kTaken({ 52 });
+    std::vector<uint32_t> kTakenIDs;
+    kTaken.inspectors.push_back([&kTakenIDs](int, void* pPayload) { kTakenIDs.push_back(*static_cast<uint32_t*>(pPayload)); });
+    m_kQuest.DropQuest(Q_COUNTDOWN);
+    ExpectNext(protocol::TypeQuestDropped, PayloadBuilder().U16(Q_COUNTDOWN).Data());
+    EXPECT_EQ(kHooks.kEmotions, std::vector<std::wstring>{ L"좌절" });
+    EXPECT_EQ(m_kInven.GetCountAll(kHerb), 0u) << "every herb the quest asked for";
+    EXPECT_EQ(kTakenIDs, std::vector<uint32_t>{ kHerb });
+    EXPECT_EQ(m_kInven.GetCountAll(kTimer), 0u) << "the supply item is taken back";
+    EXPECT_FALSE(pCountdown->IsShowWindow()) << "the countdown is closed";
+
+    Hold(5, kHerb, 4);
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_ITEMS)));
+    kHooks.kEmotions.clear();
+    m_kQuest.DropQuest(Q_ITEMS);
+    EXPECT_TRUE(kHooks.kEmotions.empty()) << "without a countdown item";
+    EXPECT_EQ(m_kInven.GetCountAll(kHerb), 4u) << "the items stay";
+}
+
+TEST_F(QuestEventTest, CompletingGivesTheRewardsInOrderAndTheLastMoneyAmount)
+{
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_REWARDS)));
+    m_kQuest.SetCounter(Q_REWARDS, 0, 1);
+    for (int32_t i = 0; i < 19; ++i)
+        Hold(i, kToken, 1);
+    const int64_t nMoneyBefore = m_kInven.GetMoney().GetTotal();
+    printed->kPrinted.clear();
+    kAchieve.clear();
+
+    ASSERT_TRUE(m_kQuest.CompleteQuest(Q(Q_REWARDS), nullptr)) << "two empty slots for two item rewards";
+    const std::vector<int> kGains(printed->kPrinted.begin(), printed->kPrinted.begin() + 2);
+    EXPECT_EQ(kGains, (std::vector<int>{ 11023, 11047 })) << "one reward item, then three";
+    EXPECT_EQ(m_kInven.GetCountAll(kReward), 1u);
+    EXPECT_EQ(m_kInven.GetCountAll(kHerb), 3u);
+    EXPECT_EQ(m_kInven.GetMoney().GetTotal(), nMoneyBefore + 2500) << "the last money reward sets the amount";
+    ASSERT_FALSE(kAchieve.empty());
+    EXPECT_EQ(kAchieve.front(), (std::array<int32_t, 3>{ 105, 0, 0 })) << "money added with the achievement flag";
+}
+
+TEST_F(QuestEventTest, RewardItemsNeedAnEmptySlotEach)
+{
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_REWARDS)));
+    ExpectNext(protocol::TypeQuestTaken, PayloadBuilder().U16(Q_REWARDS).Data());
+    for (int32_t i = 0; i < 20; ++i)
+        Hold(i, kToken, 1);
+    const int64_t nMoneyBefore = m_kInven.GetMoney().GetTotal();
+    printed->kPrinted.clear();
+
+    EXPECT_FALSE(m_kQuest.CompleteQuest(Q(Q_REWARDS), nullptr));
+    EXPECT_EQ(printed->kPrinted, std::vector<int>{ 11015 });
+    EXPECT_EQ(m_kInven.GetCountAll(kReward), 0u);
+    EXPECT_EQ(m_kInven.GetMoney().GetTotal(), nMoneyBefore);
+    EXPECT_TRUE(m_kQuest.IsProcessing(Q_REWARDS));
+    ExpectNothingBeforeMarker();
+}
+
+TEST_F(QuestEventTest, TypesSixAndEightMustStillMeetTheirPreconditionsToBeHandedIn)
+{
+    struct sCASE
+    {
+        uint32_t nID;
+        bool bRefused;
+    };
+    const sCASE kCases[] = { { Q_GUARDED_6, true }, { Q_GUARDED_8, true }, { Q_GUARDED_3, false } };
+    for (const sCASE& kCase : kCases) {
+        printed->kPrinted.clear();
+        EXPECT_EQ(m_kQuest.CompleteQuest(Q(kCase.nID), nullptr), !kCase.bRefused) << kCase.nID;
+        const bool bWarned = std::find(printed->kPrinted.begin(), printed->kPrinted.end(), 30515) != printed->kPrinted.end();
+        EXPECT_EQ(bWarned, kCase.bRefused) << kCase.nID;
+        if (kCase.bRefused)
+            ExpectNothingBeforeMarker();
+        else
+            ExpectNext(protocol::TypeQuestDone, PayloadBuilder().U16(kCase.nID).Data());
+    }
+}
+
+TEST_F(QuestEventTest, TamerLevelAndPartnerTypeConditionsAreTestedAgainEachUpdate)
+{
+    ASSERT_TRUE(m_kQuest.AcceptQuest(Q(Q_LEVEL_AND_TYPE)));
+    cQuestProcess& kProcess = *Process(Q_LEVEL_AND_TYPE);
+    int32_t& nLevelDone = kProcess.listCondition[0].nProgress;
+    int32_t& nTypeDone = kProcess.listCondition[1].nProgress;
+    EXPECT_EQ(nLevelDone, 0);
+    EXPECT_EQ(nTypeDone, 0);
+
+    struct sSTEP
+    {
+        const char* szWhat;
+        int32_t nKind;
+        int32_t nTamerLevel;
+        uint32_t nPartnerType;
+        int32_t nAnswer;
+        int32_t nLevelDone;
+        int32_t nTypeDone;
+    };
+    const sSTEP kSteps[] = {
+        { "level below", 9, 24, 0, cData_Quest::PROGRESS_NONE, 0, 0 },
+        { "level reached", 9, 25, 0, cData_Quest::PROGRESS_ADVANCED, 1, 0 },
+        { "level kept", 9, 30, 0, cData_Quest::PROGRESS_NONE, 1, 0 },
+        { "level lost: back to 0, not told", 9, 24, 0, cData_Quest::PROGRESS_NONE, 0, 0 },
+        { "kind 9 only: the type is not looked at", 9, 24, kPartnerType, cData_Quest::PROGRESS_NONE, 0, 0 },
+        { "type matches", 10, 24, kPartnerType, cData_Quest::PROGRESS_ADVANCED, 0, 1 },
+        { "type still matches", 10, 24, kPartnerType, cData_Quest::PROGRESS_NONE, 0, 1 },
+        { "type lost: told as advanced", 10, 24, kPartnerType + 1, cData_Quest::PROGRESS_ADVANCED, 0, 0 },
+        { "type still other", 10, 24, 0, cData_Quest::PROGRESS_NONE, 0, 0 },
+        { "all kinds", cData_Quest::kAllKinds, 25, kPartnerType, cData_Quest::PROGRESS_ADVANCED, 1, 1 },
+    };
+    for (const sSTEP& kStep : kSteps) {
+        kTamer.SetLevelValue(kStep.nTamerLevel);
+        kSeam.kTableID.kOther = kStep.nPartnerType;
+        EXPECT_EQ(m_kQuest.UpdateProgress(kProcess, kStep.nKind), kStep.nAnswer) << kStep.szWhat;
+        EXPECT_EQ(nLevelDone, kStep.nLevelDone) << kStep.szWhat;
+        EXPECT_EQ(nTypeDone, kStep.nTypeDone) << kStep.szWhat;
+    }
 }
 
 } // namespace

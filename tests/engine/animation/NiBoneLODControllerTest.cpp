@@ -7,6 +7,7 @@
 #include "engine/main/object/NiCloneContext.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/system/NiMemObject.h"
+#include "support/NifFileBuilder.h"
 #include "support/TempDir.h"
 #include "support/animation/SkinnedModel.h"
 
@@ -140,6 +141,59 @@ TEST(NiBoneLODController, StreamRoundTripAppliesTheStoredLevelBeforeTheFirstUpda
     loaded.root->Update(0.0f);
     ExpectLevel(loaded, 2);
     EXPECT_FALSE(loaded.lod->IsEqualTo(fresh.lod)) << "the level differs";
+}
+
+// A file made by hand after the format's layout: a root with two bones and the controller, whose two
+// one-bone groups and stored level 1 must come back.
+TEST(NiBoneLODController, AHandMadeBlockLinksItsGroupsAndAppliesItsStoredLevel)
+{
+    test::NifFileSpec spec;
+    spec.types = {"NiNode", "NiBoneLODController"};
+    spec.strings = {"root", "near bone", "far bone"};
+    test::NodeFields root;
+    root.object.name = 0;
+    root.object.controller = 3;
+    root.children = {1, 2};
+    test::NifBytes rootBlock = spec.NewBlock();
+    root.Write(rootBlock);
+    spec.AddBlock(0, rootBlock);
+    for (uint32_t name : {1u, 2u}) {
+        test::NodeFields bone;
+        bone.object.name = name;
+        test::NifBytes boneBlock = spec.NewBlock();
+        bone.Write(boneBlock);
+        spec.AddBlock(0, boneBlock);
+    }
+    test::TimeControllerFields timing;
+    timing.target = 0;
+    test::NifBytes lodBlock = spec.NewBlock();
+    timing.Write(lodBlock);
+    lodBlock.I32(1).U32(2);                  // level 1 of 2
+    lodBlock.U32(2).U32(1).U32(1).U32(1).U32(2);  // two bone groups of one bone each
+    lodBlock.U32(0);                         // no skin groups
+    lodBlock.U32(0);                         // no managed geometry
+    spec.AddBlock(1, lodBlock);
+    spec.tops = {0};
+    const std::vector<uint8_t> bytes = test::BuildNif(spec);
+
+    NifStream in;
+    ASSERT_TRUE(in.LoadBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()))) << in.GetLastErrorText();
+    auto* loadedRoot = NiTypeCastTo<NiNode>(in.GetTopObjectAt(0));
+    ASSERT_NE(loadedRoot, nullptr);
+    auto* lod = NiTypeCastTo<Lod>(loadedRoot->GetControllers());
+    ASSERT_NE(lod, nullptr);
+    auto* nearBone = NiTypeCastTo<NiNode>(loadedRoot->GetAt(0));
+    auto* farBone = NiTypeCastTo<NiNode>(loadedRoot->GetAt(1));
+    ASSERT_NE(nearBone, nullptr);
+    ASSERT_NE(farBone, nullptr);
+    EXPECT_EQ(lod->GetNumberOfBoneLODs(), 2u);
+    ASSERT_EQ(lod->GetBoneGroupCount(), 2u);
+    ASSERT_NE(lod->GetBoneGroup(1), nullptr);
+    EXPECT_EQ(*lod->GetBoneGroup(0), Lod::BoneGroup{nearBone});
+    EXPECT_EQ(*lod->GetBoneGroup(1), Lod::BoneGroup{farBone});
+    EXPECT_EQ(lod->GetBoneLOD(), 1) << "the stored level is applied after the links";
+    EXPECT_FALSE(Updated(nearBone)) << "groups before the level stop updating";
+    EXPECT_TRUE(Updated(farBone));
 }
 
 TEST(NiBoneLODController, EmptyGroupsAreCreatedAndAbsentOnesSavedEmpty)

@@ -281,6 +281,11 @@ public:
         Note("NotifyQuestSlot", nSlot);
     }
     void ShowQuestButton() override { Note("ShowQuestButton"); }
+    void PlayTamerEmotion(const wchar_t* szName) override
+    {
+        kEmotions.emplace_back(szName != nullptr ? szName : L"");
+        Note("PlayTamerEmotion");
+    }
     void ShowQuestTalk(const wchar_t* szText) override
     {
         kQuestTalks.emplace_back(szText != nullptr ? szText : L"");
@@ -349,6 +354,7 @@ public:
     int32_t nSelectedQuestAsked = 0;
     std::vector<int32_t> kQuestSlots;
     std::vector<std::wstring> kQuestTalks;
+    std::vector<std::wstring> kEmotions;      // the emotions the player's tamer was made to play, by name
 
 private:
     template <class... A>

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,42 @@ TEST(NiLight, SpotLightsReadTheInnerAngleOnlyFrom20205AndCacheTheCosines)
         EXPECT_NEAR(spot->GetInnerSpotAngleCos(), c.hasInner ? 0.8660254f : 1.0f, 1e-6f);
         EXPECT_EQ(spot->GetRevisionID(), 3u) << "loading raises it by 2";
     }
+}
+
+TEST(NiLight, ADirectionalLightReadsTheLightFieldsAndShinesAlongItsRotatedXAxis)
+{
+    // A turn by 90 degrees about Z, row by row: model +X becomes world +Y.
+    test::AVObjectFields object;
+    object.name = 0;
+    const float turn[9] = {0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    std::copy(std::begin(turn), std::end(turn), std::begin(object.rotate));
+    NifFileSpec spec;
+    spec.types = {"NiDirectionalLight"};
+    spec.strings = {"sun"};
+    NifBytes block = spec.NewBlock();
+    object.Write(block);
+    block.U8(1).U32(0);                    // switch on, no unaffected nodes
+    block.F32(0.75f);                      // dimmer
+    block.F32(0.9f).F32(0.8f).F32(0.7f);   // ambient
+    block.F32(0.3f).F32(0.2f).F32(0.1f);   // diffuse
+    block.F32(0.0f).F32(0.5f).F32(1.0f);   // specular
+    spec.AddBlock(0, block);
+    spec.tops = {0};
+
+    NiObjectPtr top = LoadTop(test::BuildNif(spec));
+    auto* light = NiTypeCastTo<NiDirectionalLight>(top);
+    ASSERT_NE(light, nullptr);
+    EXPECT_STREQ(light->GetName().CStr(), "sun");
+    EXPECT_TRUE(light->GetSwitch());
+    EXPECT_EQ(light->GetDimmer(), 0.75f);
+    EXPECT_EQ(light->GetAmbientColor(), NiColor(0.9f, 0.8f, 0.7f));
+    EXPECT_EQ(light->GetDiffuseColor(), NiColor(0.3f, 0.2f, 0.1f));
+    EXPECT_EQ(light->GetSpecularColor(), NiColor(0.0f, 0.5f, 1.0f));
+    light->Update(0.0f);
+    const NiPoint3& direction = light->GetWorldDirection();
+    EXPECT_NEAR(direction.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(direction.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(direction.z, 0.0f, 1e-6f);
 }
 
 TEST(NiLight, UnaffectedNodesAreSavedInTheOrderTheyWereRead)
