@@ -42,6 +42,27 @@ std::atomic<bool> g_running{false};
 std::atomic<size_t> g_maxAllocation{64u << 20};
 std::atomic<bool> g_reporting{false};
 bool g_single = false;
+// "orv-fuzz" under the system's temporary folder: everything a run writes goes below it.
+std::string g_fuzzFolder;
+
+// Makes the run's folder and hands it to the process as its temporary folder, so that the folders the
+// targets make (the test support's temporary folders among them) land inside it.
+void UseFuzzFolder()
+{
+    char temp[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof(temp), temp);
+    if (length == 0 || length > MAX_PATH) {
+        return;
+    }
+    const std::string folder = std::string(temp) + "orv-fuzz";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    g_fuzzFolder = folder;
+    SetEnvironmentVariableA("TMP", folder.c_str());
+    SetEnvironmentVariableA("TEMP", folder.c_str());
+}
 
 void Emit(const char* text)
 {
@@ -274,19 +295,14 @@ void KeepForInspection(const char* name, const std::vector<uint8_t>& bytes)
     if (!g_single) {
         return;
     }
-    // Never the working folder: the run's own folder under the system's temporary one.
-    char temp[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(sizeof(temp), temp);
-    if (length == 0 || length > MAX_PATH) {
+    if (g_fuzzFolder.empty()) {
         Note("nothing kept: no temporary folder");
         return;
     }
-    std::string folder = std::string(temp) + "orv-fuzz";
-    CreateDirectoryA(folder.c_str(), nullptr);
     char run[160];
     std::snprintf(run, sizeof(run), "\\%s-%llu", g_currentTarget.load(),
                   static_cast<unsigned long long>(g_currentSeed.load()));
-    folder += run;
+    const std::string folder = g_fuzzFolder + run;
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\" + name + ".bin";
     std::ofstream(path, std::ios::binary)
@@ -354,6 +370,7 @@ int RunFuzzTargets(int argc, char** argv, const std::vector<Target>& targets)
     std::signal(SIGABRT, OnAbort);
     SetSystemMessageBoxHandler(AnswerEveryBox);
     g_maxAllocation = options.maxAllocation;
+    UseFuzzFolder();
 
     g_running = true;
     std::thread watchdog(Watchdog, options.timeoutSeconds);

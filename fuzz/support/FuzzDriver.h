@@ -9,7 +9,8 @@
 // it read as the game would; anything wrong it finds goes to Fail. The first fault ends the run: the
 // driver prints the target, the number and the reason and exits with 1. Crashes, escaped exceptions,
 // aborts, allocations larger than any input could justify and inputs that run too long end the run
-// the same way.
+// the same way. The process's temporary folder is "orv-fuzz" under the system's: every folder a target
+// makes for its files (the test support's temporary folders) lies inside it.
 //
 //   fuzz_<library>.exe [--list] [--target NAME] [--count N] [--first N] [--seed N [--write FILE]]
 //                      [--max-alloc MB] [--timeout S]
@@ -50,7 +51,8 @@ int RunFuzzTargets(int argc, char** argv, const std::vector<Target>& targets);
 
 // When one input runs alone (--seed), stores `bytes` as "<name>.bin" in the run's own temporary folder
 // ("orv-fuzz\<target>-<seed>" under the system's temporary folder, named on the output), for a look at
-// what a target made on the way (a save, say); otherwise does nothing. A target writes nowhere else.
+// what a target made on the way (a save, say); otherwise does nothing. A target writes nowhere but there
+// and in temporary folders of its own.
 void KeepForInspection(const char* name, const std::vector<uint8_t>& bytes);
 // When one input runs alone, prints a line about it (why it was refused, say); otherwise nothing.
 void Note(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));

@@ -3,8 +3,9 @@
 // Each frame is built as the assembler hands it over and given to the protocol client's handlers
 // directly (cClient::ExecuteFrame), without a socket, with the shell's objects and the recording fakes
 // of the tests in place: the account client (account-frames), the gate client (gate-frames) and the game
-// client's routing table, ready to play (game-dispatch, a seed for every routed type). Every packet must
-// be back in the pool afterwards.
+// client's routing table, ready to play (game-dispatch: a seed for every routed type with a generic body,
+// one per message family with that family's frames as the protocol tests build them, and the initial
+// game data whole). Every packet must be back in the pool afterwards.
 #include "support/net/lobby/LobbyTestSupport.h"
 #include "support/net/lobby/NetworkTestSupport.h"
 
@@ -29,6 +30,9 @@
 #include "support/client/FakeClientClock.h"
 #include "support/net/game/GamePorts.h"
 #include "support/net/game/GameTables.h"
+#include "support/net/game/InitGameDataWriter.h"
+
+#include "GameFamilyFrames.h"
 
 #include <windows.h>
 
@@ -272,7 +276,38 @@ bool RunGate(const Bytes& input)
 
 // --- the game client's routing table ---
 
-// Every routed type with a body of small numbers, some of them counts and ids the handlers look up.
+Frame WholeFrame(uint16_t type, const std::vector<uint8_t>& payload)
+{
+    Frame frame{type, ByteWriter()};
+    frame.payload.Bytes(payload.data(), payload.size());
+    return frame;
+}
+
+// The initial game data with every list filled, in both play modes.
+std::vector<Bytes> InitGameDataSeeds()
+{
+    test::InitGameData full;
+    full.inventory = {{0, test::ItemSlot(1001, 3)}, {5, test::ItemSlot(2001)}};
+    full.equip = {{1, test::ItemSlot(2001)}};
+    full.warehouse = {{1, test::ItemSlot(1001, 2)}};
+    full.mercenaries = {{1, test::StartCharacter{}}, {2, test::StartCharacter{}}};
+    full.partyID = 9;
+    full.party = {{1, L"Ally"}, {2, L"동료"}};
+    full.bosses = {{7, 0, 3, 2}, {8, 1, 0, 0}};
+    full.pcRoom = 1;
+    full.pcRoomValue = 5;
+    full.storePresent = 1;
+    full.skillCooldowns = {{101, 30}, {102, 60}};
+    full.itemSkills = {{1, 2, 3}};
+    full.actors = {11, 12};
+    test::InitGameData secondMode = full;
+    secondMode.playMode = 2;
+    return {Stream({WholeFrame(protocol::TypeInitGameData, full.Build().Data())}),
+            Stream({WholeFrame(protocol::TypeInitGameData, secondMode.Build().Data())})};
+}
+
+// Every routed type with a body of small numbers, some of them counts and ids the handlers look up; then
+// each message family's frames, and the initial game data.
 std::vector<Bytes> GameSeeds()
 {
     std::vector<Bytes> seeds;
@@ -283,6 +318,16 @@ std::vector<Bytes> GameSeeds()
             body.U8(static_cast<uint8_t>(i * 7));
         }
         seeds.push_back(Stream({{route.nType, body}}));
+    }
+    for (const network_fuzz::Family& family : network_fuzz::GameFamilies()) {
+        std::vector<Frame> frames;
+        for (const network_fuzz::FamilyFrame& frame : family.frames) {
+            frames.push_back(WholeFrame(frame.type, frame.payload));
+        }
+        seeds.push_back(Stream(frames));
+    }
+    for (Bytes& seed : InitGameDataSeeds()) {
+        seeds.push_back(std::move(seed));
     }
     return seeds;
 }

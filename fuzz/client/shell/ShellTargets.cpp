@@ -1,10 +1,13 @@
-// The shell's fuzz executable: the settings files and the resource check's hash list.
+// The shell's fuzz executable: the settings files and the resource check's hash list (the settings
+// files of an account and its characters: CharacterSettingsTargets.cpp).
 //
 // settings-global and settings-character write the input as "UserData\Global.grf" or as the character's
 // option file and load it as the client does (over the defaults); what loads must save and load back
 // unchanged. settings-ini reads the program's ini file as the resource check does (its scrambling key
 // and fallback log server), then scrambles and unscrambles with whatever key it installed. hashlist
 // inflates and reads a downloaded list; hashlist-text reads an inflated one.
+#include "CharacterSettingsTargets.h"
+
 #include "client/shell/cResist.h"
 #include "client/shell/integrity/IntegrityHashList.h"
 #include "client/shell/integrity/IntegritySettings.h"
@@ -363,6 +366,7 @@ int main(int argc, char** argv)
                              IniSeeds, RunIni)),
         Make("hashlist", "the resource check's downloaded hash list: inflated and read", HashListSeeds, RunHashList),
         Make("hashlist-text", "an inflated hash list: read line by line", HashListTextSeeds, RunHashListText),
+        InProgramFolder(CharacterSettingsTarget()),
     };
     return fuzz::RunFuzzTargets(argc, argv, targets);
 }

@@ -1,4 +1,4 @@
-// The UI library's fuzz executable: the rich-text markup.
+// The UI library's fuzz executable: the rich-text markup, and the font files every text is drawn with.
 //
 // markup reads the input as a text for the markup parses, the way the windows lay out server, table
 // and chat texts: the first byte chooses the parse (AddStringList or AddStringListTag), the pre-passes
@@ -7,6 +7,11 @@
 // renderer and freed, twice over: both parses must give the same lines, every tag must be back in the
 // parser's pool (never more than one colour and one bold tag open), and the second round must leave
 // no engine object behind.
+//
+// font writes the input as a TrueType file and makes a font of it as the engine makes its two fonts
+// (eleven sizes, each measured on the probe characters); a font that is made is then the first font,
+// and a text of Latin, Hangul and characters the face lacks is measured, laid out and drawn at every
+// size the UI uses, then freed. Seeds: the test support's two faces, written by its own font writer.
 #include "fuzz/engine/support/EngineFuzzEnvironment.h"
 #include "fuzz/support/FuzzDriver.h"
 
@@ -24,6 +29,7 @@
 #include "engine/material/NiSingleShaderMaterial.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
+#include "support/TrueTypeFontWriter.h"
 #include "support/client/FakeUiHost.h"
 #include "support/client/FakeRichTextHost.h"
 #include "support/engine/TestRenderer.h"
@@ -254,6 +260,70 @@ bool RunMarkup(const Bytes& input)
     return true;
 }
 
+// --- font ---
+
+std::vector<Bytes> FontSeeds()
+{
+    const std::string& gothic = test::TestFont::Gothic().Bytes();
+    const std::string& latin = test::TestFont::Latin().Bytes();
+    return {Bytes(gothic.begin(), gothic.end()), Bytes(latin.begin(), latin.end())};
+}
+
+// Faces the writer makes out of all proportion, where the made texts once grew without bound: a probe
+// glyph reaching thirty ems below the baseline, and a glyph advancing sixty ems.
+std::vector<Bytes> FontRegressions()
+{
+    using Writer = test::TrueTypeFontWriter;
+    std::vector<Bytes> regressions;
+    for (const bool deep : {true, false}) {
+        Writer writer({"Broken", "Regular", 1024, 896, -256});
+        writer.Glyph(U'A', deep ? 512 : 60 * 1024, {Writer::Box(32, 0, 480, 704)});
+        writer.Glyph(U'b', 512, {Writer::Box(32, 0, 480, 896)});
+        writer.Glyph(U'g', 512, {Writer::Box(32, deep ? -30 * 1024 : -256, 480, 512)});
+        const std::string bytes = writer.Bytes();
+        regressions.emplace_back(bytes.begin(), bytes.end());
+    }
+    return regressions;
+}
+
+bool RunFont(const Bytes& input)
+{
+    const std::string path =
+        g_world->folder->WriteFile("input.ttf", input.data(), input.size()).string();
+    const uint32_t live = engine_fuzz::LiveObjects();
+    bool created = false;
+    {
+        CFont font;
+        created = font.Create(path.c_str());
+        if (created) {
+            g_world->host->pFirstFont = &font;
+            for (int index = 0; index < CFont::FONT_COUNT; ++index) {
+                const int size = CFont::GetFontSize(index);
+                if (font.GetLineHeight(size) <= 0 && font.GetBaseline(size) < 0) {
+                    fuzz::Fail("size %d has line height %d and baseline %d", size, font.GetLineHeight(size),
+                               font.GetBaseline(size));
+                }
+                cText::sTEXTINFO info;
+                info.Init(&font, size, 0.9f, 0.8f, 0.7f);
+                info.SetText(L"Ab g!\u00e9가불\U0001F600 \x7f");
+                (void)info.GetTextWidth();
+                (void)info.GetLineHeight();
+                cText text;
+                text.Init(nullptr, 0, 0, info, false);
+                text.SetText(L"가나다 Abg! 불 wraps here", 40);
+                text.Render();
+                text.SetText(L"one line");
+                text.Render();
+                text.Delete();
+            }
+            g_world->host->pFirstFont = g_world->font.get();
+        }
+        font.Delete();
+    }
+    engine_fuzz::CheckNothingLeft(live);
+    return created;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,5 +335,13 @@ int main(int argc, char** argv)
     markup.run = RunMarkup;
     markup.setUp = SetUpWorld;
     markup.tearDown = TearDownWorld;
-    return fuzz::RunFuzzTargets(argc, argv, {markup});
+    fuzz::Target font;
+    font.name = "font";
+    font.what = "TrueType font files: made into the UI's eleven sizes, texts measured, laid out, drawn and freed";
+    font.makeSeeds = FontSeeds;
+    font.makeRegressions = FontRegressions;
+    font.run = RunFont;
+    font.setUp = SetUpWorld;
+    font.tearDown = TearDownWorld;
+    return fuzz::RunFuzzTargets(argc, argv, {markup, font});
 }

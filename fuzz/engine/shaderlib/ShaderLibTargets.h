@@ -12,6 +12,7 @@ namespace shaderlib_fuzz {
 
 fuzz::Target NsfTarget();  // shader descriptions through the compiler
 fuzz::Target NsbTarget();  // binary shader files
+fuzz::Target EffectFileTarget();  // effect text through the engine's effect-file parser
 
 // The compiler writes every complaint to standard output: while one of these lives, that goes
 // nowhere, so that the run's own lines stay readable.

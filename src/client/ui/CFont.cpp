@@ -2,6 +2,7 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/IUiHost.h"
+#include "base/CsLogFile.h"
 #include "pack/PackArchives.h"
 
 #include <ft2build.h>
@@ -25,6 +26,11 @@ constexpr FT_ULong kProbeChars[] = {0x0062, 0x0067, 0xBD88};
 constexpr FT_F26Dot6 kWidthPer64 = 68;
 
 constexpr int kDefaultResolution = 96;
+
+// A whole face's lines are one or two ems tall. One measured taller than this many ems comes from a
+// broken file (glyph boxes or vertical metrics out of all proportion), and would make every text picture
+// of its size that many times too large: such a font is not made.
+constexpr int kMaxLineHeightEms = 8;
 
 FT_Library s_hLibrary = nullptr;
 bool s_bLibraryReady = false;
@@ -176,8 +182,15 @@ bool CFont::SetUpFace(int nIndex)
             kMetrics.height + kMetrics.vertAdvance - kMetrics.vertAdvance / 6 - kMetrics.horiBearingY;
         largest = std::max(largest, value);
     }
-    m_aLineHeight[nIndex] = CalLineHeight(largest);
-    m_aBaseline[nIndex] = CalBaseline(m_aLineHeight[nIndex]);
+    const int nLineHeight = CalLineHeight(largest);
+    const int nEmPixels = std::max<int>(hFace->size->metrics.y_ppem, 1);
+    if (nLineHeight > kMaxLineHeightEms * nEmPixels + 2) {
+        WriteTextLog(g_pCriticalLog, L"Font: %d points measure a line of %d pixels on an em of %d; not made",
+                     static_cast<int>(pointSize), nLineHeight, nEmPixels);
+        return false;
+    }
+    m_aLineHeight[nIndex] = nLineHeight;
+    m_aBaseline[nIndex] = CalBaseline(nLineHeight);
     return true;
 }
 

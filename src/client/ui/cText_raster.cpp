@@ -20,13 +20,24 @@ constexpr uint8_t kShadowThreshold = 100;
 constexpr uint8_t kDrawThreshold = 70;
 constexpr uint8_t kShadowGrey = 0x10;
 
+// No real glyph advances more than a few ems.
+constexpr int kMaxAdvanceEms = 8;
+
+// False for a loaded glyph that advances more ems than any real glyph does: it comes from a broken file
+// and counts as a glyph that cannot be loaded, rather than making the text's picture that much wider.
+bool HasSaneAdvance(FT_Face hFace)
+{
+    const FT_Pos maxAdvance = FT_Pos{kMaxAdvanceEms} * 64 * std::max<FT_Pos>(hFace->size->metrics.x_ppem, 1);
+    return hFace->glyph->metrics.horiAdvance <= maxAdvance;
+}
+
 // The 26.6 advance of a glyph loaded by index; false when it cannot be loaded.
 bool LoadAdvance(FT_Face hFace, wchar_t ch, FT_Pos& outAdvance)
 {
     if (hFace == nullptr)
         return false;
     const FT_UInt uiGlyph = FT_Get_Char_Index(hFace, static_cast<FT_ULong>(ch));
-    if (FT_Load_Glyph(hFace, uiGlyph, FT_LOAD_DEFAULT) != 0)
+    if (FT_Load_Glyph(hFace, uiGlyph, FT_LOAD_DEFAULT) != 0 || !HasSaneAdvance(hFace))
         return false;
     outAdvance = hFace->glyph->metrics.horiAdvance;
     return true;
@@ -164,13 +175,13 @@ int cText::DrawChar(FT_Face hFace, wchar_t ch, int nPenX, int nLineTop)
         return 0;
     if (m_bMask) {
         // Mask mode draws no bold.
-        if (FT_Load_Char(hFace, static_cast<FT_ULong>(m_wcMask), FT_LOAD_RENDER) != 0)
+        if (FT_Load_Char(hFace, static_cast<FT_ULong>(m_wcMask), FT_LOAD_RENDER) != 0 || !HasSaneAdvance(hFace))
             return 0;
     } else {
         const FT_UInt uiGlyph = FT_Get_Char_Index(hFace, static_cast<FT_ULong>(ch));
         if (uiGlyph == 0)
             return 0;  // no glyph: skipped, the pen stays
-        if (FT_Load_Glyph(hFace, uiGlyph, FT_LOAD_DEFAULT) != 0)
+        if (FT_Load_Glyph(hFace, uiGlyph, FT_LOAD_DEFAULT) != 0 || !HasSaneAdvance(hFace))
             return 0;
         const int nPercent = sTEXTINFO::GetBoldPercent(m_kInfo.nBoldLevel);
         if (nPercent != 0 && hFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -152,6 +152,25 @@ TEST_F(OptionMngTest, NoChatElementAMalformedOrNoFileGiveTheDefaults)
     }
 }
 
+TEST_F(OptionMngTest, AFileNestedThousandsDeepGivesTheDefaults)
+{
+    // Without the depth check the parser recurses once per level and runs out of stack.
+    std::string kText = "<?xml version=\"1.0\" ?><OPTION_UI><CHAT><MAIN X=\"5\" Y=\"6\" ExLevel=\"1\" />";
+    for (int i = 0; i < 100000; ++i)
+        kText += "<DEEP>";
+    for (int i = 0; i < 100000; ++i)
+        kText += "</DEEP>";
+    kText += "</CHAT></OPTION_UI>";
+    WriteOptionFile(kText);
+    m_kOptions.Load(L"OPTION.info");
+    ExpectDefaults();
+
+    WriteOptionFile("<?xml version=\"1.0\" ?><OPTION_UI><CHAT><MAIN X=\"5\" Y=\"6\" ExLevel=\"1\"><A><B><C/></B></A>"
+                    "</MAIN></CHAT></OPTION_UI>");
+    m_kOptions.Load(L"OPTION.info");
+    EXPECT_EQ(5, Data(0).nX) << "a few levels more than the layout's are read";
+}
+
 TEST_F(OptionMngTest, WithoutACharacterLoadAndSaveDoNothing)
 {
     cResist kEmpty; // no names: the manager sees no character

@@ -3,6 +3,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "pack/PackArchives.h"
 #include "support/TableFileWriter.h"
+#include "support/TrueTypeFontWriter.h"
 
 #include <windows.h>
 
@@ -182,6 +183,29 @@ TEST_F(CFontTest, AFileThatIsNotAWholeFontLeavesTheFontEmpty)
     EXPECT_FALSE(kFont.Create("text.ttf"));
     ExpectEmpty(kFont, "re-created from a text file");
     PackShutdown();
+}
+
+TEST_F(CFontTest, AFaceWhoseLinesMeasureManyEmsIsNotMade)
+{
+    // The probe "g" reaching this many ems below the baseline: the line height follows it.
+    struct Case {
+        int16_t nDepthEms;
+        bool bMade;
+    };
+    for (const Case& c : {Case{6, true}, Case{12, false}, Case{31, false}}) {
+        TrueTypeFontWriter kWriter({"Deep", "Regular", 1024, 896, -256});
+        kWriter.Glyph(U'b', 512, {TrueTypeFontWriter::Box(32, 0, 480, 896)});
+        kWriter.Glyph(U'g', 512, {TrueTypeFontWriter::Box(32, static_cast<int16_t>(-1024 * c.nDepthEms), 480, 512)});
+        const std::string kPath = m_kFolder.WriteFile("deep.ttf", kWriter.Bytes()).string();
+        CFont kFont;
+        EXPECT_EQ(kFont.Create(kPath.c_str()), c.bMade) << c.nDepthEms << " ems";
+        if (c.bMade) {
+            EXPECT_GT(kFont.GetLineHeight(31), 6 * kFont.GetLineHeight(7) / 2) << "the deep glyph counts";
+        } else {
+            ExpectEmpty(kFont, "a line many ems tall");
+        }
+        kFont.Delete();
+    }
 }
 
 TEST_F(CFontTest, DeleteOfAFontNeverCreatedOrDeletedTwiceDoesNothing)

@@ -6,6 +6,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "support/TrueTypeFontWriter.h"
+
 #include "engine/main/image/NiPixelFormat.h"
 #include "engine/main/scene/NiStencilProperty.h"
 #include "engine/main/scene/NiTexturingProperty.h"
@@ -681,6 +683,34 @@ TEST_F(cTextTest, WithoutACreatedFontNothingChanges)
     cText kLate;
     kLate.Init(nullptr, 0, 0, Info(12), false);
     EXPECT_EQ(kLate.GetSprite()->GetScreen(), nullptr);
+}
+
+TEST_F(cTextTest, AGlyphAdvancingManyEmsCountsAsOneThatCannotLoad)
+{
+    // "W" advances twenty ems, "M" six: only the first is out of all proportion.
+    using Writer = TrueTypeFontWriter;
+    Writer kWriter({"Wide", "Regular", 1024, 896, -256});
+    kWriter.Glyph(U'A', 512, {Writer::Box(32, 0, 480, 704)});
+    kWriter.Glyph(U'M', 6 * 1024, {Writer::Box(32, 0, 480, 704)});
+    kWriter.Glyph(U'W', 20 * 1024, {Writer::Box(32, 0, 480, 704)});
+    kWriter.Glyph(U'b', 512, {Writer::Box(32, 0, 480, 896)});
+    kWriter.Glyph(U'g', 512, {Writer::Box(32, -256, 480, 512)});
+    const std::string kPath = m_kFolder.WriteFile("wide.ttf", kWriter.Bytes()).string();
+    CFont kWide;
+    ASSERT_TRUE(kWide.Create(kPath.c_str()));
+    const FT_Face hFace = kWide.GetFace(12);
+    const int nA = cText::GetCharAdvance(hFace, L'A');
+    ASSERT_GT(nA, 0);
+    EXPECT_NEAR(cText::GetCharAdvance(hFace, L'M'), 6 * hFace->size->metrics.x_ppem, 1) << "six ems are a glyph's own";
+    EXPECT_EQ(cText::GetCharAdvance(hFace, L'W'), 0);
+
+    cText kText;
+    kText.Init(nullptr, 0, 0, Info(12, &kWide), false);
+    ASSERT_TRUE(kText.SetText(L"AWA"));
+    EXPECT_EQ(kText.GetWidth(), 2 * nA + 2) << "measured and drawn without it";
+    EXPECT_NE(kText.GetTexture(), nullptr);
+    EXPECT_TRUE(kText.SetText(L"WAA", 4 * nA));
+    EXPECT_EQ(kText.GetWidth(), 2 * nA + 2) << "wrapped alike";
 }
 
 TEST_F(cTextTest, APictureTheDeviceCannotTakeLeavesNoTextureAndDoesNotFail)

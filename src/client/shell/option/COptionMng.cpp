@@ -9,11 +9,15 @@
 #include "client/shell/option/CFileUISystem.h"
 #include "client/shell/option/IOptionHost.h"
 
+#include "base/CsLogFile.h"
 #include "base/PathUtil.h"
+#include "base/XmlNesting.h"
 
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -25,6 +29,25 @@ struct sFILE_CLOSER
     void operator()(FILE* pFile) const { std::fclose(pFile); }
 };
 using FilePtr = std::unique_ptr<FILE, sFILE_CLOSER>;
+
+// The layout nests three levels; the parser recurses once per level, so a file nested deeper than this
+// is refused (the options keep their defaults) before it runs out of stack.
+constexpr int kMaxNesting = 32;
+
+// Reads the open file through and checks its nesting; the file is back at its start afterwards.
+bool IsShallowEnough(FILE* pFile)
+{
+    std::string kText;
+    char acBuffer[4096];
+    size_t nRead = 0;
+    while ((nRead = std::fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
+        kText.append(acBuffer, nRead);
+    std::rewind(pFile);
+    if (IsXmlNestedWithin(kText, kMaxNesting))
+        return true;
+    WriteTextLog(g_pCriticalLog, L"Chat layout file nested deeper than %d levels: not read", kMaxNesting);
+    return false;
+}
 
 // The chat content's current filter into the option, when there are a chat content and a reader.
 void CopyChatFilter(CFileUIContents& kFilter)
@@ -79,7 +102,7 @@ void COptionMng::Load(const wchar_t* szFileName)
     bool bLoaded = false;
     if (ePath == PATH_OK) {
         const FilePtr pFile(_wfopen(kPath.c_str(), L"rb"));
-        bLoaded = pFile != nullptr && kDocument.LoadFile(pFile.get());
+        bLoaded = pFile != nullptr && IsShallowEnough(pFile.get()) && kDocument.LoadFile(pFile.get());
     }
     if (m_mapOption.empty())
         CreateOptions();

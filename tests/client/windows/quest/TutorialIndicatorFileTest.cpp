@@ -55,6 +55,30 @@ TEST_F(TutorialIndicatorFile, ADocumentWithoutDeclarationLoadsNothingAndTheRootN
     EXPECT_NE(Load(Document(strQuest, "questindicator"))->FindTrace(10, 0, 0), nullptr);
 }
 
+TEST_F(TutorialIndicatorFile, ADocumentNestedThousandsDeepLoadsNothing)
+{
+    // The parser and the condition reader recurse once per level: without the depth check this runs out
+    // of stack.
+    const auto Nested = [](int nDepth) {
+        std::string strConditions;
+        for (int i = 0; i < nDepth; ++i)
+            strConditions += "<Condition Type=\"Map\" TargetMapIDX=\"3\">";
+        for (int i = 0; i < nDepth; ++i)
+            strConditions += "</Condition>";
+        return Document("<Quest ID=\"7\"><Befor><Trace idx=\"0\">" + strConditions + "</Trace></Befor></Quest>");
+    };
+    EXPECT_TRUE(Load(Nested(100000))->GetSteps().empty());
+
+    const auto pSet = Load(Nested(20));
+    const cTrace* pTrace = pSet->FindTrace(7, cIndicatorInfos::STATE_BEFORE, 0);
+    ASSERT_NE(pTrace, nullptr) << "twenty conditions deep is read";
+    int nConditions = 0;
+    for (const cTraceCondition* pCondition = pTrace->GetCondition(); pCondition != nullptr;
+         pCondition = pCondition->GetCondition())
+        ++nConditions;
+    EXPECT_EQ(nConditions, 20);
+}
+
 TEST_F(TutorialIndicatorFile, TheFirstQuestOfAnIdWinsWithItsStatesAndSteps)
 {
     const auto pSet = Load(Document(

@@ -3,10 +3,13 @@
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/quest/tutorial/TraceXml.h"
 
+#include "base/CsLogFile.h"
+#include "base/XmlNesting.h"
 #include "pack/PackArchives.h"
 
 #include <tinyxml.h>
 
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,17 +30,34 @@ int32_t StateOf(const TiXmlElement& kElement)
     return -1;
 }
 
+// The real file nests a handful of levels; the parser and the condition reader recurse once per level,
+// so a file nested deeper than this is refused before either runs out of stack.
+constexpr int kMaxNesting = 64;
+
+bool IsShallowEnough(std::string_view kText)
+{
+    if (IsXmlNestedWithin(kText, kMaxNesting))
+        return true;
+    WriteTextLog(g_pCriticalLog, L"Tutorial indicator file nested deeper than %d levels: not read", kMaxNesting);
+    return false;
+}
+
 // The document from the archive, else from the disk; false when neither gives a parsed document.
 bool ReadDocument(TiXmlDocument& kDocument)
 {
-    if (!PackHasFile(kArchive, cIndicatorInfos::kFilePath))
-        return kDocument.LoadFile(cIndicatorInfos::kFilePath, TIXML_DEFAULT_ENCODING);
+    if (!PackHasFile(kArchive, cIndicatorInfos::kFilePath)) {
+        std::ifstream kFile(cIndicatorInfos::kFilePath, std::ios::binary);
+        const std::string strText{std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>()};
+        return IsShallowEnough(strText) && kDocument.LoadFile(cIndicatorInfos::kFilePath, TIXML_DEFAULT_ENCODING);
+    }
     char* pBuffer = nullptr;
     const uint32_t nSize = PackReadFile(kArchive, &pBuffer, cIndicatorInfos::kFilePath);
     const std::unique_ptr<char[]> pOwned(pBuffer);
     if (nSize == 0 || pBuffer == nullptr)
         return false;
     const std::string strText(pBuffer, nSize); // the archive's copy need not end with a zero
+    if (!IsShallowEnough(strText))
+        return false;
     kDocument.Parse(strText.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !kDocument.Error();
 }
