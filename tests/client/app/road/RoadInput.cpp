@@ -17,6 +17,19 @@ LPARAM KeyData(UINT key, bool up)
     return 1 | scan | released;
 }
 
+// Waits until the window's thread has taken its messages a few times over: a loaded machine runs the
+// client's frames far apart, and a press and its release that reach it within one frame are no click.
+// Each round trip is answered from the client's message loop, between two of its frames.
+void LetFramesPass(HWND window)
+{
+    constexpr int kRoundTrips = 3;
+    constexpr UINT kRoundTripMs = 10000;
+    for (int i = 0; i < kRoundTrips; ++i) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kRoundTripMs, &result);
+    }
+}
+
 } // namespace
 
 void TypeText(HWND window, const std::wstring& text)
@@ -55,6 +68,7 @@ void Click(HWND window, POINT point)
         input.mi.dwFlags = button | MOUSEEVENTF_ABSOLUTE;
         SendInput(1, &input, sizeof(input));
         Sleep(kBetweenMs);
+        LetFramesPass(window);
     }
 }
 
