@@ -7,7 +7,7 @@
 #include "fuzz/support/FuzzDriver.h"
 
 #include "client/app/AppInstall.h"
-#include "client/app/ParseCommandLine.h"
+#include "client/app/startup/ParseCommandLine.h"
 #include "client/shell/CServiceConfig.h"
 #include "shared/GameHandOver.h"
 

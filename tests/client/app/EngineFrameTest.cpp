@@ -2,7 +2,12 @@
 // world point, and the debug text as the Direct3D font receives it.
 #include "EngineTestSupport.h"
 
+#include "client/map/CsGBCamera.h"
 #include "client/shell/ShellGlobals.h"
+
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +114,37 @@ TEST_F(EngineCameraTest, APointOnTheAxisAtTheNearPlaneIsTheViewportCentre)
     EXPECT_NEAR(static_cast<float>(kViewport.X) + kViewport.Width * 0.5f + 0.5f, kScreen.x, 1e-3f);
     EXPECT_NEAR(static_cast<float>(kViewport.Y) + kViewport.Height * 0.5f + 0.5f, kScreen.y, 1e-3f);
     EXPECT_NEAR(kViewport.MinZ, kScreen.z, 1e-5f);
+
+    EXPECT_TRUE(kEngine.EndRenderTarget());
+    EXPECT_TRUE(kEngine.EndFrame());
+    EXPECT_TRUE(kEngine.DisplayFrame());
+}
+
+TEST_F(EngineCameraTest, EachFramesTargetSeesTheWorldThroughTheGameCamera)
+{
+    ASSERT_TRUE(CreateEngine()) << NiDX9Renderer::GetLastErrorString();
+    {
+        test::MessageBoxRecorder kBoxes;
+        ASSERT_TRUE(g_pEngine->Init());
+    }
+    ASSERT_NE(nullptr, g_pCamera);
+    g_pCamera->GetTargetNode()->Update(0.0f, false);
+    const NiCamera* pCamera = g_pCamera->GetActiveNiCamera();
+    ASSERT_NE(nullptr, pCamera);
+    CEngine& kEngine = *g_pEngine;
+    ASSERT_TRUE(kEngine.BeginFrame());
+    ASSERT_TRUE(kEngine.BeginDefaultRenderTarget(CEngine::kClearAll));
+    kEngine.SetScreenSpaceCamera(); // what the screen pass of the frame before leaves on the renderer
+    ASSERT_TRUE(kEngine.EndRenderTarget());
+
+    ASSERT_TRUE(kEngine.BeginDefaultRenderTarget(CEngine::kClearAll));
+    // A point ahead of the game camera, on its axis, is the viewport's centre.
+    const D3DVIEWPORT9& kViewport = kEngine.GetViewport();
+    ASSERT_GT(kViewport.Width, 0u);
+    const NiPoint3 kAhead = pCamera->GetWorldLocation() + pCamera->GetWorldDirection() * 500.0f;
+    const NiPoint3 kScreen = kEngine.WorldToScreen(kAhead);
+    EXPECT_NEAR(static_cast<float>(kViewport.X) + kViewport.Width * 0.5f + 0.5f, kScreen.x, 1e-2f);
+    EXPECT_NEAR(static_cast<float>(kViewport.Y) + kViewport.Height * 0.5f + 0.5f, kScreen.y, 1e-2f);
 
     EXPECT_TRUE(kEngine.EndRenderTarget());
     EXPECT_TRUE(kEngine.EndFrame());

@@ -11,6 +11,9 @@
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsGBWeather.h"
+#include "client/map/CsGBWorld.h"
+#include "client/map/sLIGHT_INFO.h"
+#include "client/object/CsC_LoadMng.h"
 #include "client/object/CEventScene.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
@@ -489,6 +492,31 @@ TEST_F(EnterMapTest, EnterMapFiresEachProgressBeforeItsStepAndScalesTheFogByTheV
         "After: no scene, talk indexed, region reset, fog start 500",        // the fog at the view ratio
     };
     EXPECT_EQ(kLog, kExpected);
+}
+
+TEST_F(EnterMapTest, TheMapsCharacterLightsGoToTheCharacterLoaderWithTheMapAndLeaveWithIt)
+{
+    // The map's lights: one on the characters, one only on the map's objects.
+    sLIGHT_INFO kCharacterLight;
+    kCharacterLight.s_bAffectsCharacters = 1;
+    sLIGHT_INFO kObjectLight;
+    kObjectLight.s_bAffectsObjects = 1;
+    m_pRoot->GetLightMng().AddDirLight(kCharacterLight, sLIGHT_DIR_INFO{}, false);
+    m_pRoot->GetLightMng().AddDirLight(kObjectLight, sLIGHT_DIR_INFO{}, false);
+    CsGBWorld kWorld; // the world engine answers for the map
+    CsC_World* pPreviousWorld = CsC_SetWorld(&kWorld);
+    CsC_LoadMng kLoader; // its cache alone: no threads
+    CsC_LoadMng* pPreviousLoader = std::exchange(g_pCsCLoadMng, &kLoader);
+
+    m_kMng.EnterMap(kMapID);
+    EXPECT_EQ(1u, kLoader.GetCache().GetMapLightCount()) << "the characters loaded on the map are lit by its light";
+    m_kMng.EnterMap(kMapID);
+    EXPECT_EQ(1u, kLoader.GetCache().GetMapLightCount()) << "the map entered again: its lights once";
+    ReleaseTerrainMap();
+    EXPECT_EQ(0u, kLoader.GetCache().GetMapLightCount()) << "the map left";
+
+    g_pCsCLoadMng = pPreviousLoader;
+    CsC_SetWorld(pPreviousWorld);
 }
 
 TEST_F(EnterMapTest, AMapWithAnAreaRecordSendsItsBlurValuesWithTheParametersFourth)

@@ -100,6 +100,7 @@ TEST_F(DemoMapsTest, MapTwoCoversTheServersSquareWithTheStartOnWalkableGround)
     EXPECT_GE(g_pTerrainRoot->GetMapWidth(), static_cast<float>(demo::kAreaSize));
     EXPECT_GE(g_pTerrainRoot->GetMapHeight(), static_cast<float>(demo::kAreaSize));
     EXPECT_GT(g_pTerrainRoot->GetLightMng().GetLightCount(), 0) << "the map's own light";
+    EXPECT_EQ(g_pTerrainRoot->GetLightMng().GetCharacterLights().size(), 1u) << "it shines on the characters too";
     for (const auto& [nColumn, nRow] : {std::pair{0, 0}, std::pair{1, 0}}) {
         const CsGBTerrainLeaf* pLeaf = g_pTerrainRoot->GetRootNode().GetLeaf(nColumn, nRow);
         ASSERT_NE(pLeaf, nullptr);

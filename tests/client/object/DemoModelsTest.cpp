@@ -16,6 +16,8 @@
 #include "engine/main/geometry/NiSkinData.h"
 #include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/object/NifStream.h"
+#include "engine/main/scene/NiNode.h"
 
 #include "support/MessageBoxRecorder.h"
 #include "support/TempDir.h"
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 using namespace object_test;
 
@@ -64,6 +67,32 @@ protected:
 };
 
 } // namespace
+
+// The objects read the table's height in metres (100 world units each) and aim the camera and their name
+// labels by it: it is the height of the model's own skeleton, its head and a little above.
+TEST_F(DemoModelsTest, TheTablesHeightIsTheModelsOwnInMetres)
+{
+    ASSERT_NE(g_pModelTable, nullptr);
+    for (const demo::Model& kModel : demo::kModels) {
+        const CsC_ModelTable::sMODEL* pRecord = g_pModelTable->GetModel(kModel.id);
+        ASSERT_NE(pRecord, nullptr) << kModel.path;
+        std::string strNif = (m_kDir.Path() / std::filesystem::path(kModel.path).relative_path()).string();
+        strNif.replace(strNif.size() - 3, 3, "nif"); // the model file beside its KFM
+        NifStream kStream;
+        ASSERT_TRUE(kStream.LoadFile(strNif.c_str())) << strNif;
+        NiPointer<NiNode> spRoot = NiTypeCastTo<NiNode>(kStream.GetTopObjectAt(0));
+        ASSERT_NE(spRoot, nullptr) << strNif;
+        spRoot->Update(0.0f, false);
+        const NiAVObject* pHead = spRoot->FindByName(NiSharedString("Head"));
+        ASSERT_NE(pHead, nullptr) << strNif;
+        const float fHeadZ = pHead->GetWorldTranslate().z;
+        const float fObjectHeight = pRecord->kInfo.fHeight * 100.0f;
+        EXPECT_GT(fObjectHeight, fHeadZ) << kModel.path << ": above the head bone";
+        EXPECT_LT(fObjectHeight, fHeadZ + 60.0f * kModel.scale) << kModel.path << ": not far above the head";
+        EXPECT_GT(pRecord->kInfo.fSize * 100.0f, 0.0f) << kModel.path;
+        EXPECT_LT(pRecord->kInfo.fSize * 100.0f, fObjectHeight) << kModel.path << ": narrower than it is tall";
+    }
+}
 
 TEST_F(DemoModelsTest, TheModelTableNamesAnActorForEveryCharacterOfTheWorld)
 {

@@ -6,11 +6,13 @@
 
 #include "client/app/road/DemoRoad.h"
 #include "client/app/road/RoadInput.h"
+#include "client/app/road/TextReader.h"
 #include "client/lobby/CLogin.h"
 #include "client/lobby/cSecondPassword.h"
 #include "support/ProcessWindows.h"
 #include "support/TempDir.h"
 #include "support/install/ClientInstall.h"
+#include "support/install/DemoContent.h"
 #include "support/install/WorldMarkModels.h"
 #include "support/net/demo/DemoWorld.h"
 
@@ -36,6 +38,9 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 constexpr int kWaitMs = 60000;
+// The demo installation's messages for a lost connection and for a server that closes it.
+constexpr wchar_t kConnectionLost[] = L"The connection to the server was lost.";
+constexpr wchar_t kServerClosed[] = L"The server has closed the connection.";
 const std::wstring kWord(kGameHandOverWord, kGameHandOverWord + std::strlen(kGameHandOverWord));
 
 // The road's layout numbers are the screens' own.
@@ -87,6 +92,14 @@ protected:
         return m_client.WaitForExit(kWaitMs);
     }
 
+    // The message of the first box, read off the screen with the texts' words (empty when it shows
+    // none of them).
+    std::wstring ReadFirstBox(const test::ScreenCapture& screen, const std::vector<std::wstring>& texts) const
+    {
+        const RECT message = road::CentredRect(m_road->Window(), road::kFirstBoxMessage);
+        return road::ReadText(screen, message, road::WordsOf(texts));
+    }
+
     std::string CriticalLog() const
     {
         std::error_code error;
@@ -128,7 +141,26 @@ TEST_F(ClientRoadTest, TheRoadLeadsFromTheLogoIntoTheWorld)
     ASSERT_TRUE(m_road->Character());
     ASSERT_TRUE(m_road->Loading());
     ASSERT_TRUE(m_road->World());
-    EXPECT_FALSE(road::IsUniform(m_road->Screen())) << "the world frame";
+    // The world drawn: the checkered ground of the map, and at the screen's centre, where the camera
+    // looks, the tamer (the textures' colours under the map's light) with the partner at its side.
+    {
+        const test::ScreenCapture& world = m_road->Screen();
+        EXPECT_FALSE(road::IsUniform(world)) << "the world frame";
+        const int centreX = world.Width() / 2;
+        const int centreY = world.Height() / 2;
+        const RECT aroundCentre{centreX - 60, centreY - 40, centreX + 60, centreY + 90};
+        EXPECT_GE(road::CountShowing(world, aroundCentre, demo::kModels[0].colour), 40) << "the tamer at the centre";
+        EXPECT_GE(road::CountShowing(world, aroundCentre, demo::kModels[1].colour), 200)
+            << "the partner beside the tamer";
+        // Below the horizon on either side of them: the ground.
+        for (const RECT& side : {RECT{0, centreY, world.Width() / 4, world.Height() * 3 / 4},
+                                 RECT{world.Width() * 3 / 4, centreY, world.Width(), world.Height() * 3 / 4}}) {
+            const int pixels = (side.right - side.left) * (side.bottom - side.top);
+            EXPECT_GE(road::CountShowing(world, side, demo::kGroundColours[0]), pixels * 3 / 4)
+                << "the ground from x " << side.left;
+            EXPECT_EQ(0, road::CountShowing(world, side, demo::kModels[0].colour)) << "no tamer from x " << side.left;
+        }
+    }
 
     // What the servers received, in order: the typed account, the clicked second password, the chosen
     // server and character, the entry into the world.
@@ -185,15 +217,28 @@ TEST_F(ClientRoadTest, AnUnansweredLoginLeavesTheClientResponsiveAndItEndsOnClos
     const road::RoadAccount account = road::DemoAccount();
     ASSERT_TRUE(m_road->Logo());
     ASSERT_TRUE(m_road->Login(account));
+    // The client waits for the answer in its waiting box, and says so.
+    const test::ScreenCapture login = m_road->Screen();
+    const RECT box = road::CentredRect(m_road->Window(), road::kFirstBoxMessage);
+    ASSERT_TRUE(m_road->WaitForScreen([&](const test::ScreenCapture& s) { return !road::SameIn(login, s, box); },
+                                      kWaitMs))
+        << "the waiting box";
+    EXPECT_EQ(L"Please wait...", ReadFirstBox(m_road->SteadyScreen(kWaitMs), {L"Please wait...", L"Notice"}));
     EXPECT_FALSE(m_servers.HasLine("-> 3301 LoginResult")) << "the login is never answered";
-    // The window keeps taking its messages while it waits for the answer.
-    for (int i = 0; i < 5; ++i) {
+    // The window keeps taking its messages while it waits: each goes through the client's message loop
+    // and is answered at once, none waits for the answer that does not come.
+    for (int i = 0; i < 20; ++i) {
         DWORD_PTR result = 0;
-        EXPECT_NE(0, SendMessageTimeoutW(m_road->Window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
-        Sleep(500);
+        ASSERT_NE(0, SendMessageTimeoutW(m_road->Window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result))
+            << "message " << i;
     }
     EXPECT_TRUE(m_client.Running());
+    EXPECT_FALSE(m_servers.HasLine("-> 3301 LoginResult"));
+
+    // The close box ends it as cleanly as anywhere: exit code 0, told in its log, no box on the way.
     EXPECT_EQ(0, CloseWindow());
+    EXPECT_NE(std::string::npos, CriticalLog().find("Exit code 0")) << CriticalLog();
+    EXPECT_EQ(std::string::npos, CriticalLog().find("CsMessage: ")) << CriticalLog();
 }
 
 TEST_F(ClientRoadTest, AConnectionClosedInTheWorldEndsTheGameCleanly)
@@ -205,7 +250,10 @@ TEST_F(ClientRoadTest, AConnectionClosedInTheWorldEndsTheGameCleanly)
 
     // The lost connection is told in a box over the world, where the first box goes; its OK - and
     // nothing else at that point of the world's screen - ends the game, by itself and cleanly.
-    m_road->SteadyScreen(kWaitMs);
+    // The box says what happened, in the message the client has for it, not in the one for a server
+    // that said it closes.
+    const test::ScreenCapture withBox = m_road->SteadyScreen(kWaitMs);
+    EXPECT_EQ(kConnectionLost, ReadFirstBox(withBox, {kConnectionLost, kServerClosed, L"Notice"}));
     EXPECT_TRUE(m_client.Running()) << "the client waits for the player to read the box";
     int code = -1;
     for (int attempt = 0; attempt < 3 && code == -1; ++attempt) {

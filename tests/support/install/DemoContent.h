@@ -51,6 +51,9 @@ constexpr uint16_t kFirstSkillIcon = 1;
 inline constexpr char kMapPath[] = "Data\\Map\\Demo\\DemoField.nif";
 inline constexpr char kSecondMapPath[] = "Data\\Map\\Demo\\DemoHill.nif";
 constexpr int32_t kMapTreeDepth = 2; // 4 x 4 leaves of 1000 units: the 4000-unit square
+// The ground colours (0xRRGGBB) of map 2's checkered leaves, and of the second map's.
+inline constexpr uint32_t kGroundColours[2] = {0x58A048, 0x4C9040};
+inline constexpr uint32_t kSecondGroundColours[2] = {0xA09060, 0x907850};
 // The portal object of each map (map object ids; the portal table finds them by these), where it
 // stands and where it leads.
 constexpr int32_t kPortalObject = 2001;

@@ -1,9 +1,10 @@
 // The demo world's two maps, written by the map builder: map 2 covers the 4000-unit square the demo
 // servers use (4 x 4 leaves of 1000 units) with gentle hills, checkered ground, a rock that blocks the
 // way (collision, a path obstacle and blocked cells of the movement grid), the portal to the second map,
-// a light; the second map is the same size with the portal back. Each leaf's ground is a layer of a
-// checkered texture in one of the map's two colours. Beside each map its side files (ground, movement
-// grid, texture streams), the layers' textures and the map windows' pictures.
+// a light on the objects and the characters; the second map is the same size with the portal back. Each
+// leaf's ground is a layer of a checkered texture in one of the map's two colours, drawn by the demo's
+// own terrain shaders. Beside each map its side files (ground, movement grid, texture streams), the
+// layers' textures and the map windows' pictures.
 #include "support/install/DemoContent.h"
 #include "support/install/models/DemoShapes.h"
 #include "support/install/models/InstallFiles.h"
@@ -110,6 +111,7 @@ std::vector<uint8_t> LightBlock()
     info.s_bEnabled = 1;
     info.s_bCastShadow = 1;
     info.s_bAffectsObjects = 1;
+    info.s_bAffectsCharacters = 1; // the characters on the map are lit by it too, or they stand there black
     info.s_bMainLight = 1;
     const float diffuse[3] = {0.7f, 0.7f, 0.65f};
     const float ambient[3] = {0.5f, 0.5f, 0.55f};
@@ -120,6 +122,39 @@ std::vector<uint8_t> LightBlock()
     block.I32(1).Bytes(&info, sizeof(info)).Bytes(&direction, sizeof(direction));
     return block.Data();
 }
+
+// The terrain's shaders, the three the leaves choose from by distance and shadow ("TR_Base", "TR_8",
+// "TR_ZS_8"), as one effect file of the effect library: the leaf's layer 0 (its shader map 0, the
+// checkered ground texture) laid over the ground by world position, two repeats to a leaf, a little
+// darker in the hollows so that the hills show (the leaves carry no normals).
+inline constexpr char kTerrainEffectFile[] = "Data\\Shaders\\Demo\\DemoTerrain.fx";
+inline constexpr char kTerrainEffect[] = R"(float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+float4x4 World : WORLD;
+texture Layer0 < string NTM = "shader"; int NTMIndex = 0; >;
+sampler Ground = sampler_state
+{
+    Texture = <Layer0>;
+    AddressU = Wrap; AddressV = Wrap;
+    MinFilter = Point; MagFilter = Point; MipFilter = None;
+};
+struct Lit { float4 Position : POSITION; float2 UV : TEXCOORD0; float Light : TEXCOORD1; };
+Lit VS(float4 Position : POSITION)
+{
+    Lit o;
+    o.Position = mul(Position, WorldViewProj);
+    const float4 world = mul(Position, World);
+    o.UV = world.xy / 500.0;
+    o.Light = saturate(0.9 + world.z / 400.0);
+    return o;
+}
+float4 PS(Lit i) : COLOR { return float4(tex2D(Ground, i.UV).rgb * i.Light, 1.0); }
+technique Base < string shadername = "TR_Base"; int implementation = 0; >
+{ pass P0 { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
+technique Near < string shadername = "TR_8"; int implementation = 0; >
+{ pass P0 { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
+technique NearShadowed < string shadername = "TR_ZS_8"; int implementation = 0; >
+{ pass P0 { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
+)";
 
 test::TestMapObject Object(int32_t id, const char* model, uint32_t flags, int32_t x, int32_t y, float z, float halfSize)
 {
@@ -209,13 +244,15 @@ bool WriteMap(const std::filesystem::path& folder, const MapSpec& spec)
 bool WriteDemoMaps(const std::filesystem::path& folder)
 {
     const test::WritingEngine engine;
-    bool ok = WriteObjectModel(folder, kRockModel, "cc", NiPoint3(kRockHalfSize, kRockHalfSize, 80.0f), 0x707070);
+    bool ok = test::WriteInstallFile(folder, kTerrainEffectFile, kTerrainEffect);
+    ok = WriteObjectModel(folder, kRockModel, "cc", NiPoint3(kRockHalfSize, kRockHalfSize, 80.0f), 0x707070);
     ok = WriteObjectModel(folder, kPortalModel, "pt", NiPoint3(kPortalRadius, kPortalRadius, 120.0f), 0x60C0FF) && ok;
     const MapSpec maps[] = {
-        {kMapID, kMapPath, {0x58A048, 0x4C9040}, 40.0f, kPortalObject, kPortalX, kPortalY, kSecondMapID, true},
+        {kMapID, kMapPath, {kGroundColours[0], kGroundColours[1]}, 40.0f, kPortalObject, kPortalX, kPortalY,
+         kSecondMapID, true},
         {kSecondMapID,
          kSecondMapPath,
-         {0xA09060, 0x907850},
+         {kSecondGroundColours[0], kSecondGroundColours[1]},
          80.0f,
          kSecondPortalObject,
          kSecondPortalX,

@@ -3,6 +3,8 @@
 #include "client/app/engine/CEngine.h"
 
 #include "client/app/engine/CInput.h"
+#include "client/map/CsGBCamera.h"
+#include "client/map/nsCSGBFUNC.h"
 #include "client/shell/ShellGlobals.h"
 
 #include "engine/main/render/NiRenderTargetGroup.h"
@@ -86,6 +88,11 @@ bool CEngine::DrawFrameTarget(bool bDefaultGroup, uint32_t uClearMode)
         return false;
     const bool bBegun = bDefaultGroup ? m_spRenderer->BeginUsingDefaultRenderTargetGroup(uClearMode)
                                       : m_spRenderer->BeginUsingRenderTargetGroup(GetRenderTarget(), uClearMode);
+    // The frame's draws see the world through the game camera: the screen pass of the frame before left
+    // the renderer with its screen-space camera, and nothing else in the world frame hands it back.
+    NiCamera* pCamera = g_pCamera != nullptr ? g_pCamera->GetActiveNiCamera() : nullptr;
+    if (bBegun && pCamera != nullptr)
+        nsCSGBFUNC::HandCameraToRenderer(*m_spRenderer, *pCamera);
     TakeCameraState();
     return bBegun;
 }

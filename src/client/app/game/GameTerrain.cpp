@@ -5,6 +5,7 @@
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/MapDoors.h"
 #include "client/map/CsGBWeather.h"
+#include "client/object/CsC_LoadMng.h"
 #include "client/shell/cResist.h"
 #include "client/table/CsMapObjectMng.h"
 
@@ -37,10 +38,18 @@ void LoadTerrainMap(uint32_t nMapID)
 {
     if (g_pTerrainMng != nullptr && nMapID <= static_cast<uint32_t>(INT32_MAX))
         g_pTerrainMng->ChangeMap(static_cast<int32_t>(nMapID));
+    // The characters loaded from now on are lit by this map's character lights and fogged by its fog;
+    // those of the map before go with it.
+    if (g_pCsCLoadMng != nullptr) {
+        g_pCsCLoadMng->GetCache().ClearMapLights();
+        g_pCsCLoadMng->GetCache().SetMapLights();
+    }
 }
 
 void ReleaseTerrainMap()
 {
+    if (g_pCsCLoadMng != nullptr)
+        g_pCsCLoadMng->GetCache().ClearMapLights();
     if (g_pTerrainMng != nullptr)
         g_pTerrainMng->DeleteTerrainRoot(g_pTerrainRoot);
 }

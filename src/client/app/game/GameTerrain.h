@@ -13,9 +13,11 @@ class NiPoint3;
 void CreateTerrainMng();
 void ReleaseTerrainMng();
 
+// The map loaded into the terrain, and its character lights and fog handed to the character loader for
+// the characters loaded after it.
 void LoadTerrainMap(uint32_t nMapID);
-// The loaded map's terrain unloaded and deleted when the world is left; the manager stays, and the next
-// map change loads into a fresh root.
+// The loaded map's terrain unloaded and deleted when the world is left, and the character loader's map
+// lights forgotten; the manager stays, and the next map change loads into a fresh root.
 void ReleaseTerrainMap();
 // The loaded map's object view distance, fog start and scene fog end become their loaded values times
 // the ratio; then its fog is recomputed.

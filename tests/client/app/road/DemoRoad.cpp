@@ -5,6 +5,8 @@
 #include "support/install/WorldMarkModels.h"
 #include "support/net/demo/DemoWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +23,9 @@ constexpr int kWorldMs = 120000;  // the loading screen's world build and the en
 constexpr int kLookMs = 100;
 constexpr int kClickAttempts = 3;
 constexpr int kClickTakenMs = 3000;
+// A click on a box's button: what it leads to (the box closing, the next request) may take several
+// frames of a loaded machine; a click that missed is only given again after this.
+constexpr int kBoxClosedMs = 15000;
 
 COLORREF Rgb(uint32_t colour)
 {
@@ -41,6 +46,13 @@ std::string Narrow(const std::wstring& text)
 }
 
 
+// The part of a rectangle that lies on the capture.
+RECT Clipped(const test::ScreenCapture& capture, const RECT& part)
+{
+    return {std::max(0L, part.left), std::max(0L, part.top), std::min(static_cast<LONG>(capture.Width()), part.right),
+            std::min(static_cast<LONG>(capture.Height()), part.bottom)};
+}
+
 } // namespace
 
 RoadAccount DemoAccount()
@@ -55,12 +67,30 @@ POINT Centred(HWND window, POINT design)
     return {design.x + (client.right - kDesignWidth) / 2, design.y + (client.bottom - kDesignHeight) / 2};
 }
 
+RECT CentredRect(HWND window, const RECT& design)
+{
+    const POINT topLeft = Centred(window, POINT{design.left, design.top});
+    return {topLeft.x, topLeft.y, topLeft.x + design.right - design.left, topLeft.y + design.bottom - design.top};
+}
+
 bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height())
         return false;
     for (int y = 0; y < a.Height(); y += 7)
         for (int x = 0; x < a.Width(); x += 7)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
+}
+
+bool SameIn(const test::ScreenCapture& a, const test::ScreenCapture& b, const RECT& part)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    const RECT inside = Clipped(a, part);
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
             if (a.Pixel(x, y) != b.Pixel(x, y))
                 return false;
     return true;
@@ -79,6 +109,30 @@ bool IsUniform(const test::ScreenCapture& capture)
             if (capture.Pixel(x, y) != first)
                 return false;
     return true;
+}
+
+bool ShowsColour(COLORREF pixel, uint32_t colour)
+{
+    const double a[3] = {static_cast<double>(GetRValue(pixel)), static_cast<double>(GetGValue(pixel)),
+                         static_cast<double>(GetBValue(pixel))};
+    const double b[3] = {static_cast<double>((colour >> 16) & 0xFF), static_cast<double>((colour >> 8) & 0xFF),
+                         static_cast<double>(colour & 0xFF)};
+    const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double lengthA = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lengthB = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    constexpr double kDarkest = 40.0;   // the length of a pixel's colour below which no hue is told
+    constexpr double kCosine = 0.995;   // within about 6 degrees
+    return lengthA >= kDarkest && lengthB > 0.0 && dot >= kCosine * lengthA * lengthB;
+}
+
+int CountShowing(const test::ScreenCapture& capture, const RECT& part, uint32_t colour)
+{
+    int count = 0;
+    const RECT inside = Clipped(capture, part);
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
+            count += ShowsColour(capture.Pixel(x, y), colour) ? 1 : 0;
+    return count;
 }
 
 DemoRoad::DemoRoad(ClientProcess& client, const DemoServersProcess& servers, fs::path shotFolder, Teller tell)
@@ -119,11 +173,11 @@ bool DemoRoad::WaitForLog(const std::string& name, const std::string& text, int 
     return Finish(name, false, "the demo servers logged no \"" + text + "\"");
 }
 
-bool DemoRoad::ClickUntil(POINT point, const std::function<bool()>& taken)
+bool DemoRoad::ClickUntil(POINT point, const std::function<bool()>& taken, int takenMs)
 {
     for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
         Click(m_window, point);
-        for (int waited = 0; waited < kClickTakenMs; waited += kLookMs) {
+        for (int waited = 0; waited < takenMs; waited += kLookMs) {
             if (taken())
                 return true;
             Sleep(kLookMs);
@@ -244,25 +298,29 @@ bool DemoRoad::SecondPassword(const RoadAccount& account)
         const POINT centre{firstKey.x + kKeypadPitch * static_cast<int>(key % kKeypadColumns) + kKeypadPitch / 2,
                            firstKey.y + kKeypadPitch * static_cast<int>(key / kKeypadColumns) + kKeypadPitch / 2};
         const test::ScreenCapture before = CaptureClientPart(m_window, entry);
-        if (!ClickUntil(centre, [&] { return !SameScreen(before, CaptureClientPart(m_window, entry)); }))
+        if (!ClickUntil(centre, [&] { return !SameScreen(before, CaptureClientPart(m_window, entry)); },
+                        kClickTakenMs))
             return Finish("second-password", false, "the entry did not take a click on the keypad");
     }
-    if (!ClickUntil(Centred(m_window, kKeypadOk), [this] { return m_servers.HasLine("<- 9804 Check2ndPass"); }))
+    if (!ClickUntil(Centred(m_window, kKeypadOk), [this] { return m_servers.HasLine("<- 9804 Check2ndPass"); },
+                    kClickTakenMs))
         return Finish("second-password", false, "the demo servers logged no \"<- 9804 Check2ndPass\"");
     if (!WaitForLog("second-password", "-> 9804 Check2ndPassResult result=0", kAnswerMs))
         return false;
     // The confirmation comes in a box, OK closes it; a second password shorter than a new one may be is
-    // followed by the question whether to change it, which the road leaves for later.
-    const POINT boxTopLeft = Centred(m_window, {kFirstBox.left, kFirstBox.top});
-    const RECT box{boxTopLeft.x, boxTopLeft.y, boxTopLeft.x + kFirstBox.right - kFirstBox.left,
-                   boxTopLeft.y + kFirstBox.bottom - kFirstBox.top};
-    SteadyScreen(kScreenMs);
-    const test::ScreenCapture withBox = CaptureClientPart(m_window, box);
+    // followed by the question whether to change it, which the road leaves for later. The box is waited
+    // for where it covers the keypad's dialog above the entry (the entry changed with the clicks): the
+    // answer reaches the screen some frames after the servers' log has it, later still under load.
+    const RECT band = CentredRect(m_window, RECT{kFirstBox.left, kFirstBox.top, kFirstBox.right, kKeypadEntry.top});
+    if (!WaitForScreen([&](const test::ScreenCapture& s) { return !SameIn(keypadScreen, s, band); }, kScreenMs))
+        return Finish("second-password", false, "no box of the confirmation");
+    const test::ScreenCapture withBox = SteadyScreen(kScreenMs);
     if (!ClickUntil(Centred(m_window, kFirstBoxOk),
-                    [&] { return !SameScreen(withBox, CaptureClientPart(m_window, box)); }))
+                    [&] { return !SameIn(withBox, CaptureClientArea(m_window), band); }, kBoxClosedMs))
         return Finish("second-password", false, "the confirmation's box did not close");
     if (account.secondPassword.size() < kShortSecondPassword &&
-        !ClickUntil(Centred(m_window, kChangeLater), [this] { return m_servers.HasLine("<- 1701 ServerList"); }))
+        !ClickUntil(Centred(m_window, kChangeLater), [this] { return m_servers.HasLine("<- 1701 ServerList"); },
+                    kBoxClosedMs))
         return Finish("second-password", false, "\"later\" on the question to change it led nowhere");
     return Finish("second-password", true,
                   "the keypad read as " + Narrow(m_keypad) + "; clicked the second password", &keypadScreen);

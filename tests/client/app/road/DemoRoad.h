@@ -54,6 +54,8 @@ inline constexpr POINT kChangeLater{271 + 254 + 137 / 2, 240 + 230 + 46 / 2};
 // The first message box shown (356 x 157 from (334, 100)) and its OK button (73 x 18 at (138, 126)).
 inline constexpr RECT kFirstBox{334, 100, 334 + 356, 100 + 157};
 inline constexpr POINT kFirstBoxOk{334 + 138 + 73 / 2, 100 + 126 + 18 / 2};
+// Where its message is written: below its title, above its buttons.
+inline constexpr RECT kFirstBoxMessage{334 + 8, 100 + 28, 334 + 356 - 8, 100 + 122};
 
 struct RoadStep
 {
@@ -102,8 +104,9 @@ private:
                 const test::ScreenCapture* screen = nullptr);
     bool WaitForLog(const std::string& name, const std::string& text, int timeoutMs);
     // Clicks until `taken` says the client took the click (a press and its release that fall into one
-    // of the client's frames are not a click to it); false after a few clicks in vain.
-    bool ClickUntil(POINT point, const std::function<bool()>& taken);
+    // of the client's frames are not a click to it), giving each click `takenMs`; false after a few
+    // clicks in vain.
+    bool ClickUntil(POINT point, const std::function<bool()>& taken, int takenMs);
     // The same with a key: a screen that is still being built when the key comes lets it pass.
     bool PressUntil(UINT key, const std::function<bool()>& taken);
 
@@ -117,13 +120,22 @@ private:
     std::vector<RoadStep> m_steps;
 };
 
-// A point of the design screen anchored to the centre, on the window as it is now.
+// A point (a rectangle) of the design screen anchored to the centre, on the window as it is now.
 POINT Centred(HWND window, POINT design);
+RECT CentredRect(HWND window, const RECT& design);
 // Whether two captures show the same (compared on a grid of every 7th pixel).
 bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b);
+// Whether two captures of one size show the same in a rectangle (every pixel).
+bool SameIn(const test::ScreenCapture& a, const test::ScreenCapture& b, const RECT& part);
 // The middle pixel of a capture.
 COLORREF Middle(const test::ScreenCapture& capture);
 // Whether a capture shows more than one colour in its middle half.
 bool IsUniform(const test::ScreenCapture& capture);
+// Whether a drawn pixel shows a texture colour (0xRRGGBB) under some white light: the two point the same
+// way in colour space (lighting and the darker cells of a checkered texture scale all three channels
+// alike), and the pixel is not near black.
+bool ShowsColour(COLORREF pixel, uint32_t colour);
+// The pixels of a rectangle of the capture that show the colour.
+int CountShowing(const test::ScreenCapture& capture, const RECT& part, uint32_t colour);
 
 } // namespace road

@@ -17,6 +17,19 @@ LPARAM KeyData(UINT key, bool up)
     return 1 | scan | released;
 }
 
+// Waits until the window's thread has taken its messages a few times over: a loaded machine runs the
+// client's frames far apart, and a press and its release that reach it within one frame are no click.
+// Each round trip is answered from the client's message loop, between two of its frames.
+void LetFramesPass(HWND window)
+{
+    constexpr int kRoundTrips = 3;
+    constexpr UINT kRoundTripMs = 10000;
+    for (int i = 0; i < kRoundTrips; ++i) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kRoundTripMs, &result);
+    }
+}
+
 } // namespace
 
 void TypeText(HWND window, const std::wstring& text)
@@ -68,8 +81,10 @@ void Click(HWND window, POINT point)
     // it, in the order and with the state a player's hand gives them.
     const INPUT input = MouseAt(window, point);
     SendMouse(input, MOUSEEVENTF_MOVE);
-    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
         SendMouse(input, button);
+        LetFramesPass(window);
+    }
 }
 
 void HoldKey(HWND window, UINT key, DWORD holdMs)

@@ -49,6 +49,8 @@ namespace {
 constexpr float kHipHeight = 60.0f;
 constexpr float kSpineLength = 50.0f;
 constexpr float kNeckLength = 60.0f;
+// The model table gives heights and sizes in metres; the models and the world are in units of a centimetre.
+constexpr float kUnitsPerMetre = 100.0f;
 
 // The part files the part object asks for by default, in part order, and the bone each is skinned to.
 struct Part
@@ -221,7 +223,8 @@ bool WriteItemBox(const std::filesystem::path& folder)
 }
 
 // A model record of the table: scale 1 (the files carry their own), the height and size the objects
-// use for their names, picks and spacing.
+// use for their names, picks, spacing and the camera's aim, in metres (the objects take 100 world units
+// for each).
 void AddModelRecord(test::ByteWriter& file, const Model& model, float height, float size)
 {
     CsC_ModelTable::sMODEL_INFO info{};
@@ -250,7 +253,7 @@ std::string DemoModelTable()
     file.U32(static_cast<uint32_t>(std::size(kModels)));
     for (const Model& model : kModels) {
         const float height = (kHipHeight + kSpineLength + kNeckLength + 40.0f) * model.scale;
-        AddModelRecord(file, model, height, 60.0f * model.scale);
+        AddModelRecord(file, model, height / kUnitsPerMetre, 60.0f * model.scale / kUnitsPerMetre);
     }
     return file.Str();
 }

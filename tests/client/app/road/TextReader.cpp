@@ -1,0 +1,154 @@
+#include "client/app/road/TextReader.h"
+
+#include "client/app/road/InkMask.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace road {
+
+namespace {
+
+constexpr int kSmallestFace = 8; // the sizes of face tried, in pixels
+constexpr int kLargestFace = 24;
+constexpr int kMostSpacing = 3; // the client may set its letters further apart than the system does
+// An ink pixel stands this far (in brightness) from the background.
+constexpr int kInkContrast = 70;
+constexpr double kLeastLikeness = 0.5;
+
+struct Span
+{
+    int first;
+    int last;
+};
+
+// The runs of indexes in [0, count) where `has` is true, two runs closer than `gap` joined.
+template <typename Has>
+std::vector<Span> Runs(int count, int gap, Has has)
+{
+    std::vector<Span> runs;
+    for (int i = 0; i < count; ++i) {
+        if (!has(i))
+            continue;
+        if (!runs.empty() && i - runs.back().last <= gap)
+            runs.back().last = i;
+        else
+            runs.push_back({i, i});
+    }
+    return runs;
+}
+
+} // namespace
+
+std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts)
+{
+    std::vector<std::wstring> words;
+    for (const std::wstring& text : texts) {
+        std::wistringstream in(text);
+        std::wstring word;
+        while (in >> word)
+            if (std::find(words.begin(), words.end(), word) == words.end())
+                words.push_back(word);
+    }
+    return words;
+}
+
+std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
+                      const std::vector<std::wstring>& vocabulary)
+{
+    const int left = std::max(0, static_cast<int>(part.left));
+    const int top = std::max(0, static_cast<int>(part.top));
+    const int width = std::min(capture.Width(), static_cast<int>(part.right)) - left;
+    const int height = std::min(capture.Height(), static_cast<int>(part.bottom)) - top;
+    if (capture.IsEmpty() || width <= 0 || height <= 0 || vocabulary.empty())
+        return {};
+    std::vector<int> brightness(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            brightness[static_cast<size_t>(y) * width + x] = Luminance(capture.Pixel(left + x, top + y));
+    // The background: the commonest brightness (text covers far less of a box than its picture).
+    std::vector<int> histogram(256, 0);
+    for (const int b : brightness)
+        ++histogram[static_cast<size_t>(b)];
+    const int background = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+    const auto isInk = [&](int x, int y) {
+        return std::abs(brightness[static_cast<size_t>(y) * width + x] - background) >= kInkContrast;
+    };
+
+    // Lines at rows without ink; in each, words at gaps of more than a letter's (a third of the line).
+    std::vector<InkMask> words;
+    for (const Span& line : Runs(height, 1, [&](int y) {
+             for (int x = 0; x < width; ++x)
+                 if (isInk(x, y))
+                     return true;
+             return false;
+         })) {
+        const int lineHeight = line.last - line.first + 1;
+        const auto columnHasInk = [&](int x) {
+            for (int y = line.first; y <= line.last; ++y)
+                if (isInk(x, y))
+                    return true;
+            return false;
+        };
+        // A run lower than half the line is punctuation ("...", ","): it ends the word before it.
+        std::vector<Span> runs;
+        for (const Span& run : Runs(width, std::max(2, lineHeight / 3), columnHasInk)) {
+            int top = lineHeight, bottom = -1;
+            for (int y = 0; y < lineHeight; ++y)
+                for (int x = run.first; x <= run.last; ++x)
+                    if (isInk(x, line.first + y)) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            if (!runs.empty() && 2 * (bottom - top + 1) < lineHeight)
+                runs.back().last = run.last;
+            else
+                runs.push_back(run);
+        }
+        for (const Span& word : runs)
+            words.push_back(CutInk(word.last - word.first + 1, lineHeight, [&](int x, int y) {
+                return isInk(word.first + x, line.first + y);
+            }));
+    }
+    if (words.empty())
+        return {};
+
+    // The face size and letter spacing whose vocabulary is most like the words, and each word's likest
+    // vocabulary word.
+    double bestTotal = -1.0;
+    std::vector<size_t> bestChoice;
+    std::vector<double> bestLikeness;
+    for (int look = 0; look < (kLargestFace - kSmallestFace + 1) * (kMostSpacing + 1); ++look) {
+        const int pixels = kSmallestFace + look / (kMostSpacing + 1);
+        const std::vector<InkMask> drawn = DrawnTexts(vocabulary, pixels, look % (kMostSpacing + 1));
+        double total = 0.0;
+        std::vector<size_t> choice(words.size(), 0);
+        std::vector<double> likeness(words.size(), 0.0);
+        for (size_t w = 0; w < words.size(); ++w) {
+            for (size_t v = 0; v < drawn.size(); ++v) {
+                const double alike = Likeness(words[w], drawn[v]);
+                if (alike > likeness[w]) {
+                    likeness[w] = alike;
+                    choice[w] = v;
+                }
+            }
+            total += likeness[w];
+        }
+        if (total > bestTotal) {
+            bestTotal = total;
+            bestChoice = choice;
+            bestLikeness = likeness;
+        }
+    }
+    std::wstring read;
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (bestLikeness[w] < kLeastLikeness)
+            return {};
+        if (!read.empty())
+            read += L' ';
+        read += vocabulary[bestChoice[w]];
+    }
+    return read;
+}
+
+} // namespace road

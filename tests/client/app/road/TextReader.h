@@ -1,0 +1,27 @@
+#pragma once
+// Reads a text that the client draws on its screen (the text of a message box), as a player reads it:
+// the words of a rectangle of the screen, each taken as the word of a vocabulary that it looks like.
+// The rectangle's ink is what stands far from its background (the commonest brightness there), in
+// either direction; the ink falls into lines at rows without ink and the lines into words at gaps wider
+// than a letter's. Each word is compared with the vocabulary's words as the system draws them, at the
+// size of face and letter spacing whose words are most alike; a word like none of them makes the reading
+// fail.
+
+#include "support/ScreenCapture.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace road {
+
+// The words read, one space between two words (lines joined as one text); empty when the rectangle
+// holds no ink or a word like no word of the vocabulary.
+std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
+                      const std::vector<std::wstring>& vocabulary);
+
+// The words of texts, split at spaces: a vocabulary.
+std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts);
+
+} // namespace road
