@@ -5,6 +5,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_PathFinder.h"
+#include "client/object/CsC_Property.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/IInterfaceHost.h"
 #include "client/ui/IWorldView.h"
@@ -38,7 +39,11 @@ protected:
         m_pHolder = std::make_unique<NiAllocatorHolder>(new NiStandardAllocator, true);
         EngineStartup(m_pHolder.get());
     }
-    void TearDown() override { EngineShutdown(); }
+    void TearDown() override
+    {
+        CsC_DestroyPropertyPools(); // the properties the test's characters gave back, made by this engine
+        EngineShutdown();
+    }
 
 private:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;

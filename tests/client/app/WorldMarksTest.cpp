@@ -14,6 +14,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 #include "client/object/CsC_AttackProp.h"
+#include "client/object/CsC_Property.h"
 #include "client/ui/IWorldView.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/scenes/CEffectMng.h"
@@ -93,6 +94,7 @@ protected:
     void TearDown() override
     {
         m_kMarks.Release();
+        CsC_DestroyPropertyPools(); // the properties the test's characters gave back, made by this engine
         EngineShutdown();
         g_nPlayMode = 0;
         g_fDeltaTime = 0.0f;
