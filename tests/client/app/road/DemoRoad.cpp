@@ -315,13 +315,23 @@ bool DemoRoad::SecondPassword(const RoadAccount& account)
     if (!WaitForScreen([&](const test::ScreenCapture& s) { return !SameIn(keypadScreen, s, band); }, kScreenMs))
         return Finish("second-password", false, "no box of the confirmation");
     const test::ScreenCapture withBox = SteadyScreen(kScreenMs);
-    if (!ClickUntil(Centred(m_window, kFirstBoxOk),
-                    [&] { return !SameIn(withBox, CaptureClientArea(m_window), band); }, kBoxClosedMs))
-        return Finish("second-password", false, "the confirmation's box did not close");
-    if (account.secondPassword.size() < kShortSecondPassword &&
-        !ClickUntil(Centred(m_window, kChangeLater), [this] { return m_servers.HasLine("<- 1701 ServerList"); },
-                    kBoxClosedMs))
-        return Finish("second-password", false, "\"later\" on the question to change it led nowhere");
+    const auto boxChanged = [&] { return !SameIn(withBox, CaptureClientArea(m_window), band); };
+    if (account.secondPassword.size() >= kShortSecondPassword) {
+        if (!ClickUntil(Centred(m_window, kFirstBoxOk), boxChanged, kBoxClosedMs))
+            return Finish("second-password", false, "the confirmation's box did not close");
+    } else {
+        // OK, then "later" on the question, in turn until the servers are asked for the server list: a
+        // frame that holds still a moment on a loaded machine may be taken for the whole box before it
+        // is, and a click on either may be missed.
+        const auto listed = [this] { return m_servers.HasLine("<- 1701 ServerList"); };
+        bool asked = false;
+        for (int attempt = 0; attempt < kClickAttempts && !asked; ++attempt) {
+            ClickUntil(Centred(m_window, kFirstBoxOk), [&] { return boxChanged() || listed(); }, kClickTakenMs);
+            asked = ClickUntil(Centred(m_window, kChangeLater), listed, kBoxClosedMs / kClickAttempts);
+        }
+        if (!asked)
+            return Finish("second-password", false, "OK and \"later\" on the question to change it led nowhere");
+    }
     return Finish("second-password", true,
                   "the keypad read as " + Narrow(m_keypad) + "; clicked the second password", &keypadScreen);
 }
