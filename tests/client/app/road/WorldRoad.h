@@ -67,7 +67,10 @@ public:
     bool MoneyPickUp();
     bool ItemPickUp();
     bool OtherTamer();
-    // All of them in order, up to the first that does not reach its end.
+    // The steps whose ends the servers confirm whatever the road's projection onto the window: W, the
+    // camera and the other tamer, in order, up to the first that does not reach its end. The steps that
+    // click or read screen points (Tab, the clicks, the mark and the bar) wait for a projection that is
+    // the client's own.
     bool PlayInTheWorld();
 
     // The targets the servers were told of (the object ids, in order).
