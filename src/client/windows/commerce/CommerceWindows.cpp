@@ -1,6 +1,6 @@
 #include "client/windows/commerce/CommerceWindows.h"
 
-#include "client/ui/WindowFactory.h"
+#include "client/windows/RegisterWindow.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WarehouseWindows.h"
@@ -15,15 +15,15 @@
 
 void RegisterCommerceWindows()
 {
-    RegisterItemProductionWindows();
+    RegisterWindow<cItemProductionShop>();
     RegisterWebWindows();
     RegisterInventoryWindows();
-    RegisterStoreWindows();
+    RegisterWindow<cStore>();
     RegisterElementItemWindows();
     RegisterWarehouseWindows();
-    RegisterTradeWindows();
-    RegisterPcbangWindows();
-    RegisterGiftStorageWindows();
-    RegisterUnionStoreWindows();
-    RegisterPersonStoreWindows();
+    RegisterWindow<cTrade>();
+    RegisterWindow<cPcbangInven>();
+    RegisterWindow<cServer_Reward>();
+    RegisterWindow<cUnionStore>();
+    RegisterWindow<cPersonStore>();
 }

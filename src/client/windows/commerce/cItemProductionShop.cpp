@@ -5,7 +5,6 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInput.h"
@@ -248,9 +247,4 @@ const cString::sTEXT* cItemProductionShop::GetMaterialText(uint32_t nItemID) con
 {
     const auto it = m_mapMaterialLine.find(nItemID);
     return it != m_mapMaterialLine.end() ? it->second.pText : nullptr;
-}
-
-void RegisterItemProductionWindows()
-{
-    RegisterWindow<cItemProductionShop>();
 }

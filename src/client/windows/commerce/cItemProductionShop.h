@@ -159,6 +159,3 @@ private:
     int64_t m_nUnitCost = 0;
     bool m_bWritingCount = false; // the field is rewritten: its change event is the window's own
 };
-
-// Registers the crafting window's creator (the commerce group's registration calls it).
-void RegisterItemProductionWindows();

@@ -6,7 +6,6 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/commerce/ItemSlotPass.h"
@@ -25,11 +24,6 @@ constexpr CsPoint kCloseAt{245, 6};
 // Shown as it stands: the title is not one of the dictionary's texts.
 constexpr const wchar_t* kTitle = L"Pc방 전용 아이템";
 } // namespace
-
-void RegisterPcbangWindows()
-{
-    RegisterWindow<cPcbangInven>();
-}
 
 cPcbangInven::~cPcbangInven()
 {

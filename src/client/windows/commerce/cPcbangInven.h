@@ -81,6 +81,3 @@ private:
     cButton* m_pClose = nullptr;
     bool m_bPlaced = false;
 };
-
-// Registers cPcbangInven's creator with the window factory.
-void RegisterPcbangWindows();

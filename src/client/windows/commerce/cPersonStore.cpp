@@ -11,7 +11,6 @@
 #include "client/shell/ime/CIMEContext.h"
 #include "client/table/CsBaseMng.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
 #include "client/ui/cGameInput.h"
@@ -448,9 +447,4 @@ PersonStoreTaker s_kTaker;
 cInventoryItemTaker* cPersonStore::ItemTaker()
 {
     return &s_kTaker;
-}
-
-void RegisterPersonStoreWindows()
-{
-    RegisterWindow<cPersonStore>();
 }

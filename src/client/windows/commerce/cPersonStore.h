@@ -162,8 +162,6 @@ private:
     uint32_t m_nOwnerIndex = 0; // the owner's index in its character table
 };
 
-// Registers cPersonStore's creator with the window factory and the bag's route to it.
-void RegisterPersonStoreWindows();
 // Window 56 when it exists, else null.
 cPersonStore* FindPersonStore();
 // The OK of box 30375: while window 56 is shown and a game server is connected, 1512 goes out, the bag

@@ -4,7 +4,6 @@
 #include "client/network/GameRules.h"
 #include "client/table/CsUITextMng.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
@@ -61,11 +60,6 @@ int64_t RewardEndTime(const CsRewardMng::sINFO& kReward)
 }
 
 } // namespace
-
-void RegisterGiftStorageWindows()
-{
-    RegisterWindow<cServer_Reward>();
-}
 
 void CloseGiftStorage()
 {

@@ -148,7 +148,5 @@ private:
     std::array<sROW, kRows> m_aRow{};
 };
 
-// Registers cServer_Reward's creator with the window factory.
-void RegisterGiftStorageWindows();
 // Closes the gift storage window through the window manager.
 void CloseGiftStorage();

@@ -7,7 +7,6 @@
 #include "client/table/RecordLookup.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cRadioButton.h"
@@ -469,9 +468,4 @@ bool cStore::OnDropIcon(int nKind, int nId, int nCount)
         m_kModel->ConfirmSale(nId, static_cast<uint32_t>(nCount));
     g_pCursor->ReleaseIcon();
     return true;
-}
-
-void RegisterStoreWindows()
-{
-    RegisterWindow<cStore>();
 }

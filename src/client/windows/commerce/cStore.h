@@ -112,6 +112,3 @@ private:
     std::unique_ptr<cMoneyIF> m_pMoney;
     int m_nKind = 0;
 };
-
-// Registers cStore's creator with the window factory.
-void RegisterStoreWindows();

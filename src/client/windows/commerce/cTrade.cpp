@@ -6,7 +6,6 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cListBox.h"
@@ -347,9 +346,4 @@ void cTrade::ResetDevice()
                 kSlot.pName->ResetDevice();
         }
     }
-}
-
-void RegisterTradeWindows()
-{
-    RegisterWindow<cTrade>();
 }

@@ -129,6 +129,3 @@ private:
     // The model's trade serial when the window last asked for the cancel; one request per trade.
     int64_t m_nCancelAskedFor = -1;
 };
-
-// Registers cTrade's creator with the window factory.
-void RegisterTradeWindows();

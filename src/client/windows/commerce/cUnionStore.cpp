@@ -7,7 +7,6 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/InterfaceResources.h"
-#include "client/windows/RegisterWindow.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
@@ -256,9 +255,4 @@ void cUnionStore::ResetChildPosition()
     cBaseWindow::ResetChildPosition();
     if (m_pMoney != nullptr)
         m_pMoney->ResetDevice();
-}
-
-void RegisterUnionStoreWindows()
-{
-    RegisterWindow<cUnionStore>();
 }

@@ -115,6 +115,3 @@ private:
     bool m_bCollectPending = false;
     bool m_bHasContents = false;
 };
-
-// Registers cUnionStore's creator with the window factory.
-void RegisterUnionStoreWindows();
