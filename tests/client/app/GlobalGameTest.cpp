@@ -14,7 +14,7 @@
 #include "client/ui/cQuestArrow.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/characters/CItemTable.h"

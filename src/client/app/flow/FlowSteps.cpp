@@ -14,7 +14,7 @@
 #include "client/ui/CFade.h"
 #include "client/ui/cIcon.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "client/windows/common/cTooltipMng.h"
 
 #include "engine/main/render/NiRenderer.h"

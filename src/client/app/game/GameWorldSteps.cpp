@@ -7,7 +7,7 @@
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/cQuestArrow.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "client/windows/system/cAlime.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/playerdata/CDataMng.h"

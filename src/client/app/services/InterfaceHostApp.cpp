@@ -7,7 +7,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/cStatusTabWindow.h"
 #include "client/windows/common/PartnerBattle.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/system/InterfaceDialogs.h"

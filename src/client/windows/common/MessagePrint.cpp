@@ -9,7 +9,7 @@
 #include "client/table/CsTalkMng.h"
 #include "client/windows/common/MessageFormat.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 
 #include <cwchar>
 

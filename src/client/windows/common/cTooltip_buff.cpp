@@ -13,7 +13,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/HudFrameRecords.h"
+#include "client/windows/common/HudFrameRecords.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/TooltipFormat.h"
 #include "client/world/skills/cBuffList.h"

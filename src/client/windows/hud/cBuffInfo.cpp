@@ -12,7 +12,7 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cPopUp.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/HudFrameRecords.h"
+#include "client/windows/common/HudFrameRecords.h"
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/common/MessageBoxValues.h"
 #include "client/windows/hud/cQuickSlot.h"

@@ -9,7 +9,7 @@
 #include "client/ui/cImage.h"
 #include "client/ui/cPopUp.h"
 #include "client/ui/cText.h"
-#include "client/windows/hud/HudFrameRecords.h"
+#include "client/windows/common/HudFrameRecords.h"
 #include "client/windows/common/HudFrameSupport.h"
 
 #include <algorithm>

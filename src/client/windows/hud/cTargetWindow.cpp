@@ -10,7 +10,7 @@
 #include "client/ui/cString.h"
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
-#include "client/windows/hud/HudFrameRecords.h"
+#include "client/windows/common/HudFrameRecords.h"
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/hud/cBuffInfo.h"
 #include "client/windows/common/cPopUpWindow.h"

@@ -14,7 +14,7 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/flow/eFlowID.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 

@@ -4,7 +4,7 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWindows.h"
 #include "support/ui/UITestSupport.h"

@@ -1,4 +1,4 @@
-#include "client/windows/hud/cNoticeLines.h"
+#include "client/windows/common/cNoticeLines.h"
 
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/cString.h"
