@@ -39,8 +39,7 @@ bool cInventory::OnRButtonUp(CsPoint kPos)
         if (kSlot.nState == 4 && kSlot.PtInRect(kPoint.x, kPoint.y) && ItemIn(i) != nullptr) {
             bUsed = true;
             const int nIndex = m_nFirstSlot + i;
-            if (g_pDataMng->IsLockedPos(CDataMng::kPosInven + nIndex)) {
-                PrintMessageByCode(kMsgPositionBusy);
+            if (ItemWindowMouse::RefuseLocked(CDataMng::kPosInven + nIndex)) {
                 ResetSlot(i);
                 return true;
             }

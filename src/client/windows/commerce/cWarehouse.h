@@ -61,7 +61,6 @@ public:
     static constexpr int kSharePicker = 1;
 
     // Messages.
-    static constexpr int kMsgPositionBusy = 10004;
     static constexpr int kMsgWrongIcon = 11018;
     static constexpr int kMsgNoFreeSlot = 11037;
 

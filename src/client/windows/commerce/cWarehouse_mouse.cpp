@@ -2,7 +2,6 @@
 // states of both grids with the tooltips, the drags, the pick-up and the take-out.
 #include "client/windows/commerce/cWarehouse.h"
 
-#include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/cItemData.h"
 #include "client/ui/CCursor.h"
@@ -153,8 +152,7 @@ bool cWarehouse::OnLButtonUp(CsPoint kPos)
         if (kHit.pSlot->nState == ItemSlotPass::kPrimaryPressed && kHit.pSlot->PtInRect(kPoint.x, kPoint.y) &&
             ItemAt(kHit.nStore, kHit.nIndex) != nullptr) {
             bUsed = true;
-            if (g_pDataMng != nullptr && g_pDataMng->IsLockedPos(Position(kHit.nStore, kHit.nIndex))) {
-                PrintMessageByCode(kMsgPositionBusy);
+            if (ItemWindowMouse::RefuseLocked(Position(kHit.nStore, kHit.nIndex))) {
                 ItemSlotPass::Reset(*kHit.pSlot);
                 return true;
             }
@@ -175,8 +173,7 @@ bool cWarehouse::OnRButtonUp(CsPoint kPos)
             ItemAt(kHit.nStore, kHit.nIndex) != nullptr && g_pDataMng != nullptr) {
             bUsed = true;
             const int32_t nPos = Position(kHit.nStore, kHit.nIndex);
-            if (g_pDataMng->IsLockedPos(nPos)) {
-                PrintMessageByCode(kMsgPositionBusy);
+            if (ItemWindowMouse::RefuseLocked(nPos)) {
                 ItemSlotPass::Reset(*kHit.pSlot);
                 return true;
             }

@@ -59,12 +59,12 @@ bool cWarehouse::OnDropIcon(int nKind, int nPos, int nCount)
         return false;
 
     const int32_t nSource = SourceContainer(nKind);
-    if (g_pDataMng != nullptr && g_pDataMng->IsLockedPos(nTarget))
-        PrintMessageByCode(kMsgPositionBusy);
-    else if (nSource < 0)
-        PrintMessageByCode(kMsgWrongIcon);
-    else
-        StoreRule(nSource + nPos % 1000, nTarget, nCount);
+    if (!ItemWindowMouse::RefuseLocked(nTarget)) {
+        if (nSource < 0)
+            PrintMessageByCode(kMsgWrongIcon);
+        else
+            StoreRule(nSource + nPos % 1000, nTarget, nCount);
+    }
     ItemSlotPass::Reset(*pTarget);
     if (g_pCursor != nullptr)
         g_pCursor->ReleaseIcon();
