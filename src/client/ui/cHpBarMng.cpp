@@ -85,14 +85,14 @@ void sHP_BAR::SetWidths(float fHp, float fDs, float fThird, bool bClamp)
         fDs = Clamped(fDs);
     }
     switch (nType) {
-    case 0:
+    case TYPE_MONSTER:
         nHpWidth = WidthOf(fHp);
         break;
-    case 1:
+    case TYPE_PARTNER:
         nHpWidth = WidthOf(fHp);
         nDsWidth = WidthOf(fDs);
         break;
-    case 2:
+    case TYPE_DS:
         nDsWidth = WidthOf(fDs);
         break;
     default:
@@ -123,7 +123,7 @@ bool sHP_BAR::Update(const NiPoint3& kReference)
     const float fLimit = bNearLimit ? cHpBarMng::kMonsterRangePlayMode3 : cHpBarMng::kAddRange;
     if ((kObject.kPos - kReference).Length() > fLimit)
         return false;
-    SetWidths(kObject.fHpRatio, kObject.fDsRatio, kObject.fThirdRatio, nType != 3);
+    SetWidths(kObject.fHpRatio, kObject.fDsRatio, kObject.fThirdRatio, nType != TYPE_TAMER);
     return true;
 }
 

@@ -5,8 +5,8 @@
 // player's tamer, projects each bar's anchor (head + 23) to the screen and draws the visible bars from the
 // farthest to the nearest, so near bars cover far ones.
 //
-// Bar types: 0 monster (HP), 1 the player's partner (HP and DS, two frames), 2 DS only, 3 the player's
-// tamer (HP, a second HP value drawn under or over it, DS). The frame is 53 x 7 pixels, each fill 51 x 5
+// Bar types (sHP_BAR::eTYPE): 0 monster (HP), 1 the player's partner (HP and DS, two frames), 2 DS only,
+// 3 the player's tamer (HP, a second HP value drawn under or over it, DS). The frame is 53 x 7 pixels, each fill 51 x 5
 // stretched to its width. Bars come from one pool per type (g_HpBarPool) and keep their sprites there, so
 // a monster entering and leaving battle loads no textures.
 //
@@ -28,7 +28,9 @@ class cSprite;
 
 struct sHP_BAR
 {
-    static constexpr int kTypes = 4;
+    // The bar types: what Add is asked for and what nType holds.
+    enum eTYPE : int { TYPE_MONSTER = 0, TYPE_PARTNER = 1, TYPE_DS = 2, TYPE_TAMER = 3, TYPE_COUNT };
+    static constexpr int kTypes = TYPE_COUNT;
     static constexpr int kFrameWidth = 53;
     static constexpr int kFrameHeight = 7;
     static constexpr int kFillWidth = 51;

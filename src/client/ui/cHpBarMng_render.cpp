@@ -80,17 +80,17 @@ void cHpBarMng::DrawBar(const sHP_BAR& kBar)
     const int x = kBar.x;
     const int y = kBar.y;
     switch (kBar.nType) {
-    case 0:
+    case sHP_BAR::TYPE_MONSTER:
         DrawFrame(kBar.pFrame, x, y);
         DrawFill(kBar.pHpFill, x + 1, y + 1, kBar.nHpWidth);
         break;
-    case 1:
+    case sHP_BAR::TYPE_PARTNER:
         DrawFrame(kBar.pFrame, x, y - 4);
         DrawFill(kBar.pHpFill, x + 1, y - 3, kBar.nHpWidth);
         DrawFrame(kBar.pFrame, x, y + 2);
         DrawFill(kBar.pDsFill, x + 1, y + 3, kBar.nDsWidth);
         break;
-    case 2:
+    case sHP_BAR::TYPE_DS:
         DrawFrame(kBar.pFrame, x, y);
         DrawFill(kBar.pDsFill, x + 1, y + 1, kBar.nDsWidth);
         break;

@@ -24,7 +24,6 @@ constexpr int32_t kAniWalk = 901201;
 constexpr int32_t kAniRun = 901202;
 constexpr int32_t kAniBattleRun = 901203;
 constexpr int32_t kAniDie = 901509;
-constexpr int kMonsterGauge = 0; // the HP bar type of monsters
 constexpr int32_t kTimeOverKind = 2;
 constexpr float kRiseSpeed = 1000.0f * 0.5f;
 constexpr float kGateSizeFactor = 0.012f;
@@ -231,7 +230,7 @@ void CMonster::Update(float fDeltaTime, int32_t nUnused)
     }
     // A monster in battle stance asks for its bar every frame; out of battle the bar goes with the range.
     if (m_nState == ST_BATTLE && g_pHpBarMng != nullptr)
-        g_pHpBarMng->Add(kMonsterGauge, GetID());
+        g_pHpBarMng->Add(sHP_BAR::TYPE_MONSTER, GetID());
 }
 
 void CMonster::RenderLate()

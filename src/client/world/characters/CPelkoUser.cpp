@@ -48,7 +48,6 @@ constexpr int32_t kEventBattle = 226;
 constexpr int32_t kChatDeveloperNotice = 3339;
 constexpr float kLowHPRate = 0.3f;
 constexpr float kLowKVRate = 0.1f;
-constexpr int kPartnerGauge = 1; // the HP bar type of the player's partner
 constexpr NiColor kOwnNameColor{ 71.0f / 255.0f, 225.0f / 255.0f, 152.0f / 255.0f };
 
 // The tamer's poses that stop the partner's path (sitting, riding up and the like).
@@ -450,7 +449,7 @@ void CPelkoUser::Update(float fDeltaTime, int32_t nUnused)
     }
     m_kMoveControl.PostUpdate();
     if (!IsRide() && g_pHpBarMng != nullptr)
-        g_pHpBarMng->Add(kPartnerGauge, GetID());
+        g_pHpBarMng->Add(sHP_BAR::TYPE_PARTNER, GetID());
     IdleTalk();
     CheckEvolutionLimitArea(LoadedMapID());
     if (IsDead() && IsPlayMode13() && !IsMessageBoxOpen(kMsgDead))

@@ -27,8 +27,6 @@ constexpr int32_t kAniMove = 901202;
 constexpr int32_t kAniChargeSpirit = 901602;
 constexpr int32_t kAniPartnerDown = 901509;
 constexpr int32_t kMsgTargetNotInSight = 17003;
-// The overhead gauge of the player's tamer.
-constexpr int kTamerGauge = 3;
 
 constexpr int32_t kLineLow = 50015;
 constexpr int32_t kLineMiddle = 50016;
@@ -97,7 +95,7 @@ void CTamerUser::Update(float fDeltaTime, int32_t nFull)
         SetAllControlLocks(1);
     }
     if ((g_nPlayMode == 1 || g_nPlayMode == 3) && g_pHpBarMng != nullptr)
-        g_pHpBarMng->Add(kTamerGauge, GetID());
+        g_pHpBarMng->Add(sHP_BAR::TYPE_TAMER, GetID());
 }
 
 void CTamerUser::UpdateApproach()
