@@ -285,8 +285,7 @@ void CTamerUser::OnItemResult(const cItemData& kItem, int32_t nCode)
 {
     if (g_pDataMng != nullptr) {
         cData_Inven& kInven = g_pDataMng->GetInven();
-        cItemData kPlaced = kItem;
-        kInven.InitItem(&kPlaced, 0);
+        kInven.InitItem(&kItem, 0);
         kInven.PrintItemMessage(kItem, nCode);
     }
     m_pPickTarget = nullptr;

@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t kBindOnAcquire = 2;
 constexpr uint8_t kRateDefault = 100;
 // While one of these windows exists a record keeps the use period it came with.
-constexpr int kKeepPeriodWindows[] = {WT_TRADE, WT_PERSON_STORE, 76};
+constexpr int kKeepPeriodWindows[] = {WT_TRADE, WT_PERSON_STORE, WT_UNION_STORE};
 
 bool KeepsPeriod()
 {
