@@ -101,27 +101,36 @@ void CsGBCellObjMng::sCELL::Free()
     m_Lists.RemoveAll();
 }
 
-bool CsGBCellObjMng::GridFitsTheTerrain()
+bool CsGBCellObjMng::PlanGrid(int32_t& nCols, int32_t& nRows)
 {
+    nCols = nRows = 0;
     if (g_pTerrainRoot == nullptr)
         return true;
     const CsGBTerrainRoot::sINFO& kInfo = g_pTerrainRoot->GetInfo();
-    int64_t nCols = 0, nRows = 0;
-    if (!CellGridSize(kInfo, nCols, nRows) || (nCols <= kInfo.nGridX - 1 && nRows <= kInfo.nGridY - 1))
+    // A size of 0 or less (or no range) gives no cell.
+    int64_t nWantCols = 0, nWantRows = 0;
+    if (!CellGridSize(kInfo, nWantCols, nWantRows))
         return true;
-    WriteTextLog(g_pCriticalLog,
-                 L"Map refused: its cell-object grid of %.0f x %.0f cells (cell-object size %d, grid cell size %d) "
-                 L"is finer than its terrain grid of %d x %d cells",
-                 static_cast<double>(nCols), static_cast<double>(nRows), static_cast<int>(kInfo.nCellObjectSize),
-                 static_cast<int>(kInfo.nCellSize), static_cast<int>(kInfo.nGridX - 1),
-                 static_cast<int>(kInfo.nGridY - 1));
-    return false;
+    if (nWantCols > kInfo.nGridX - 1 || nWantRows > kInfo.nGridY - 1)
+    {
+        WriteTextLog(g_pCriticalLog,
+                     L"Map refused: its cell-object grid of %.0f x %.0f cells (cell-object size %d, grid cell size %d) "
+                     L"is finer than its terrain grid of %d x %d cells",
+                     static_cast<double>(nWantCols), static_cast<double>(nWantRows),
+                     static_cast<int>(kInfo.nCellObjectSize), static_cast<int>(kInfo.nCellSize),
+                     static_cast<int>(kInfo.nGridX - 1), static_cast<int>(kInfo.nGridY - 1));
+        return false;
+    }
+    nCols = static_cast<int32_t>(nWantCols);
+    nRows = static_cast<int32_t>(nWantRows);
+    return true;
 }
 
 bool CsGBCellObjMng::Load(NiNode* pMapRoot)
 {
     Release();
-    if (!GridFitsTheTerrain())
+    int32_t nCols = 0, nRows = 0;
+    if (!PlanGrid(nCols, nRows))
         return false;
     const auto* pBlock =
         pMapRoot != nullptr ? NiTypeCastTo<NiBinaryExtraData>(pMapRoot->FindExtraDataByName("CellObjectInfo")) : nullptr;
@@ -136,7 +145,7 @@ bool CsGBCellObjMng::Load(NiNode* pMapRoot)
         m_nKinds = 0;
         m_pKinds = std::make_unique<KindList>(KindList::GROW_ADD, 1);
         m_pKinds->Grow();
-        BuildGrid();
+        BuildGrid(nCols, nRows);
         return true;
     }
     m_nKinds = static_cast<int32_t>(nKinds);
@@ -145,7 +154,7 @@ bool CsGBCellObjMng::Load(NiNode* pMapRoot)
     for (int32_t i = 0; i < m_nKinds; ++i)
         m_pKinds->Add(LoadKind(pData + 4 + static_cast<size_t>(i) * KIND_RECORD_SIZE));
     m_nKinds = m_pKinds->GetSize();
-    BuildGrid();
+    BuildGrid(nCols, nRows);
     const size_t nPlacement = 4 + static_cast<size_t>(nKinds) * KIND_RECORD_SIZE;
     ReadPlacement(pData + nPlacement, nSize - nPlacement);
     return true;
@@ -186,22 +195,18 @@ CsGBCellObjMng::sKIND* CsGBCellObjMng::LoadKind(const uint8_t* pRecord)
     return pKind;
 }
 
-void CsGBCellObjMng::BuildGrid()
+void CsGBCellObjMng::BuildGrid(int32_t nCols, int32_t nRows)
 {
     m_nCols = m_nRows = 0;
     m_pCells.reset();
     m_pVisible = std::make_unique<CellList>(CellList::GROW_ADD, kVisibleStep);
     m_pVisible->Grow();
-    if (g_pTerrainRoot == nullptr)
+    // PlanGrid gives cells only with a terrain root.
+    if (nCols < 1 || nRows < 1)
         return;
-    const CsGBTerrainRoot::sINFO& kInfo = g_pTerrainRoot->GetInfo();
-    // A size of 0 or less (or no range) gives no cell; Load refused a grid finer than the terrain's.
-    int64_t nCols = 0, nRows = 0;
-    if (!CellGridSize(kInfo, nCols, nRows))
-        return;
-    m_nCols = static_cast<int32_t>(nCols);
-    m_nRows = static_cast<int32_t>(nRows);
-    const float fSize = static_cast<float>(kInfo.nCellObjectSize);
+    m_nCols = nCols;
+    m_nRows = nRows;
+    const float fSize = static_cast<float>(g_pTerrainRoot->GetInfo().nCellObjectSize);
     m_pCells = std::make_unique<sCELL[]>(static_cast<size_t>(m_nCols) * static_cast<size_t>(m_nRows));
     for (int32_t nRow = 0; nRow < m_nRows; ++nRow)
     {

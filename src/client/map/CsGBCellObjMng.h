@@ -111,8 +111,11 @@ public:
     static float RandomStep(float fLow, float fHigh);
 
 private:
-    static bool GridFitsTheTerrain();
-    void BuildGrid();
+    // The grid the terrain root's header asks for (0 x 0 without a root or a cell); false (one log line)
+    // for a grid finer than the terrain's own.
+    static bool PlanGrid(int32_t& nCols, int32_t& nRows);
+    // Columns x rows cells of the cell-object size (none for 0 x 0) and an empty visible list.
+    void BuildGrid(int32_t nCols, int32_t nRows);
     sKIND* LoadKind(const uint8_t* pRecord);
     void ReadPlacement(const uint8_t* pData, size_t nSize);
 
