@@ -56,15 +56,13 @@ void CsGBTerrainMng::RebuildOccluders()
         g_pCamera->ClearOccluders();
     if (!g_pTerrainRoot)
         return;
-    // Only a built tree is walked: a refused map built none, whatever leaf count its header claimed.
-    CsGBTerrainNode& kTree = g_pTerrainRoot->GetRootNode();
-    if (kTree.GetHalfSpan() < 1)
-        return;
+    // A refused map left a reset header (no leaves) and no tree, so the walk finds nothing.
     g_pTerrainRoot->MarkObjectsUnvisited();
-    const int64_t nSide = g_pTerrainRoot->GetInfo().nLeavesPerSide;
-    for (int64_t i = 0; nSide > 0 && i < nSide * nSide; ++i)
+    const int32_t nSide = g_pTerrainRoot->GetInfo().nLeavesPerSide;
+    CsGBTerrainNode& kTree = g_pTerrainRoot->GetRootNode();
+    for (int32_t i = 0; nSide > 0 && i < nSide * nSide; ++i)
     {
-        CsGBTerrainLeaf* pLeaf = kTree.GetLeaf(static_cast<int32_t>(i % nSide), static_cast<int32_t>(i / nSide));
+        CsGBTerrainLeaf* pLeaf = kTree.GetLeaf(i % nSide, i / nSide);
         if (!pLeaf)
             continue;
         for (const auto& kEntry : pLeaf->GetObjectMap(CsGBTerrainLeaf::MAP_ALL))
