@@ -1,5 +1,4 @@
 // CCursor: the window messages, the per-frame button state and the click boxes.
-#include "client/network/port/WindowTypes.h"
 #include "client/ui/CCursor.h"
 
 #include "client/shell/ShellGlobals.h"

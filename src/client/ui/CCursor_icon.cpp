@@ -1,5 +1,4 @@
 // CCursor: holding, drawing, dropping and releasing icons.
-#include "client/network/port/WindowTypes.h"
 #include "client/ui/CCursor.h"
 
 #include "client/network/port/IGameWindows.h"

@@ -1,6 +1,5 @@
 // The egg hatching model's game events: the incubator restored at log-in, the insertion results' level,
 // the three queries and the chance game's steps.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/MakeTacticsContents.h"
 
 #include "client/network/CarePayloads.h"

@@ -1,5 +1,4 @@
 // The encyclopedia window's frame: controls, tabs, the mouse pass, the notifications and the keys.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cEncyclopedia.h"
 
 #include "client/shell/IMessageBoxes.h"

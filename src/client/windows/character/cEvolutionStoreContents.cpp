@@ -1,5 +1,4 @@
 // The evolution store model's game events, the windows' actions and the store's closing.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
 
 #include "client/lobby/LobbyText.h"

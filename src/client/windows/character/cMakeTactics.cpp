@@ -1,6 +1,5 @@
 // The incubator window's frame: binding, controls, the incubator model, range and gauge per frame, the
 // mouse pass, drawing and the window's end.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cMakeTactics.h"
 
 #include "client/object/CsC_AvObject.h"

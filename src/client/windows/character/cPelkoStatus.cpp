@@ -1,5 +1,4 @@
 // The partner status window's life, frame, dispatch to its tabs and the entry points from outside.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cPelkoStatus.h"
 
 #include "client/shell/TranslateKorToEng.h"

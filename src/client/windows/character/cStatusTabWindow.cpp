@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cStatusTabWindow.h"
 
 #include "client/ui/CCursor.h"

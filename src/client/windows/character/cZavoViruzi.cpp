@@ -1,6 +1,5 @@
 // The seal master window's frame: controls, the tree of tabs, groups and maps, the stat list and panel,
 // the mouse pass and the notifications.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/character/cZavoViruzi.h"
 
 #include "client/map/CsNodeObj.h"

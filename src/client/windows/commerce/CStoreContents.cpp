@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/CStoreContents.h"
 
 #include "client/network/ItemPayloads.h"

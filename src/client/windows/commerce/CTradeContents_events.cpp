@@ -1,6 +1,5 @@
 // The running trade: the start result (106), both offers as the server reports them (108-112), the
 // completion (113) and the chat lines of the two traders (35, heard only while a trade runs).
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/CTradeContents.h"
 
 #include "client/network/TradePayloads.h"

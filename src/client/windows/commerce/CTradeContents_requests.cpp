@@ -1,7 +1,6 @@
 // The trade model's requests: the player's own request (events 100 and 101) with its checks, the
 // answers to an incoming request (103), the automatic refusals (102, 107) and the offers the bag and the
 // money dialog pass on (104, 105).
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/CTradeContents.h"
 
 #include "client/network/TradePayloads.h"

@@ -1,6 +1,5 @@
 // The cash shop model's life, its game events, opening and closing the shop and the storage, the periodic
 // balance and storage requests and the balance answer.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/NewCashshopContents.h"
 
 #include "client/network/cCliGame.h"

@@ -1,5 +1,4 @@
 // The warehouse model's life, its game events and its slot queries.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/WareHouseContents.h"
 
 #include "client/network/AchievePayloads.h"

@@ -1,5 +1,4 @@
 // The bag window's item handling: drops of held icons onto its slots and right clicks on its items.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/commerce/cInventory.h"
 
 #include "client/table/cItemData.h"

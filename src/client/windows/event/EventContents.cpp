@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/event/EventContents.h"
 
 #include "client/network/EventPayloads.h"

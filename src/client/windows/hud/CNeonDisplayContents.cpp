@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 
 #include "client/windows/common/BannerRecords.h"

@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/ChannelContents.h"
 
 #include "client/network/GamePayloads.h"

@@ -1,5 +1,4 @@
 // The event sprite pop-ups per frame and under the mouse.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cBGSprite.h"
 
 #include "client/network/GameRules.h"

@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cMainBar.h"
 
 #include "client/network/cCliGame.h"

@@ -1,5 +1,4 @@
 // The quick-slot bars: layout, bar 2's buttons, the slide of bar 1 and the mouse pass.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cQuickSlot.h"
 
 #include "client/shell/ShellGlobals.h"

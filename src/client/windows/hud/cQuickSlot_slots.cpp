@@ -1,5 +1,4 @@
 // The quick-slot bars' slots: use by click and key, tooltips, range frames, drag and drop.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/hud/cQuickSlot.h"
 
 #include "client/object/CsC_AvObject.h"

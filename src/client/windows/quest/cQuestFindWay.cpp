@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/quest/cQuestFindWay.h"
 
 #include "client/table/CsMapMonsterMng.h"

@@ -1,6 +1,5 @@
 // The player's requests of the friend and block lists: the lists once per in-game entry, adds with their
 // checks, memos and deletes. A request the server must answer changes the lists only once it is sent.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/social/cFriendListContents.h"
 
 #include "client/network/TextRules.h"

@@ -1,5 +1,4 @@
 // The naming dialog's OK actions by purpose and its name rules.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cCreateName.h"
 
 #include "client/network/TextRules.h"

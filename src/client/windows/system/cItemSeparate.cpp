@@ -1,5 +1,4 @@
 // The store dialog's life: opening, building by mode, the owner's enable flag, closing and teardown.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cItemSeparate.h"
 
 #include "client/shell/TranslateKorToEng.h"

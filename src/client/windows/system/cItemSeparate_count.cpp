@@ -1,5 +1,4 @@
 // The store dialog's count and price, its confirmation, its mouse pass and its drawing.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cItemSeparate.h"
 
 #include "client/shell/IMessageBoxes.h"

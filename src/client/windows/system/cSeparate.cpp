@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/system/cSeparate.h"
 
 #include "client/shell/ShellGlobals.h"

@@ -1,6 +1,5 @@
 // CNpcMng's close-up view: the interaction target drawn a second time, large, through slot camera 9
 // over the scene, fading in and out; the camera's distance and look height follow the target's height.
-#include "client/network/port/WindowTypes.h"
 #include "client/world/characters/CNpcMng.h"
 
 #include "client/object/CsC_AlphaProp.h"

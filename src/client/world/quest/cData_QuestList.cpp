@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/world/quest/cData_QuestList.h"
 
 #include "client/network/port/IGameWindows.h"

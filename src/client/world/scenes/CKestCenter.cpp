@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/world/scenes/CKestCenter.h"
 
 #include "client/object/CsC_AvObject.h"

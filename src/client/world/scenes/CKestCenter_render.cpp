@@ -1,6 +1,5 @@
 // CKestCenter's sprites and drawing: the room with its highlights and pedestal partners through the world
 // camera, then the card game's panels, cards, countdown and banners.
-#include "client/network/port/WindowTypes.h"
 #include "client/world/scenes/CKestCenter.h"
 
 #include "client/object/CsC_AvObject.h"

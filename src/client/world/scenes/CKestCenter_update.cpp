@@ -1,5 +1,4 @@
 // CKestCenter's frame: the room and terminal views, dealing, choosing, the results and their cards.
-#include "client/network/port/WindowTypes.h"
 #include "client/world/scenes/CKestCenter.h"
 
 #include "client/network/cCliGame.h"

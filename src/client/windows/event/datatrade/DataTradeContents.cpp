@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 
 #include "client/lobby/ItemNameText.h"

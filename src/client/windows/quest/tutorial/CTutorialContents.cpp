@@ -1,4 +1,3 @@
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 
 #include "client/network/cCliGame.h"

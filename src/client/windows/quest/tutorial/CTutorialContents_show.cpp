@@ -1,6 +1,5 @@
 // The tutorial model's display of a step (the guide and pointer windows and the highlights) and what the
 // quest tracker tells it: the quest the guide shows next and the conditions the client finished.
-#include "client/network/port/WindowTypes.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 
 #include "client/network/cCliGame.h"
