@@ -30,18 +30,20 @@ namespace fuzz {
 
 using Bytes = std::vector<uint8_t>;
 
+// A target is written with designated initializers; the optional members may be left out:
+//     fuzz::Target{.name = "ground", .what = "...", .makeSeeds = GroundSeeds, .run = RunGround}
 struct Target {
     std::string name;   // as given to --target and to tools/fuzz
     std::string what;   // one line: what the target reads and does with it
     std::function<std::vector<Bytes>()> makeSeeds;
     // Optional: inputs that found faults before; they run after the seeds and may be refused.
-    std::function<std::vector<Bytes>()> makeRegressions;
+    std::function<std::vector<Bytes>()> makeRegressions = nullptr;
     // True when the input was taken (read and used), false when it was refused as malformed. Every
     // seed must be taken: a refused seed means the target or the writer that made it is wrong.
     std::function<bool(const Bytes& input)> run;
-    // Called once before the first input and once after the last (engine start-up, temp folders).
-    std::function<void()> setUp;
-    std::function<void()> tearDown;
+    // Optional: called once before the first input and once after the last (engine start-up, temp folders).
+    std::function<void()> setUp = nullptr;
+    std::function<void()> tearDown = nullptr;
 };
 
 int RunFuzzTargets(int argc, char** argv, const std::vector<Target>& targets);

@@ -135,7 +135,7 @@ void WriteGeometryPart(NifBytes& out, uint32_t dataLink, uint32_t skinLink)
 {
     out.U32(dataLink).U32(skinLink);
     out.U32(0);          // material records
-    out.U32(kNullLink);  // active material: none
+    out.U32(NifStream::NULL_LINK);  // active material: none
     out.U8(1);           // the default material needs an update
 }
 

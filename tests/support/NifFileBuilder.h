@@ -2,6 +2,7 @@
 // Hand-made NIF files for the loader tests: every field of the layout can be set, left out by
 // version, written big-endian, or broken on purpose; the geometry-data part of a block for any version.
 
+#include "engine/main/object/NifStream.h"
 #include "engine/main/object/NifVersion.h"
 
 #include <cstdint>
@@ -94,22 +95,19 @@ struct GeometryDataFields {
     void Write(NifBytes& out, uint32_t version) const;
 };
 
-// The null link of the format: no object.
-constexpr uint32_t kNullLink = 0xFFFFFFFF;
-
 // The block parts below are written in the layout of the current versions (20.2.0.7 and later):
 // names are string-table indices, geometry carries material records.
 
 // The NiObjectNET and NiAVObject parts of a block: no extra data.
 struct AVObjectFields {
-    uint32_t name = kNullLink;        // string-table index
-    uint32_t controller = kNullLink;  // first controller
+    uint32_t name = NifStream::NULL_LINK;        // string-table index
+    uint32_t controller = NifStream::NULL_LINK;  // first controller
     uint16_t flags = 0x0010;
     float translate[3] = {0.0f, 0.0f, 0.0f};
     float rotate[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};  // row by row
     float scale = 1.0f;
-    std::vector<uint32_t> properties;  // links
-    uint32_t collision = kNullLink;
+    std::vector<uint32_t> properties = {};  // links
+    uint32_t collision = NifStream::NULL_LINK;
 
     void Write(NifBytes& out) const;
 };
@@ -124,7 +122,7 @@ struct NodeFields {
 };
 
 // The NiGeometry part after the NiAVObject part: data and skin links, no material records.
-void WriteGeometryPart(NifBytes& out, uint32_t dataLink, uint32_t skinLink = kNullLink);
+void WriteGeometryPart(NifBytes& out, uint32_t dataLink, uint32_t skinLink = NifStream::NULL_LINK);
 
 // The NiTriBasedGeomData and NiTriShapeData fields after a NiGeometryData part.
 struct TriShapeFields {
@@ -137,13 +135,13 @@ struct TriShapeFields {
 
 // The NiTimeController part that begins a controller block.
 struct TimeControllerFields {
-    uint32_t next = kNullLink;
+    uint32_t next = NifStream::NULL_LINK;
     uint16_t flags = 0x0008;
     float frequency = 1.0f;
     float phase = 0.0f;
     float lowKeyTime = 0.0f;
     float highKeyTime = 0.0f;
-    uint32_t target = kNullLink;
+    uint32_t target = NifStream::NULL_LINK;
 
     void Write(NifBytes& out) const;
 };

@@ -422,28 +422,27 @@ bool RunMoveGrid(const Bytes& input)
     return true;
 }
 
-fuzz::Target Make(const char* name, const char* what, std::vector<Bytes> (*seeds)(), bool (*run)(const Bytes&))
-{
-    fuzz::Target target;
-    target.name = name;
-    target.what = what;
-    target.makeSeeds = seeds;
-    target.run = run;
-    target.setUp = SetUpWorld;
-    target.tearDown = TearDownWorld;
-    return target;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<fuzz::Target> targets = {
-        Make("map", "map files (NIF blocks, ground, movement grid, texture streams) through the map change, then used",
-             MapSeeds, RunMap),
-        Make("userprop", "user-property texts of a map object's model and of a sky model's child: read, made, run", UserPropSeeds,
-             RunUserProp),
-        Make("movegrid", "movement grids (.emr): read, every cell and point asked", MoveGridSeeds, RunMoveGrid),
+    std::vector<fuzz::Target> targets = {
+        {.name = "map",
+         .what = "map files (NIF blocks, ground, movement grid, texture streams) through the map change, then used",
+         .makeSeeds = MapSeeds,
+         .run = RunMap},
+        {.name = "userprop",
+         .what = "user-property texts of a map object's model and of a sky model's child: read, made, run",
+         .makeSeeds = UserPropSeeds,
+         .run = RunUserProp},
+        {.name = "movegrid",
+         .what = "movement grids (.emr): read, every cell and point asked",
+         .makeSeeds = MoveGridSeeds,
+         .run = RunMoveGrid},
     };
+    for (fuzz::Target& target : targets) {
+        target.setUp = SetUpWorld;
+        target.tearDown = TearDownWorld;
+    }
     return fuzz::RunFuzzTargets(argc, argv, targets);
 }

@@ -352,28 +352,25 @@ bool RunGame(const Bytes& input)
     return taken;
 }
 
-fuzz::Target Make(const char* name, const char* what, std::vector<Bytes> (*seeds)(), bool (*run)(const Bytes&))
-{
-    fuzz::Target target;
-    target.name = name;
-    target.what = what;
-    target.makeSeeds = seeds;
-    target.run = run;
-    return target;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<fuzz::Target> targets = {
-        WithShell(Make("account-frames", "account server frames given to the account client's handlers",
-                       AccountSeeds, RunAccount),
+        WithShell({.name = "account-frames",
+                   .what = "account server frames given to the account client's handlers",
+                   .makeSeeds = AccountSeeds,
+                   .run = RunAccount},
                   false),
-        WithShell(Make("gate-frames", "gate server frames given to the gate client's handlers", GateSeeds, RunGate),
+        WithShell({.name = "gate-frames",
+                   .what = "gate server frames given to the gate client's handlers",
+                   .makeSeeds = GateSeeds,
+                   .run = RunGate},
                   false),
-        WithShell(Make("game-dispatch", "game server frames of every routed type through the game client's routes",
-                       GameSeeds, RunGame),
+        WithShell({.name = "game-dispatch",
+                   .what = "game server frames of every routed type through the game client's routes",
+                   .makeSeeds = GameSeeds,
+                   .run = RunGame},
                   true),
     };
     return fuzz::RunFuzzTargets(argc, argv, targets);

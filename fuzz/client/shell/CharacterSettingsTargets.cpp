@@ -16,7 +16,6 @@
 #include <cwchar>
 #include <iterator>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -211,15 +210,6 @@ Bytes ReadAll(const std::wstring& path)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-void WriteAll(const std::wstring& path, const Bytes& bytes)
-{
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        fuzz::Fail("the input file cannot be written");
-    }
-}
-
 std::vector<Bytes> Seeds()
 {
     MakeFolders();
@@ -251,7 +241,7 @@ bool Run(const Bytes& input)
     }
     const SettingsFile& file = kFiles[input[0] % std::size(kFiles)];
     const std::wstring path = file.path();
-    WriteAll(path, Bytes(input.begin() + 1, input.end()));
+    WriteProgramFile(path, Bytes(input.begin() + 1, input.end()));
     bool taken = false;
     {
         cResist settings;

@@ -54,28 +54,23 @@ struct ProgramFolder {
     std::unique_ptr<test::ScopedCurrentDirectory> inDir;
 };
 
+// The program folder of the target that runs (one at a time).
+const test::TempDir* g_programFolder = nullptr;
+
 fuzz::Target InProgramFolder(fuzz::Target target)
 {
     auto folder = std::make_shared<ProgramFolder>();
     target.setUp = [folder] {
         folder->dir = std::make_unique<test::TempDir>();
         folder->inDir = std::make_unique<test::ScopedCurrentDirectory>(folder->dir->Path());
+        g_programFolder = folder->dir.get();
     };
     target.tearDown = [folder] {
+        g_programFolder = nullptr;
         folder->inDir.reset();
         folder->dir.reset();
     };
     return target;
-}
-
-void WriteFileBytes(const std::wstring& path, const Bytes& bytes)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) {
-        fuzz::Fail("cannot write the input file");
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
 }
 
 // --- Global.grf ---
@@ -104,7 +99,7 @@ sGLOBAL_OPTION g_globalDefaults{};
 
 bool RunGlobal(const Bytes& input)
 {
-    WriteFileBytes(L"UserData\\Global.grf", input);
+    WriteProgramFile(L"UserData\\Global.grf", input);
     sGLOBAL_OPTION loaded{};
     ReadGlobalOptionFile(kGlobalOptionFileName, g_globalDefaults, loaded);
     if (loaded.header.nVersion != sGLOBAL_OPTION::kVersion || loaded.header.nSize != sGLOBAL_OPTION::kDataSize) {
@@ -170,7 +165,7 @@ std::unique_ptr<cResist> g_settings;
 bool RunCharacter(const Bytes& input)
 {
     const std::wstring path = CharacterOptionPath();
-    WriteFileBytes(path, input);
+    WriteProgramFile(path, input);
     g_settings->LoadCharacter(kCharacter);
     const sACCOUNT_C loaded = g_settings->m_AccountC;
     // Not saved on the way out: the next input is read into a fresh record again.
@@ -205,7 +200,6 @@ fuzz::Target WithLoadedServer(fuzz::Target target)
         g_settings = std::make_unique<cResist>();
         g_settings->LoadAccount(kAccount);
         g_settings->LoadServer(kServer);
-        std::filesystem::create_directories(std::filesystem::path(CharacterOptionPath()).parent_path());
     };
     target.tearDown = [tearDown] {
         g_settings.reset();
@@ -239,7 +233,7 @@ std::vector<Bytes> IniSeeds()
 
 bool RunIni(const Bytes& input)
 {
-    WriteFileBytes(L"Orvanta.ini", input);
+    WriteProgramFile(L"Orvanta.ini", input);
     char path[MAX_PATH] = {};
     GetFullPathNameA("Orvanta.ini", MAX_PATH, path, nullptr);
     cResourectIntegrityChecker checker(path);
@@ -340,32 +334,40 @@ fuzz::Target WithGlobalDefaults(fuzz::Target target)
     return target;
 }
 
-fuzz::Target Make(const char* name, const char* what, std::vector<Bytes> (*seeds)(), bool (*run)(const Bytes&))
-{
-    fuzz::Target target;
-    target.name = name;
-    target.what = what;
-    target.makeSeeds = seeds;
-    target.run = run;
-    return target;
-}
-
 } // namespace
+
+void WriteProgramFile(const std::filesystem::path& relative, const Bytes& bytes)
+{
+    if (g_programFolder == nullptr) {
+        fuzz::Fail("an input file written outside a program folder");
+    }
+    g_programFolder->WriteFile(relative, bytes.data(), bytes.size());
+}
 
 int main(int argc, char** argv)
 {
     const std::vector<fuzz::Target> targets = {
-        WithGlobalDefaults(InProgramFolder(Make("settings-global",
-                                                "UserData\\Global.grf: read over the defaults, saved and read back",
-                                                GlobalSeeds, RunGlobal))),
-        WithLoadedServer(InProgramFolder(Make(
-            "settings-character", "AccountC.arf: a character's options loaded over the defaults, saved and loaded back",
-            CharacterSeeds, RunCharacter))),
-        InProgramFolder(Make("settings-ini",
-                             "Orvanta.ini: the resource check's key and log server, the key used both ways",
-                             IniSeeds, RunIni)),
-        Make("hashlist", "the resource check's downloaded hash list: inflated and read", HashListSeeds, RunHashList),
-        Make("hashlist-text", "an inflated hash list: read line by line", HashListTextSeeds, RunHashListText),
+        WithGlobalDefaults(InProgramFolder({.name = "settings-global",
+                                            .what = "UserData\\Global.grf: read over the defaults, saved and read back",
+                                            .makeSeeds = GlobalSeeds,
+                                            .run = RunGlobal})),
+        WithLoadedServer(InProgramFolder(
+            {.name = "settings-character",
+             .what = "AccountC.arf: a character's options loaded over the defaults, saved and loaded back",
+             .makeSeeds = CharacterSeeds,
+             .run = RunCharacter})),
+        InProgramFolder({.name = "settings-ini",
+                         .what = "Orvanta.ini: the resource check's key and log server, the key used both ways",
+                         .makeSeeds = IniSeeds,
+                         .run = RunIni}),
+        {.name = "hashlist",
+         .what = "the resource check's downloaded hash list: inflated and read",
+         .makeSeeds = HashListSeeds,
+         .run = RunHashList},
+        {.name = "hashlist-text",
+         .what = "an inflated hash list: read line by line",
+         .makeSeeds = HashListTextSeeds,
+         .run = RunHashListText},
         InProgramFolder(CharacterSettingsTarget()),
     };
     return fuzz::RunFuzzTargets(argc, argv, targets);

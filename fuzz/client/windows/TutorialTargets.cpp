@@ -11,8 +11,6 @@
 #include "client/windows/quest/tutorial/cIndicatorInfos.h"
 #include "support/TempDir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,8 +81,7 @@ void WalkConditions(const cIndicatorBase& step)
 
 bool RunIndicator(const Bytes& input)
 {
-    std::ofstream(kDiskPath, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    g_folder->WriteFile(kDiskPath, input.data(), input.size());
     cIndicatorInfos set;
     set.LoadIndicatorFile();
     size_t steps = 0;
@@ -124,7 +121,6 @@ int main(int argc, char** argv)
         engine_fuzz::StartEngine();
         g_folder = std::make_unique<test::TempDir>();
         g_inFolder = std::make_unique<test::ScopedCurrentDirectory>(g_folder->Path());
-        std::filesystem::create_directories(std::filesystem::path(kDiskPath).parent_path());
     };
     indicator.tearDown = [] {
         g_inFolder.reset();

@@ -16,7 +16,6 @@
 
 #include <sndfile.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,14 +80,6 @@ std::vector<Bytes> SoundSeeds()
     return seeds;
 }
 
-std::string WriteInput(const char* name, const Bytes& input)
-{
-    const std::string path = (g_world->folder->Path() / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-    return path;
-}
-
 // The decoded (or PCM) image as an engine source uses it: described, bound to a sample, measured.
 void UseImage(void* image)
 {
@@ -118,7 +109,7 @@ void UseImage(void* image)
 
 bool RunSoundFile(const Bytes& input)
 {
-    const std::string path = WriteInput("sound.wav", input);
+    const std::string path = g_world->folder->WriteFile("sound.wav", input.data(), input.size()).string();
     const int32_t size = AIL_file_size(path.c_str());
     void* image = AIL_file_read(path.c_str(), nullptr);
     if (image == nullptr) {
@@ -157,7 +148,7 @@ bool RunSoundFile(const Bytes& input)
 
 bool RunSoundStream(const Bytes& input)
 {
-    const std::string path = WriteInput("music.wav", input);
+    const std::string path = g_world->folder->WriteFile("music.wav", input.data(), input.size()).string();
     HSTREAM stream = AIL_open_stream(g_world->output->Driver(), path.c_str(), 0);
     if (stream == nullptr) {
         return false;
@@ -177,26 +168,23 @@ bool RunSoundStream(const Bytes& input)
     return true;
 }
 
-fuzz::Target Make(const char* name, const char* what, bool (*run)(const Bytes&))
-{
-    fuzz::Target target;
-    target.name = name;
-    target.what = what;
-    target.makeSeeds = SoundSeeds;
-    target.run = run;
-    target.setUp = SetUpSound;
-    target.tearDown = TearDownSound;
-    return target;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return fuzz::RunFuzzTargets(
-        argc, argv,
-        {Make("sound-file", "whole sound files (WAV, ADPCM, MPEG): read, decoded, described, bound to a sample",
-              RunSoundFile),
-         Make("sound-stream", "sound files opened as streams: length and position asked and moved, closed",
-              RunSoundStream)});
+    std::vector<fuzz::Target> targets = {
+        {.name = "sound-file",
+         .what = "whole sound files (WAV, ADPCM, MPEG): read, decoded, described, bound to a sample",
+         .makeSeeds = SoundSeeds,
+         .run = RunSoundFile},
+        {.name = "sound-stream",
+         .what = "sound files opened as streams: length and position asked and moved, closed",
+         .makeSeeds = SoundSeeds,
+         .run = RunSoundStream},
+    };
+    for (fuzz::Target& target : targets) {
+        target.setUp = SetUpSound;
+        target.tearDown = TearDownSound;
+    }
+    return fuzz::RunFuzzTargets(argc, argv, targets);
 }

@@ -281,8 +281,11 @@ void CsC_ResourceCache::SetMapLights()
     std::vector<NiLight*> kLights;
     CsC_World& kWorld = CsC_GetWorld();
     kWorld.GetMapLights(kLights);
+    // The lights and fog of the map before go in the same locked step: a clone made on "LoadChar" meanwhile
+    // sees either the old map's set or the new one's, never an empty or doubled list.
     std::lock_guard<std::mutex> kGuard(m_kLock);
     m_spMapFog = kWorld.GetMapFog();
+    m_kMapLights.clear();
     for (NiLight* pLight : kLights)
         m_kMapLights.emplace_back(pLight);
 }

@@ -74,7 +74,9 @@ public:
     // object is detached and frees itself on its last release.
     void Clear();
 
+    // The current map's lights and fog, in place of those of the map before (one step under the lock).
     void SetMapLights();
+    // No map: no lights, no fog.
     void ClearMapLights();
 
     // Shows the queued KFM failure boxes (no lock of the cache may be held by the caller).

@@ -1,6 +1,7 @@
 // File helpers, platform memory, format detection by content and the decoding of sound images.
 #include "platform/miles/MilesInternal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,24 +55,24 @@ FILE* OpenFile(const char* fileName)
 
 namespace miles {
 
-bool ParseWav(const void* image, uint32_t size, WavLayout& layout)
+bool ParseWav(const void* image, std::optional<uint32_t> size, WavLayout& layout)
 {
     layout = WavLayout();
     const auto* p = static_cast<const uint8_t*>(image);
     if (!p) {
         return false;
     }
-    if (size == 0) {
-        size = PlatformBlockSize(image);  // still 0 for memory the layer did not hand out
+    if (!size) {
+        size = PlatformBlockSize(image);  // still unknown for memory the layer did not hand out
     }
-    if (size != 0 && size < 12) {
-        return false;
+    if (size && *size < 12) {
+        return false;  // an empty or cut block holds no RIFF header
     }
     if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) {
         return false;
     }
     const uint32_t riffEnd = ReadU32(p + 4) + 8u;
-    const uint32_t end = size == 0 ? riffEnd : (riffEnd < size ? riffEnd : size);
+    const uint32_t end = size ? std::min(riffEnd, *size) : riffEnd;
     bool haveFormat = false;
     uint32_t at = 12;
     while (at + 8 <= end) {
@@ -244,9 +245,9 @@ int32_t AIL_WAV_info(const void* image, AILSOUNDINFO* info)
     }
     *info = AILSOUNDINFO();
     miles::WavLayout wav;
-    if (!miles::ParseWav(image, 0, wav)) {
+    if (!miles::ParseWav(image, std::nullopt, wav)) {
         // MPEG audio says no size of its own: only a platform block (AIL_file_read) is read.
-        const uint32_t size = miles::PlatformBlockSize(image);
+        const uint32_t size = miles::PlatformBlockSize(image).value_or(0);
         miles::PcmSound sound;
         if (size < 4 || !miles::IsMpegAudio(static_cast<const uint8_t*>(image), size) ||
             !miles::DecodeWithMpg123(image, size, sound)) {
@@ -343,11 +344,14 @@ std::unordered_map<const void*, uint32_t>& BlockSizes()
 
 }  // namespace
 
-uint32_t miles::PlatformBlockSize(const void* block)
+std::optional<uint32_t> miles::PlatformBlockSize(const void* block)
 {
     std::lock_guard<std::mutex> hold(g_blockLock);
     const auto found = BlockSizes().find(block);
-    return found == BlockSizes().end() ? 0 : found->second;
+    if (found == BlockSizes().end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 void* AIL_mem_alloc_lock(uint32_t size)

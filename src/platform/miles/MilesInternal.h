@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,9 +27,10 @@ struct PcmSound : PcmFormat {
     std::vector<uint8_t> bytes;
 };
 
-// Finds the format and data of a RIFF WAV image; false when it is not one. `size` 0 means "as the
-// RIFF header says" (images handed over without a size), but never past the end of a block whose size
-// the layer recorded (AIL_mem_alloc_lock, AIL_file_read): a header may claim more than the file held.
+// Finds the format and data of a RIFF WAV image; false when it is not one. An unknown `size` (nullopt)
+// means "as the RIFF header says" (images handed over without a size), but never past the end of a block
+// whose size the layer recorded (AIL_mem_alloc_lock, AIL_file_read): a header may claim more than the file
+// held. A known size of 0 is an empty image, never a WAV.
 struct WavLayout {
     uint16_t formatTag = 0;
     uint16_t channels = 0;
@@ -40,7 +42,7 @@ struct WavLayout {
     uint32_t dataSize = 0;
     uint32_t imageSize = 0;
 };
-bool ParseWav(const void* image, uint32_t size, WavLayout& layout);
+bool ParseWav(const void* image, std::optional<uint32_t> size, WavLayout& layout);
 bool IsMpegAudio(const uint8_t* data, uint32_t size);
 // The sound of a type-1/2/13 image as PCM; false (with a reason in the last error) when it cannot.
 bool DecodeImage(const void* image, uint32_t size, PcmSound& sound);
@@ -48,8 +50,9 @@ bool DecodeImage(const void* image, uint32_t size, PcmSound& sound);
 bool DecodeWithSndfile(const void* image, uint32_t size, PcmSound& sound);
 // MPEG audio decoded to 16-bit PCM (libmpg123).
 bool DecodeWithMpg123(const void* image, uint32_t size, PcmSound& sound);
-// The size of a block from AIL_mem_alloc_lock (images read by AIL_file_read); 0 for other memory.
-uint32_t PlatformBlockSize(const void* block);
+// The size of a block from AIL_mem_alloc_lock (images read by AIL_file_read), 0 for an empty one;
+// nullopt for other memory, whose size the layer does not know.
+std::optional<uint32_t> PlatformBlockSize(const void* block);
 // A PCM WAV image of the sound in platform memory.
 void* MakeWavImage(const PcmSound& sound, uint32_t* imageSize);
 

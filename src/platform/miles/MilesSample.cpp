@@ -147,7 +147,9 @@ int32_t AIL_set_sample_file(HSAMPLE sample, const void* image, int32_t block)
     miles::WavLayout wav;
     // Images come without a size: a WAV image says its own; MPEG audio does not, so it is played only
     // from a block of platform memory (AIL_file_read), whose size the layer knows.
-    const uint32_t size = miles::ParseWav(image, 0, wav) ? wav.imageSize : miles::PlatformBlockSize(image);
+    // An empty block (a known size of 0) is refused like memory of unknown size.
+    const uint32_t size =
+        miles::ParseWav(image, std::nullopt, wav) ? wav.imageSize : miles::PlatformBlockSize(image).value_or(0);
     miles::PcmSound sound;
     if (size == 0 || !miles::DecodeImage(image, size, sound) || sound.bytes.empty()) {
         return 0;

@@ -2,6 +2,8 @@
 
 #include "platform/pathfinding/PathGeometry.h"
 
+#include "base/XmlNesting.h"
+
 #include <tinyxml.h>
 
 #include <charconv>
@@ -17,6 +19,9 @@ namespace {
 constexpr int64_t kMaxGroundElements = 1 << 22;
 // Convexity is checked in quadratic time: a polygon's vertex list is bounded.
 constexpr size_t kMaxPolygonVertices = 1024;
+// A ground nests two levels (<ground>, its vertices and polygons); TinyXML recurses once per level, so a
+// text nested deeper than this is refused before it runs the parser out of stack.
+constexpr int kMaxGroundNesting = 16;
 
 // The whole attribute is one decimal integer within [low, high].
 bool ReadInteger(const TiXmlElement* element, const char* name, int64_t low, int64_t high, int64_t& out)
@@ -95,6 +100,8 @@ bool ReadGround(const char* data, size_t size, GroundData& out, std::string& err
     if (!data)
         return Fail(error, "ground: no data");
     const std::string text(data, strnlen(data, size)); // TinyXML reads a zero-terminated text
+    if (!IsXmlNestedWithin(text, kMaxGroundNesting))
+        return Fail(error, "ground: nested deeper than " + std::to_string(kMaxGroundNesting) + " levels");
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error())

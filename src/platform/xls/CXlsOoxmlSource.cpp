@@ -5,6 +5,8 @@
 #include "platform/xls/XlsNumberFormat.h"
 #include "platform/xls/XlsText.h"
 
+#include "base/XmlNesting.h"
+
 // unzip.h brings zlib's declaration macros, which iowin32.h uses.
 #include <minizip/unzip.h>
 #include <windows.h>
@@ -21,6 +23,9 @@ namespace {
 
 // No part of a workbook this program reads comes near this; a larger one is refused, not inflated.
 constexpr uint64_t kMaxPartSize = 256u * 1024u * 1024u;
+// The parts read here nest about ten levels at most (a sheet's extension lists); TinyXML recurses once per
+// level, so a part nested deeper than this is refused before it runs the parser out of stack.
+constexpr int kMaxPartNesting = 32;
 
 // The name of an element without its namespace prefix ("x:row" -> "row").
 const char* LocalName(const TiXmlElement* pElement)
@@ -65,11 +70,13 @@ template <class T> bool ParseNumber(const char* szText, T& value)
     return result.ec == std::errc() && result.ptr == szEnd;
 }
 
-// Parses one XML part. TinyXML condenses white space by default, which would change texts with runs of
+// Parses one XML part (none nested too deep). TinyXML condenses white space by default, which would change texts with runs of
 // spaces; it is a process-wide switch, turned off for the parse and put back after. Workbooks are read by
 // one thread at a time (the table loader, or the main thread once loading is over).
 bool ParseXml(const std::string& kText, TiXmlDocument& kDocument)
 {
+    if (!IsXmlNestedWithin(kText, kMaxPartNesting))
+        return false;
     const bool bCondense = TiXmlBase::IsWhiteSpaceCondensed();
     TiXmlBase::SetCondenseWhiteSpace(false);
     kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_UTF8);

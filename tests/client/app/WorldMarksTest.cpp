@@ -732,6 +732,35 @@ TEST_F(WorldMarksTest, ALoadRequestTheLoaderCannotServeGoesBackToItsList)
     EXPECT_EQ(sTCUnit::GetPooledCount(), nPooled + 1);
 }
 
+// The quest arrow's node reaches the world through the world view: the marks draw it through their own
+// holder, which takes a node once, and which goes with Release rather than outliving the engine.
+TEST_F(WorldMarksTest, TheQuestArrowIsDrawnThroughAHolderOfTheMarksThatGoesWithRelease)
+{
+    app_test::InstallWorldView();
+    g_pWorldMarks = &m_kMarks;
+    NiPointer<NiNode> spArrow = new NiNode;
+    NiPointer<NiNode> spNext = new NiNode;
+    const uint32_t nRefs = spNext->GetRefCount();
+    m_kWorld.pLog->kCalls.clear();
+    UI::GetWorldView().RenderNode(spArrow);
+    UI::GetWorldView().RenderNode(spArrow);
+    EXPECT_EQ(m_kWorld.pLog->kCalls, (std::vector<std::string>{"Clear", "SetNode", "Render", "Render"}))
+        << "a node is taken once and drawn each time";
+    m_kWorld.pLog->kCalls.clear();
+    UI::GetWorldView().RenderNode(spNext);
+    UI::GetWorldView().RenderNode(nullptr);
+    EXPECT_EQ(m_kWorld.pLog->kCalls, (std::vector<std::string>{"Clear", "SetNode", "Render"}))
+        << "a new node replaces the old; no node draws nothing";
+    EXPECT_EQ(spNext->GetRefCount(), nRefs + 1) << "the holder keeps the node it draws";
+    m_kMarks.Release();
+    EXPECT_EQ(spNext->GetRefCount(), nRefs) << "the holder went with the marks";
+    g_pWorldMarks = nullptr;
+    m_kWorld.pLog->kCalls.clear();
+    UI::GetWorldView().RenderNode(spNext);
+    EXPECT_TRUE(m_kWorld.pLog->kCalls.empty()) << "without world marks nothing is drawn";
+    app_test::RemoveWorldView();
+}
+
 } // namespace
 
 namespace {

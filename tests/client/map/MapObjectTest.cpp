@@ -782,7 +782,7 @@ TEST(CsNiNode, AHandMadeBlockLoadsAsTheMapsNodeClassWithItsChild)
     test::NodeFields kRoot;
     kRoot.object.name = 0;
     kRoot.object.translate[2] = 7.0f;
-    kRoot.children = { 1, test::kNullLink };
+    kRoot.children = { 1, NifStream::NULL_LINK };
     test::NifBytes kRootBlock = kSpec.NewBlock();
     kRoot.Write(kRootBlock);
     kSpec.AddBlock(0, kRootBlock);

@@ -257,6 +257,24 @@ TEST_F(ResourceCacheTest, MapLightsJoinTheCloneOnlyInTheOwnersApplyStep)
     EXPECT_EQ(m_kCache.GetMapLightCount(), 0u);
 }
 
+TEST_F(ResourceCacheTest, SettingTheMapLightsReplacesThoseOfTheMapBefore)
+{
+    NiPointer<NiLight> spOld;
+    {
+        LightWorld kOldMap;
+        spOld = kOldMap.spLight;
+        m_kCache.SetMapLights();
+    }
+    LightWorld kNewMap;
+    m_kCache.SetMapLights();
+    EXPECT_EQ(m_kCache.GetMapLightCount(), 1u) << "the new map's light only";
+    EXPECT_EQ(spOld->GetRefCount(), 1u) << "the old map's light left the cache in the same step";
+    m_kCache.SetMapLights();
+    EXPECT_EQ(m_kCache.GetMapLightCount(), 1u) << "setting the same map again does not double its lights";
+    m_kCache.ClearMapLights();
+    EXPECT_EQ(m_kCache.GetMapLightCount(), 0u);
+}
+
 TEST_F(ResourceCacheTest, ABlockStillHeldAtClearFreesItselfOnItsLastRelease)
 {
     m_kFolder.WriteModel("m.nif");

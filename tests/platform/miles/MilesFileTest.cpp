@@ -2,11 +2,13 @@
 #include "MilesTestSupport.h"
 
 #include "platform/miles/Miles.h"
+#include "platform/miles/MilesInternal.h"
 #include "support/TempDir.h"
 #include "support/WavWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -141,6 +143,31 @@ TEST(MilesFile, AnImageReadFromAFileEndsWithTheFileWhateverItsHeaderClaims)
         }
         AIL_mem_free_lock(image);
     }
+}
+
+// A block of platform memory knows its size even when it is 0: an empty file read by the layer is an empty
+// image, not memory of unknown size whose header would be read past its end.
+TEST(MilesFile, AnEmptyBlockIsAKnownSizeOfNothing)
+{
+    const test::PlatformBlock empty{std::string()};
+    EXPECT_EQ(miles::PlatformBlockSize(empty.Data()), std::optional<uint32_t>(0u));
+    const std::string wav = test::MakeWav(test::WavTone());
+    EXPECT_FALSE(miles::PlatformBlockSize(wav.data()).has_value()) << "the caller's own memory has no known size";
+
+    miles::WavLayout layout;
+    EXPECT_TRUE(miles::ParseWav(wav.data(), std::nullopt, layout)) << "an unknown size reads as the header says";
+    EXPECT_EQ(layout.imageSize, wav.size());
+    EXPECT_FALSE(miles::ParseWav(wav.data(), 0u, layout)) << "a known size of 0 holds no sound, whatever follows";
+    EXPECT_FALSE(miles::ParseWav(empty.Data(), std::nullopt, layout));
+
+    test::TempDir dir;
+    const std::string path = dir.WriteFile("empty.wav", "").string();
+    void* image = AIL_file_read(path.c_str(), nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(miles::PlatformBlockSize(image), std::optional<uint32_t>(0u));
+    AILSOUNDINFO info = {};
+    EXPECT_EQ(AIL_WAV_info(image, &info), 0);
+    AIL_mem_free_lock(image);
 }
 
 TEST(MilesFile, MpegDecompressesToSilenceOfItsLength)

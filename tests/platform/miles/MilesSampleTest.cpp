@@ -163,6 +163,8 @@ TEST(MilesSample, MpegImageBindsFromPlatformMemoryOnly)
     // Memory of the caller's own says no size: it is not read past a guess.
     EXPECT_EQ(AIL_set_sample_file(sample, mp3.data(), 0), 0);
     EXPECT_EQ(AIL_set_sample_file(sample, "text, not sound", 0), 0);
+    const test::PlatformBlock empty{std::string()};
+    EXPECT_EQ(AIL_set_sample_file(sample, empty.Data(), 0), 0) << "an empty block is no sound";
     AIL_release_sample_handle(sample);
 }
 

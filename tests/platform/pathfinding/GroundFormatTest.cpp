@@ -2,6 +2,8 @@
 
 #include "platform/pathfinding/GroundFormat.h"
 
+#include "support/NestedXml.h"
+
 namespace test {
 namespace {
 
@@ -30,6 +32,27 @@ TEST(GroundFormat, ReadsOnlyTheBytesItIsGiven)
     GroundData read;
     std::string error;
     EXPECT_TRUE(ReadGround(text.data(), text.size() - std::string("<trailing/>").size(), read, error)) << error;
+}
+
+TEST(GroundFormat, RefusesATextNestedFarTooDeepAndReadsOneNestedALittle)
+{
+    const std::string ground = WriteGround(pathfinding::MakeRectangleGround(0, 0, 10, 10));
+    const auto withInside = [&ground](const std::string& inner) {
+        std::string text = ground;
+        text.insert(ground.rfind("</ground>"), inner);
+        return text;
+    };
+    GroundData read;
+    std::string error;
+    const std::string shallow = withInside(NestedXml("note", 8));
+    EXPECT_TRUE(ReadGround(shallow.data(), shallow.size(), read, error)) << "unknown elements are passed over: "
+                                                                          << error;
+    EXPECT_EQ(read.polygons.size(), 1u);
+    // Without the depth check the parser recurses once per level and runs out of stack.
+    const std::string deep = withInside(NestedXml("note", 100000));
+    EXPECT_FALSE(ReadGround(deep.data(), deep.size(), read, error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    EXPECT_TRUE(read.polygons.empty());
 }
 
 struct DamagedGround

@@ -1,6 +1,7 @@
 #include "platform/xls/CXlsSheet.h"
 #include "platform/xls/CXlsWorkbook.h"
 
+#include "support/NestedXml.h"
 #include "support/TempDir.h"
 #include "support/workbook/SampleWorkbook.h"
 #include "support/workbook/WorkbookWriter.h"
@@ -171,6 +172,23 @@ TEST(CXlsWorkbook, GoesByContentNotByName)
     CXlsWorkbook kBook;
     ASSERT_TRUE(kBook.Load(kPath.string().c_str())) << "the narrow overload too";
     EXPECT_EQ(kBook.GetFormat(), CXlsWorkbook::eFORMAT::Ooxml);
+}
+
+TEST(CXlsWorkbook, ASheetNestedFarTooDeepIsUnreadableWhileTheOthersRead)
+{
+    test::TempDir kDir;
+    test::WorkbookWriter kWriter;
+    kWriter.Sheet(L"Deep").Row(0, { 1 }).SheetXml("<extLst>" + test::NestedXml("ext", 100000) + "</extLst>");
+    kWriter.Sheet(L"Shallow").Row(0, { 2 }).SheetXml("<extLst>" + test::NestedXml("ext", 8) + "</extLst>");
+    ASSERT_TRUE(kWriter.Save(kDir / L"nested.xlsx"));
+    CXlsWorkbook kBook;
+    ASSERT_TRUE(kBook.Load((kDir / L"nested.xlsx").c_str()));
+    ASSERT_EQ(kBook.GetSheetCount(), 2);
+    // Without the depth check the parser recurses once per level and runs out of stack.
+    EXPECT_EQ(kBook.GetSheet(0), nullptr);
+    const CXlsSheet* pShallow = kBook.GetSheet(1);
+    ASSERT_NE(pShallow, nullptr) << "an extension list a few levels deep is passed over";
+    EXPECT_EQ(pShallow->GetCell(0, 0).GetNumber(), 2.0);
 }
 
 TEST(CXlsWorkbook, FilesThatAreNoWorkbookFailToLoad)

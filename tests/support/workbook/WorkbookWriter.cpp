@@ -24,7 +24,7 @@ WorkbookWriter& WorkbookWriter::Sheet(const std::wstring& kName)
             return *this;
         }
     }
-    m_kSheets.push_back(SheetCells{ kName, {} });
+    m_kSheets.push_back(SheetCells{ kName, {}, {} });
     m_nCurrent = m_kSheets.size() - 1;
     return *this;
 }
@@ -62,10 +62,16 @@ WorkbookWriter& WorkbookWriter::Set(int nRow, int nColumn, Cell kCell)
     return *this;
 }
 
+WorkbookWriter& WorkbookWriter::SheetXml(std::string kXml)
+{
+    Current().kExtraXml = std::move(kXml);
+    return *this;
+}
+
 std::vector<WorkbookWriter::SheetCells> WorkbookWriter::SheetsToWrite() const
 {
     if (m_kSheets.empty())
-        return { SheetCells{ L"Sheet1", {} } };
+        return { SheetCells{ L"Sheet1", {}, {} } };
     return m_kSheets;
 }
 

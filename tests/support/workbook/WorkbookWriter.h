@@ -76,6 +76,9 @@ public:
     WorkbookWriter& Row(int nRow, const std::vector<Cell>& kCells);
     // Sets one cell of the current sheet.
     WorkbookWriter& Set(int nRow, int nColumn, Cell kCell);
+    // XML written as it is into the current sheet's .xlsx part after its cells (elements of no meaning to a
+    // reader, such as an extension list, which it must still get through); the .xls form leaves it out.
+    WorkbookWriter& SheetXml(std::string kXml);
 
     enum class eFORMAT { Xlsx, Xls };
 
@@ -87,6 +90,7 @@ private:
     struct SheetCells {
         std::wstring kName;
         std::map<std::pair<int, int>, Cell> kCells;
+        std::string kExtraXml;
     };
     SheetCells& Current();
     std::vector<SheetCells> SheetsToWrite() const;

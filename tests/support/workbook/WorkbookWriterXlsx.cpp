@@ -118,7 +118,7 @@ bool WorkbookWriter::SaveXlsx(const std::filesystem::path& kPath) const
         }
         if (nRow >= 0)
             kXml += "</row>";
-        kSheetParts.push_back(kXml + "</sheetData></worksheet>");
+        kSheetParts.push_back(kXml + "</sheetData>" + kSheet.kExtraXml + "</worksheet>");
     }
 
     std::string kTypes = std::string(kXmlHead) +

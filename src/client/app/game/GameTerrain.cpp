@@ -39,11 +39,9 @@ void LoadTerrainMap(uint32_t nMapID)
     if (g_pTerrainMng != nullptr && nMapID <= static_cast<uint32_t>(INT32_MAX))
         g_pTerrainMng->ChangeMap(static_cast<int32_t>(nMapID));
     // The characters loaded from now on are lit by this map's character lights and fogged by its fog;
-    // those of the map before go with it.
-    if (g_pCsCLoadMng != nullptr) {
-        g_pCsCLoadMng->GetCache().ClearMapLights();
+    // those of the map before go in the same step (the loader thread never sees the cache without lights).
+    if (g_pCsCLoadMng != nullptr)
         g_pCsCLoadMng->GetCache().SetMapLights();
-    }
 }
 
 void ReleaseTerrainMap()

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CSound;
+class NiAVObject;
 class CsC_AvObject;
 class cCharImage;
 struct sTCUnit;
@@ -188,6 +189,11 @@ public:
     CsC_NodeHolder* GetFigureNode(int32_t nKind) const;
     CsC_NodeHolder* GetNpcMarkNode(uint32_t nKind) const;
 
+    // --- the quest arrow ---
+    // Draws the arrow's node through a node holder of the world, made on first use, that takes each new
+    // node; the holder goes with Release (it must not outlive the engine).
+    void RenderQuestArrow(NiAVObject* pNode);
+
     // --- portraits ---
     cCharImage* GetPortrait(uint32_t nModelID);
     void ReleasePortrait(cCharImage** ppImage);
@@ -246,6 +252,7 @@ private:
     std::array<std::unique_ptr<CsC_NodeHolder>, MARK_COUNT> m_apMarks;
     std::array<std::unique_ptr<CsC_NodeHolder>, kFigureKinds> m_apFigures;
     std::array<std::unique_ptr<CsC_NodeHolder>, kNpcMarkModels> m_apNpcMarks; // NpcMarkIndex order
+    std::unique_ptr<CsC_NodeHolder> m_pArrowHolder;
 };
 
 extern cWorldMarks* g_pWorldMarks;

@@ -153,6 +153,7 @@ void cWorldMarks::ReleaseMarkModels()
         pHolder.reset();
     for (std::unique_ptr<CsC_NodeHolder>& pHolder : m_apNpcMarks)
         pHolder.reset();
+    m_pArrowHolder.reset();
 }
 
 CsC_NodeHolder* cWorldMarks::GetFigureNode(int32_t nKind) const

@@ -1,11 +1,12 @@
-// The two drawing passes of the marks. Every mark model is placed, updated at its time and drawn
-// through its node holder; the rings and NPC marks only when the camera sees them.
+// The two drawing passes of the marks and the quest arrow. Every mark model is placed, updated at its time
+// and drawn through its node holder; the rings and NPC marks only when the camera sees them.
 #include "client/app/game/cWorldMarks.h"
 
 #include "client/map/MapGlobals.h"
 #include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_NodeHolder.h"
+#include "client/object/CsC_World.h"
 #include "client/object/SEffectMgr.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/ui/ICameraView.h"
@@ -16,6 +17,7 @@
 #include "client/world/characters/cCharLabel.h"
 
 #include "engine/main/math/NiMat3.h"
+#include "engine/main/object/NiRunTimeType.h"
 #include "engine/main/render/NiShaderRegistry.h"
 #include "engine/main/scene/NiNode.h"
 
@@ -173,4 +175,20 @@ void cWorldMarks::RenderNpcMarks()
         pHolder->ApplyOptionFlags(pRoot, kMarkOptionFlags, EngineTime());
         RenderIfSeen(*pHolder, pRoot);
     }
+}
+
+void cWorldMarks::RenderQuestArrow(NiAVObject* pNode)
+{
+    auto* pRoot = NiTypeCastTo<NiNode>(pNode);
+    if (pRoot == nullptr)
+        return;
+    if (m_pArrowHolder == nullptr)
+        m_pArrowHolder = CsC_GetWorld().CreateNodeHolder();
+    if (m_pArrowHolder == nullptr)
+        return;
+    if (m_pArrowHolder->GetRoot() != pRoot) {
+        m_pArrowHolder->Clear();
+        m_pArrowHolder->SetNode(pRoot, 0, false);
+    }
+    m_pArrowHolder->Render();
 }

@@ -11,7 +11,6 @@
 #include "client/ui/CDamageNumberMng.h"
 #include "client/ui/IWorldView.h"
 #include "client/object/CsC_PathProp.h"
-#include "client/object/CsC_World.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/characters/CMoveControl.h"
@@ -25,8 +24,6 @@
 #include "client/world/scenes/cTacticsAni.h"
 #include "client/world/scenes/cTalkScene.h"
 #include "client/world/characters/cType.h"
-
-#include <memory>
 
 namespace {
 
@@ -276,21 +273,11 @@ public:
     bool IsPcRoom() override { return g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag != 0; }
     bool HasPlayerData() override { return g_pDataMng != nullptr; }
 
-    // The quest arrow's node, drawn through a node holder of the world that takes each new node.
+    // The quest arrow's node: the world marks hold its node holder, so it goes before the engine does.
     void RenderNode(NiAVObject* pNode) override
     {
-        auto* pRoot = NiTypeCastTo<NiNode>(pNode);
-        if (pRoot == nullptr)
-            return;
-        if (m_pArrowHolder == nullptr)
-            m_pArrowHolder = CsC_GetWorld().CreateNodeHolder();
-        if (m_pArrowHolder == nullptr)
-            return;
-        if (m_pArrowHolder->GetRoot() != pRoot) {
-            m_pArrowHolder->Clear();
-            m_pArrowHolder->SetNode(pRoot, 0, false);
-        }
-        m_pArrowHolder->Render();
+        if (g_pWorldMarks != nullptr)
+            g_pWorldMarks->RenderQuestArrow(pNode);
     }
 
     // --- the movement input: the click-to-move control in use ---
@@ -339,9 +326,6 @@ public:
         if (g_pMoveControl != nullptr)
             g_pMoveControl->CameraTurnBehind();
     }
-
-private:
-    std::unique_ptr<CsC_NodeHolder> m_pArrowHolder;
 };
 
 WorldViewApp s_kWorldView;

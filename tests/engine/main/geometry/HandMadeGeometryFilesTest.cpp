@@ -24,7 +24,6 @@
 namespace {
 
 using test::GeometryDataFields;
-using test::kNullLink;
 using test::NifBytes;
 using test::NifFileSpec;
 using test::TriShapeFields;
@@ -224,7 +223,7 @@ TEST_F(HandMadeGeometryFiles, AScreenPolygonReadsItsPointsAndTextureCoordinates)
         out.U8(0);  // no colours
         out.U32(12);
         for (int i = 0; i < 12; ++i) {
-            out.U32(kNullLink);
+            out.U32(NifStream::NULL_LINK);
         }
     });
     NiObjectPtr top = LoadHandMade(bytes);
@@ -243,7 +242,7 @@ TEST_F(HandMadeGeometryFiles, AScreenTextureReadsItsRectangles)
         out.U32(2);
         out.U16(10).U16(20).U16(30).U16(40).U16(5).U16(6).F32(1.0f).F32(0.5f).F32(0.25f).F32(1.0f);
         out.U16(1).U16(2).U16(3).U16(4).U16(7).U16(8).F32(0.0f).F32(0.0f).F32(0.0f).F32(0.5f);
-        out.U32(kNullLink);  // no texturing property
+        out.U32(NifStream::NULL_LINK);  // no texturing property
     });
     NiObjectPtr top = LoadHandMade(bytes);
     auto* texture = NiTypeCastTo<NiScreenTexture>(top);
@@ -268,7 +267,7 @@ TEST_F(HandMadeGeometryFiles, AScreenSpaceCameraReadsTheCameraFields)
         out.U8(1);                                                   // orthographic
         out.F32(0.0f).F32(0.75f).F32(1.0f).F32(0.25f);               // viewport
         out.F32(2.0f);                                               // LOD adjust
-        out.U32(kNullLink);                                          // scene
+        out.U32(NifStream::NULL_LINK);                                          // scene
         out.U32(0).U32(0);                                           // screen polygons, screen textures
     });
     NiObjectPtr top = LoadHandMade(bytes);

@@ -40,25 +40,6 @@ std::vector<NiPoint3> Roof()
     return {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 3}};
 }
 
-// The NiTriShapeData block after the geometry data: triangles, the list, the sharing entries.
-void WriteShapeFields(NifBytes& out, uint16_t triangles, const std::vector<uint16_t>& list,
-                      const std::vector<std::vector<uint16_t>>& sharing)
-{
-    out.U16(triangles);
-    out.U32(static_cast<uint32_t>(list.size()));
-    out.U8(list.empty() ? 0 : 1);
-    for (uint16_t index : list) {
-        out.U16(index);
-    }
-    out.U16(static_cast<uint16_t>(sharing.size()));
-    for (const auto& entry : sharing) {
-        out.U16(static_cast<uint16_t>(entry.size()));
-        for (uint16_t index : entry) {
-            out.U16(index);
-        }
-    }
-}
-
 std::vector<uint8_t> ShapeDataFile(const std::vector<NiPoint3>& vertices, uint16_t triangles,
                                    const std::vector<uint16_t>& list,
                                    const std::vector<std::vector<uint16_t>>& sharing)
@@ -70,7 +51,7 @@ std::vector<uint8_t> ShapeDataFile(const std::vector<NiPoint3>& vertices, uint16
     }
     return test::OneBlockFile(NIF_VERSION_CURRENT, "NiTriShapeData", [&](NifBytes& out) {
         fields.Write(out, NIF_VERSION_CURRENT);
-        WriteShapeFields(out, triangles, list, sharing);
+        test::TriShapeFields{.triangles = triangles, .list = list, .sharing = sharing}.Write(out);
     });
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+using test::AVObjectFields;
 using test::NifBytes;
 using test::NifFileSpec;
 using test::TestProjectedEffect;
@@ -31,17 +32,6 @@ std::vector<const NiDynamicEffect*> Items(const NiDynamicEffectState::ListItem* 
         items.push_back(list->m_pkItem);
     }
     return items;
-}
-
-// The NiObjectNET and NiAVObject parts of a 20.x block: name (string index), identity transform.
-void SceneObjectPart(NifBytes& block, uint32_t nameIndex)
-{
-    block.U32(nameIndex).U32(0).U32(NifStream::NULL_LINK);
-    block.U16(NiAVObject::DEFAULT_FLAGS).F32(0).F32(0).F32(0);
-    for (int i = 0; i < 9; ++i) {
-        block.F32(i % 4 == 0 ? 1.0f : 0.0f);
-    }
-    block.F32(1.0f).U32(0).U32(NifStream::NULL_LINK);
 }
 
 NiObjectPtr LoadTop(const std::vector<uint8_t>& bytes, uint32_t top = 0)
@@ -245,7 +235,7 @@ TEST(NiLight, SpotLightsReadTheInnerAngleOnlyFrom20205AndCacheTheCosines)
         spec.types = {"NiSpotLight"};
         spec.strings = {"spot"};
         NifBytes block = spec.NewBlock();
-        SceneObjectPart(block, 0);
+        AVObjectFields{.name = 0}.Write(block);  // identity transform, no properties
         block.U8(0).U32(0);                                   // switch off, no unaffected nodes
         block.F32(0.5f).F32(1).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1);  // dimmer, colours
         block.F32(0.1f).F32(0.2f).F32(0.3f);                  // attenuations
@@ -316,14 +306,14 @@ TEST(NiLight, UnaffectedNodesAreSavedInTheOrderTheyWereRead)
     spec.types = {"NiPointLight", "NiNode"};
     spec.strings = {"one", "two"};
     NifBytes light = spec.NewBlock();
-    SceneObjectPart(light, NifStream::NULL_LINK);
+    AVObjectFields{}.Write(light);  // no name
     light.U8(1).U32(2).U32(1).U32(2);
     light.F32(1).F32(1).F32(1).F32(1).F32(1).F32(1).F32(1).F32(1).F32(1).F32(1);
     light.F32(0).F32(1).F32(0);
     spec.AddBlock(0, light);
     for (uint32_t name : {0u, 1u}) {
         NifBytes node = spec.NewBlock();
-        SceneObjectPart(node, name);
+        AVObjectFields{.name = name}.Write(node);
         node.U32(0).U32(0);
         spec.AddBlock(1, node);
     }
