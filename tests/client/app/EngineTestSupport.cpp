@@ -2,6 +2,7 @@
 
 #include "client/app/engine/CInput.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/ui/cButton.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/shaderlib/NSBShaderLoader.h"
@@ -83,6 +84,7 @@ std::vector<std::wstring> BoxTexts(const test::MessageBoxRecorder& kBoxes)
 
 void EngineTest::SetUp()
 {
+    m_kSavedButtonText = cButton::GetSharedTextInfo();
     CEngine::StartEngine();
     m_pFolder = std::make_unique<test::TempDir>();
     m_pFolder->WriteFile("data/font/tahoma.ttf", test::TestFont::Gothic().Bytes());
@@ -118,6 +120,7 @@ void EngineTest::TearDown()
 {
     delete g_pEngine;
     g_pEngine = nullptr;
+    cButton::GetSharedTextInfo() = m_kSavedButtonText;
     SetShaderLibraryCreators(m_kPreviousCreators);
     NSBShaderLoader::DestroyInstance();
     NSFParser::ReleaseShaders();

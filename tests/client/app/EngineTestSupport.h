@@ -3,13 +3,16 @@
 // current directory with the interface font ("data\font\tahoma.ttf", the test face) and "Data/Shaders",
 // the edition's service configuration (English: the font above), settings that run windowed without
 // multisampling or synchronisation, a game window (a small application object), and shader-library
-// creators that make an empty library. TearDown deletes the facade and stops the engine.
+// creators that make an empty library. TearDown deletes the facade and stops the engine, and puts back the
+// buttons' shared label record: the application's start-up (InitInterfaceResources) points it at the
+// facade's first font, which dies with the facade, and a later test's labels would be measured with it.
 
 #include "client/app/engine/CEngine.h"
 #include "client/app/startup/CWin32App.h"
 #include "client/app/engine/ShaderLibraryCreators.h"
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/cResist.h"
+#include "client/ui/cText.h"
 
 #include "SavedOptionValues.h"
 
@@ -124,6 +127,7 @@ protected:
     std::unique_ptr<SavedOptionValues> m_pOptionValues;
     sSHADER_LIBRARY_CREATORS m_kPreviousCreators;
     bool m_bFirstStart = false;
+    cText::sTEXTINFO m_kSavedButtonText;
 };
 
 } // namespace app_test
