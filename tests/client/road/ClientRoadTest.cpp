@@ -1,17 +1,12 @@
 // The real Orvanta.exe in the demo installation, played from the logo into the world through its window
 // against the demo servers (the road of tools/run), and the faults of the servers on that road.
-#include "client/app/ClientProgram.h"
-
-#include "shared/GameHandOver.h"
-
 #include "client/app/road/DemoRoad.h"
 #include "client/app/road/RoadInput.h"
 #include "client/app/road/TextReader.h"
 #include "client/lobby/CLogin.h"
 #include "client/lobby/cSecondPassword.h"
+#include "client/road/RoadTest.h"
 #include "support/ProcessWindows.h"
-#include "support/TempDir.h"
-#include "support/install/ClientInstall.h"
 #include "support/install/DemoContent.h"
 #include "support/install/WorldMarkModels.h"
 #include "support/net/demo/DemoWorld.h"
@@ -37,11 +32,7 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-constexpr int kWaitMs = 60000;
-// The demo installation's messages for a lost connection and for a server that closes it.
-constexpr wchar_t kConnectionLost[] = L"The connection to the server was lost.";
-constexpr wchar_t kServerClosed[] = L"The server has closed the connection.";
-const std::wstring kWord(kGameHandOverWord, kGameHandOverWord + std::strlen(kGameHandOverWord));
+constexpr int kWaitMs = RoadTest::kWaitMs;
 
 // The road's layout numbers are the screens' own.
 static_assert(road::kLoginPanel.left == CLogin::kPanelX && road::kLoginPanel.top == CLogin::kPanelY);
@@ -57,41 +48,9 @@ COLORREF Rgb(uint32_t colour)
     return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
 
-class ClientRoadTest : public testing::Test
+class ClientRoadTest : public RoadTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!fs::exists(test::ClientBuildFolder() / "Orvanta.exe") || !fs::exists(road::DemoServersProgram()))
-            GTEST_SKIP() << "Orvanta.exe or DemoServers.exe was not built beside this test";
-        test::ClientInstallOptions options;
-        options.demoWorld = true;
-        options.rememberedUserId.clear();
-        ASSERT_TRUE(test::WriteClientInstall(Install(), options));
-        ASSERT_TRUE(test::CopyClientProgram(test::ClientBuildFolder(), Install()));
-    }
-
-    fs::path Install() const { return m_folder.Path(); }
-
-    // The servers with the options, the client, and the road, telling its lines to the test's output.
-    void Start(const std::vector<std::wstring>& serverOptions = {})
-    {
-        std::string error;
-        ASSERT_TRUE(m_servers.Start(road::DemoServersProgram(), Install(), serverOptions, error)) << error;
-        ASSERT_TRUE(m_client.Start(Install(), kWord));
-        m_road = std::make_unique<road::DemoRoad>(m_client, m_servers, Install(), [](const std::string& line) {
-            std::printf("%s\n", line.c_str());
-        });
-    }
-
-    // The client ended by its window's close box, as a player ends it; its exit code.
-    int CloseWindow()
-    {
-        if (m_road->Window() != nullptr)
-            PostMessageW(m_road->Window(), WM_CLOSE, 0, 0);
-        return m_client.WaitForExit(kWaitMs);
-    }
-
     // The message of the first box, read off the screen with the texts' words (empty when it shows
     // none of them).
     std::wstring ReadFirstBox(const test::ScreenCapture& screen, const std::vector<std::wstring>& texts) const
@@ -109,10 +68,6 @@ protected:
         return {};
     }
 
-    test::TempDir m_folder;
-    road::DemoServersProcess m_servers;
-    road::ClientProcess m_client;
-    std::unique_ptr<road::DemoRoad> m_road;
 };
 
 TEST_F(ClientRoadTest, TheRoadLeadsFromTheLogoIntoTheWorld)
@@ -223,7 +178,7 @@ TEST_F(ClientRoadTest, AnUnansweredLoginLeavesTheClientResponsiveAndItEndsOnClos
     ASSERT_TRUE(m_road->WaitForScreen([&](const test::ScreenCapture& s) { return !road::SameIn(login, s, box); },
                                       kWaitMs))
         << "the waiting box";
-    EXPECT_EQ(L"Please wait...", ReadFirstBox(m_road->SteadyScreen(kWaitMs), {L"Please wait...", L"Notice"}));
+    EXPECT_EQ(demo::kPleaseWaitText, ReadFirstBox(m_road->SteadyScreen(kWaitMs), {demo::kPleaseWaitText, demo::kBoxTitle}));
     EXPECT_FALSE(m_servers.HasLine("-> 3301 LoginResult")) << "the login is never answered";
     // The window keeps taking its messages while it waits: each goes through the client's message loop
     // and is answered at once, none waits for the answer that does not come.
@@ -253,7 +208,8 @@ TEST_F(ClientRoadTest, AConnectionClosedInTheWorldEndsTheGameCleanly)
     // The box says what happened, in the message the client has for it, not in the one for a server
     // that said it closes.
     const test::ScreenCapture withBox = m_road->SteadyScreen(kWaitMs);
-    EXPECT_EQ(kConnectionLost, ReadFirstBox(withBox, {kConnectionLost, kServerClosed, L"Notice"}));
+    EXPECT_EQ(demo::kConnectionLostText,
+              ReadFirstBox(withBox, {demo::kConnectionLostText, demo::kServerClosedText, demo::kBoxTitle}));
     EXPECT_TRUE(m_client.Running()) << "the client waits for the player to read the box";
     int code = -1;
     for (int attempt = 0; attempt < 3 && code == -1; ++attempt) {

@@ -113,6 +113,8 @@ bool WriteClientInstall(const std::filesystem::path& folder, const ClientInstall
         ok = WriteDemoWorld(folder) && ok;
     if (options.worldMarks)
         ok = WriteWorldMarkModels(folder) && ok;
+    if (options.demoWorld)
+        ok = demo::WriteDemoMarks(folder) && ok;
     if (options.billboards)
         ok = WriteBillboardFiles(folder) && ok;
     if (options.logoPicture)

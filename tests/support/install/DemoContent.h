@@ -27,6 +27,12 @@ constexpr uint32_t kSecondMapID = 5;
 // The tamer kind other tables key the tamer by (its nType).
 constexpr uint8_t kTamerKind = 1;
 
+// ---- the texts of the boxes a player reads on the road ----
+inline constexpr wchar_t kConnectionLostText[] = L"The connection to the server was lost.";
+inline constexpr wchar_t kServerClosedText[] = L"The server has closed the connection.";
+inline constexpr wchar_t kPleaseWaitText[] = L"Please wait..."; // the waiting box, without buttons
+inline constexpr wchar_t kBoxTitle[] = L"Notice";                // every box's title
+
 // ---- the NPC's shop and quest, and the items ----
 constexpr int32_t kPotionItem = 5001; // a consumable the shop sells
 constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
@@ -83,8 +89,23 @@ struct Model
     float scale;
 };
 extern const Model kModels[6]; // tamer, two partners, two monsters, the NPC
+// The height of a model (by its model table id) in world units, head included: the model table gives it
+// in metres, the objects take 100 units for each. 0 for an id that is not the demo's.
+float ModelHeight(uint32_t modelID);
 // The sequences every model has: idle, walk, run, attack, hit and death.
 extern const int32_t kSequences[10];
+
+// ---- what a player sees over the characters ----
+// The marks over an NPC (talk, quest, training) each stand as a pillar of this colour (0xRRGGBB); the
+// rings under the player's target as a flat square of this one.
+constexpr uint32_t kNpcMarkColour = 0x00D0FF;
+constexpr uint32_t kTargetRingColour = 0xFF00FF;
+// The overhead HP bar of a monster: its fill is a plain picture of this colour.
+inline constexpr char kMonsterBarPicture[] = "TargetWindow\\MonsterBar.tga";
+constexpr uint32_t kMonsterBarColour = 0xE02828;
+
+// The height of a demo map's ground at a point (0 on a map that is not the demo's).
+float GroundHeight(uint32_t mapID, float x, float y);
 
 // ---- the writers ----
 // Every game table file of the start-up, the road's rows in them, under the bin folder.
@@ -94,6 +115,9 @@ std::string DemoModelTable();
 // The maps, the models, the interface pictures and the sounds below the folder.
 bool WriteDemoMaps(const std::filesystem::path& folder);
 bool WriteDemoModels(const std::filesystem::path& folder);
+// The NPC marks' and the target rings' models (over the installation's plain world marks, so written
+// after them).
+bool WriteDemoMarks(const std::filesystem::path& folder);
 bool WriteDemoInterface(const std::filesystem::path& folder);
 bool WriteDemoSounds(const std::filesystem::path& folder);
 

@@ -212,6 +212,8 @@ bool WriteInterfacePicture(const std::filesystem::path& folder, std::string_view
         return test::WriteInstallFile(folder, path,
                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
+    if (file == kMonsterBarPicture)
+        return test::WritePicture(folder, path, test::PlainPicture(size, size, kMonsterBarColour));
     if (EndsWith(file, ".bmp"))
         return test::WritePicture(folder, path, test::CheckeredBitmap(size, size, colour, kCell));
     return test::WritePicture(folder, path, test::CheckeredPicture(size, size, colour, kCell));

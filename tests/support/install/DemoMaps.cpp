@@ -65,6 +65,21 @@ struct MapSpec
     bool rock;
 };
 
+// The two maps: map 2 with the rock, the second map with higher hills.
+const MapSpec kMapSpecs[] = {
+    {kMapID, kMapPath, {kGroundColours[0], kGroundColours[1]}, 40.0f, kPortalObject, kPortalX, kPortalY,
+     kSecondMapID, true},
+    {kSecondMapID,
+     kSecondMapPath,
+     {kSecondGroundColours[0], kSecondGroundColours[1]},
+     80.0f,
+     kSecondPortalObject,
+     kSecondPortalX,
+     kSecondPortalY,
+     kMapID,
+     false},
+};
+
 // Low rolling hills that leave the start and the portals flat enough to stand on.
 float Height(const MapSpec& map, float x, float y)
 {
@@ -241,26 +256,21 @@ bool WriteMap(const std::filesystem::path& folder, const MapSpec& spec)
 
 } // namespace
 
+float GroundHeight(uint32_t mapID, float x, float y)
+{
+    for (const MapSpec& map : kMapSpecs)
+        if (map.id == mapID)
+            return Height(map, x, y);
+    return 0.0f;
+}
+
 bool WriteDemoMaps(const std::filesystem::path& folder)
 {
     const test::WritingEngine engine;
     bool ok = test::WriteInstallFile(folder, kTerrainEffectFile, kTerrainEffect);
     ok = WriteObjectModel(folder, kRockModel, "cc", NiPoint3(kRockHalfSize, kRockHalfSize, 80.0f), 0x707070);
     ok = WriteObjectModel(folder, kPortalModel, "pt", NiPoint3(kPortalRadius, kPortalRadius, 120.0f), 0x60C0FF) && ok;
-    const MapSpec maps[] = {
-        {kMapID, kMapPath, {kGroundColours[0], kGroundColours[1]}, 40.0f, kPortalObject, kPortalX, kPortalY,
-         kSecondMapID, true},
-        {kSecondMapID,
-         kSecondMapPath,
-         {kSecondGroundColours[0], kSecondGroundColours[1]},
-         80.0f,
-         kSecondPortalObject,
-         kSecondPortalX,
-         kSecondPortalY,
-         kMapID,
-         false},
-    };
-    for (const MapSpec& map : maps)
+    for (const MapSpec& map : kMapSpecs)
         ok = WriteMap(folder, map) && ok;
     return ok;
 }

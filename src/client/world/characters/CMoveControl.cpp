@@ -237,7 +237,7 @@ void CMoveControl::UpdateCamera()
         return;
     UI::ICameraView& kCamera = UI::GetCameraView();
     NiPoint3 kFocus = m_pOwner->GetPos();
-    kFocus.z += m_pOwner->GetToolHeight() * 0.8f;
+    kFocus.z += m_pOwner->GetToolHeight() * kCameraFocusRaise;
 
     if (IsCameraGliding()) {
         const NiPoint3 kCurrent = kCamera.GetCameraTarget();

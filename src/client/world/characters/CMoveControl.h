@@ -39,6 +39,8 @@ public:
     static constexpr float kClickRange = 200.0f;
     // The camera glides this far per frame after a switch of the steered character.
     static constexpr float kCameraGlideStep = 50.0f;
+    // The camera looks at the steered character's feet raised by this share of its height.
+    static constexpr float kCameraFocusRaise = 0.8f;
     // The key target is at least this far ahead.
     static constexpr float kMinKeyDistance = 400.0f;
 

@@ -1,5 +1,6 @@
 #include "client/app/road/DemoRoad.h"
 
+#include "client/app/road/InkMask.h"
 #include "client/app/road/KeypadReader.h"
 #include "client/app/road/RoadInput.h"
 #include "support/install/WorldMarkModels.h"
@@ -43,14 +44,6 @@ std::string Narrow(const std::wstring& text)
     for (const wchar_t c : text)
         narrow.push_back(static_cast<char>(c));
     return narrow;
-}
-
-
-// The part of a rectangle that lies on the capture.
-RECT Clipped(const test::ScreenCapture& capture, const RECT& part)
-{
-    return {std::max(0L, part.left), std::max(0L, part.top), std::min(static_cast<LONG>(capture.Width()), part.right),
-            std::min(static_cast<LONG>(capture.Height()), part.bottom)};
 }
 
 } // namespace
@@ -288,9 +281,7 @@ bool DemoRoad::SecondPassword(const RoadAccount& account)
     const test::ScreenCapture keypadScreen = m_screen;
     // A click the client took shows one more "*" in the entry; one it missed (the press and the release
     // fell into one frame) is given again.
-    const POINT entryTopLeft = Centred(m_window, {kKeypadEntry.left, kKeypadEntry.top});
-    const RECT entry{entryTopLeft.x, entryTopLeft.y, entryTopLeft.x + kKeypadEntry.right - kKeypadEntry.left,
-                     entryTopLeft.y + kKeypadEntry.bottom - kKeypadEntry.top};
+    const RECT entry = CentredRect(m_window, kKeypadEntry);
     for (const wchar_t c : account.secondPassword) {
         const size_t key = m_keypad.find(c);
         if (key == std::wstring::npos)

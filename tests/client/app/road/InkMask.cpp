@@ -29,6 +29,12 @@ double NearShare(const InkMask& a, const InkMask& b, int dx, int dy)
 
 } // namespace
 
+RECT Clipped(const test::ScreenCapture& capture, const RECT& part)
+{
+    return {std::max(0L, part.left), std::max(0L, part.top), std::min(static_cast<LONG>(capture.Width()), part.right),
+            std::min(static_cast<LONG>(capture.Height()), part.bottom)};
+}
+
 int Luminance(COLORREF colour)
 {
     return (GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11) / 100;

@@ -4,6 +4,8 @@
 // face the system has (Tahoma), so a drawn label and the system's drawing of the same text differ by a
 // pixel here and there, not in shape.
 
+#include "support/ScreenCapture.h"
+
 #include <windows.h>
 
 #include <string>
@@ -50,6 +52,9 @@ InkMask CutInk(int width, int height, IsInk isInk)
 }
 
 int Luminance(COLORREF colour);
+
+// The part of a rectangle that lies on the capture (empty or upside down when none does).
+RECT Clipped(const test::ScreenCapture& capture, const RECT& part);
 
 // Each text as the system draws it in Tahoma of `pixels` (the em height) with `spacing` more pixels
 // between its characters, cut to its ink.

@@ -41,13 +41,6 @@ void TypeText(HWND window, const std::wstring& text)
     Sleep(kBetweenMs);
 }
 
-void PressKey(HWND window, UINT key)
-{
-    PostMessageW(window, WM_KEYDOWN, key, KeyData(key, false));
-    Sleep(kBetweenMs);
-    PostMessageW(window, WM_KEYUP, key, KeyData(key, true));
-    Sleep(kBetweenMs);
-}
 
 namespace {
 
@@ -93,6 +86,11 @@ void HoldKey(HWND window, UINT key, DWORD holdMs)
     Sleep(holdMs);
     PostMessageW(window, WM_KEYUP, key, KeyData(key, true));
     Sleep(kBetweenMs);
+}
+
+void PressKey(HWND window, UINT key)
+{
+    HoldKey(window, key, kBetweenMs);
 }
 
 void RightDrag(HWND window, POINT from, POINT by)

@@ -56,10 +56,11 @@ std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts)
 std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
                       const std::vector<std::wstring>& vocabulary)
 {
-    const int left = std::max(0, static_cast<int>(part.left));
-    const int top = std::max(0, static_cast<int>(part.top));
-    const int width = std::min(capture.Width(), static_cast<int>(part.right)) - left;
-    const int height = std::min(capture.Height(), static_cast<int>(part.bottom)) - top;
+    const RECT inside = Clipped(capture, part);
+    const int left = static_cast<int>(inside.left);
+    const int top = static_cast<int>(inside.top);
+    const int width = static_cast<int>(inside.right) - left;
+    const int height = static_cast<int>(inside.bottom) - top;
     if (capture.IsEmpty() || width <= 0 || height <= 0 || vocabulary.empty())
         return {};
     std::vector<int> brightness(static_cast<size_t>(width) * height);

@@ -1,10 +1,15 @@
 #include "client/app/road/WorldRoad.h"
 
+#include "client/app/road/InkMask.h"
 #include "client/app/road/RoadInput.h"
+#include "support/install/DemoContent.h"
+#include "support/install/models/InstallFiles.h"
 #include "support/net/demo/DemoWorld.h"
 
-#include "engine/main/math/NiMat3.h"
-#include "engine/main/math/NiPoint3.h"
+#include "client/lobby/InGameCamera.h"
+#include "client/map/CsGBCamera.h"
+#include "client/shell/cResist_records.h"
+#include "client/world/characters/CMoveControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,33 +20,23 @@ namespace road {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-// The camera the client sets up on entering map 2 (its own heading on map 4 only) and the view range it
-// keeps without a stored one.
-constexpr float kCameraYaw = kPi;
-constexpr float kCameraPitch = -kPi / 2.0f + 1.2566371f;
-constexpr float kCameraDistance = 1500.0f;
-constexpr float kCameraFov = 45.0f;
-// The movement control raises the camera's focus by 0.8 of the steered character's height; the demo
-// tamer stands 210 units tall.
-constexpr float kFocusRaise = 0.8f * 210.0f;
 // What a step waits for and how near counts as there.
 constexpr int kWalkMs = 30000;
 constexpr int kAnswerMs = 15000;
 constexpr int kSettleMs = 3000; // monsters finish their wandering step
 constexpr float kNear = 80.0f;
 constexpr float kStepAhead = 350.0f;
-constexpr DWORD kHoldMs = 1500;
+constexpr DWORD kHoldMs = 600; // the tamer runs some 350 units: the others stay in view
 constexpr float kWalked = 100.0f;
-constexpr float kBodyRaise = 100.0f; // a click on a character aims at its body, not its feet
+// Where on the window the step looks for what is drawn over a character, around the point it is drawn at.
+constexpr int kMarkHalfWidth = 40;
+constexpr int kBarHalfWidth = 130; // a monster in battle may stand a step from where it was sent
+constexpr int kBarHalfHeight = 30;
+constexpr int kRingHalfWidth = 90; // a wandering monster may be a step from where it was sent
+constexpr int kRingHalfHeight = 60; // at its middle or (while the partner fights it) at its feet
+constexpr int kMarkPixels = 20; // fewer pixels of a mark's colour are no mark
 
 const std::string kTamerID = std::to_string(demo::ObjectID(demo::kObjectClassTamer, demo::kTamerIndex));
-
-// The demo map's rolling hills (DemoMaps: 40 units high on map 2).
-float GroundHeight(float x, float y)
-{
-    return 40.0f * std::sin(x / 700.0f) * std::cos(y / 900.0f);
-}
 
 // The number after "name=" in a log line; false when the line has none.
 bool FieldOf(const std::string& line, const std::string& name, float& value)
@@ -82,50 +77,41 @@ std::string IdText(uint32_t objectClass, uint16_t index)
 
 // --- the camera ---
 
-namespace {
-
-struct CameraPlace
+DemoView::DemoView(int width, int height)
+    : m_engine(std::make_unique<test::WritingEngine>()), m_camera(std::make_unique<CsGBCamera>()), m_width(width),
+      m_height(height)
 {
-    NiPoint3 eye;
-    NiMat3 rotation; // column 0 the viewing direction, 1 up, 2 right
-};
-
-// The orbit's rotation, the eye behind the focus at the distance, the engine camera turned to look along
-// the orbit's forward axis: as the game camera builds its rig.
-CameraPlace PlaceCamera(float focusX, float focusY)
-{
-    NiMat3 yaw;
-    yaw.MakeZRotation(kCameraYaw);
-    NiMat3 elevation;
-    elevation.MakeXRotation(-kCameraPitch);
-    const NiMat3 orbit = yaw * elevation;
-    NiMat3 turnX;
-    turnX.MakeXRotation(-1.5707964f);
-    NiMat3 turnY;
-    turnY.MakeYRotation(-1.5707964f);
-    const NiPoint3 focus(focusX, focusY, GroundHeight(focusX, focusY) + kFocusRaise);
-    return {focus + orbit * NiPoint3(0.0f, -kCameraDistance, 0.0f), orbit * (turnX * turnY)};
+    m_camera->Init(nullptr, nullptr);
+    sACCOUNT_C account;
+    account.SetDefaults();
+    SetInGameCamera(static_cast<int>(account.nCameraDistance), demo::kMapID);
+    m_camera->SetAspect(static_cast<float>(width), static_cast<float>(height));
 }
 
-} // namespace
+DemoView::~DemoView() = default;
 
-POINT DemoView::ToWindow(const WorldPoint& point, float tamerX, float tamerY) const
+POINT DemoView::ToWindow(const WorldPoint& point, const WorldPoint& tamer) const
 {
-    const CameraPlace camera = PlaceCamera(tamerX, tamerY);
-    const NiPoint3 v = NiPoint3(point.x, point.y, point.z) - camera.eye;
-    const float depth = v.Dot(camera.rotation.GetCol(0));
-    const float up = v.Dot(camera.rotation.GetCol(1)) / depth;
-    const float right = v.Dot(camera.rotation.GetCol(2)) / depth;
-    const float t = std::tan(kCameraFov * 0.017453292f * 0.5f);
-    const float aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
-    const float x = (right + aspect * t) / (2.0f * aspect * t) * static_cast<float>(m_width);
-    const float y = (t - up) / (2.0f * t) * static_cast<float>(m_height);
+    const float raise = CMoveControl::kCameraFocusRaise * demo::ModelHeight(demo::kTamerType);
+    m_camera->SetTargetPos(tamer.x, tamer.y, tamer.z + raise);
+    m_camera->GetTargetNode()->Update(0.0f, true);
+    // The engine camera's world-to-camera matrix: after the division by the depth (row 3), x and y run
+    // from -1 to 1 across the view, y upward.
+    const auto& matrix = m_camera->GetCamera()->GetWorldToCameraMatrix();
+    const auto row = [&](int r) {
+        return matrix[r][0] * point.x + matrix[r][1] * point.y + matrix[r][2] * point.z + matrix[r][3];
+    };
+    const float depth = row(3);
+    if (depth <= 0.0f)
+        return {-1, -1};
+    const float x = (row(0) / depth + 1.0f) * 0.5f * static_cast<float>(m_width);
+    const float y = (1.0f - row(1) / depth) * 0.5f * static_cast<float>(m_height);
     return {static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
 }
 
 WorldPoint DemoView::Ahead() const
 {
-    const NiPoint3 look = PlaceCamera(0.0f, 0.0f).rotation.GetCol(0);
+    const NiPoint3 look = m_camera->GetCamera()->GetWorldDirection();
     const float length = std::hypot(look.x, look.y);
     return {look.x / length, look.y / length, 0.0f};
 }
@@ -133,6 +119,29 @@ WorldPoint DemoView::Ahead() const
 // --- the road ---
 
 WorldRoad::WorldRoad(DemoRoad& road, const DemoServersProcess& servers) : m_road(road), m_servers(servers) {}
+
+WorldRoad::~WorldRoad() = default;
+
+DemoView& WorldRoad::View() const
+{
+    // Made once the world is there: the camera takes the size of the window the client draws it in.
+    if (m_view == nullptr) {
+        RECT client{};
+        GetClientRect(m_road.Window(), &client);
+        m_view = std::make_unique<DemoView>(client.right, client.bottom);
+    }
+    return *m_view;
+}
+
+WorldPoint WorldRoad::OnGround(float x, float y)
+{
+    return {x, y, demo::GroundHeight(demo::kMapID, x, y)};
+}
+
+WorldPoint WorldRoad::OverHead(const WorldPoint& feet, uint32_t modelID, float above)
+{
+    return {feet.x, feet.y, feet.z + demo::ModelHeight(modelID) + above};
+}
 
 WorldPoint WorldRoad::TamerPosition() const
 {
@@ -144,8 +153,7 @@ WorldPoint WorldRoad::TamerPosition() const
         if ((entry || report) && FieldOf(line, "x", at.x) && FieldOf(line, "y", at.y))
             position = at;
     }
-    position.z = GroundHeight(position.x, position.y);
-    return position;
+    return OnGround(position.x, position.y);
 }
 
 WorldPoint WorldRoad::MonsterPosition(size_t monster) const
@@ -162,16 +170,12 @@ WorldPoint WorldRoad::MonsterPosition(size_t monster) const
         position.x = std::strtof(text, &end);
         position.y = std::strtof(end + 1, nullptr);
     }
-    position.z = GroundHeight(position.x, position.y);
-    return position;
+    return OnGround(position.x, position.y);
 }
 
 POINT WorldRoad::OnWindow(const WorldPoint& point) const
 {
-    RECT client{};
-    GetClientRect(m_road.Window(), &client);
-    const WorldPoint tamer = TamerPosition();
-    return DemoView(client.right, client.bottom).ToWindow(point, tamer.x, tamer.y);
+    return View().ToWindow(point, TamerPosition());
 }
 
 bool WorldRoad::WaitForTamer(const std::function<bool(const WorldPoint&)>& reached, int timeoutMs) const
@@ -188,9 +192,8 @@ bool WorldRoad::WaitForTamer(const std::function<bool(const WorldPoint&)>& reach
 bool WorldRoad::GroundClick()
 {
     const WorldPoint start = TamerPosition();
-    const WorldPoint ahead = DemoView(1, 1).Ahead();
-    WorldPoint goal{start.x + ahead.x * kStepAhead, start.y + ahead.y * kStepAhead, 0.0f};
-    goal.z = GroundHeight(goal.x, goal.y);
+    const WorldPoint ahead = View().Ahead();
+    const WorldPoint goal = OnGround(start.x + ahead.x * kStepAhead, start.y + ahead.y * kStepAhead);
     Click(m_road.Window(), OnWindow(goal));
     const bool there =
         WaitForTamer([&](const WorldPoint& at) { return GroundDistance(at, goal) < kNear; }, kWalkMs);
@@ -212,7 +215,7 @@ WorldPoint WorldRoad::WalkWithKey()
 bool WorldRoad::WalkKey()
 {
     const WorldPoint walk = WalkWithKey();
-    const WorldPoint ahead = DemoView(1, 1).Ahead();
+    const WorldPoint ahead = View().Ahead();
     const bool forward = walk.x * ahead.x + walk.y * ahead.y > 0.9f;
     return m_road.Record("walk-key", forward, "W walked the tamer along " + Text(walk) + " (the camera looks along " +
                                                   Text(ahead) + ")");
@@ -221,13 +224,23 @@ bool WorldRoad::WalkKey()
 bool WorldRoad::TargetClick()
 {
     Sleep(kSettleMs);
-    WorldPoint monster = MonsterPosition(demo::kFightingMonster);
-    monster.z += kBodyRaise;
-    const std::string target = "1016 Target focus=" + kTamerID +
-                               " target=" + IdText(demo::kObjectClassMonster, demo::kMonsters[demo::kFightingMonster].index);
+    // At its body, half-way up.
+    const demo::Placed& placed = demo::kMonsters[demo::kFightingMonster];
+    const WorldPoint monster = OverHead(MonsterPosition(demo::kFightingMonster), placed.tableID,
+                                        -demo::ModelHeight(placed.tableID) / 2.0f);
+    const std::string id = IdText(demo::kObjectClassMonster, placed.index);
+    // The servers are told the target anew, whatever was the target before.
+    const size_t before = Targets().size();
     Click(m_road.Window(), OnWindow(monster));
-    const bool selected = m_servers.WaitForLine(target, kAnswerMs);
-    return m_road.Record("target-click", selected, "clicked the monster at " + Text(monster) + ": " + target);
+    for (int waited = 0; waited < kAnswerMs && Targets().size() <= before; waited += 200)
+        Sleep(200);
+    const std::vector<std::string> targets = Targets();
+    const bool selected = targets.size() > before && targets.back() == id;
+    const int ringed = selected ? RingPixels(demo::kFightingMonster) : 0;
+    return m_road.Record("target-click", selected && ringed >= kMarkPixels,
+                         "clicked the monster at " + Text(monster) + ": the servers were told the target " +
+                             (targets.size() > before ? targets.back() : std::string("none")) + "; " +
+                             std::to_string(ringed) + " pixels of the ring at it");
 }
 
 std::vector<std::string> WorldRoad::Targets() const
@@ -264,7 +277,27 @@ bool WorldRoad::TabTarget()
     std::string told;
     for (const std::string& target : chosen)
         told += " " + target;
-    return m_road.Record("tab-target", both, "Tab, Tab: the servers were told the targets" + told);
+    if (!both)
+        return m_road.Record("tab-target", false, "Tab, Tab: the servers were told the targets" + told);
+    // The ring of the last one, at its middle while the partner does not fight it.
+    const size_t last = static_cast<size_t>(std::find(monsters.begin(), monsters.end(), chosen[1]) - monsters.begin());
+    const int ringed = RingPixels(last);
+    return m_road.Record("tab-target", ringed >= kMarkPixels,
+                         "Tab, Tab: the servers were told the targets" + told + "; " + std::to_string(ringed) +
+                             " pixels of the ring at the last");
+}
+
+int WorldRoad::RingPixels(size_t monster) const
+{
+    Sleep(kSettleMs);
+    const demo::Placed& placed = demo::kMonsters[monster];
+    const float height = demo::ModelHeight(placed.tableID);
+    const POINT middle = OnWindow(OverHead(MonsterPosition(monster), placed.tableID, -height / 2.0f));
+    const test::ScreenCapture screen = m_road.SteadyScreen(kAnswerMs);
+    return CountShowing(screen,
+                        {middle.x - kRingHalfWidth, middle.y - kRingHalfHeight, middle.x + kRingHalfWidth,
+                         middle.y + kRingHalfHeight},
+                        demo::kTargetRingColour);
 }
 
 bool WorldRoad::Camera()
@@ -289,27 +322,64 @@ bool WorldRoad::Camera()
 
 bool WorldRoad::NpcMark()
 {
-    const WorldPoint npc{static_cast<float>(demo::kNpc.x), static_cast<float>(demo::kNpc.y), 0.0f};
-    const POINT at = OnWindow(npc);
+    // The client sets the mark a little above the head, the farther from the camera the higher: it is
+    // looked for in a column from the head up.
+    const WorldPoint npc = OnGround(static_cast<float>(demo::kNpc.x), static_cast<float>(demo::kNpc.y));
+    const POINT head = OnWindow(OverHead(npc, demo::kNpc.tableID, 0.0f));
+    const POINT above = OnWindow(OverHead(npc, demo::kNpc.tableID, 300.0f));
     const bool inView = m_servers.HasLine("-> 1006 SyncData in view: NPC " + IdText(demo::kObjectClassNpc, demo::kNpc.index));
-    return m_road.Record("npc-mark", inView,
-                         "the NPC at " + Text(npc) + " is at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                             ") on the window");
+    const test::ScreenCapture screen = m_road.SteadyScreen(kAnswerMs);
+    const int marked = CountShowing(screen, {above.x - kMarkHalfWidth, above.y, above.x + kMarkHalfWidth, head.y},
+                                    demo::kNpcMarkColour);
+    return m_road.Record("npc-mark", inView && marked >= kMarkPixels,
+                         "the NPC at " + Text(npc) + " has its head at (" + std::to_string(head.x) + ", " +
+                             std::to_string(head.y) + ") on the window, " + std::to_string(marked) +
+                             " pixels of its mark above it");
 }
+
+namespace {
+
+// The longest run along a row of the rectangle of pixels that show the colour.
+int LongestRun(const test::ScreenCapture& screen, const RECT& part, uint32_t colour)
+{
+    int longest = 0;
+    const RECT inside = Clipped(screen, part);
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        int run = 0;
+        for (int x = inside.left; x < inside.right; ++x) {
+            run = ShowsColour(screen.Pixel(x, y), colour) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+} // namespace
 
 bool WorldRoad::HpBar()
 {
+    // The bar stands on a point just above the head; its fill is as long as the monster's share of HP
+    // of the full fill (51 pixels).
+    Sleep(kSettleMs);
+    const demo::Placed& placed = demo::kMonsters[demo::kFightingMonster];
     const WorldPoint monster = MonsterPosition(demo::kFightingMonster);
-    const POINT at = OnWindow(monster);
+    const POINT at = OnWindow(OverHead(monster, placed.tableID, 23.0f));
     const bool fighting = m_servers.HasLine("-> 1034 EnterBattle");
-    return m_road.Record("hp-bar", fighting,
-                         "the fighting monster at " + Text(monster) + " is at (" + std::to_string(at.x) + ", " +
-                             std::to_string(at.y) + ") on the window");
+    const test::ScreenCapture screen = m_road.SteadyScreen(kAnswerMs);
+    constexpr int kFullFill = 51;
+    const int fill = kFullFill * demo::kMonsterHP / 255;
+    const int run = LongestRun(screen, {at.x - kBarHalfWidth, at.y - kBarHalfHeight, at.x + kBarHalfWidth, at.y + kBarHalfHeight},
+                               demo::kMonsterBarColour);
+    return m_road.Record("hp-bar", fighting && std::abs(run - fill) <= 2,
+                         "the fighting monster at " + Text(monster) + " has its bar at (" + std::to_string(at.x) + ", " +
+                             std::to_string(at.y) + ") on the window, filled " + std::to_string(run) + " of " +
+                             std::to_string(kFullFill) + " pixels (" + std::to_string(fill) + " for its HP)");
 }
 
 bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer)
 {
-    const WorldPoint thing{x, y, GroundHeight(x, y) + 20.0f};
+    WorldPoint thing = OnGround(x, y);
+    thing.z += 20.0f; // the middle of the item box
     const std::string request = "3912 PickUp object=" + std::to_string(object);
     bool picked = false;
     for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
@@ -349,7 +419,7 @@ bool WorldRoad::OtherTamer()
 
 bool WorldRoad::PlayInTheWorld()
 {
-    return WalkKey() && Camera() && OtherTamer();
+    return NpcMark() && HpBar() && OtherTamer() && WalkKey() && Camera() && GroundClick();
 }
 
 } // namespace road

@@ -1,30 +1,39 @@
 #pragma once
 // The road on from the world's first frame: what a player does there, played through the client's window
 // against the demo servers, each step ended by its screenshot (DemoRoad::Record). In order:
+//   npc-mark       the NPC's mark drawn above its head
+//   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
+//   other-tamer    the other tamer walking by
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
 //                  same drag back and the wheel the other way then leave the camera as it came)
-//   npc-mark       the NPC under its marks
-//   hp-bar         the fighting monster with its HP bar
-//   other-tamer    the other tamer walking by
-//   tab-target     Tab selects the nearest monster in view, Tab again the other
 //   ground-click   a left click on the ground ahead walks the tamer there
-//   target-click   a click on the fighting monster selects it
+// and, once the demo's characters and things can be picked, on from there:
+//   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under it
+//   target-click   a click on the fighting monster selects it: the ring under it
 //   money-pick-up  a click on the money walks the tamer there and picks it up
 //   item-pick-up   a click on the item walks the tamer there and picks it up (the tamer then holds still:
 //                  the item's answer ends the pick-up without a greeting, so it comes after every walk)
-// What each step checks is what the servers received and answered; the screenshot shows the rest. The
-// steps from tab-target on need the world drawn: only drawn characters can be targeted and picked. Where a
-// world point is on the window is worked out from the camera the client sets up on entering the demo map
-// (DemoView), around the tamer's position as the servers last heard it.
+// The steps that look at the scene come first, while everyone stands in view of the camera as the tamer
+// arrives; the walks are short enough to keep the NPC, the monsters and the things on the ground in view.
+// What each step checks is what the servers received and answered and, for the marks and the bars, what the
+// window shows where the client draws them. The steps from tab-target on need the world drawn: only drawn
+// characters can be targeted and picked. Where a world point is on the window is worked out by the client's
+// own camera (DemoView), aimed at the tamer's position as the servers last heard it.
 
 #include "client/app/road/DemoRoad.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CsGBCamera;
+namespace test {
+class WritingEngine;
+}
 
 namespace road {
 
@@ -35,19 +44,27 @@ struct WorldPoint
     float z = 0.0f;
 };
 
-// The game camera on the demo map as the client places it on entry (heading pi, the entry pitch, the
-// view range of level 3, a 45 degree field of view) looking at a focus raised above the tamer's feet.
+// The client's own game camera, set up in this process as the client sets it up on entering the demo map
+// with the view range it keeps without a stored one, for a window of the size, and aimed at the steered
+// tamer as its movement control aims it: where the client draws a world point, the road finds it. While
+// it lives, its camera is this process's game camera (g_pCamera), as the client's set-up needs one.
 class DemoView
 {
 public:
-    DemoView(int width, int height) : m_width(width), m_height(height) {}
+    DemoView(int width, int height);
+    ~DemoView();
+    DemoView(const DemoView&) = delete;
+    DemoView& operator=(const DemoView&) = delete;
 
-    // The window point of a world point with the camera focused on the tamer at (x, y) on the ground.
-    POINT ToWindow(const WorldPoint& point, float tamerX, float tamerY) const;
+    // The window point of a world point with the camera aimed at the tamer standing at the point (its
+    // feet). Off the window (or behind the eye: (-1, -1)) when the client does not draw it.
+    POINT ToWindow(const WorldPoint& point, const WorldPoint& tamer) const;
     // The ground direction the camera looks along (a unit vector).
     WorldPoint Ahead() const;
 
 private:
+    std::unique_ptr<test::WritingEngine> m_engine; // the engine objects of the camera need it running
+    std::unique_ptr<CsGBCamera> m_camera;
     int m_width;
     int m_height;
 };
@@ -56,6 +73,9 @@ class WorldRoad
 {
 public:
     WorldRoad(DemoRoad& road, const DemoServersProcess& servers);
+    ~WorldRoad();
+    WorldRoad(const WorldRoad&) = delete;
+    WorldRoad& operator=(const WorldRoad&) = delete;
 
     bool GroundClick();
     bool WalkKey();
@@ -67,10 +87,10 @@ public:
     bool MoneyPickUp();
     bool ItemPickUp();
     bool OtherTamer();
-    // The steps whose ends the servers confirm whatever the road's projection onto the window: W, the
-    // camera and the other tamer, in order, up to the first that does not reach its end. The steps that
-    // click or read screen points (Tab, the clicks, the mark and the bar) wait for a projection that is
-    // the client's own.
+    // The steps in the order above up to ground-click, up to the first that does not reach its end. The
+    // client picks a character or a thing by the collision box of its model, which the demo's models do
+    // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups
+    // wait for it.
     bool PlayInTheWorld();
 
     // The targets the servers were told of (the object ids, in order).
@@ -86,17 +106,25 @@ public:
     const test::ScreenCapture& AfterZoom() const { return m_afterZoom; }
     // The window point of a world point, for the present tamer position.
     POINT OnWindow(const WorldPoint& point) const;
+    // A point of the demo map's ground, and a character's feet on the ground raised by its model's height.
+    static WorldPoint OnGround(float x, float y);
+    static WorldPoint OverHead(const WorldPoint& feet, uint32_t modelID, float above);
 
 private:
+    // The camera, made on the first look at the world.
+    DemoView& View() const;
     // Waits until the tamer's reported position satisfies `reached`; false after `timeoutMs`.
     bool WaitForTamer(const std::function<bool(const WorldPoint&)>& reached, int timeoutMs) const;
     // The tamer's walk while W is held: the ground direction from where it stood (zero when it did not move).
     WorldPoint WalkWithKey();
+    // The pixels of the target ring's colour around the monster's middle on the window.
+    int RingPixels(size_t monster) const;
     // Clicks a thing lying on the ground until the servers received its pick-up.
     bool PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer);
 
     DemoRoad& m_road;
     const DemoServersProcess& m_servers;
+    mutable std::unique_ptr<DemoView> m_view; // made by View()
     std::vector<WorldPoint> m_keyWalks;
     test::ScreenCapture m_beforeTurn;
     test::ScreenCapture m_afterZoom;

@@ -49,6 +49,7 @@ namespace {
 constexpr float kHipHeight = 60.0f;
 constexpr float kSpineLength = 50.0f;
 constexpr float kNeckLength = 60.0f;
+constexpr float kHalfWidth = 30.0f; // the body's half width, as the model table's size gives it
 // The model table gives heights and sizes in metres; the models and the world are in units of a centimetre.
 constexpr float kUnitsPerMetre = 100.0f;
 
@@ -247,14 +248,21 @@ void AddModelRecord(test::ByteWriter& file, const Model& model, float height, fl
 
 } // namespace
 
+float ModelHeight(uint32_t modelID)
+{
+    for (const Model& model : kModels)
+        if (model.id == modelID)
+            return (kHipHeight + kSpineLength + kNeckLength + 40.0f) * model.scale;
+    return 0.0f;
+}
+
 std::string DemoModelTable()
 {
     test::ByteWriter file;
     file.U32(static_cast<uint32_t>(std::size(kModels)));
-    for (const Model& model : kModels) {
-        const float height = (kHipHeight + kSpineLength + kNeckLength + 40.0f) * model.scale;
-        AddModelRecord(file, model, height / kUnitsPerMetre, 60.0f * model.scale / kUnitsPerMetre);
-    }
+    for (const Model& model : kModels)
+        AddModelRecord(file, model, ModelHeight(model.id) / kUnitsPerMetre,
+                       2.0f * kHalfWidth * model.scale / kUnitsPerMetre);
     return file.Str();
 }
 

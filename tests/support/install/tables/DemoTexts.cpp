@@ -32,10 +32,10 @@ struct Message
 constexpr Message kMessages[] = {
     // the login screen and the connection layer
     {static_cast<int32_t>(kLoginRefused), L"Please check your ID and password."},
-    {10003, L"The connection to the server was lost."},
-    {10013, L"The server has closed the connection."},
+    {10003, kConnectionLostText},
+    {10013, kServerClosedText},
     {10014, L"The account server refused the login."},
-    {10019, L"Please wait...", kNoButtons},
+    {10019, kPleaseWaitText, kNoButtons},
     {10020, L"Could not connect to the server."},
     {10051, L"The connection could not be started."},
     {19999, L"The game version does not match. Please update through the launcher."},
@@ -81,7 +81,7 @@ std::string TalkFile()
         record.nCode = message.code;
         record.nType = kBoxType;
         record.nOption = message.buttonSet;
-        SetText(record.szTitle, L"Notice");
+        SetText(record.szTitle, kBoxTitle);
         SetText(record.szText, message.text);
         file.Record(record);
     }
