@@ -3,7 +3,9 @@
 #include "client/world/playerdata/StartRecord.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/playerdata/CDataMng.h"
 
@@ -100,6 +102,19 @@ public:
         FillPartnerRecord(kEntry, kRecord);
         kTactics.SetRecord(nIndex, kRecord);
     }
+    // A partner change: the mercenary record takes the new partner's type, name, stats, scale and value.
+    void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        cData_Tactics& kTactics = g_pDataMng->GetTactics();
+        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
+        if (pRecord == nullptr)
+            return;
+        sCHAR_INFO kRecord = *pRecord;
+        FillChangedPartner(kEntry, kRecord);
+        kTactics.SetRecord(nIndex, kRecord);
+    }
     void SetTacticsOpenSlots(int32_t nCount) override
     {
         if (g_pDataMng != nullptr)
@@ -160,6 +175,25 @@ public:
     {
         if (g_pDataMng != nullptr)
             g_pDataMng->GetInven().UpdatePageCount();
+    }
+    // The record goes into the bag as the inventory places a new one: onto stacks of its item, then into
+    // empty slots (that placing is also the insert the 3948 gains ask for).
+    void AddInvenItem(const cItemData& kItem, bool /*bInsert*/) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().InitItem(&kItem, 0);
+    }
+    void ExpireItemSlot(eContainer eWhere, int32_t nIndex) override
+    {
+        if (cItemData* pSlot = FindSlot(eWhere, nIndex))
+            pSlot->SetExpired();
+    }
+    // The group's cooldown starts now on the frame clock, as an item of the group starts it when used.
+    void StartItemCooldown(int32_t /*nItemType*/, int32_t /*nSubType*/, int32_t nGroup) override
+    {
+        CsItemMng::sTIME_GROUP* pGroup = g_pItemMng != nullptr ? g_pItemMng->GetTimeGroupEntry(nGroup) : nullptr;
+        if (pGroup != nullptr)
+            pGroup->kCooldown.dLastStart = g_dGameTime;
     }
     void SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem) override
     {
