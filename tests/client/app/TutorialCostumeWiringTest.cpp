@@ -3,41 +3,23 @@
 // tamer's hidden costume again.
 #include "client/shell/IResistHost.h"
 #include "client/shell/cResist.h"
-#include "client/shell/contents/AdaptTutorialQuest.h"
 #include "client/shell/contents/ContentsSystem.h"
-#include "client/shell/contents/IUIContentBase.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/characters/CTamerUser.h"
 
 #include "support/client/FakeContentsFactory.h"
+#include "support/client/TutorialStandIn.h"
 #include "AppSeams.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-bool g_bTutorialRuns = false;
-
-// The tutorial model as the world's question sees it.
-class StubTutorial final : public IUIContentBase, public ITutorialQuery
-{
-public:
-    int GetContentsID() const override { return CONTENTS_TUTORIAL; }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    bool ConnectContents(ContentsSystem*) override { return true; }
-    void Update(float) override {}
-    void OnRouterEvent(const int&) override {}
-    void OnGameShow() override {}
-    void OnGameHide() override {}
-    bool IsTutorialRunning() const override { return g_bTutorialRuns; }
-};
-
 IUIContentBase* MakeTutorialOnly(int nContentsID)
 {
-    return nContentsID == CONTENTS_TUTORIAL ? new StubTutorial : nullptr;
+    return nContentsID == CONTENTS_TUTORIAL ? new test::TutorialStandIn : nullptr;
 }
 
 } // namespace
@@ -45,14 +27,14 @@ IUIContentBase* MakeTutorialOnly(int nContentsID)
 TEST(TutorialCostumeWiring, TheWorldSeesTheTutorialModelRun)
 {
     app_test::InstallWorldHost();
-    g_bTutorialRuns = true;
+    test::TutorialStandIn::Running() = true;
     EXPECT_FALSE(GetWorldHost().IsTutorialRunning()) << "no contents registry: nothing runs";
     {
         test::FakeContentsFactory kFactory(&MakeTutorialOnly);
         ContentsSystem kContents;
         kContents.CreateAll();
         EXPECT_TRUE(GetWorldHost().IsTutorialRunning());
-        g_bTutorialRuns = false;
+        test::TutorialStandIn::Running() = false;
         EXPECT_FALSE(GetWorldHost().IsTutorialRunning());
     }
     app_test::RemoveWorldHost();

@@ -92,28 +92,12 @@ public:
     }
     void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry) override
     {
-        if (g_pDataMng == nullptr)
-            return;
-        cData_Tactics& kTactics = g_pDataMng->GetTactics();
-        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
-        if (pRecord == nullptr)
-            return;
-        sCHAR_INFO kRecord = *pRecord;
-        FillPartnerRecord(kEntry, kRecord);
-        kTactics.SetRecord(nIndex, kRecord);
+        RewriteTactics(nIndex, [&kEntry](sCHAR_INFO& kRecord) { FillPartnerRecord(kEntry, kRecord); });
     }
     // A partner change: the mercenary record takes the new partner's type, name, stats, scale and value.
     void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override
     {
-        if (g_pDataMng == nullptr)
-            return;
-        cData_Tactics& kTactics = g_pDataMng->GetTactics();
-        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
-        if (pRecord == nullptr)
-            return;
-        sCHAR_INFO kRecord = *pRecord;
-        FillChangedPartner(kEntry, kRecord);
-        kTactics.SetRecord(nIndex, kRecord);
+        RewriteTactics(nIndex, [&kEntry](sCHAR_INFO& kRecord) { FillChangedPartner(kEntry, kRecord); });
     }
     void SetTacticsOpenSlots(int32_t nCount) override
     {
@@ -391,6 +375,20 @@ public:
     }
 
 private:
+    // A mercenary record rewritten by fnFill (a copy, since the records are packed); nothing without a data
+    // manager or outside the records.
+    template <class Fill> static void RewriteTactics(int32_t nIndex, const Fill& fnFill)
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        cData_Tactics& kTactics = g_pDataMng->GetTactics();
+        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
+        if (pRecord == nullptr)
+            return;
+        sCHAR_INFO kRecord = *pRecord;
+        fnFill(kRecord);
+        kTactics.SetRecord(nIndex, kRecord);
+    }
     // The slot of a container this port keeps, or null (no data manager, another container, an index
     // outside the container).
     static cItemData* FindSlot(eContainer eWhere, int32_t nIndex)
