@@ -61,7 +61,9 @@ void cCliGame::RecvFriendSummon_1114()
                 return;
             kWindows.ClosePersonStore();
             PrintMessageByCode(kMsgSummonAsked, Text(kName), Text(kOwn));
-            GetMessageBoxes().KeepInLastBox(nValue, L"");
+            // The box's answer sends the value back as its first value (V1).
+            const int32_t nKept = static_cast<int32_t>(nValue);
+            GetMessageBoxes().KeepValuesInLastBox(&nKept, 1);
         } else if (nResult == 0) {
             kWindows.ClosePersonStore();
             PrintMessageByCode(kMsgSummonRefused);

@@ -13,6 +13,11 @@ bool WindowsGameInterface::IsShowWindow(int32_t nType)
     return cGameInterface::IsShowWindowSafe(nType);
 }
 
+bool WindowsGameInterface::HasWindow(int32_t nType)
+{
+    return g_pGameIF != nullptr && g_pGameIF->GetWindow(nType) != nullptr;
+}
+
 void WindowsGameInterface::OpenWindow(int32_t nType)
 {
     cGameInterface::OpenWindowSafe(nType);

@@ -11,6 +11,7 @@ class WindowsGameInterface : public IWindows
 public:
     bool IsWindowManagerCreated() override;
     bool IsShowWindow(int32_t nType) override;
+    bool HasWindow(int32_t nType) override;  // made by the manager, shown or not
     void OpenWindow(int32_t nType) override;
     void OpenWindowValue(int32_t nType, int32_t nValue) override;
     void OpenWindowSub(int32_t nType, int32_t nSubID, int32_t nValue) override;
@@ -20,5 +21,6 @@ public:
     void SetEnableWindow(int32_t nType, bool bEnable) override;
 };
 
-// The one instance the ui library installs (UiInstall.cpp).
+// The one instance the ui library installs (UiInstall.cpp); the windows library installs its own answer,
+// which builds on this one, over it (WindowsHud).
 WindowsGameInterface& GetWindowsGameInterface();

@@ -30,6 +30,7 @@
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/common/MessageBoxesHud.h"
+#include "client/windows/common/WindowsHud.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/social/SocialWindows.h"
@@ -75,6 +76,7 @@ void RegisterWindowsContents()
 void InstallWindows()
 {
     s_kInstalled.Seam(&SetMessageBoxes, GetMessageBoxesHud());
+    s_kInstalled.Seam(&SetWindows, GetWindowsHud());
     s_kInstalled.Seam(&SetBrowserPageOpener, GetLaunchPageOpener());
     s_kInstalled.Keep(UI::WindowCreators());
     s_kInstalled.Keep(InterfaceParts());

@@ -6,6 +6,7 @@
 #include "client/app/services/CursorHostApp.h"
 #include "client/app/services/InterfaceHostApp.h"
 #include "client/app/services/LobbyHostApp.h"
+#include "client/app/services/ResistHostApp.h"
 #include "client/app/services/RichTextHostApp.h"
 #include "client/app/services/SoundListenerApp.h"
 #include "client/app/services/TableMessagesApp.h"
@@ -19,6 +20,7 @@
 #include "client/network/port/IGameWorld.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/shell/IMessageBoxes.h"
+#include "client/shell/IResistHost.h"
 #include "client/shell/sound/ISoundListener.h"
 #include "client/table/ITableMessages.h"
 #include "client/ui/ICursorHost.h"
@@ -89,5 +91,8 @@ inline void RemoveWorldView() { detail::Steps<9>().UndoAll(); }
 
 inline void InstallSoundListener() { detail::Steps<10>().Seam(&SetSoundListener, GetSoundListenerApp()); }
 inline void RemoveSoundListener() { detail::Steps<10>().UndoAll(); }
+
+inline void InstallResistHost() { detail::Steps<11>().Seam(&SetResistHost, GetResistHostApp()); }
+inline void RemoveResistHost() { detail::Steps<11>().UndoAll(); }
 
 } // namespace app_test

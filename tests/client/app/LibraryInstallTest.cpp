@@ -127,7 +127,7 @@ const sLIBRARY kLibraries[] = {
     {"ui", &InstallUi, &RemoveUi, {"IWindows"}, {}},
     {"world", &InstallWorld, &RemoveWorld, {"IGameFormulaPlayer"}, {}},
     {"map", &InstallMap, &RemoveMap, {"CsC_World", "ICameraView"}, {}},
-    {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IBrowserPageOpener"},
+    {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IWindows", "IBrowserPageOpener"},
      {"window creators", "interface parts", "interface dialogs", "item takers", "separate owners"}},
     {"app", &InstallApp, &RemoveApp,
      {"IFlowHost", "IUiHost", "IInterfaceHost", "IRichTextHost", "IResistHost", "ITableMessages",

@@ -1,7 +1,11 @@
 // The player-data port as the running game installs it: the equipment, the device and its chip slots
-// that the game handlers write by container reach the player data manager.
+// that the game handlers write by container, the items the server gives, the slots it times out, the item
+// cooldowns and the mercenaries' partner changes reach the player data manager.
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/shell/ShellGlobals.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "support/net/game/GameTables.h"
 #include "AppSeams.h"
@@ -272,4 +276,76 @@ TEST_F(PlayerDataPortTest, ItemsAreTakenByIdAndOneByTypeFromTheInventory)
         EXPECT_EQ(kInven.GetCountByType(164, 0), nLeft[i]) << i;
     }
     EXPECT_EQ(kInven.GetSlot(3)->GetCount(), 1u) << "another type is untouched";
+}
+
+TEST_F(PlayerDataPortTest, TheServersItemsEnterTheBagAndItsTimedOutSlotsExpire)
+{
+    constexpr int32_t kPotion = 5002;
+    const test::GameTables kTables({ { kPotion, 1100, L"Potion", 0, 0, 0, 0, 0, "", 0, 0, 10 } }, {}, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    cData_Inven& kInven = m_kData.GetInven();
+    kInven.SetOpenSlotCount(21);
+    cItemData kHeld{};
+    kHeld.m_nType = cItemData::PackType(kPotion, 8);
+    kInven.SetSlot(0, kHeld);
+    net::IPlayerData& kData = net::GetPlayerData();
+
+    cItemData kGiven{};
+    kGiven.m_nType = cItemData::PackType(kPotion, 5);
+    kData.AddInvenItem(kGiven, false);
+    EXPECT_EQ(kInven.GetSlot(0)->GetCount(), 10u) << "onto the stack of its item first";
+    EXPECT_EQ(kInven.GetSlot(1)->GetId(), static_cast<uint32_t>(kPotion));
+    EXPECT_EQ(kInven.GetSlot(1)->GetCount(), 3u) << "the rest into the first empty slot";
+
+    kData.ExpireItemSlot(net::IPlayerData::CONTAINER_INVEN, 1);
+    EXPECT_EQ(kInven.GetSlot(1)->m_nEndTime, -1) << "marked expired";
+    const cItemData kWorn = Item(800);
+    m_kData.GetEquip().SetSlot(2, &kWorn, true);
+    kData.ExpireItemSlot(net::IPlayerData::CONTAINER_EQUIP, 2);
+    EXPECT_EQ(m_kData.GetEquip().GetSlot(2)->m_nEndTime, -1);
+    EXPECT_EQ(kInven.GetSlot(0)->m_nEndTime, 0) << "only the slot named";
+}
+
+TEST_F(PlayerDataPortTest, ASkillsItemCooldownGroupStartsNow)
+{
+    const test::GameTables kTables({}, { { 7, 30.0 }, { 8, 30.0 } }, 0, 0);
+    ASSERT_TRUE(kTables.Loaded());
+    const double dSaved = g_dGameTime;
+    g_dGameTime = 1234.5;
+    net::GetPlayerData().StartItemCooldown(70, 0, 7);
+    EXPECT_DOUBLE_EQ(g_pItemMng->GetTimeGroupEntry(7)->kCooldown.dLastStart, 1234.5);
+    EXPECT_DOUBLE_EQ(g_pItemMng->GetTimeGroupEntry(8)->kCooldown.dLastStart, CsItemMng::sCOOLDOWN::kLongAgo);
+    net::GetPlayerData().StartItemCooldown(70, 0, 99); // a group the table lacks: nothing
+    g_dGameTime = dSaved;
+}
+
+TEST_F(PlayerDataPortTest, APartnerChangeRewritesTheMercenarysPartnerAndKeepsTheRest)
+{
+    sStartCharacterEntry kEntry;
+    kEntry.nType = 0x8001;
+    kEntry.strName = L"Gabu";
+    kEntry.nLevel = 12;
+    kEntry.nBaseEvoUnitIDX = 31001;
+    net::IPlayerData& kData = net::GetPlayerData();
+    kData.SetTacticsCharInfo(1, kEntry);
+
+    sStartCharacterEntry kChange;
+    kChange.nType = 0x9002;
+    kChange.strName = L"Tento";
+    kChange.fScale = 0.9f;
+    kChange.nByteC = 4;
+    kChange.aStat[3] = 77;
+    kChange.nLevel = 40;
+    kData.ChangeTactics(1, kChange);
+    const sCHAR_INFO& kRecord = *m_kData.GetTactics().GetRecord(1);
+    EXPECT_EQ(Value(kRecord.kType).GetKey(), 0x9002u);
+    std::wstring kName;
+    ASSERT_TRUE(kData.GetTacticsName(1, kName));
+    EXPECT_EQ(kName, L"Tento");
+    EXPECT_FLOAT_EQ(Value(kRecord.fScale), 0.9f);
+    EXPECT_EQ(Value(kRecord.nByte123), 4);
+    EXPECT_EQ(Value(kRecord.anStat[3]), 77);
+    EXPECT_EQ(Value(kRecord.nLevel), 12) << "the level stays";
+    EXPECT_EQ(Value(kRecord.nBaseEvoUnit), 31001u) << "the evolution base stays";
+    kData.ChangeTactics(9, kChange); // outside the records: nothing
 }

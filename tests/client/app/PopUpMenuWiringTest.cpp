@@ -1,5 +1,7 @@
 // The window manager's pop-up operations as the running game installs them: the menu is drawn and
-// deleted through the manager's part, and the manager's mouse, open and close questions reach it.
+// deleted through the manager's part, the manager's mouse, open and close questions reach it, and the
+// protocol clears its target.
+#include "client/network/port/IGameWindows.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/IInterfaceHost.h"
@@ -77,4 +79,18 @@ TEST_F(PopUpMenuWiring, TheManagersQuestionsAndItsPartReachTheMenu)
 
     kSeam.DestroyPart(UI::PART_POPUP_MENU);
     EXPECT_EQ(g_pPopUpWindow, nullptr) << "the part deletes it";
+}
+
+// A channel change (1710) leaves the menu without the target it named.
+TEST_F(PopUpMenuWiring, TheProtocolClearsTheMenusTarget)
+{
+    app_test::InstallGameWindowsPort();
+    net::GetGameWindows().ClearPopUpTarget(); // no menu: nothing
+    g_pPopUpWindow = new cPopUpWindow;
+    g_pPopUpWindow->SetPopup(100, 100, 130, 0, cPopUpWindow::KIND_NONE, 4101, 7);
+    ASSERT_EQ(g_pPopUpWindow->GetTarget(), 4101);
+    net::GetGameWindows().ClearPopUpTarget();
+    EXPECT_EQ(g_pPopUpWindow->GetTarget(), 0);
+    EXPECT_EQ(g_pPopUpWindow->GetExtra(), 7) << "only the target";
+    app_test::RemoveGameWindowsPort();
 }

@@ -1,8 +1,10 @@
 // The demo servers against the real protocol clients: the road from the login over the server list, the
 // character list and the selection into the world, the account's and the gate's answers, what the
-// servers do with messages that do not fit, and each fault mode as the client's reader sees it.
+// servers do with messages that do not fit, each fault mode as the client's reader sees it, the messages
+// the game server sends when asked, and the NPC's shop.
 #include "support/net/demo/DemoServerStack.h"
 
+#include "support/client/FakeMessageBoxes.h"
 #include "support/net/NetLogTail.h"
 #include "support/net/game/GameConnection.h"
 #include "support/net/game/GamePorts.h"
@@ -10,6 +12,7 @@
 #include "support/net/lobby/LobbyTestSupport.h"
 
 #include "client/network/GameProtocol.h"
+#include "client/network/ItemPayloads.h"
 #include "client/network/cCliAccount.h"
 #include "client/network/cCliGame.h"
 #include "client/network/cCliGate.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -425,4 +429,137 @@ TEST_F(DemoServersTest, TheWorldHoldsAFightingMonsterAWalkingTamerAndThingsToPic
     net::g_pGame->SendPickUp_3912(demo::ObjectID(demo::kObjectClassItem, demo::kDroppedItem.index));
     EXPECT_TRUE(Logged("3912 PickUp object=12289 (nothing there)"));
     EXPECT_EQ(1, m_ports->log.Count("DeleteItem 1"));
+}
+
+TEST_F(DemoServersTest, InTheWorldTheGameServerSendsWhatItIsAskedFor)
+{
+    StartStack();
+    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
+    ASSERT_TRUE(tables.Loaded());
+    test::FakeMessageBoxes boxes;
+    test::FakeCharacter& tamer = m_ports->world.SetTamerUser("tamer");
+    tamer.uid = kTamerUID;
+    m_ports->world.AddTamer(demo::kTamerIndex, "own tamer", net::IGameCharacter::KIND_TAMER_USER);
+    const uint16_t partnerUID = demo::ObjectID(demo::kObjectClassPartner, demo::kPartnerIndex);
+    m_ports->world.AddObject(partnerUID, "partner", net::IGameCharacter::KIND_PELKO_USER);
+
+    std::string error;
+    EXPECT_FALSE(m_stack->Trigger("grant", error));
+    EXPECT_EQ("no player is in the world", error);
+    RunLobby();
+    ReportEntry();
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 2: EnterBattle"); }));
+
+    struct Case
+    {
+        const char* command;
+        const char* logged; // the stack's line of what it sent
+        std::string seen;   // what the client's port then saw
+    };
+    const Case cases[] = {
+        {"grant", "-> 3942 ItemAdd item=5002 count=2", "AddInvenItem 5002 2"},
+        {"grant 5001 3", "-> 3942 ItemAdd item=5001 count=3", "AddInvenItem 5001 3"},
+        {"equip", "-> 3910 TamerEquip tamer=1 item=5003", "own tamer: ChangeEquipment 5003 1 100"},
+        {"partner-stat", "-> 1084 StatList object=4097 kind=5 value=25", "partner: SetStat 5 25"},
+        {"cooldown 2 45", "-> 9975 CoolReset group=2 end=now+45", "tamer: EndSkillCooldowns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(m_stack->Trigger(c.command, error)) << error;
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(PumpUntil([&] { return m_ports->log.Has(c.seen); })) << "the client took it";
+    }
+    EXPECT_TRUE(m_stack->Trigger("error Servers restart in 5 minutes.", error)) << error;
+    EXPECT_TRUE(Logged("-> 1904 ErrorMessage text=\"Servers restart in 5 minutes.\""));
+    EXPECT_TRUE(PumpUntil([&] { return boxes.kShownText == L"Servers restart in 5 minutes."; }));
+
+    EXPECT_FALSE(m_stack->Trigger("dance", error));
+    EXPECT_EQ("unknown command \"dance\"", error);
+    EXPECT_FALSE(m_stack->Trigger("grant 5001 100", error)) << "more than a stack";
+    EXPECT_FALSE(m_stack->Trigger("cooldown 33", error));
+    EXPECT_TRUE(Logged("command \"dance\" not sent: unknown command"));
+}
+
+TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServerKeeps)
+{
+    StartStack();
+    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
+    ASSERT_TRUE(tables.Loaded());
+    std::vector<net::sSTORE_BUY> bought;
+    std::vector<net::sSTORE_SELL> sold;
+    std::vector<std::vector<cItemData>> lists;
+    test::GameEventLog store({net::GE_STORE_BUY, net::GE_STORE_SELL, net::GE_STORE_ITEMS});
+    store.inspectors.push_back([&](int id, void* payload) {
+        if (id == net::GE_STORE_BUY)
+            bought.push_back(*static_cast<net::sSTORE_BUY*>(payload));
+        else if (id == net::GE_STORE_SELL)
+            sold.push_back(*static_cast<net::sSTORE_SELL*>(payload));
+        else
+            lists.push_back(*static_cast<std::vector<cItemData>*>(payload));
+    });
+    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+    RunLobby();
+    ReportEntry();
+    const uint32_t npc = demo::kNpc.tableID;
+
+    // Opening the shop asks for its list: nothing sold to it yet.
+    net::g_pGame->SendStore_3979(npc);
+    ASSERT_TRUE(PumpUntil([&] { return lists.size() == 1; }));
+    EXPECT_TRUE(lists[0].empty());
+    EXPECT_TRUE(Logged("game#1 <- 3979 StoreItems npc=201"));
+
+    // Three potions (good 0, 30 each) into the first slot; the money after them.
+    net::g_pGame->SendStore_3915(npc, 0, 3);
+    ASSERT_TRUE(PumpUntil([&] { return bought.size() == 1; }));
+    EXPECT_EQ(demo::kStartMoney - 90, bought[0].nMoney);
+    ASSERT_EQ(1u, bought[0].kEntries.size());
+    EXPECT_EQ(0, bought[0].kEntries[0].nIndex);
+    EXPECT_EQ(demo::kShopGoods[0].itemID, bought[0].kEntries[0].nItemID);
+    EXPECT_EQ(3, bought[0].kEntries[0].nCount);
+    EXPECT_EQ(100, bought[0].kEntries[0].nA);
+    EXPECT_EQ(1, bought[0].kEntries[0].nB);
+    // More than the money pays for, and a good the shop does not have: refused, the money as it was.
+    net::g_pGame->SendStore_3915(npc, 2, 99);
+    net::g_pGame->SendStore_3915(npc, 7, 1);
+    ASSERT_TRUE(PumpUntil([&] { return bought.size() == 3; }));
+    EXPECT_TRUE(bought[1].kEntries.empty());
+    EXPECT_EQ(demo::kStartMoney - 90, bought[2].nMoney);
+    EXPECT_TRUE(Logged("(too little money: refused)"));
+    EXPECT_TRUE(Logged("(no such good: refused)"));
+
+    // Two of them sold back for half the price: the slot keeps one; the shop lists what it bought.
+    net::g_pGame->SendStore_3916(npc, 0, 2);
+    ASSERT_TRUE(PumpUntil([&] { return sold.size() == 1; }));
+    EXPECT_EQ(demo::kStartMoney - 90 + 30, sold[0].nMoney);
+    ASSERT_EQ(1u, sold[0].kEntries.size());
+    EXPECT_EQ(demo::kShopGoods[0].itemID, sold[0].kEntries[0].nItemID);
+    EXPECT_EQ(1, sold[0].kEntries[0].nCount);
+    net::g_pGame->SendStore_3916(npc, 0, 5);
+    ASSERT_TRUE(PumpUntil([&] { return sold.size() == 2; }));
+    EXPECT_TRUE(sold[1].kEntries.empty()) << "not that many there";
+    net::g_pGame->SendStore_3979(npc);
+    ASSERT_TRUE(PumpUntil([&] { return lists.size() == 2; }));
+    ASSERT_EQ(1u, lists[1].size());
+    EXPECT_EQ(demo::kShopGoods[0].itemID, lists[1][0].GetId());
+    EXPECT_EQ(2u, lists[1][0].GetCount());
+    EXPECT_TRUE(Logged("-> 3916 StoreSold money=940 slot0=5001x1"));
+}
+
+TEST(DemoBag, ItemsStackUpToTheStackSizeThenFillTheFirstEmptySlotsOrNothingChanges)
+{
+    std::array<demo::BagSlot, demo::kBagSlots> bag{};
+    bag[0] = {5001, 98};
+    bag[2] = {5002, 1};
+    const std::vector<demo::SlotChange> changes = demo::AddToBag(bag, 5001, 3);
+    ASSERT_EQ(2u, changes.size());
+    EXPECT_EQ(0, changes[0].index);
+    EXPECT_EQ(99, changes[0].count);
+    EXPECT_EQ(1, changes[1].index);
+    EXPECT_EQ(2, changes[1].count);
+
+    std::array<demo::BagSlot, demo::kBagSlots> full{};
+    full.fill({5003, demo::kStackSize});
+    EXPECT_TRUE(demo::AddToBag(full, 5001, 1).empty());
+    EXPECT_EQ(5003u, full[0].itemID) << "unchanged";
+    EXPECT_TRUE(demo::AddToBag(bag, 5001, 0).empty());
 }

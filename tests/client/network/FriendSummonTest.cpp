@@ -37,7 +37,7 @@ TEST_F(FriendSummonTest, EachStepShowsItsMessageAndClosesWhatItEnds)
     };
     const Case cases[] = {
         {"request asked", PayloadBuilder().U8(1).U8(1).Text("Kai").U32(42), {30548},
-         {"ClosePersonStore", "KeepInLastBox 42 "}},
+         {"ClosePersonStore", "KeepValuesInLastBox 42"}},
         {"request refused", PayloadBuilder().U8(1).U8(0), {30546}, {"ClosePersonStore"}},
         {"request not here", PayloadBuilder().U8(1).U8(2), {30555}, {}},
         {"request other result", PayloadBuilder().U8(1).U8(7), {}, {}},

@@ -2,6 +2,10 @@
 
 #include "client/shell/contents/AdaptWareHouse.h"
 #include "client/shell/contents/ContentsSystem.h"
+#include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
+#include "client/table/RecordLookup.h"
+#include "client/table/cItemData.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/cIcon.h"
 #include "client/world/playerdata/CDataMng.h"
@@ -59,6 +63,17 @@ public:
     {
         if (g_pDataMng != nullptr && nCount > 0)
             g_pDataMng->GetInven().DropItem(nIndex, static_cast<uint32_t>(nCount));
+    }
+    // The item table's name and grade of the item (the type word's id bits).
+    bool DescribeItem(uint32_t uItemType, const wchar_t*& pcName, int& nGrade) override
+    {
+        const CsItemMng::sINFO* pInfo =
+            g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetItemMap(), uItemType & cItemData::ID_MASK) : nullptr;
+        if (pInfo == nullptr)
+            return false;
+        pcName = pInfo->szName;
+        nGrade = pInfo->GetGrade();
+        return true;
     }
     // Tamers of other players (with their state flags: an open shop), monsters and hired-shop employees.
     bool DescribeTarget(const void* pObject, UI::sCURSOR_TARGET& kOut) override

@@ -3,15 +3,19 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
+#include "client/ui/IWorldView.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/cQuestArrow.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/HatchingWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/commerce/ElementItemWindows.h"
+#include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/cPersonStore.h"
+#include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/commerce/cUnionStore.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
@@ -23,6 +27,7 @@
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/characters/CCharMng.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/scenes/CKestCenter.h"
 #include "client/world/ICharacters.h"
 #include "client/world/characters/cGameCharacter.h"
@@ -50,6 +55,36 @@ public:
         return pEncyclopedia != nullptr ? static_cast<uint32_t>(pEncyclopedia->GetClaimFamily()) : 0;
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
+    void PlayInterfaceSound(int32_t nSound) override { ::PlayInterfaceSound(nSound); }
+    // The way the characters' own hits float: the style is the numeral set (0 plain, 1 a monster's, 2 the
+    // own characters'), the flag the motion.
+    void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,
+                          int32_t nFlag) override
+    {
+        UI::GetWorldView().ShowDamageNumber(nFlag, nStyle, nValue, fX, fY, fZ, fAngle);
+    }
+    void ReleaseQuestArrow(int32_t nTargetKind) override
+    {
+        if (g_pQuestArrow == nullptr || !g_pQuestArrow->IsActive())
+            return;
+        const cQuestArrow::sTARGET* pTarget = g_pQuestArrow->GetTarget();
+        if (pTarget != nullptr && pTarget->nType == nTargetKind)
+            g_pQuestArrow->ReleaseArrow();
+    }
+    void ClearPopUpTarget() override
+    {
+        if (g_pPopUpWindow != nullptr)
+            g_pPopUpWindow->ClearTarget();
+    }
+    // Every bag of the player's bag count opens, with its sound.
+    void OpenInventoryWindows() override
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        const int32_t nBags = static_cast<int32_t>(g_pDataMng->GetInven().GetPageCount());
+        for (int32_t nBag = 0; nBag < nBags; ++nBag)
+            OpenBag(nBag);
+    }
     // The consignment storage window's answers.
     void OnListAnswer(uint32_t nResult) override
     {

@@ -3,7 +3,9 @@
 #include "client/world/playerdata/StartRecord.h"
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IPlayerData.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
 #include "client/table/RecordLookup.h"
 #include "client/world/playerdata/CDataMng.h"
 
@@ -90,15 +92,12 @@ public:
     }
     void SetTacticsCharInfo(int32_t nIndex, const sStartCharacterEntry& kEntry) override
     {
-        if (g_pDataMng == nullptr)
-            return;
-        cData_Tactics& kTactics = g_pDataMng->GetTactics();
-        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
-        if (pRecord == nullptr)
-            return;
-        sCHAR_INFO kRecord = *pRecord;
-        FillPartnerRecord(kEntry, kRecord);
-        kTactics.SetRecord(nIndex, kRecord);
+        RewriteTactics(nIndex, [&kEntry](sCHAR_INFO& kRecord) { FillPartnerRecord(kEntry, kRecord); });
+    }
+    // A partner change: the mercenary record takes the new partner's type, name, stats, scale and value.
+    void ChangeTactics(int32_t nIndex, const sStartCharacterEntry& kEntry) override
+    {
+        RewriteTactics(nIndex, [&kEntry](sCHAR_INFO& kRecord) { FillChangedPartner(kEntry, kRecord); });
     }
     void SetTacticsOpenSlots(int32_t nCount) override
     {
@@ -160,6 +159,25 @@ public:
     {
         if (g_pDataMng != nullptr)
             g_pDataMng->GetInven().UpdatePageCount();
+    }
+    // The record goes into the bag as the inventory places a new one: onto stacks of its item, then into
+    // empty slots (that placing is also the insert the 3948 gains ask for).
+    void AddInvenItem(const cItemData& kItem, bool /*bInsert*/) override
+    {
+        if (g_pDataMng != nullptr)
+            g_pDataMng->GetInven().InitItem(&kItem, 0);
+    }
+    void ExpireItemSlot(eContainer eWhere, int32_t nIndex) override
+    {
+        if (cItemData* pSlot = FindSlot(eWhere, nIndex))
+            pSlot->SetExpired();
+    }
+    // The group's cooldown starts now on the frame clock, as an item of the group starts it when used.
+    void StartItemCooldown(int32_t /*nItemType*/, int32_t /*nSubType*/, int32_t nGroup) override
+    {
+        CsItemMng::sTIME_GROUP* pGroup = g_pItemMng != nullptr ? g_pItemMng->GetTimeGroupEntry(nGroup) : nullptr;
+        if (pGroup != nullptr)
+            pGroup->kCooldown.dLastStart = g_dGameTime;
     }
     void SetItemSlot(eContainer eWhere, int32_t nIndex, const cItemData& kItem) override
     {
@@ -357,6 +375,20 @@ public:
     }
 
 private:
+    // A mercenary record rewritten by fnFill (a copy, since the records are packed); nothing without a data
+    // manager or outside the records.
+    template <class Fill> static void RewriteTactics(int32_t nIndex, const Fill& fnFill)
+    {
+        if (g_pDataMng == nullptr)
+            return;
+        cData_Tactics& kTactics = g_pDataMng->GetTactics();
+        const sCHAR_INFO* pRecord = kTactics.GetRecord(nIndex);
+        if (pRecord == nullptr)
+            return;
+        sCHAR_INFO kRecord = *pRecord;
+        fnFill(kRecord);
+        kTactics.SetRecord(nIndex, kRecord);
+    }
     // The slot of a container this port keeps, or null (no data manager, another container, an index
     // outside the container).
     static cItemData* FindSlot(eContainer eWhere, int32_t nIndex)

@@ -2,6 +2,8 @@
 
 #include "client/shell/IResistHost.h"
 #include "client/ui/cGameInput.h"
+#include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CTamerUser.h"
 
 namespace {
 
@@ -17,6 +19,12 @@ public:
     {
         if (g_pGameInput != nullptr)
             g_pGameInput->ResetModifier();
+    }
+    // The interface defaults clear the own tamer's display flags: a hidden costume is worn again.
+    void ShowOwnTamerCostume() override
+    {
+        if (auto* pTamer = g_pCharMng != nullptr ? AsTamerUser(g_pCharMng->GetMyTamer()) : nullptr)
+            pTamer->SetCondition(0);
     }
 };
 

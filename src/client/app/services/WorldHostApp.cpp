@@ -5,6 +5,8 @@
 #include "client/network/cNetwork.h"
 #include "client/table/CsTamerMng.h"
 #include "client/network/port/WindowTypes.h"
+#include "client/shell/contents/AdaptTutorialQuest.h"
+#include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
@@ -111,6 +113,14 @@ public:
     void OpenPersonalShop(int32_t nMode, CsC_AvObject* pOwner) override { OpenPersonStoreAt(nMode, pOwner); }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(WT_TRADE); }
     void RefreshElementScan() override { RefreshElementCheck(); }
+    // The tutorial model (content 36) guides while it runs; without one nothing runs.
+    bool IsTutorialRunning() override
+    {
+        AdaptTutorialQuest kTutorial;
+        if (g_pContentsSystem != nullptr)
+            kTutorial.SetContents(g_pContentsSystem->GetContents(CONTENTS_TUTORIAL));
+        return kTutorial.IsTutorialRunning();
+    }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.
     void ShowRewardSpriteItem(uint32_t nItemID) override
     {

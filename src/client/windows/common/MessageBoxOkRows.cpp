@@ -28,6 +28,7 @@
 #include "client/table/CsItemMng.h"
 #include "client/world/playerdata/ItemUseFields.h"
 #include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/skills/cBuffList.h"
@@ -59,6 +60,7 @@ constexpr int kMsgNoMercenaryPlace = 30535;
 
 constexpr uint16_t kTeleportSkillCode = 9801;
 constexpr int32_t kAniItemTaken = 901112;  // the NPC hands the item over
+constexpr int32_t kBehaviourGoToNpc = 5;    // the player's partner walks to an NPC
 
 constexpr int kServerSelectFlow = 3;
 // Item grades whose sale the player confirms a second time.
@@ -542,9 +544,16 @@ void GiveUpShownQuest(cMessageBox&)
         g_pDataMng->GetQuest().DropSelectedQuest(GetWorldHost().GetSelectedQuestID());
 }
 
-void MoveToFoundNpc(cMessageBox&)
+// The NPC finder's go-to: the player's partner walks to the NPC the box names (V1) in its go-to-NPC
+// behaviour, and the tamer follows it; nothing when that NPC is not on the map.
+void MoveToFoundNpc(cMessageBox& kBox)
 {
     CloseWindow(WT_NPC_FIND);
+    CNpc* pNpc = FindNpcById(static_cast<uint32_t>(kBox.m_nValue1));
+    ICharacters& kCharacters = GetCharacters();
+    CsC_AvObject* pPartner = kCharacters.GetPlayerPartner();
+    if (pNpc != nullptr && pPartner != nullptr)
+        kCharacters.SetBehaviourByMode(pPartner, kBehaviourGoToNpc, pNpc);
 }
 
 void ReleaseQuestArrow(cMessageBox&)

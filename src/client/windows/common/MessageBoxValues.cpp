@@ -2,6 +2,7 @@
 
 #include "client/windows/common/cMessageBox.h"
 
+#include <cwchar>
 #include <iterator>
 
 void KeepValuesInNewestBox(const int32_t* pValues, int nCount)
@@ -12,4 +13,14 @@ void KeepValuesInNewestBox(const int32_t* pValues, int nCount)
     int* const apValue[] = { &pBox->m_nValue1, &pBox->m_nValue2, &pBox->m_nValue3 };
     for (int i = 0; i < nCount && i < static_cast<int>(std::size(apValue)); ++i)
         *apValue[i] = pValues[i];
+}
+
+void KeepValueAndTextInNewestBox(int32_t nValue, const wchar_t* szText)
+{
+    cMessageBox* pBox = g_MessageBoxList.GetLastBox();
+    if (pBox == nullptr)
+        return;
+    pBox->m_nValue4 = nValue;
+    std::wcsncpy(pBox->m_szCallerText, szText != nullptr ? szText : L"", cMessageBox::CALLER_TEXT_LENGTH - 1);
+    pBox->m_szCallerText[cMessageBox::CALLER_TEXT_LENGTH - 1] = L'\0';
 }

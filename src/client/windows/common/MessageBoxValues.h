@@ -7,3 +7,6 @@
 
 // Up to three values, in order, into the newest open box; nothing without a box or values.
 void KeepValuesInNewestBox(const int32_t* pValues, int nCount);
+// A value and a text (V4 and T, the text cut to what the box keeps) into the newest open box; nothing
+// without a box.
+void KeepValueAndTextInNewestBox(int32_t nValue, const wchar_t* szText);

@@ -95,6 +95,8 @@ public:
     bool IsShown() const { return m_bShown; }
     int GetKind() const { return m_nKind; }
     int GetTarget() const { return m_nTarget; }
+    // The menu no longer names a target (a channel change leaves none behind); nothing else changes.
+    void ClearTarget() { m_nTarget = 0; }
     int GetExtra() const { return m_nExtra; }
     CsPoint GetAnchor() const { return m_ptAnchor; }  // the point SetPopup was given
     int GetMinWidth() const { return m_nMinWidth; }

@@ -9,6 +9,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/world/ICharacters.h"
+#include "client/world/IWorldHost.h"
 #include "client/world/quest/cQuestProcess.h"
 
 #include "engine/main/image/NiSourceTexture.h"
@@ -86,6 +87,8 @@ void CDataMng::ResetForWorld()
     m_kLockPos.RemoveAll();
     m_nPendingMoveCount = 0;
     m_kSortCooldown.dLastStart = g_dGameTime;
+    // A sort the reset cut short left the bags disabled: the shown ones take input again.
+    GetWorldHost().SetInventoryWindowsEnabled(true);
 }
 
 void CDataMng::RefreshMapOpen()

@@ -11,16 +11,21 @@ namespace {
 using Entry = sStartCharacterEntry;
 
 // The record is packed: its arrays are written element by element, never through a pointer.
-void FillCommon(const Entry& kEntry, sCHAR_INFO& kRecord)
+void FillTypeNameAndStats(const Entry& kEntry, sCHAR_INFO& kRecord)
 {
     kRecord.kType = kEntry.nType;
     const size_t nUnits = std::min<size_t>(kEntry.strName.size(), sCHAR_INFO::kNameUnits - 1);
     for (int i = 0; i < sCHAR_INFO::kNameUnits; ++i)
         kRecord.szName[i] = static_cast<size_t>(i) < nUnits ? kEntry.strName[static_cast<size_t>(i)] : L'\0';
-    kRecord.nExp = kEntry.nExp;
-    kRecord.nLevel = static_cast<int16_t>(kEntry.nLevel);
     for (int i = 0; i < sCHAR_INFO::kStatCount; ++i)
         kRecord.anStat[i] = kEntry.aStat[i];
+}
+
+void FillCommon(const Entry& kEntry, sCHAR_INFO& kRecord)
+{
+    FillTypeNameAndStats(kEntry, kRecord);
+    kRecord.nExp = kEntry.nExp;
+    kRecord.nLevel = static_cast<int16_t>(kEntry.nLevel);
 }
 
 } // namespace
@@ -63,4 +68,11 @@ void FillPartnerRecord(const Entry& kEntry, sCHAR_INFO& kRecord)
         kTo.anExtra[1] = kFrom.aValue[3];
     }
     kRecord.nLastValue = kEntry.nWordF;
+}
+
+void FillChangedPartner(const Entry& kEntry, sCHAR_INFO& kRecord)
+{
+    FillTypeNameAndStats(kEntry, kRecord);
+    kRecord.fScale = kEntry.fScale;
+    kRecord.nByte123 = kEntry.nByteC;
 }

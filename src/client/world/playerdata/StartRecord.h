@@ -10,3 +10,6 @@ void FillTamerRecord(const sStartCharacterEntry& kEntry, sCHAR_INFO& kRecord);
 // A partner (the player's own or a mercenary): every field the message carries. The name is closed
 // within the record, at most 16 evolution slots count as open and at most 17 skill entries are kept.
 void FillPartnerRecord(const sStartCharacterEntry& kEntry, sCHAR_INFO& kRecord);
+// A partner change of a mercenary record: the type word, the name, the stats, the scale and the value
+// byte; every other field keeps its value.
+void FillChangedPartner(const sStartCharacterEntry& kEntry, sCHAR_INFO& kRecord);

@@ -12,6 +12,7 @@
 
 #include "support/TableFileWriter.h"
 #include "support/client/FakeContentsFactory.h"
+#include "support/client/TutorialStandIn.h"
 
 #include <array>
 #include <cwchar>
@@ -21,23 +22,6 @@
 namespace test {
 
 namespace {
-
-bool g_bTutorialRunning = false;
-
-// The tutorial model's stand-in: content 36 with the one query the hatching model asks.
-class TutorialStandIn final : public IUIContentBase, public ITutorialQuery
-{
-public:
-    int GetContentsID() const override { return CONTENTS_TUTORIAL; }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    bool ConnectContents(ContentsSystem*) override { return true; }
-    void Update(float) override {}
-    void OnRouterEvent(const int&) override {}
-    void OnGameShow() override {}
-    void OnGameHide() override {}
-    bool IsTutorialRunning() const override { return g_bTutorialRunning; }
-};
 
 IUIContentBase* MakeContents(int nID)
 {
@@ -111,7 +95,7 @@ void HatchingTest::SetUp()
 {
     TamerStatusTest::SetUp();
     cButton::InitSharedTextInfo();  // the buttons' labels take the test font (the fixture puts it back)
-    g_bTutorialRunning = false;
+    TutorialStandIn::Running() = false;
     m_pHatchingTables = std::make_unique<HatchingTables>();
     auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
@@ -137,7 +121,7 @@ void HatchingTest::TearDown()
     m_pRegistry.reset();
     m_pContents = nullptr;
     m_pHatchingTables.reset();
-    g_bTutorialRunning = false;
+    TutorialStandIn::Running() = false;
     TamerStatusTest::TearDown();
 }
 
@@ -197,7 +181,7 @@ void HatchingTest::RecordIntArguments(int nCount)
 
 void HatchingTest::SetTutorialRunning(bool bRunning)
 {
-    g_bTutorialRunning = bRunning;
+    TutorialStandIn::Running() = bRunning;
 }
 
 } // namespace test

@@ -15,6 +15,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/world/playerdata/CDataMng.h"
+#include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
 #include "client/world/skills/cBuffList.h"
 #include "client/world/skills/cSkillList.h"
@@ -276,6 +277,38 @@ TEST_F(MessageBoxActionsTest, TheGotchaMachineClosesOnlyWhenItExistsAndEndsTheNp
     Ok(30562);
     EXPECT_FALSE(kWindows.Manager().IsShowWindow(132));
     EXPECT_EQ(kNpcs.GetWindowType(), CNpcMng::kNoWindow);
+    g_pNpcObjMng = pSaved;
+    kNpcs.Destroy();
+}
+
+TEST_F(MessageBoxActionsTest, TheNpcFindersGoToSendsThePartnerToTheNpcAndClosesTheFinder)
+{
+    using StubFinder = test::PlainWindowManager<WT_NPC_FIND>;
+    StubFinder kWindows;
+    CNpcMng kNpcs;
+    kNpcs.Init();
+    CNpcMng* pSaved = g_pNpcObjMng;
+    g_pNpcObjMng = &kNpcs;
+    CNpc kNpc;
+    constexpr uint32_t kNpcID = 90201; // slot 201
+    ASSERT_TRUE(kNpcs.Insert(kNpcID % CNpc::kFirstNpcID, &kNpc));
+    StubTamer kPartner;
+    test::FakeCharacters kSeam;
+    kSeam.pPartner = &kPartner;
+    kSeam.kNames[&kPartner] = "partner";
+    kSeam.kNames[&kNpc] = "npc";
+
+    kWindows.Manager().OpenWindow(WT_NPC_FIND);
+    Ok(30026, static_cast<int>(kNpcID));
+    EXPECT_FALSE(kWindows.Manager().IsShowWindow(WT_NPC_FIND));
+    EXPECT_EQ(kSeam.kCalls, (std::vector<std::string>{"SetBehaviourByMode partner 5 npc"}));
+
+    kSeam.kCalls.clear();
+    Ok(30026, 90202); // no NPC there: the partner stays
+    EXPECT_TRUE(kSeam.kCalls.empty());
+    test::FakeWorldHost kHooks;
+    kHooks.KeepDeleted(); // the NPC is the test's own
+    kNpcs.RemoveAt(kNpcID % CNpc::kFirstNpcID);
     g_pNpcObjMng = pSaved;
     kNpcs.Destroy();
 }

@@ -4,12 +4,14 @@
 
 #include "client/shell/ShellGlobals.h"
 #include "client/world/playerdata/CDataMng.h"
+#include "support/client/FakeWorldHost.h"
 
 #include "engine/main/image/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using world_test::EventRecorder;
 using world_test::FakeContentsRegistry;
@@ -139,7 +141,9 @@ TEST(CDataMng, TheSortCooldownStartsLongAgoAndAfterAWorldResetLastsTwentySeconds
 
     kClock.Set(100.0);
     kData.LockPos(5);
+    test::FakeWorldHost kHost;
     kData.ResetForWorld();
+    EXPECT_EQ(kHost.kBagsEnabled, (std::vector<bool>{true})) << "the shown bags take input again";
     EXPECT_EQ(kData.GetLockList().GetSize(), 0);
     EXPECT_EQ(kData.GetPendingMoveCount(), 0);
     EXPECT_TRUE(kData.GetSortQueue().empty());

@@ -29,6 +29,8 @@ constexpr Point kCorners[] = {{0, 0}, {kWanderStep, 0}, {kWanderStep, kWanderSte
 constexpr uint8_t kSyncLeave = 4;       // objects leave the view (each id with 8 bytes the client skips)
 constexpr uint16_t kOtherTamerSpeed = 400;
 constexpr size_t kTamerPartsSize = 12 * 60; // twelve worn parts of 60 bytes: all empty
+constexpr uint8_t kFullRate = 100;
+constexpr uint8_t kUsableFlag = 1;
 
 } // namespace
 
@@ -53,8 +55,12 @@ test::PayloadBuilder InitGameDataOf(const DemoCharacter& character)
     data.y = character.y;
     data.tamerType = TypeKey(character.tamerType, kObjectClassTamer, kTamerIndex);
     data.tamerName = Wide(character.tamerName);
-    data.money = 1000;
-    data.openSlots = 21;
+    data.money = character.money;
+    data.openSlots = kBagSlots;
+    for (size_t i = 0; i < character.bag.size(); ++i) {
+        if (character.bag[i].itemID != 0)
+            data.inventory[static_cast<int>(i)] = test::ItemSlot(character.bag[i].itemID, character.bag[i].count);
+    }
     data.warehouseValue = 0;
     data.shareStashValue = 0;
     data.tamerExperience = 0;
@@ -195,6 +201,69 @@ test::PayloadBuilder ObjectOnly(uint16_t object)
     test::PayloadBuilder frame;
     frame.U16(object);
     return frame;
+}
+
+test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count)
+{
+    test::PayloadBuilder added;
+    added.U8(0).U32(itemID).U32(count).U8(kFullRate).U32(0);
+    return added;
+}
+
+test::PayloadBuilder TamerWears(uint32_t itemID)
+{
+    test::PayloadBuilder worn;
+    worn.U16(kTamerIndex).U32(itemID).U16(1).U8(kFullRate).U16(0); // 0: the same tamer resets its parts
+    return worn;
+}
+
+test::PayloadBuilder ErrorText(const std::string& text)
+{
+    test::PayloadBuilder error;
+    error.U32(0).Text(text);
+    return error;
+}
+
+test::PayloadBuilder CooldownEnds(uint32_t group, uint32_t end)
+{
+    test::PayloadBuilder ends;
+    for (uint32_t g = 1; g <= kCooldownGroups; ++g)
+        ends.U32(g == group ? end : 0);
+    return ends;
+}
+
+test::PayloadBuilder StatSet(uint16_t object, uint16_t statKind, uint32_t value)
+{
+    test::PayloadBuilder stats;
+    stats.U16(object).U16(1).U16(statKind).U32(value);
+    return stats;
+}
+
+test::PayloadBuilder StoreItems(const std::vector<BagSlot>& sold)
+{
+    test::PayloadBuilder items;
+    items.U32(static_cast<uint32_t>(sold.size()));
+    for (const BagSlot& slot : sold)
+        items.Rec(test::ItemSlot(slot.itemID, slot.count));
+    return items;
+}
+
+test::PayloadBuilder StoreBought(uint64_t money, const std::vector<SlotChange>& changes)
+{
+    test::PayloadBuilder bought;
+    bought.U64(money).U8(static_cast<uint8_t>(changes.size()));
+    for (const SlotChange& change : changes)
+        bought.U8(change.index).U32(change.itemID).I16(static_cast<int16_t>(change.count)).U8(kFullRate).U8(kUsableFlag);
+    return bought;
+}
+
+test::PayloadBuilder StoreSold(uint64_t money, const std::vector<SlotChange>& changes)
+{
+    test::PayloadBuilder sold;
+    sold.U64(money).U8(static_cast<uint8_t>(changes.size()));
+    for (const SlotChange& change : changes)
+        sold.U8(change.index).U32(change.itemID).I16(static_cast<int16_t>(change.count));
+    return sold;
 }
 
 } // namespace demo

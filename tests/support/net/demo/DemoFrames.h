@@ -10,10 +10,19 @@
 #include "support/ByteWriter.h"
 #include "support/net/game/GameConnection.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace demo {
+
+// A bag slot as the game server keeps it (an empty slot has item 0).
+struct BagSlot
+{
+    uint32_t itemID = 0;
+    uint16_t count = 0;
+};
 
 // One of the account's characters on the demo server.
 struct DemoCharacter
@@ -27,6 +36,16 @@ struct DemoCharacter
     uint8_t partnerLevel = kPartnerLevel;
     int32_t x = kStartX; // where it stands on the demo map (its last reported position)
     int32_t y = kStartY;
+    uint64_t money = kStartMoney;
+    std::array<BagSlot, kBagSlots> bag{}; // what it carries, as 1003 tells it on each entry
+};
+
+// One bag slot as the store's answers tell its new state.
+struct SlotChange
+{
+    uint8_t index;
+    uint32_t itemID;
+    uint16_t count;
 };
 
 struct Point
@@ -57,6 +76,27 @@ test::PayloadBuilder MoneyGain(uint16_t picker);
 test::PayloadBuilder LeaveView(uint16_t object);
 // A frame of one object id (1034, the object goes into battle).
 test::PayloadBuilder ObjectOnly(uint16_t object);
+
+// ---- what the game server sends when asked (the triggers) ----
+// 3942: items added to the bag (no time, rate 100).
+test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count);
+// 3910: the player's tamer shown wearing the item (one, rate 100).
+test::PayloadBuilder TamerWears(uint32_t itemID);
+// 1904: the server's error text.
+test::PayloadBuilder ErrorText(const std::string& text);
+// 9975: the item cooldown end times (server seconds) of groups 1 to 32: the group ends at `end`, the
+// others have none.
+test::PayloadBuilder CooldownEnds(uint32_t group, uint32_t end);
+// 1084: one stat of an object set (stat kind and value).
+test::PayloadBuilder StatSet(uint16_t object, uint16_t statKind, uint32_t value);
+
+// ---- the NPC's shop ----
+// 3979: the store's item records (the buy-back list: what was sold to it this visit), one each.
+test::PayloadBuilder StoreItems(const std::vector<BagSlot>& sold);
+// 3915: the money after a purchase and the bag slots it changed (rate 100, flag 1).
+test::PayloadBuilder StoreBought(uint64_t money, const std::vector<SlotChange>& changes);
+// 3916: the money after a sale and the bag slot it changed (none: refused).
+test::PayloadBuilder StoreSold(uint64_t money, const std::vector<SlotChange>& changes);
 // 1006 whose walking count is larger than the entries that follow it (the faulty frames).
 test::PayloadBuilder OverlongSync();
 constexpr uint16_t kOverlongCount = 3; // its count; one entry follows

@@ -8,9 +8,15 @@
 //  - game: the access code answered by the initial game data of the selected character, the entry
 //    position answered by the world around it (an NPC, two monsters - the first one fighting -, another
 //    tamer, an item and money on the ground), move reports answered by a wandering step of the monsters
-//    and the other tamer, a pick-up answered by the item or the money and the thing leaving the view.
+//    and the other tamer, a pick-up answered by the item or the money and the thing leaving the view;
+//    the NPC's shop: its item list (3979), a purchase (3915) and a sale (3916) answered by the money and
+//    bag slots after them, the server keeping the player's money and bag;
+//  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
+//    in the world: an item granted (3942), an item worn (3910), an error text (1904), an item cooldown
+//    (9975) and a partner stat change (1084).
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
-// _account, _gate and _game the three servers' messages.
+// _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _triggers the
+// commands.
 //
 // Every message received is logged with its fields, every message sent with its own (DemoLog.h); a
 // message that does not fit its layout, or a type a server does not take, is logged and otherwise left
@@ -54,6 +60,9 @@ public:
 
     // One wandering step of the monsters, sent to the player in the world; nothing while none is.
     void Wander();
+    // Sends what the command asks to the player in the world (TriggerUsage() lists the commands); false,
+    // with the reason, for an unknown command, a bad value or no player in the world. Logged either way.
+    bool Trigger(const std::string& command, std::string& error);
     bool IsPlayerInWorld() const;
 
     const DemoLog& Log() const { return m_log; }
@@ -116,6 +125,12 @@ private:
     // A pick-up of a dropped thing still lying there: the item's notice or the money gain, then it leaves.
     void OnPickUp(const test::PeerFrame& frame);
     void SendBadFrames(int connection); // once, after the world in view (fault bad-frames)
+    // ---- DemoServerStack_shop.cpp ----
+    void OnStoreItems(const test::PeerFrame& frame);
+    void OnStoreBuy(const test::PeerFrame& frame);
+    void OnStoreSell(const test::PeerFrame& frame);
+    // ---- DemoServerStack_triggers.cpp ----
+    bool SendTriggered(const std::vector<std::string>& words, std::string& error);
     void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault
     Outgoing WanderFrame();
     DemoCharacter* PlayingCharacter();
@@ -136,9 +151,18 @@ private:
     bool m_faultDone = false;
     bool m_itemPicked = false;  // the dropped item and money, once picked up, are gone
     bool m_moneyPicked = false;
+    std::vector<BagSlot> m_soldToShop; // the shop's buy-back list: what the player sold it
 
     // Last, so that they stop (and their threads end) before anything they call into goes.
     std::array<std::unique_ptr<Listener>, KIND_COUNT> m_listeners;
 };
+
+// The commands of Trigger, one a line, for the program's help text.
+const char* TriggerUsage();
+
+// Items added to the bag as the client adds them: onto slots of the same item up to the stack size, the
+// rest into the first empty slots. The slots changed, in slot order; none (and the bag unchanged) when
+// they do not all fit.
+std::vector<SlotChange> AddToBag(std::array<BagSlot, kBagSlots>& bag, uint32_t itemID, uint32_t count);
 
 } // namespace demo

@@ -1,6 +1,7 @@
 // The game server: the entry (access code, initial game data, entry position, the world in view with a
 // monster fighting), the player's moves and target, the monsters' and the other tamer's wandering, the
-// pick-ups and the faulty behaviours of the road test's fault cases.
+// pick-ups (into the money and bag the server keeps), the shop's requests (DemoServerStack_shop.cpp) and
+// the faulty behaviours of the road test's fault cases.
 #include "DemoServerStack.h"
 #include "FieldLine.h"
 
@@ -33,6 +34,15 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
         break;
     case protocol::TypeTarget:
         OnTarget(frame);
+        break;
+    case protocol::TypeStoreItems:
+        OnStoreItems(frame);
+        break;
+    case protocol::TypeStoreBuy:
+        OnStoreBuy(frame);
+        break;
+    case protocol::TypeStoreSell:
+        OnStoreSell(frame);
         break;
     default:
         NotHandled(KIND_GAME, frame);
@@ -158,12 +168,17 @@ void DemoServerStack::OnPickUp(const test::PeerFrame& frame)
     if (!complete || !lying)
         return;
     Outgoing answer;
+    DemoCharacter* character = PlayingCharacter();
     if (object == item) {
         m_itemPicked = true;
+        if (character != nullptr)
+            AddToBag(character->bag, kDroppedItem.itemID, 1);
         answer = {{protocol::TypeItemShow, ItemShown(kDroppedItem.itemID).Data()},
                   "3953 ItemShow item=" + std::to_string(kDroppedItem.itemID) + " count=1"};
     } else {
         m_moneyPicked = true;
+        if (character != nullptr)
+            character->money += static_cast<uint64_t>(kMoneyAmount) + kMoneyExtra + kMoneyBonus;
         const uint16_t picker = ObjectID(kObjectClassTamer, kTamerIndex);
         answer = {{kMoneyGain, MoneyGain(picker).Data()},
                   "3911 MoneyGain picker=" + std::to_string(picker) + " amount=" + std::to_string(kMoneyAmount) +

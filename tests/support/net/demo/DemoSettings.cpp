@@ -132,7 +132,8 @@ const char* DemoUsage()
            "                          one faulty behaviour (default none)\n"
            "  --wander-ms N           a wandering step of the monsters this often (default 1500; 0: only\n"
            "                          in answer to the player's moves)\n"
-           "A line \"quit\" on the standard input ends the program.\n";
+           "A line \"quit\" on the standard input ends the program; any other line is a command for the\n"
+           "game server to send to the player in the world (see the program's --help for them).\n";
 }
 
 } // namespace demo

@@ -117,6 +117,37 @@ constexpr uint32_t kMoneyAmount = 250;
 constexpr uint32_t kMoneyExtra = 50;
 constexpr uint32_t kMoneyBonus = 100;
 
+// ---- the player's money and bag as the game server keeps them ----
+constexpr uint64_t kStartMoney = 1000; // what 1003 carries for every character
+constexpr uint8_t kBagSlots = 21;      // the open inventory slots 1003 carries
+constexpr uint16_t kStackSize = 99;    // the demo items' stack size (the item table's)
+
+// ---- the NPC's shop: its goods in the order the NPC table lists them, with their prices ----
+// A purchase names a good by its index in this list; a sale pays half the good's price (1 for an item
+// the shop does not sell).
+struct Good
+{
+    uint32_t itemID;
+    uint32_t price; // money per item
+};
+inline constexpr Good kShopGoods[] = {
+    {5001, 30}, // the potion
+    {5002, 20}, // the partner snack
+    {5003, 50}, // the herb bundle
+};
+constexpr uint32_t kSaleDivisor = 2;
+
+// ---- what the game server sends when asked (the program's commands, DemoServerStack::Trigger) ----
+constexpr uint32_t kGrantedItemID = 5002; // "grant": the partner snack, two of them
+constexpr uint32_t kGrantedCount = 2;
+constexpr uint32_t kWornItemID = 5003;    // "equip": what the tamer is shown wearing
+inline constexpr char kErrorText[] = "The demo server says no."; // "error"
+constexpr uint32_t kCooldownGroup = 1;    // "cooldown": item cooldown group 1 runs this long
+constexpr uint32_t kCooldownSeconds = 30;
+constexpr uint16_t kPartnerStatKind = 5;  // "partner-stat": the partner's attack (stat kind 5) becomes this
+constexpr uint32_t kPartnerStatValue = 25;
+constexpr size_t kCooldownGroups = 32;    // 9975 carries the end times of groups 1 to 32
+
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {
     return static_cast<uint16_t>((objectClass << 12) | index);

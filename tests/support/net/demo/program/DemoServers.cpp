@@ -2,7 +2,9 @@
 // (DemoServerStack), for tools/run and the tests that run the real client. See DemoUsage() for the
 // options. Once the three listen it prints "account 127.0.0.1:PORT", "gate ..." and "game ..." and
 // writes the ports file when asked; then it serves until a line "quit" comes on its standard input (the
-// end of that input alone does not end it) or it is ended. Exit codes: 0 after "quit", 1 when the
+// end of that input alone does not end it) or it is ended. Every other line of that input is a command
+// for the game server (DemoServerStack::Trigger, TriggerUsage()): it is sent at the next look, and a
+// command that cannot be sent is told on the standard error. Exit codes: 0 after "quit", 1 when the
 // servers cannot start, 2 for a bad command line.
 #include "support/net/demo/DemoServerStack.h"
 
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +40,8 @@ int wmain(int argc, wchar_t** argv)
         args.push_back(Narrow(argv[i]));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(demo::DemoUsage(), stdout);
+        std::fputs("Commands for the game server, one a line on the standard input:\n", stdout);
+        std::fputs(demo::TriggerUsage(), stdout);
         return 0;
     }
 
@@ -63,13 +68,21 @@ int wmain(int argc, wchar_t** argv)
     }
 
     std::atomic<bool> quit{false};
-    std::thread input([&quit] {
+    std::mutex commandsLock;
+    std::vector<std::string> commands; // read, not yet sent
+    std::thread input([&quit, &commandsLock, &commands] {
         std::string line;
         while (std::getline(std::cin, line)) {
-            if (line == "quit" || line == "quit\r") {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line == "quit") {
                 quit = true;
                 return;
             }
+            if (line.empty())
+                continue;
+            std::lock_guard<std::mutex> guard(commandsLock);
+            commands.push_back(line);
         }
     });
     input.detach(); // it may wait on an input that never ends; the process ends it
@@ -79,6 +92,17 @@ int wmain(int argc, wchar_t** argv)
     while (!quit) {
         Sleep(kLookMs);
         sinceStep += kLookMs;
+        std::vector<std::string> due;
+        {
+            std::lock_guard<std::mutex> guard(commandsLock);
+            due.swap(commands);
+        }
+        for (const std::string& command : due) {
+            if (!stack.Trigger(command, error)) {
+                std::fprintf(stderr, "DemoServers: %s: %s\n", command.c_str(), error.c_str());
+                std::fflush(stderr);
+            }
+        }
         if (settings.wanderMs > 0 && sinceStep >= static_cast<DWORD>(settings.wanderMs)) {
             sinceStep = 0;
             stack.Wander();
