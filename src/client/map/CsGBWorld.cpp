@@ -112,7 +112,17 @@ bool CsGBWorld::PickGroundFromScreen(int32_t nScreenX, int32_t nScreenY, NiPoint
 
 bool CsGBWorld::PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance)
 {
-    if (!nsCSGBFUNC::PickRay(g_pPick, pPickRoot, kOrigin, kDir, false))
+    // A character's pick root is the wire frame of its collision box, hidden from drawing: object picks
+    // observe app-culled flags, which would stop the ray at that root, so a hidden root is picked with
+    // them ignored (its shapes are hidden only through it).
+    const bool bHiddenRoot = g_pPick != nullptr && pPickRoot != nullptr && pPickRoot->GetAppCulled();
+    const bool bSkipAppCulled = g_pPick != nullptr && g_pPick->m_bSkipAppCulled;
+    if (bHiddenRoot)
+        g_pPick->m_bSkipAppCulled = false;
+    const bool bHit = nsCSGBFUNC::PickRay(g_pPick, pPickRoot, kOrigin, kDir, false);
+    if (bHiddenRoot)
+        g_pPick->m_bSkipAppCulled = bSkipAppCulled;
+    if (!bHit)
         return false;
     const NiPickRecord* pFirst = nsCSGBFUNC::GetFirstPick();
     if (pFirst == nullptr)

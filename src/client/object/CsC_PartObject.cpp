@@ -181,8 +181,25 @@ void CsC_PartObject::ApplyLoadedParts()
     m_bPartsReady = 1;
 }
 
+void CsC_PartObject::MovePickNodeOutOfPartSlots(NiNode* pRoot)
+{
+    // The loader hangs the pick box after the model's own children: on a body with fewer children than
+    // the first part slot it lands in a part slot, where a part would replace (and free) it.
+    constexpr auto kPastParts = static_cast<unsigned int>(kFirstChild + kPartCount);
+    if (m_pPickNode == nullptr)
+        return;
+    for (unsigned int i = kFirstChild; i < kPastParts && i < pRoot->GetArrayCount(); ++i) {
+        if (pRoot->GetAt(i) != m_pPickNode)
+            continue;
+        const NiAVObjectPtr spPick = pRoot->DetachChildAtIndex(i);
+        pRoot->SetChildAt(kPastParts, spPick);
+        return;
+    }
+}
+
 void CsC_PartObject::DetachChild(NiNode* pRoot, int32_t nIndex)
 {
+    MovePickNodeOutOfPartSlots(pRoot);
     pRoot->DetachChildAtIndex(static_cast<unsigned int>(nIndex + kFirstChild));
     ReleasePartRes(nIndex);
 }
@@ -205,6 +222,7 @@ void CsC_PartObject::AttachPart(NiNode* pPart, int32_t nIndex)
             for (int32_t i = 0; i < kBodyPartCount; ++i)
                 DetachChild(pRoot, i);
     }
+    MovePickNodeOutOfPartSlots(pRoot);
     pRoot->SetChildAt(static_cast<unsigned int>(nIndex + kFirstChild), pPart);
     m_dwModelOption = CsC_GetWorld().GetModelOptionFlags(pRoot);
 }

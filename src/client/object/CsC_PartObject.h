@@ -131,6 +131,8 @@ private:
     void SetModelDir(uint32_t nModelID);
     void ReleasePartRes(int32_t nIndex);
     void DetachChild(NiNode* pRoot, int32_t nIndex); // detaches part index nIndex and releases it
+    // Moves the pick node, when it sits in a part slot of the root, to the slot after the last part.
+    void MovePickNodeOutOfPartSlots(NiNode* pRoot);
     // Drops a result: its part root, its cache reference, its record.
     static void DiscardResult(sLOAD_PART* pResult);
 

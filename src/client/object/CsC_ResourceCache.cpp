@@ -91,6 +91,20 @@ CsC_ResourceCache::sENTRY* CsC_ResourceCache::MakeEntry(NiObject* pRoot, NiAVObj
     return pEntry;
 }
 
+NiAVObject* CsC_ResourceCache::FindPickNode(NiNode* pClone, const sCREATE& kCreate)
+{
+    if (pClone == nullptr || (kCreate.dwLoadOption & LO_WIREFRAME) == 0)
+        return nullptr;
+    NiAVObject* pWire = pClone->FindByName(NiSharedString(kWireFrameName));
+    if (pWire == nullptr)
+        return nullptr;
+    // Nothing below the wire frame moves, so the clone's selective updates take the rigid pass there,
+    // which places the node's model bound: without one its bound stays empty and no ray reaches it.
+    pWire->Update(0.0f, false);
+    pWire->UpdateModelBound();
+    return pWire;
+}
+
 NiNode* CsC_ResourceCache::PrepareClone(NiAVObject* pClone, sLOAD_RESULT& kResult, const sENTRY& kEntry,
                                         const sCREATE* pCreate)
 {
@@ -138,9 +152,7 @@ void CsC_ResourceCache::LoadNif(sLOAD_NIF* pResult, const char* szPath, const sC
     NiPointer<NiAVObject> spClone = CloneOf(pEntry->spRoot);
     NiNode* pNode = PrepareClone(spClone, *pResult, *pEntry, &kCreate);
     pResult->spRoot = pNode;
-    pResult->pWireFrame = nullptr;
-    if (pNode != nullptr && (kCreate.dwLoadOption & LO_WIREFRAME) != 0)
-        pResult->pWireFrame = pNode->FindByName(NiSharedString(kWireFrameName));
+    pResult->pWireFrame = FindPickNode(pNode, kCreate);
 }
 
 void CsC_ResourceCache::LoadKfm(sLOAD_KFM* pResult, const char* szPath, const sCREATE& kCreate)
@@ -178,9 +190,7 @@ void CsC_ResourceCache::LoadKfm(sLOAD_KFM* pResult, const char* szPath, const sC
     NiNode* pNode = PrepareClone(spClone != nullptr ? spClone->GetModelRoot() : nullptr, *pResult, *pEntry, &kCreate);
     pResult->spActor = spClone;
     pResult->pSequences = pEntry->pSequences;
-    pResult->pWireFrame = nullptr;
-    if (pNode != nullptr && (kCreate.dwLoadOption & LO_WIREFRAME) != 0)
-        pResult->pWireFrame = pNode->FindByName(NiSharedString(kWireFrameName));
+    pResult->pWireFrame = FindPickNode(pNode, kCreate);
 }
 
 void CsC_ResourceCache::LoadPart(sLOAD_PART* pResult, const char* szPath)

@@ -108,6 +108,8 @@ private:
     sENTRY* MakeEntry(NiObject* pRoot, NiAVObject* pSceneRoot);
     // Copies the entry's values into the result and prepares the clone; false when nothing was made.
     NiNode* PrepareClone(NiAVObject* pClone, sLOAD_RESULT& kResult, const sENTRY& kEntry, const sCREATE* pCreate);
+    // The clone's pick node (the wire frame of its collision box) when the load asks for one, else null.
+    static NiAVObject* FindPickNode(NiNode* pClone, const sCREATE& kCreate);
     static void FreeEntry(sENTRY* pEntry);
     static void EvictMap(EntryMap* pMap, uint32_t dwNow);
     static void ClearMap(EntryMap*& pMap);

@@ -59,6 +59,27 @@ TEST_F(WorldSeam, PicksANodeWithTheNearestHitsDistance)
     EXPECT_FALSE(m_kWorld.PickNode(nullptr, NiPoint3(0.25f, 0.25f, 5.0f), down, distance));
 }
 
+// A character picks by the hidden wire frame of its collision box: the object picks observe app-culled
+// flags, yet the hidden root itself is picked, and the option is the same afterwards.
+TEST_F(WorldSeam, PicksAHiddenPickRootWhileObjectPicksObserveAppCulledFlags)
+{
+    NiPointer<NiNode> root = Node("Root", {Triangle("Floor")});
+    root->SetAppCulled(true);
+    root->Update(0.0f);
+    const NiPoint3 down(0.0f, 0.0f, -1.0f);
+    nsCSGBFUNC::SetPickOptions(true, 0, false, false);
+    float distance = 100.0f;
+    ASSERT_TRUE(m_kWorld.PickNode(root, NiPoint3(0.25f, 0.25f, 5.0f), down, distance));
+    EXPECT_FLOAT_EQ(distance, 5.0f);
+    EXPECT_TRUE(g_pPick->m_bSkipAppCulled) << "the options as they were";
+
+    NiPointer<NiNode> shown = Node("Shown", {Triangle("Floor")});
+    shown->GetAt(0)->SetAppCulled(true);
+    shown->Update(0.0f);
+    EXPECT_FALSE(m_kWorld.PickNode(shown, NiPoint3(0.25f, 0.25f, 5.0f), down, distance))
+        << "a hidden shape below a shown root stays out of the pick";
+}
+
 TEST_F(WorldSeam, TheMapIdIsTheLoadedTerrainsAndZeroWithoutOne)
 {
     ASSERT_EQ(g_pTerrainRoot, nullptr);

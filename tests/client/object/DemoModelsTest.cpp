@@ -1,7 +1,8 @@
 // The demo installation's character models through the real loader: the model table maps each table id
 // of the demo world to its actor, each actor loads on the loader's threads with its idle, walk, run,
 // attack, hit and death sequences and its boxes skinned to its own bones, and the tamer's five default
-// costume parts attach to its bones.
+// costume parts attach to its bones; every model carries the box the client picks it by, and a ray picks it
+// there after its parts attached.
 #include "LoaderTestSupport.h"
 #include "ObjectTestSupport.h"
 
@@ -11,8 +12,11 @@
 #include "client/object/CsC_ModelTable.h"
 #include "client/object/CsC_ObjectPools.h"
 #include "client/object/CsC_PartObject.h"
+#include "client/object/CsC_ResourceCache.h"
 #include "client/object/sTCUnit.h"
 
+#include "engine/collision/NiPickRecord.h"
+#include "engine/collision/NiPicker.h"
 #include "engine/main/geometry/NiSkinData.h"
 #include "engine/main/geometry/NiSkinInstance.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +38,49 @@
 using namespace object_test;
 
 namespace {
+
+// A world that picks as the game's does: the triangles below the (hidden) pick node, nearest first, front
+// faces only.
+class PickingWorld : public test::FakeWorld
+{
+public:
+    bool PickNode(NiAVObject* pPickRoot, const NiPoint3& kOrigin, const NiPoint3& kDir, float& fDistance) override
+    {
+        m_kPicker.m_uiPickMode = NiPicker::PICK_FIRST;
+        m_kPicker.m_spRoot = pPickRoot;
+        if (!m_kPicker.Pick(kOrigin, kDir, false) || m_kPicker.GetRecordCount() == 0)
+            return false;
+        fDistance = m_kPicker.GetRecord(0)->m_fDistance;
+        return true;
+    }
+
+private:
+    NiPicker m_kPicker{0, 8};
+};
+
+// A ray at chest height from 200 units in front of a model standing at the origin: it meets the pick box,
+// as wide as the model's body, at 200 less the box's half width.
+void ExpectPickedFromTheFront(CsC_AvObject& kObject, float fScale)
+{
+    float fDistance = 1000.0f;
+    ASSERT_TRUE(kObject.IsPickable());
+    ASSERT_TRUE(kObject.PickTest(NiPoint3(0.0f, -200.0f, 80.0f * fScale), NiPoint3(0.0f, 1.0f, 0.0f), fDistance));
+    EXPECT_NEAR(fDistance, 200.0f - 30.0f * fScale, 0.01f);
+    float fNearer = 100.0f;
+    EXPECT_FALSE(kObject.PickTest(NiPoint3(0.0f, -200.0f, 80.0f * fScale), NiPoint3(0.0f, 1.0f, 0.0f), fNearer))
+        << "something nearer was picked already";
+    float fAbove = 1000.0f;
+    EXPECT_FALSE(kObject.PickTest(NiPoint3(0.0f, -200.0f, 400.0f * fScale), NiPoint3(0.0f, 1.0f, 0.0f), fAbove))
+        << "over its head";
+}
+
+// The node the object picks by: the loader's wire frame of the model's box, still below the model's root.
+void ExpectPickNodeInTheRoot(CsC_AvObject& kObject)
+{
+    ASSERT_NE(kObject.GetRoot(), nullptr);
+    ASSERT_NE(kObject.m_pPickNode, nullptr) << "the model carries a pick box";
+    EXPECT_EQ(kObject.GetRoot()->FindByName(NiSharedString(CsC_ResourceCache::kWireFrameName)), kObject.m_pPickNode);
+}
 
 class DemoModelsTest : public testing::Test
 {
@@ -60,7 +108,7 @@ protected:
         EXPECT_EQ(pTable->GetSequenceInfo(901301)->nHitCount, 1) << nModel << ": the model table's hit";
     }
 
-    FakeWorld m_kWorld;
+    PickingWorld m_kWorld;
     test::MessageBoxRecorder m_kBoxes;
     test::TempDir m_kDir;
     test::ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
@@ -118,9 +166,11 @@ TEST_F(DemoModelsTest, EachCreatureAndTheNpcLoadWithTheirSequences)
         auto pObject = std::make_unique<TestObject>();
         CsC_AvObject::sCREATE_INFO kCreate;
         kCreate.dwPropFlags = CsC_AvObject::PF_ANIMATION;
+        kCreate.dwLoadOption = CsC_ResourceCache::LO_WIREFRAME;
         pObject->Init(kModel.id, kModel.id, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
         sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_KFM, kModel.id);
         pUnit->pOwner = pObject.get();
+        pUnit->dwLoadOption = kCreate.dwLoadOption;
         pUnit->SetPath(g_pModelTable->GetModel(kModel.id)->kInfo.szPath);
         pObject->AddLoadRequest();
         g_pCsCLoadMng->PushLoad(pUnit);
@@ -138,16 +188,25 @@ TEST_F(DemoModelsTest, EachCreatureAndTheNpcLoadWithTheirSequences)
         EXPECT_EQ(pSkin->GetSkinData()->GetBoneData()[0].m_usVerts, pChest->GetModelData()->GetVertexCount())
             << "the bone moves every vertex";
         ExpectSequences(*pObject, pObject->m_nLoadedModelID);
+        ExpectPickNodeInTheRoot(*pObject);
+        const auto* pModel = std::find_if(std::begin(demo::kModels), std::end(demo::kModels),
+                                          [&](const demo::Model& k) { return k.id == pObject->m_nLoadedModelID; });
+        ASSERT_NE(pModel, std::end(demo::kModels));
+        pObject->Update(0.01f); // shown once loaded
+        ExpectPickedFromTheFront(*pObject, pModel->scale);
         pObject->ResetObject();
     }
     EXPECT_EQ(m_kBoxes.Count(), 0u) << "no actor failed to load";
 }
 
-TEST_F(DemoModelsTest, TheTamerLoadsWithItsSequencesAndItsFiveDefaultParts)
+// The body has fewer children than the first part slot, so the loader's pick node first sits where the head
+// part goes: attaching the parts must neither replace it nor leave the object picking by a freed node.
+TEST_F(DemoModelsTest, TheTamerLoadsWithItsSequencesAndItsFiveDefaultPartsAndIsPickedByItsBox)
 {
     CsC_PartObject* pTamer = CsC_PartObjectPool().Take();
     CsC_AvObject::sCREATE_INFO kCreate;
     kCreate.dwPropFlags = CsC_AvObject::PF_ANIMATION;
+    kCreate.dwLoadOption = CsC_ResourceCache::LO_WIREFRAME;
     pTamer->Init(1, demo::kTamerType, 0.0f, 0.0f, 0.0f, 0.0f, &kCreate);
     CsC_PartObject::PartSet kParts;
     for (int32_t i = 0; i < CsC_PartObject::kPartInfoCount; ++i)
@@ -168,6 +227,9 @@ TEST_F(DemoModelsTest, TheTamerLoadsWithItsSequencesAndItsFiveDefaultParts)
     ASSERT_NE(pHeadBox, nullptr);
     ASSERT_NE(pHeadBox->GetSkinInstance(), nullptr);
     EXPECT_EQ(pHeadBox->GetSkinInstance()->GetBone(0), pHead) << "skinned to the body's own head bone";
+    ExpectPickNodeInTheRoot(*pTamer);
+    pTamer->Update(0.01f);
+    ExpectPickedFromTheFront(*pTamer, 1.0f);
     EXPECT_EQ(m_kBoxes.Count(), 0u);
     sTCUnit* pUnit = sTCUnit::Alloc(sTCUnit::KIND_DELETE, 0xFFFFFFFFu);
     pUnit->pOwner = pTamer;

@@ -105,9 +105,9 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;
 
     // The client picks a character or a thing on the ground by the collision box of its model; the demo's
-    // models carry none yet (with one on each, the client ends in the world with a call through a null
-    // pointer), so Tab, the clicks on the monster and the pick-ups select nothing.
-    GTEST_SKIP() << "the demo's characters and things carry no pick box: Tab, the target click and the pick-ups wait";
+    // models carry one now, but Tab, the clicks on the monster and the pick-ups have not been played
+    // through to the end on this road yet.
+    GTEST_SKIP() << "Tab, the target click and the pick-ups are not played on this road yet";
     const road::WorldPoint fighting = m_world->MonsterPosition(demo::kFightingMonster);
     const road::WorldPoint other = m_world->MonsterPosition(1 - demo::kFightingMonster);
 

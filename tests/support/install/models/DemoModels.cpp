@@ -15,6 +15,8 @@
 #include "client/object/sMODEL_GROUP.h"
 
 #include "engine/animation/sequences/NiControllerSequence.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
@@ -124,6 +126,19 @@ void AddBoxes(const Skeleton& skeleton, const Model& model)
         SkinnedBox("Face", root, skeleton.head, Scaled({-20, -20, 0}, s), Scaled({20, 20, 38}, s), 0xE0E0E0));
 }
 
+// The box the client picks a model by (its collision volume on the scene root, as the game's models
+// carry it): from the ground to the model's height, as wide as its body.
+void AddPickBox(NiNode& root, float halfWidth, float height)
+{
+    const float extents[3] = {halfWidth, halfWidth, height * 0.5f};
+    auto* data = new NiCollisionData(&root);
+    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    data->SetCollisionMode(NiCollisionData::USE_ABV);
+    data->SetModelSpaceABV(new NiBoxBV(extents, NiPoint3(0.0f, 0.0f, height * 0.5f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                       NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f)));
+    root.SetCollisionObject(data);
+}
+
 // The clip of one sequence: a bone moving between two places.
 test::ClipSpec Clip(int32_t id, float scale)
 {
@@ -185,6 +200,7 @@ bool WriteModel(const std::filesystem::path& folder, const Model& model, bool ta
     Skeleton skeleton = BuildSkeleton(model.scale);
     if (!tamer)
         AddBoxes(skeleton, model);
+    AddPickBox(*skeleton.root, kHalfWidth * model.scale, ModelHeight(model.id));
     skeleton.root->Update(0.0f, false);
     bool ok = SaveObjects(nifPath, {skeleton.root});
 
@@ -219,6 +235,7 @@ bool WriteItemBox(const std::filesystem::path& folder)
     constexpr uint32_t kCrateColour = 0x9A6B33;
     NiNode* root = NamedNode("Scene Root");
     root->AttachChild(TexturedBox("Item_Box", NiPoint3(-20.0f, -20.0f, 0.0f), NiPoint3(20.0f, 20.0f, 40.0f), kCrateColour));
+    AddPickBox(*root, 20.0f, 40.0f);
     root->Update(0.0f, false);
     return SaveObjects(test::PrepareFile(folder, kItemBoxPath), {root});
 }

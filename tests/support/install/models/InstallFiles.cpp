@@ -1,5 +1,6 @@
 #include "support/install/models/InstallFiles.h"
 
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiCoreLibrary.h"
 #include "engine/main/image/NiPixelData.h"
 #include "engine/system/EngineStartup.h"
@@ -34,6 +35,7 @@ WritingEngine::WritingEngine() : m_bStarted(!EngineIsStarted())
     if (!m_bStarted)
         return;
     NiCoreLibraryInstall();
+    NiCollisionLibraryInstall(); // the models' pick boxes
     EngineStartup(nullptr);
 }
 
