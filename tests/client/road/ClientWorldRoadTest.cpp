@@ -105,9 +105,9 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;
 
     // The client picks a character or a thing on the ground by the collision box of its model; the demo's
-    // models carry one now, but Tab, the clicks on the monster and the pick-ups have not been played
-    // through to the end on this road yet.
-    GTEST_SKIP() << "Tab, the target click and the pick-ups are not played on this road yet";
+    // models carry one now, but a second Tab still selects the monster the first one chose, so Tab, the
+    // clicks on the monster and the pick-ups are not played through yet.
+    GTEST_SKIP() << "a second Tab selects the monster the first one chose: Tab, the target click and the pick-ups wait";
     const road::WorldPoint fighting = m_world->MonsterPosition(demo::kFightingMonster);
     const road::WorldPoint other = m_world->MonsterPosition(1 - demo::kFightingMonster);
 
