@@ -92,8 +92,8 @@ extern const Model kModels[6]; // tamer, two partners, two monsters, the NPC
 // The height of a model (by its model table id) in world units, head included: the model table gives it
 // in metres, the objects take 100 units for each. 0 for an id that is not the demo's.
 float ModelHeight(uint32_t modelID);
-// The sequences every model has: idle, walk, run, attack, hit and death.
-extern const int32_t kSequences[10];
+// The sequences every model has: idle, greeting, walk, run, attack, hit and death.
+extern const int32_t kSequences[11];
 
 // ---- what a player sees over the characters ----
 // The marks over an NPC (talk, quest, training) each stand as a pillar of this colour (0xRRGGBB); the
@@ -103,6 +103,8 @@ constexpr uint32_t kTargetRingColour = 0xFF00FF;
 // The overhead HP bar of a monster: its fill is a plain picture of this colour.
 inline constexpr char kMonsterBarPicture[] = "TargetWindow\\MonsterBar.tga";
 constexpr uint32_t kMonsterBarColour = 0xE02828;
+// What lies on the ground (an item, money) stands as a small crate of this colour.
+constexpr uint32_t kItemBoxColour = 0x9A6B33;
 
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);

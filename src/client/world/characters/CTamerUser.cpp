@@ -288,6 +288,10 @@ void CTamerUser::OnItemResult(const cItemData& kItem, int32_t nCode)
         kInven.InitItem(&kItem, 0);
         kInven.PrintItemMessage(kItem, nCode);
     }
+    // An item picked up ends without the greeting that would free the tamer at its end: the answer frees
+    // it, as a refused pick-up does. A notice of an item from elsewhere leaves the locks to their owner.
+    if (m_pPickTarget != nullptr)
+        SetAllControlLocks(0);
     m_pPickTarget = nullptr;
 }
 

@@ -128,6 +128,25 @@ int CountShowing(const test::ScreenCapture& capture, const RECT& part, uint32_t 
     return count;
 }
 
+bool FindShowing(const test::ScreenCapture& capture, const RECT& part, uint32_t colour, int least, POINT& middle)
+{
+    long count = 0;
+    long sumX = 0;
+    long sumY = 0;
+    const RECT inside = Clipped(capture, part);
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
+            if (ShowsColour(capture.Pixel(x, y), colour)) {
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+    if (count < least)
+        return false;
+    middle = {sumX / count, sumY / count};
+    return true;
+}
+
 DemoRoad::DemoRoad(ClientProcess& client, const DemoServersProcess& servers, fs::path shotFolder, Teller tell)
     : m_client(client), m_servers(servers), m_shotFolder(std::move(shotFolder)), m_tell(std::move(tell))
 {

@@ -137,5 +137,8 @@ bool IsUniform(const test::ScreenCapture& capture);
 bool ShowsColour(COLORREF pixel, uint32_t colour);
 // The pixels of a rectangle of the capture that show the colour.
 int CountShowing(const test::ScreenCapture& capture, const RECT& part, uint32_t colour);
+// Where the colour shows in the part of the capture: the middle of its pixels there; false when fewer
+// than `least` show it.
+bool FindShowing(const test::ScreenCapture& capture, const RECT& part, uint32_t colour, int least, POINT& middle);
 
 } // namespace road

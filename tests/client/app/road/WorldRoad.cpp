@@ -35,6 +35,8 @@ constexpr int kBarHalfHeight = 30;
 constexpr int kRingHalfWidth = 90; // a wandering monster may be a step from where it was sent
 constexpr int kRingHalfHeight = 60; // at its middle or (while the partner fights it) at its feet
 constexpr int kMarkPixels = 20; // fewer pixels of a mark's colour are no mark
+constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
+constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
 
 const std::string kTamerID = std::to_string(demo::ObjectID(demo::kObjectClassTamer, demo::kTamerIndex));
 
@@ -59,6 +61,15 @@ WorldPoint Direction(const WorldPoint& from, const WorldPoint& to)
     if (length < 1.0f)
         return {};
     return {(to.x - from.x) / length, (to.y - from.y) / length, 0.0f};
+}
+
+// The colour of a demo model's texture (by its model table id).
+uint32_t ModelColour(uint32_t modelID)
+{
+    for (const demo::Model& model : demo::kModels)
+        if (model.id == modelID)
+            return model.colour;
+    return 0;
 }
 
 std::string Text(const WorldPoint& point)
@@ -223,22 +234,30 @@ bool WorldRoad::WalkKey()
 
 bool WorldRoad::TargetClick()
 {
-    Sleep(kSettleMs);
-    // At its body, half-way up.
+    // The monsters keep wandering: the click goes where the fighting one is drawn, the middle of its
+    // colour near where the servers last sent it.
     const demo::Placed& placed = demo::kMonsters[demo::kFightingMonster];
     const WorldPoint monster = OverHead(MonsterPosition(demo::kFightingMonster), placed.tableID,
                                         -demo::ModelHeight(placed.tableID) / 2.0f);
+    const POINT sent = OnWindow(monster);
+    POINT drawn{};
+    const bool seen = FindShowing(m_road.SteadyScreen(kAnswerMs),
+                                  {sent.x - kDrawnHalfSize, sent.y - kDrawnHalfSize, sent.x + kDrawnHalfSize,
+                                   sent.y + kDrawnHalfSize},
+                                  ModelColour(placed.tableID), kMarkPixels, drawn);
     const std::string id = IdText(demo::kObjectClassMonster, placed.index);
     // The servers are told the target anew, whatever was the target before.
     const size_t before = Targets().size();
-    Click(m_road.Window(), OnWindow(monster));
-    for (int waited = 0; waited < kAnswerMs && Targets().size() <= before; waited += 200)
+    if (seen)
+        Click(m_road.Window(), drawn);
+    for (int waited = 0; seen && waited < kAnswerMs && Targets().size() <= before; waited += 200)
         Sleep(200);
     const std::vector<std::string> targets = Targets();
     const bool selected = targets.size() > before && targets.back() == id;
     const int ringed = selected ? RingPixels(demo::kFightingMonster) : 0;
     return m_road.Record("target-click", selected && ringed >= kMarkPixels,
-                         "clicked the monster at " + Text(monster) + ": the servers were told the target " +
+                         "clicked the monster drawn at (" + std::to_string(drawn.x) + ", " + std::to_string(drawn.y) +
+                             ") near " + Text(monster) + ": the servers were told the target " +
                              (targets.size() > before ? targets.back() : std::string("none")) + "; " +
                              std::to_string(ringed) + " pixels of the ring at it");
 }
@@ -381,13 +400,35 @@ bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t objec
     WorldPoint thing = OnGround(x, y);
     thing.z += 20.0f; // the middle of the item box
     const std::string request = "3912 PickUp object=" + std::to_string(object);
+    const int before = CratePixels(thing);
     bool picked = false;
     for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
         Click(m_road.Window(), OnWindow(thing));
         picked = m_servers.WaitForLine(request, kWalkMs);
     }
-    const bool answered = picked && m_servers.WaitForLine(answer, kAnswerMs);
-    return m_road.Record(name, answered, "clicked " + Text(thing) + ": " + request + ", answered by " + answer);
+    if (!picked)
+        return m_road.Record(name, false, "clicked " + Text(thing) + ": the servers got no " + request);
+    const bool answered = m_servers.WaitForLine(answer, kAnswerMs);
+    // The servers take it out of view: its crate goes from the ground.
+    const std::string leave = "1006 SyncData leave " + std::to_string(object);
+    const bool left = answered && m_servers.WaitForLine(leave, kAnswerMs);
+    if (!left)
+        return m_road.Record(name, false, "clicked " + Text(thing) + ": " + request + ", not answered by " + answer +
+                                              " and " + leave);
+    const int after = CratePixels(thing);
+    return m_road.Record(name, before >= kMarkPixels && after < kMarkPixels,
+                         "clicked " + Text(thing) + ": " + request + ", answered by " + answer + "; " +
+                             std::to_string(before) + " pixels of its crate before, " + std::to_string(after) +
+                             " after");
+}
+
+int WorldRoad::CratePixels(const WorldPoint& thing) const
+{
+    Sleep(kSettleMs);
+    const POINT at = OnWindow(thing);
+    const test::ScreenCapture screen = m_road.SteadyScreen(kAnswerMs);
+    return CountShowing(screen, {at.x - kCrateHalfSize, at.y - kCrateHalfSize, at.x + kCrateHalfSize, at.y + kCrateHalfSize},
+                        demo::kItemBoxColour);
 }
 
 bool WorldRoad::MoneyPickUp()
@@ -419,7 +460,8 @@ bool WorldRoad::OtherTamer()
 
 bool WorldRoad::PlayInTheWorld()
 {
-    return NpcMark() && HpBar() && OtherTamer() && WalkKey() && Camera() && GroundClick();
+    return NpcMark() && HpBar() && OtherTamer() && TabTarget() && TargetClick() && MoneyPickUp() && ItemPickUp() &&
+           WalkKey() && Camera() && GroundClick();
 }
 
 } // namespace road

@@ -4,21 +4,18 @@
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
 //   other-tamer    the other tamer walking by
+//   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under it
+//   target-click   a click on the fighting monster selects it: the ring under it
+//   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes
+//   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
 //                  same drag back and the wheel the other way then leave the camera as it came)
 //   ground-click   a left click on the ground ahead walks the tamer there
-// and, once the demo's characters and things can be picked, on from there:
-//   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under it
-//   target-click   a click on the fighting monster selects it: the ring under it
-//   money-pick-up  a click on the money walks the tamer there and picks it up
-//   item-pick-up   a click on the item walks the tamer there and picks it up (the tamer then holds still:
-//                  the item's answer ends the pick-up without a greeting, so it comes after every walk)
-// The steps that look at the scene come first, while everyone stands in view of the camera as the tamer
-// arrives; the walks are short enough to keep the NPC, the monsters and the things on the ground in view.
+// The steps that look at the scene, target and pick up come first, while everyone stands in view of the
+// camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
-// window shows where the client draws them. The steps from tab-target on need the world drawn: only drawn
-// characters can be targeted and picked. Where a world point is on the window is worked out by the client's
+// window shows where the client draws them. Where a world point is on the window is worked out by the client's
 // own camera (DemoView), aimed at the tamer's position as the servers last heard it.
 
 #include "client/app/road/DemoRoad.h"
@@ -119,6 +116,8 @@ private:
     WorldPoint WalkWithKey();
     // The pixels of the target ring's colour around the monster's middle on the window.
     int RingPixels(size_t monster) const;
+    // The pixels of the colour of a crate on the ground around a point of it on the window.
+    int CratePixels(const WorldPoint& thing) const;
     // Clicks a thing lying on the ground until the servers received its pick-up.
     bool PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer);
 

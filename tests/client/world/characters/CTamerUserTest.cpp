@@ -726,6 +726,26 @@ TEST(CTamerUser, ProtocolPortEndsThePickUpOfThePlayersTamer)
     EXPECT_EQ(kTamer.GetPickTarget(), nullptr);
 }
 
+TEST(CTamerUser, AnItemPickedUpFreesTheTamerAnItemFromElsewhereDoesNot)
+{
+    test::FakeWorld kWorld;
+    ScopedCharMng kScope;
+    TestTamerUser kTamer;
+    world_test::TestCharacter* pItem = kScope.Make(CHAR_CLASS_ITEM, 3, 3);
+    const cItemData kItem{};
+
+    kTamer.SetAllControlLocks(1); // a skill's wait, say
+    kTamer.OnItemResult(kItem, 0);
+    for (int32_t i = 0; i < CsC_AvObject::kControlSlots; ++i)
+        EXPECT_TRUE(kTamer.IsControlLocked(i)) << "no pick-up waited: slot " << i;
+
+    kTamer.SetPickTarget(pItem); // the pick-up request waits for its answer
+    kTamer.OnItemResult(kItem, 0);
+    EXPECT_EQ(kTamer.GetPickTarget(), nullptr);
+    for (int32_t i = 0; i < CsC_AvObject::kControlSlots; ++i)
+        EXPECT_FALSE(kTamer.IsControlLocked(i)) << "the answered pick-up: slot " << i;
+}
+
 TEST(CTamerUser, ResettingCooldownsEndsEveryRunningOneAndTellsTheChat)
 {
     test::FakeWorld kWorld;

@@ -37,8 +37,9 @@ const Model kModels[6] = {
     {kNpc.tableID, "Data\\Npc\\Demo\\Mira.kfm", 0xC06080, 1.0f},
 };
 
-const int32_t kSequences[10] = {
+const int32_t kSequences[11] = {
     901101, 901104,         // idle, idle in battle
+    901105,                 // greeting (a picked-up gain; the tamer takes no order until it ends)
     901201, 901202, 901203, // walk, run, battle run
     901301, 901302,         // two attacks
     901501, 901502,         // two hits taken
@@ -160,6 +161,11 @@ test::ClipSpec Clip(int32_t id, float scale)
         clip.tracks = {{"Bip01", {0, 0, hip}, {0, 0, hip + 15 * scale}}};
         clip.end = 0.6f;
         break;
+    case 901105: // a bow
+        clip.tracks = {{"Spine", {0, 0, kSpineLength * scale}, {0, 20 * scale, kSpineLength * scale}}};
+        clip.cycle = NiControllerSequence::CLAMP;
+        clip.end = 0.8f;
+        break;
     case 901301: // a lunge
     case 901302:
         clip.tracks = {{"Spine", {0, 0, kSpineLength * scale}, {0, 30 * scale, kSpineLength * scale}}};
@@ -232,9 +238,8 @@ bool WriteModel(const std::filesystem::path& folder, const Model& model, bool ta
 // The box a dropped item stands as: a small brown crate on the ground.
 bool WriteItemBox(const std::filesystem::path& folder)
 {
-    constexpr uint32_t kCrateColour = 0x9A6B33;
     NiNode* root = NamedNode("Scene Root");
-    root->AttachChild(TexturedBox("Item_Box", NiPoint3(-20.0f, -20.0f, 0.0f), NiPoint3(20.0f, 20.0f, 40.0f), kCrateColour));
+    root->AttachChild(TexturedBox("Item_Box", NiPoint3(-20.0f, -20.0f, 0.0f), NiPoint3(20.0f, 20.0f, 40.0f), kItemBoxColour));
     AddPickBox(*root, 20.0f, 40.0f);
     root->Update(0.0f, false);
     return SaveObjects(test::PrepareFile(folder, kItemBoxPath), {root});
