@@ -188,6 +188,10 @@ public:
     // --- skills and buffs by code ---
     void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength) override;
     void UseTamerSkillOnTarget(int32_t nSlot) override; // CTamerUser::UseSkill on the current target
+    // A registered item skill: the own partner's list takes it, and the start record files it under the
+    // current form (AssignEvolutionSkill).
+    void AddItemSkill(uint32_t nSkillCode) override;
+    void RememberItemSkill(uint32_t nSkillCode) override;
     void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
     void EndSkill(bool bSuccess, int32_t nSkill) override; // CsC_AvObject::OnSkillResult
 

@@ -325,6 +325,19 @@ void cGameCharacter::UseTamerSkillOnTarget(int32_t nSlot)
         pTamer->UseSkill(nSlot, ObjectId(pTarget));
 }
 
+void cGameCharacter::AddItemSkill(uint32_t nSkillCode)
+{
+    if (CPelkoUser* pPelko = AsPelkoUser(m_pObject))
+        pPelko->GetSkillList()->AddSkill(static_cast<int32_t>(nSkillCode), 0);
+}
+
+// The records are the main partner's: only its registrations are filed.
+void cGameCharacter::RememberItemSkill(uint32_t nSkillCode)
+{
+    if (AsPelkoUser(m_pObject) != nullptr && g_pCharMng != nullptr && g_pCharMng->GetMyPelko(0) == m_pObject)
+        AssignEvolutionSkill(nSkillCode);
+}
+
 void cGameCharacter::SetBuffStack(uint32_t nBuffID, uint32_t nStack)
 {
     if (cBuffList* pBuffs = BuffList())

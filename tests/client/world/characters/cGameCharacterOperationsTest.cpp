@@ -24,6 +24,7 @@
 #include "client/world/characters/cCharLabel.h"
 #include "client/world/characters/cGameCharacter.h"
 #include "client/world/characters/cStateFlags.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/world/skills/cBuffList.h"
 #include "client/world/skills/cSkillList.h"
 #include "support/client/FakeClientClock.h"
@@ -103,6 +104,13 @@ struct Scene
         case OWN_PARTNER: return pOwnPartner.get();
         }
         return nullptr;
+    }
+    // The skill table with the one skill the rows use (it stands in for the creature table while it lives).
+    void LoadSkillTable()
+    {
+        pSkillTables = std::make_unique<world_test::GameTables>(std::vector<CsSkillMng::sINFO>{ world_test::Skill(kSkillCode) },
+                                                               std::vector<CsSkillMng::sTAMER_SKILL>{},
+                                                               std::vector<CsBuffMng::sBUFF_INFO>{});
     }
     CPelkoUser& OwnPartner() const { return *static_cast<CPelkoUser*>(pOwnPartner.get()); }
     CsC_AttackProp& Attack(CsC_AvObject* pObject) const { return *CsC_GetAttackProp(pObject); }
@@ -262,9 +270,7 @@ std::vector<sROW> ChangeRows()
         // --- skills and buffs ---
         { "StartSkillCooldown", S::PARTNER,
           [](S& s) {
-              s.pSkillTables = std::make_unique<world_test::GameTables>(
-                  std::vector<CsSkillMng::sINFO>{ world_test::Skill(kSkillCode) }, std::vector<CsSkillMng::sTAMER_SKILL>{},
-                  std::vector<CsBuffMng::sBUFF_INFO>{});
+              s.LoadSkillTable();
               s.pPartner->GetSkillList()->AddSkill(static_cast<int32_t>(kSkillCode), 0);
           },
           [](Port& c, S&) { c.StartSkillCooldown(kSkillCode, net::GetGameServerTime(), 12.5f); },
@@ -272,6 +278,20 @@ std::vector<sROW> ChangeRows()
               const cSkillList& kSkills = *s.pPartner->GetSkillList();
               const cSkillList::sSKILL* p = kSkills.GetSkill(kSkills.FindSkillCode(static_cast<int32_t>(kSkillCode)));
               return p != nullptr && Near(p->dCoolLength, 12.5) && p->IsCooling(g_dGameTime);
+          } },
+        { "AddItemSkill", S::OWN_PARTNER, [](S& s) { s.LoadSkillTable(); },
+          [](Port& c, S&) { c.AddItemSkill(kSkillCode); },
+          [](S& s) {
+              const cSkillList& k = *s.OwnPartner().GetSkillList();
+              return k.IsValidIndex(k.FindSkillCode(static_cast<int32_t>(kSkillCode)));
+          } },
+        { "RememberItemSkill", S::OWN_PARTNER, {}, [](Port& c, S&) { c.RememberItemSkill(kSkillCode); },
+          [](S& s) {
+              const CsEvolutionMng::sEVO_SLOT* pForm = s.OwnPartner().GetCurEvolEntry();
+              for (const sEVOLUTION_SKILL_SLOT& k : g_pDataMng->GetPostLoad().GetPartnerRecord().aEvoSkill)
+                  if (pForm != nullptr && k.nKey == static_cast<uint8_t>(pForm->nSlotNumber) && k.anSkill[0] == kSkillCode)
+                      return true;
+              return false;
           } },
         { "UseTamerSkillOnTarget", S::OWN_TAMER, [](S& s) { s.kScope.kHooks.pTarget = s.pMonster; },
           [](Port& c, S&) { c.UseTamerSkillOnTarget(2); }, [](S& s) { return s.pOwnTamer->IsSkillInUse(); } },
@@ -355,7 +375,6 @@ std::vector<sROW> ChangeRows()
 class GameCharacterOperations : public testing::Test
 {
 protected:
-    ~GameCharacterOperations() override { DestroyCharacterPools(); }
 
     static CsMonsterMng::sINFO MonsterRecord()
     {
@@ -374,12 +393,21 @@ protected:
         return kRecord;
     }
 
+    GameCharacterOperations() : m_pSavedData(g_pDataMng) { g_pDataMng = &m_kData; }
+    ~GameCharacterOperations() override
+    {
+        g_pDataMng = m_pSavedData;
+        DestroyCharacterPools();
+    }
+
     test::FakeClientClock m_kClock{ 40000 };
     pelko_test::PelkoTables m_kTables;
     test::FakeWorld m_kWorld;
     tamer_test::MonsterTable m_kMonsters{ std::vector<CsMonsterMng::sINFO>{ MonsterRecord() } };
     tamer_test::ItemTable m_kItems{ std::vector<tamer_test::ItemTable::sITEM>{ { static_cast<int32_t>(kArmour), 2401 } } };
     test::TamerTable m_kTamers{ {}, { Emotion() } };
+    CDataMng m_kData;
+    CDataMng* m_pSavedData;
 };
 
 } // namespace
