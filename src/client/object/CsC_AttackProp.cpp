@@ -207,12 +207,13 @@ void CsC_AttackProp::AddHitInfoReplace(const sHIT_INFO& kInfo)
     AddHitInfo(kInfo);
 }
 
-void CsC_AttackProp::AddDamageInfo(const sDAMAGE_INFO& kInfo)
+CsC_AttackProp::sDAMAGE_INFO* CsC_AttackProp::AddDamageInfo(const sDAMAGE_INFO& kInfo)
 {
     sDAMAGE_INFO* pCopy = DamageFreeList().Take();
     *pCopy = kInfo;
     pCopy->nInfoType = INFO_DAMAGE;
     m_kInfos.push_back(pCopy);
+    return pCopy;
 }
 
 void CsC_AttackProp::AddDieInfo()

@@ -80,7 +80,7 @@ public:
         int32_t nValue1 = 0; // floating number: motion
         int32_t nValue2 = 0; // floating number: numeral set
         float fDelay = 0.0f; // seconds, counted down in state 1
-        int32_t nValue3 = 0; // floating number: angle
+        float fAngle = 0.0f; // floating number: the turn of its flight (radians)
         int32_t nDamage = 0;
         int32_t anStat[4] = {};
         int32_t nState = 0;      // 0 waiting for the start tick, 1 counting down, 2 settled
@@ -135,7 +135,8 @@ public:
     // --- queue ---
     void AddHitInfo(const sHIT_INFO& kInfo);
     void AddHitInfoReplace(const sHIT_INFO& kInfo);
-    void AddDamageInfo(const sDAMAGE_INFO& kInfo);
+    // The queued copy, valid until the record is played or dropped.
+    sDAMAGE_INFO* AddDamageInfo(const sDAMAGE_INFO& kInfo);
     // A death record, played at the next Update that the death rule allows.
     void AddDieInfo();
     void AddEventInfo(int32_t nKind, int32_t nValue0, int32_t nValue1, int32_t nValue2, int32_t nValue3);

@@ -235,7 +235,7 @@ void CsC_AttackProp::ShowDamage(const sDAMAGE_INFO& kDamage)
         const NiPoint3& kPos = m_pOwner->GetPos();
         UI::GetWorldView().ShowDamageNumber(kDamage.nValue1, kDamage.nValue2, -kDamage.nDamage, kPos.x, kPos.y,
                                                  kPos.z + m_pOwner->GetToolHeight() - 100.0f,
-                                                 static_cast<float>(kDamage.nValue3));
+                                                 kDamage.fAngle);
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(AttackTest, DamageRecordsCountDownEachOnTheirOwnAndShowTheirNumbers)
     CsC_AttackProp::sDAMAGE_INFO kFirst = Damage(CsC_AttackProp::DMG_HIT, 0.2f, 5);
     kFirst.nValue1 = 1;
     kFirst.nValue2 = 2;
-    kFirst.nValue3 = 3;
+    kFirst.fAngle = 0.35f; // a turn in radians reaches the display unrounded
     Attack(pFighter).AddDamageInfo(kFirst);
     Attack(pFighter).AddDamageInfo(Damage(CsC_AttackProp::DMG_HIT, 0.1f, 7));
     pFighter->Update(0.15f);
@@ -60,7 +60,7 @@ TEST_F(AttackTest, DamageRecordsCountDownEachOnTheirOwnAndShowTheirNumbers)
     EXPECT_FLOAT_EQ(kShown.fX, 100.0f);
     EXPECT_FLOAT_EQ(kShown.fY, 200.0f);
     EXPECT_FLOAT_EQ(kShown.fZ, pFighter->GetPos().z + pFighter->GetToolHeight() - 100.0f);
-    EXPECT_FLOAT_EQ(kShown.fAngle, 3.0f);
+    EXPECT_FLOAT_EQ(kShown.fAngle, 0.35f);
     EXPECT_EQ(pFighter->kAnimations, (std::vector<int32_t>{ 901501, 901501 }));
     EXPECT_EQ(Attack(pFighter).GetInfoCount(), 0u);
 }

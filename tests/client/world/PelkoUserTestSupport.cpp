@@ -38,8 +38,11 @@ CsEvolutionMng::sEVO_SLOT Entry(uint32_t nID, int32_t nSlot, uint16_t nLevel)
 
 std::string CreatureFile()
 {
+    CsPelkoMng::sINFO kSkilled = Creature(kLevel10, 1, 1);
+    kSkilled.aCol48[0].nFirst = kFormSkillA;
+    kSkilled.aCol48[1].nFirst = kFormSkillB;
     const std::vector<CsPelkoMng::sINFO> kCreatures = {
-        Creature(kBase, 1, 1),  Creature(kLevel10, 1, 1), Creature(kOpening, 1, 1), Creature(kJoint, 1, 1),
+        Creature(kBase, 1, 1),  kSkilled, Creature(kOpening, 1, 1), Creature(kJoint, 1, 1),
         Creature(kQuest, 1, 1), Creature(kItem, 1, 1),    Creature(kType7, 7, 1),    Creature(kLevel20, 1, 1),
         Creature(kDisabled, 1, 1),
         Creature(kMonster, 1, 2),     // attribute 2 against the partner's 1: relation 1

@@ -37,6 +37,8 @@ enum : uint32_t {
     kEvolutionItem = 9100, // evolving into kLevel10 uses up kEvolutionItemCount of it
     kEvolutionItemCount = 2,
     kFusionChipType = 61,  // a joint evolution into kJoint uses up a device chip of this item type
+    kFormSkillA = 7100001, // kLevel10's first two skill slots (found only where a test loads a skill table)
+    kFormSkillB = 7100002,
 };
 
 class PartnerTables

@@ -64,7 +64,7 @@ public:
 
     // --- stats and label ---
     virtual void SetHP(int32_t nHP);        // the stat block's HP value
-    virtual void SetTitle(uint16_t nTitleID); // cCharLabel::SetTitle on the overhead label
+    virtual void SetTitle(uint16_t nTitleID); // the title (achievement) line of the overhead label
     virtual bool HasStatBlock();
     virtual void SetStat(int32_t nStat, int32_t nValue); // eStat, through the block's setter
     virtual void SetMoveSpeed(float fSpeed);             // sBASE_STAT::SetMoveSpeed

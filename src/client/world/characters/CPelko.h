@@ -126,8 +126,9 @@ public:
     void PreDelete() override;
     void ChangeModel(uint32_t nModelID) override;
     void ChangeModelEx(uint32_t nModelID, int32_t nUnused) override;
-    // The model change with the new name the manager's second form passes.
-    void ChangeModelEx(uint32_t nModelID, const wchar_t* pName);
+    // The model change with the new name the manager's second form passes (the player's partner also
+    // takes the mercenary's evolution tree and cooldowns with it).
+    virtual void ChangeModelEx(uint32_t nModelID, const wchar_t* pName);
     void Update(float fDeltaTime, int32_t nUnused = 0) override;
     void RenderLate() override;
     int32_t UpdateLoadState() override;

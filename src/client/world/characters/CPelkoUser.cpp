@@ -20,6 +20,7 @@
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/characters/CTamerUser.h"
 #include "client/world/characters/CharacterPools.h"
+#include "client/world/skills/cSkillList.h"
 #include "client/world/IWorldHost.h"
 
 #include <algorithm>
@@ -224,9 +225,47 @@ void CPelkoUser::ChangeModel(uint32_t nModelID)
 {
     CPelko::ChangeModel(nModelID);
     OnPartnerBound(0);
+    if (g_pDataMng != nullptr)
+        CopySkillCooldowns(g_pDataMng->GetPostLoad().GetPartnerRecord(), true);
     if (m_nSlotIndex == 0)
         GetWorldHost().SetQuickEvolPartner(this);
     GetWorldHost().SetPartnerStatusCreature(nModelID);
+}
+
+// The mercenary record still holds the incoming partner here: the records are exchanged only when the
+// change has finished (AfterModelChange).
+void CPelkoUser::ChangeModelEx(uint32_t nModelID, const wchar_t* pName)
+{
+    CPelko::ChangeModelEx(nModelID, pName);
+    const sCHAR_INFO* pRecord =
+        g_pDataMng != nullptr && m_nTacticsSlot != -1 ? g_pDataMng->GetTactics().GetRecord(m_nTacticsSlot) : nullptr;
+    m_nPrevBaseID = m_nBaseID;
+    if (pRecord != nullptr)
+        m_nBaseID = pRecord->nBaseEvoUnit;
+    m_pEvolTree = g_pEvolutionMng != nullptr ? g_pEvolutionMng->GetEvoInfo(static_cast<int32_t>(m_nBaseID)) : nullptr;
+    OnPartnerBound(0);
+    if (pRecord != nullptr)
+        CopySkillCooldowns(*pRecord, false);
+    if (m_nSlotIndex == 0)
+        GetWorldHost().SetQuickEvolPartner(this);
+}
+
+void CPelkoUser::CopySkillCooldowns(const sCHAR_INFO& kRecord, bool bSecond)
+{
+    const CsEvolutionMng::sEVO_SLOT* pEntry = GetCurEvolEntry();
+    cSkillList* pSkills = GetOwnSkillList(0);
+    if (pEntry == nullptr || pSkills == nullptr)
+        return;
+    // The slot number is the entry's low 16 bits, as the start data matches it.
+    const uint16_t nSlot = static_cast<uint16_t>(pEntry->nSlotNumber);
+    for (const sEVOLUTION_SKILL_SLOT& kSkills : kRecord.aEvoSkill) {
+        if (kSkills.nKey != nSlot)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            const uint32_t nCoolEnd = i == 0 || bSecond ? kSkills.anExtra[i] : 0;
+            pSkills->RestoreCooldown(pSkills->FindSkillCode(static_cast<int32_t>(kSkills.anSkill[i])), nCoolEnd);
+        }
+    }
 }
 
 // --- the player-facing answers ---

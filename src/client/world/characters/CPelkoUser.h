@@ -125,8 +125,12 @@ public:
     const CsC_ClassRTTI* GetClassRTTI() const override;
     void ResetObject() override;
     void PreDelete() override;
+    // A new form of the same partner: the cooldowns of the form's skills come from the start record.
     void ChangeModel(uint32_t nModelID) override;
     using CPelko::ChangeModelEx;
+    // A mercenary swap: the base id, the evolution tree and the cooldowns follow the mercenary record of
+    // the tactics slot the change was started with.
+    void ChangeModelEx(uint32_t nModelID, const wchar_t* pName) override;
     void Update(float fDeltaTime, int32_t nUnused = 0) override;
     int32_t OnControlTimer(int32_t nArg1, int32_t nArg2) override;
     void DeletePath() override;
@@ -311,6 +315,9 @@ protected:
     // evolution is pending, its fusion chip from the device.
     void ConsumeEvolutionCost(uint32_t nModelID);
     int32_t FindSlotOfCreature(uint32_t nCreatureID) const;
+    // The running cooldowns a record keeps for the skills of the current form go to the main partner's
+    // skill list; without bSecond only the first skill of each pair keeps its cooldown.
+    void CopySkillCooldowns(const sCHAR_INFO& kRecord, bool bSecond);
 
     const void* m_pFloorObject = nullptr;
     sWAIT_TIMER m_kSkillWait;

@@ -130,6 +130,9 @@ public:
     // The busy flag (emotes wait for it), the alternate pose and the ride offset; nothing here sets them.
     void SetBusy(bool bBusy) { m_bBusy = bBusy; }
     bool IsBusy() const { return m_bBusy; }
+    // The steps every emote shares (the server's state animations play the same way): nothing while
+    // busy; the path dropped, the animation, all locks set.
+    void PlayEmote(int32_t nAniID);
     void SetAlternatePose(bool bOn) { m_bAlternatePose = bOn; }
     void SetRideOffset(float fOffset) { m_fRideOffset = fOffset; }
     float GetRideOffset() const { return m_fRideOffset; }
@@ -150,8 +153,6 @@ public:
 
 protected:
     bool IsPathMoving() const;
-    // The steps every emote shares: nothing while busy; the path dropped, the animation, all locks set.
-    void PlayEmote(int32_t nAniID);
     void AddPartBuff(uint32_t nBuffID);
 
     CsC_AvObject* m_pPet = nullptr;

@@ -2,14 +2,22 @@
 // A world character as the game protocol's handlers see it (net::IGameCharacter). Each object of the
 // character manager gets one adapter the first time a handler asks for it and keeps it: objects are
 // pooled and reused, so the adapters stay few, no look-up allocates after the first, and an adapter
-// stays valid for as long as any handler may hold it. Every operation forwards one to one to the
-// world operation of the same meaning; the ones without world code keep the port's "absent" answer.
-// Main thread only.
+// stays valid for as long as any handler may hold it. Every operation answered here forwards to the
+// world, object or table code of the same meaning, and does nothing (or gives the port's "absent"
+// answer) for a character whose class lacks what it asks. The operations not overridden keep the port's
+// "absent" answer because no class of the world keeps what they ask (docs/ARCHITECTURE.md, "Answered
+// nowhere", lists them with the reason). Main thread only.
+//
+// Files: cGameCharacter.cpp (identity, stats, conditions, look, a partner's evolution, buffs, skills),
+// cGameCharacter_combat.cpp (the attack property's records, targets and the animation queries of an
+// attack), cGameCharacter_world.cpp (labels, balloons, stat kinds, effects and dummies, model changes,
+// equipment, emotions).
 
 #include "client/network/port/IGameCharacter.h"
 
 class CsC_AvObject;
 class cBuffList;
+class cCharLabel;
 class cSkillList;
 
 class cGameCharacter final : public net::IGameCharacter
@@ -133,9 +141,91 @@ public:
     void NoticeItem(const cItemData& kItem, int32_t nCode) override; // CTamerUser::OnItemResult
     void OnMoneyPicked(uint16_t nPickerID, uint64_t nBase, uint32_t nBonus) override;
 
+    // --- identity and stats by kind (cGameCharacter_world.cpp) ---
+    uint32_t GetTypeKey() override; // the type id of the object's model above its object id
+    // By the stat kinds of the own tamer's, the own partner's and the base stat block; a kind a block
+    // does not keep changes nothing.
+    void SetStat(int32_t nStat, int32_t nValue) override;
+    int32_t GetHpRate() override;            // the block's HP rate scaled to 0-255
+    void AddTamerValue(int32_t nDelta) override; // the own tamer's third value
+
+    // --- labels and balloons ---
+    void SetTitle(uint16_t nTitleID) override;        // cCharLabel::SetAchievement: the title line
+    void SetLabelText(const wchar_t* szText) override; // cCharLabel::SetNameText, then the colours
+    void SetGuild(const wchar_t* szName, uint32_t nValue) override;
+    void SetLabelMark(uint8_t nMark) override;         // cCharLabel::SetMark
+    // cTalkBalloon::SetBalloon: a shop sign that stays, a character's line for its seconds.
+    void SetBalloon(const wchar_t* szText, int32_t nStyle) override;
+    void SetTimedBalloon(const wchar_t* szText, int32_t nStyle, float fSeconds) override;
+
+    // --- a tamer's state and look ---
+    void SetRideBit(bool bSet) override;   // the ride bit of a tamer's state flags or a partner's condition
+    void SetCostume(uint32_t nItemID) override; // CTamer::SetEventCostume
+    void Hide() override;                  // the object's render switch
+    // A portal move holds the character: every control slot locked, and released again.
+    void LockControl() override;
+    void UnlockControl() override;
+    void ChangeEquipment(const cItemData& kItem) override; // the equipment part of the item's class
+    bool PlayEmotion(uint32_t nEmotionID) override;         // the emotion table's animation
+    void PlayStateAnimation(uint32_t nAniID) override;      // CTamer::PlayEmote: declined while busy
+    float GetEffectScale() override;                        // the model size times the scale
+
+    // --- a partner's model changes ---
+    // Another player's partner starts its change to the type key's creature (CPelko::StartModelChange).
+    void ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale, uint8_t nValue) override;
+    void StartSecondModelChange(uint32_t nModelID) override; // CPelko::StartDegeneration
+    void RestartHold() override; // the own partner's gauge drains again only after its delay (ArmDrain)
+
+    // --- effects and dummies ---
+    void AddKeyedEffect(const char* szFile, uint32_t nKey, uint32_t nFlags, float fLifetime, float fScale,
+                        float fRaise) override;
+    void AddLinkEffect(IGameCharacter* pFrom, IGameCharacter* pTo, const char* szFile, float fWidth, float fLifetime,
+                       const float (&aPosition)[3]) override;
+    void RemoveTimedDummies() override; // CCharMng::DeleteDummiesOf the object's id
+    void AddTimedDummy(float fX, float fY, float fZ, const char* szEffect, uint32_t nKey, uint32_t nFlags,
+                       float fScale, float fSeconds) override;
+
+    // --- skills and buffs by code ---
+    void StartSkillCooldown(uint32_t nSkillCode, double dStart, float fLength) override;
+    void UseTamerSkillOnTarget(int32_t nSlot) override; // CTamerUser::UseSkill on the current target
+    // A registered item skill: the own partner's list takes it, and the start record files it under the
+    // current form (AssignEvolutionSkill).
+    void AddItemSkill(uint32_t nSkillCode) override;
+    void RememberItemSkill(uint32_t nSkillCode) override;
+    void SetBuffStack(uint32_t nBuffID, uint32_t nStack) override;
+    void EndSkill(bool bSuccess, int32_t nSkill) override; // CsC_AvObject::OnSkillResult
+
+    // --- combat (cGameCharacter_combat.cpp) ---
+    void ResetAttack() override;     // the attack property starts over, its owner kept
+    void StopAnimation() override;   // the animation holds until the next one plays
+    void SetStun(bool bStun) override; // the stunned object's animation is not advanced
+    void PlayAnimation(uint32_t nAniID, float fSpeed, bool bNextSequence) override;
+    void SetAnimationFlagged(uint32_t nAniID, float fSpeed, int32_t nFlag) override; // CsC_AniProp::SetAnimation
+    bool IsRangedAttacker() override; // CsC_AvObject::IsAttackType2
+    uint32_t GetAttackAnimation(int32_t nAttackKind) override; // CsC_ChooseAttackAni
+    float GetSequenceLength(uint32_t nAniID) override;
+    int32_t GetAttackEvents(uint32_t nAniID, float* pTimes, int32_t nMax) override; // the hit events' times
+    void* AddDamageInfo(int32_t nKind, int32_t nCritical, int32_t nMonster, float fHitTime, float fAngle,
+                        const int32_t (&aValues)[5], int32_t nActivation, uint32_t nTick, void* pPrevious,
+                        float fSourceX, float fSourceY, int32_t nFast, IGameCharacter* pAttacker) override;
+    void AddHitInfo(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                    const float (&aTarget)[3], IGameCharacter* pTarget, float fStartSpeed, float fAccel,
+                    uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex, int32_t nExtra) override;
+    void DropQueuedHits() override; // CsC_AttackProp::RemoveHitInfos
+    void AddDieEvent() override;    // CsC_AttackProp::AddDieInfo
+    void AddEventInfo(int32_t nKind, int32_t nA, int32_t nB, int32_t nC, int32_t nD) override;
+    void RetargetForSkill(IGameCharacter* pTarget, float fDistance, int32_t nSkillIndex, bool bRangeFlag) override;
+    // The extra targets of an area attack: keys from 0 in the order they are added.
+    void ClearMultiTargets() override;
+    int32_t AddMultiTarget(IGameCharacter* pTarget) override;
+    void AddMultiHit(int32_t nKind, uint32_t nAniID, float fSpeed, void* pLastDamage, int32_t nMapMonster,
+                     const float (&aTarget)[3], IGameCharacter* pTarget, float fStartSpeed, float fAccel,
+                     uint8_t bRanged, int32_t nAttributeEffect, int32_t nMultiIndex, int32_t nExtra) override;
+
 private:
     cBuffList* BuffList() const;
     cSkillList* SkillList() const;
+    cCharLabel* Label() const;
 
 
     CsC_AvObject* m_pObject;

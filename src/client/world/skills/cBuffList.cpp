@@ -206,6 +206,16 @@ const cBuffList::sBUFF* cBuffList::FindBuff(uint32_t nBuffID) const
     return nullptr;
 }
 
+bool cBuffList::SetStack(uint32_t nBuffID, int32_t nStack)
+{
+    // The entry is one of this list's own: only the lookup is shared.
+    auto* pEntry = const_cast<sBUFF*>(FindBuff(nBuffID));
+    if (pEntry == nullptr)
+        return false;
+    pEntry->nStack = nStack;
+    return true;
+}
+
 void cBuffList::Update()
 {
     const uint32_t nNow = ServerTime();

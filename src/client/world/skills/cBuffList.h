@@ -55,6 +55,8 @@ public:
     bool HasBuff(uint32_t nBuffID) const;
     // The first entry of the id: buffs, then debuffs, then system effects; null when none.
     const sBUFF* FindBuff(uint32_t nBuffID) const;
+    // That entry counts the stacks; false (nothing changed) when there is none.
+    bool SetStack(uint32_t nBuffID, int32_t nStack);
     // The highest hold level among the debuffs whose skill has a hold effect; 0 when none. A debuff whose
     // skill the table lacks holds nothing.
     int32_t GetHoldLevel() const;
