@@ -71,11 +71,11 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     EXPECT_EQ(nullptr, m_client.FindBox());
 
     // While everyone stands in view: Tab selects the nearest monster, Tab again the other one; the servers
-    // are told each target, and the ring stands under the last.
+    // are told each target, and the ring stands under it.
     ASSERT_TRUE(m_world->TabTarget());
     ASSERT_EQ(2u, m_world->Targets().size());
 
-    // A click on the fighting monster selects it.
+    // A click on a monster selects it.
     ASSERT_TRUE(m_world->TargetClick());
     // The money on the ground: a click walks the tamer there; the servers get the pick-up and answer with
     // base and bonus.
@@ -100,6 +100,10 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
 
     // A click on the ground ahead, where the camera (turned back) shows it, walks the tamer there.
     ASSERT_TRUE(m_world->GroundClick());
+
+    // What the servers send of themselves: their error text shows in a box, which its OK closes.
+    ASSERT_TRUE(m_world->ErrorBox());
+    EXPECT_EQ(nullptr, m_client.FindBox()) << "the game's own box, not the system's";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

@@ -38,6 +38,8 @@ std::wstring Wide(const char* text)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
+} // namespace
+
 std::string Narrow(const std::wstring& text)
 {
     std::string narrow;
@@ -45,8 +47,6 @@ std::string Narrow(const std::wstring& text)
         narrow.push_back(static_cast<char>(c));
     return narrow;
 }
-
-} // namespace
 
 RoadAccount DemoAccount()
 {

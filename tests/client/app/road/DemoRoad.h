@@ -122,6 +122,8 @@ private:
 
 // A point (a rectangle) of the design screen anchored to the centre, on the window as it is now.
 POINT Centred(HWND window, POINT design);
+// A text of the road's plain letters, for its lines.
+std::string Narrow(const std::wstring& text);
 RECT CentredRect(HWND window, const RECT& design);
 // Whether two captures show the same (compared on a grid of every 7th pixel).
 bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b);

@@ -102,6 +102,16 @@ bool DemoServersProcess::Running() const
     return m_process != nullptr && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
 }
 
+bool DemoServersProcess::Command(const std::string& line) const
+{
+    if (m_input == nullptr || !Running())
+        return false;
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    return WriteFile(m_input, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0 &&
+           written == text.size();
+}
+
 bool DemoServersProcess::Quit()
 {
     if (m_process == nullptr)

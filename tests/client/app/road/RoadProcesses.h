@@ -28,6 +28,8 @@ public:
     bool Running() const;
     // Ends it as its input expects (a "quit" line); true when it ended with exit code 0.
     bool Quit();
+    // One of its commands (a line of its input, e.g. "grant 5003 1"); false when it could not be given.
+    bool Command(const std::string& line) const;
 
     std::filesystem::path LogFile() const { return m_install / "DemoServers.log"; }
     std::vector<std::string> LogLines() const;

@@ -2,6 +2,7 @@
 
 #include "client/app/road/InkMask.h"
 #include "client/app/road/RoadInput.h"
+#include "client/app/road/TextReader.h"
 #include "support/install/DemoContent.h"
 #include "support/install/models/InstallFiles.h"
 #include "support/net/demo/DemoWorld.h"
@@ -35,6 +36,9 @@ constexpr int kBarHalfHeight = 30;
 constexpr int kRingHalfWidth = 90; // a wandering monster may be a step from where it was sent
 constexpr int kRingHalfHeight = 60; // at its middle or (while the partner fights it) at its feet
 constexpr int kMarkPixels = 20; // fewer pixels of a mark's colour are no mark
+// The monster that stands in the clear as the tamer arrives, nearer the camera than the NPC and the other
+// tamer (the fighting one stands where they can hide it).
+constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
 constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
 constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
 
@@ -234,10 +238,10 @@ bool WorldRoad::WalkKey()
 
 bool WorldRoad::TargetClick()
 {
-    // The monsters keep wandering: the click goes where the fighting one is drawn, the middle of its
+    // The monsters keep wandering: the click goes where the one in the clear is drawn, the middle of its
     // colour near where the servers last sent it.
-    const demo::Placed& placed = demo::kMonsters[demo::kFightingMonster];
-    const WorldPoint monster = OverHead(MonsterPosition(demo::kFightingMonster), placed.tableID,
+    const demo::Placed& placed = demo::kMonsters[kClearMonster];
+    const WorldPoint monster = OverHead(MonsterPosition(kClearMonster), placed.tableID,
                                         -demo::ModelHeight(placed.tableID) / 2.0f);
     const POINT sent = OnWindow(monster);
     POINT drawn{};
@@ -254,7 +258,7 @@ bool WorldRoad::TargetClick()
         Sleep(200);
     const std::vector<std::string> targets = Targets();
     const bool selected = targets.size() > before && targets.back() == id;
-    const int ringed = selected ? RingPixels(demo::kFightingMonster) : 0;
+    const int ringed = selected ? RingPixels(kClearMonster) : 0;
     return m_road.Record("target-click", selected && ringed >= kMarkPixels,
                          "clicked the monster drawn at (" + std::to_string(drawn.x) + ", " + std::to_string(drawn.y) +
                              ") near " + Text(monster) + ": the servers were told the target " +
@@ -276,16 +280,22 @@ std::vector<std::string> WorldRoad::Targets() const
 
 bool WorldRoad::TabTarget()
 {
-    // Each Tab selects the nearest monster but the one selected: two Tabs select both.
+    // Each Tab selects the nearest monster but the one selected: two Tabs select both. The ring is looked
+    // for under the one in the clear, as soon as Tab selects it.
+    const std::string clear = IdText(demo::kObjectClassMonster, demo::kMonsters[kClearMonster].index);
     std::vector<std::string> chosen;
+    int ringed = 0;
     for (int tab = 0; tab < 2; ++tab) {
         const size_t before = Targets().size();
         PressKey(m_road.Window(), VK_TAB);
         for (int waited = 0; waited < kAnswerMs && Targets().size() <= before; waited += 200)
             Sleep(200);
         const std::vector<std::string> targets = Targets();
-        if (targets.size() > before)
-            chosen.push_back(targets.back());
+        if (targets.size() <= before)
+            continue;
+        chosen.push_back(targets.back());
+        if (chosen.back() == clear)
+            ringed = RingPixels(kClearMonster);
     }
     std::vector<std::string> monsters;
     for (const demo::Placed& monster : demo::kMonsters)
@@ -296,14 +306,9 @@ bool WorldRoad::TabTarget()
     std::string told;
     for (const std::string& target : chosen)
         told += " " + target;
-    if (!both)
-        return m_road.Record("tab-target", false, "Tab, Tab: the servers were told the targets" + told);
-    // The ring of the last one, at its middle while the partner does not fight it.
-    const size_t last = static_cast<size_t>(std::find(monsters.begin(), monsters.end(), chosen[1]) - monsters.begin());
-    const int ringed = RingPixels(last);
-    return m_road.Record("tab-target", ringed >= kMarkPixels,
+    return m_road.Record("tab-target", both && ringed >= kMarkPixels,
                          "Tab, Tab: the servers were told the targets" + told + "; " + std::to_string(ringed) +
-                             " pixels of the ring at the last");
+                             " pixels of the ring at " + clear);
 }
 
 int WorldRoad::RingPixels(size_t monster) const
@@ -458,10 +463,34 @@ bool WorldRoad::OtherTamer()
     return m_road.Record("other-tamer", walked, "the servers walk the other tamer: " + seen);
 }
 
+bool WorldRoad::ErrorBox()
+{
+    // The servers' error text comes in a box where the first box goes; its OK closes it.
+    const std::wstring text(std::begin(demo::kErrorText), std::end(demo::kErrorText) - 1);
+    const std::vector<std::wstring> vocabulary = WordsOf({text, demo::kBoxTitle});
+    const RECT message = CentredRect(m_road.Window(), kFirstBoxMessage);
+    const bool sent = m_servers.Command("error") && m_servers.WaitForLine("-> 1904 ErrorMessage", kAnswerMs);
+    std::wstring shown;
+    for (int waited = 0; sent && shown != text && waited < kAnswerMs; waited += kSettleMs) {
+        shown = ReadText(m_road.SteadyScreen(kAnswerMs), message, vocabulary);
+        if (shown != text)
+            Sleep(kSettleMs);
+    }
+    if (shown != text)
+        return m_road.Record("error-box", false, std::string("the servers ") + (sent ? "sent" : "did not send") +
+                                                     " their error text; the box read \"" + Narrow(shown) + "\"");
+    Click(m_road.Window(), Centred(m_road.Window(), kFirstBoxOk));
+    Sleep(kSettleMs);
+    const std::wstring after = ReadText(m_road.SteadyScreen(kAnswerMs), message, vocabulary);
+    return m_road.Record("error-box", after != text,
+                         "the box read \"" + Narrow(shown) + "\"; after its OK it " +
+                             (after == text ? "still shows" : "is gone"));
+}
+
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && TabTarget() && TargetClick() && MoneyPickUp() && ItemPickUp() &&
-           WalkKey() && Camera() && GroundClick();
+           WalkKey() && Camera() && GroundClick() && ErrorBox();
 }
 
 } // namespace road

@@ -4,14 +4,15 @@
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
 //   other-tamer    the other tamer walking by
-//   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under it
-//   target-click   a click on the fighting monster selects it: the ring under it
+//   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under each
+//   target-click   a click on a monster selects it: the ring under it
 //   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes
 //   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
 //                  same drag back and the wheel the other way then leave the camera as it came)
 //   ground-click   a left click on the ground ahead walks the tamer there
+//   error-box      the servers' error text shows in a box; its OK closes it
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -84,6 +85,7 @@ public:
     bool MoneyPickUp();
     bool ItemPickUp();
     bool OtherTamer();
+    bool ErrorBox();
     // The steps in the order above up to ground-click, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups
