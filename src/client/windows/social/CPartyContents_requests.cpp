@@ -16,13 +16,13 @@
 #include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cGameInterface.h"
 #include "client/world/characters/CCharMng.h"
+#include "client/world/characters/CharacterPools.h"
 #include "client/world/characters/FindObjectByUID16.h"
 
 #include "base/StringFormat.h"
 
 namespace {
 
-constexpr int32_t kTamerKind = 14;
 // Play modes in which nobody is invited (2 is also the battle mode, which blocks leaving).
 constexpr int32_t kNoInvitePlayModeA = 0;
 constexpr int32_t kBattlePlayMode = 2;
@@ -145,6 +145,7 @@ void CPartyContents::OnInviteTarget(void* pPayload)
     if (pPayload == nullptr)
         return;
     // Only a 16-bit object id names a world object; a wider value is no target rather than another one.
+    // Another player's tamer is invited; the player's own tamer, partners and the rest are not tamers to invite.
     const int32_t nObjectID = *static_cast<const int32_t*>(pPayload);
     CsC_AvObject* pObject =
         nObjectID > 0 && nObjectID <= 0xFFFF ? FindObjectByUID16(static_cast<uint16_t>(nObjectID)) : nullptr;
@@ -152,7 +153,7 @@ void CPartyContents::OnInviteTarget(void* pPayload)
         PrintMessageByCode(kMsgNoTarget);
         return;
     }
-    const wchar_t* szName = pObject->GetKind() == kTamerKind ? pObject->GetName() : nullptr;
+    const wchar_t* szName = pObject->GetClassID() == CHAR_CLASS_TAMER ? pObject->GetName() : nullptr;
     if (szName == nullptr) {
         PrintMessageByCode(kMsgNotTamer);
         return;

@@ -184,13 +184,17 @@ TEST_F(CPartyRequestsTest, ATargetTamerIsInvitedByItsName)
     Fire(CPartyContents::EVENT_INVITE_TARGET, &nTom);
     m_kNet.ExpectNext(protocol::TypeParty2301, Wire(L"Tom"));
 
-    PartyTestCharacter kPartner(11, L"Agu");
+    PartyTestCharacter kPartner(12, L"Agu");
     m_kCharacters.AddPelko(40, &kPartner);
     Clear();
     int32_t nPartner = 0x1000 | 40;
     Fire(CPartyContents::EVENT_INVITE_TARGET, &nPartner);
     EXPECT_EQ(Printed(), (std::vector<int>{CPartyContents::kMsgNotTamer}));
     m_kCharacters.Pelkos().Remove(40);
+    Clear();
+    int32_t nOwn = 0x2000 | kOwnTamerIndex;
+    Fire(CPartyContents::EVENT_INVITE_TARGET, &nOwn);
+    EXPECT_EQ(Printed(), (std::vector<int>{CPartyContents::kMsgNotTamer})) << "the player's own tamer";
     m_kNet.ExpectNothingBeforeMarker();
 }
 

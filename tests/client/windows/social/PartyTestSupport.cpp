@@ -57,7 +57,7 @@ void PartyStandInWindow::Create(int nValue)
 
 int32_t PartyTestCharacter::GetID()
 {
-    const uint32_t nClass = m_nKind == 14 ? 2u : 1u;
+    const uint32_t nClass = m_nClass == 13 || m_nClass == 14 ? 2u : 1u; // the tamer or the partner table
     return static_cast<int32_t>((nClass << 12) | (m_nIDX & 0xFFFu));
 }
 

@@ -67,13 +67,14 @@ private:
 class PartyTestCharacter : public CsC_AvObject
 {
 public:
-    PartyTestCharacter(int32_t nKind, const wchar_t* szName) : m_nKind(nKind), m_strName(szName) {}
+    // nClass: the game class id (14 another player's tamer, 11 the player's partner, 12 another's).
+    PartyTestCharacter(int32_t nClass, const wchar_t* szName) : m_nClass(nClass), m_strName(szName) {}
     const wchar_t* GetName() override { return m_strName.c_str(); }
-    int32_t GetKind() override { return m_nKind; }
+    int32_t GetClassID() const override { return m_nClass; }
     int32_t GetID() override;
 
 private:
-    int32_t m_nKind;
+    int32_t m_nClass;
     std::wstring m_strName;
 };
 
@@ -201,7 +202,7 @@ protected:
     FakeUiHost m_kHost; // the sounds played
     std::vector<std::vector<uint8_t>> kNotices; // event 36's streams
     CCharMng m_kCharacters;
-    PartyTestCharacter m_kOwnTamer{14, kOwnName};
+    PartyTestCharacter m_kOwnTamer{13, kOwnName};
 
 private:
     void OnNotice(void* pPayload);
