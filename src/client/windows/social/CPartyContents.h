@@ -217,8 +217,9 @@ public:
     void OnRouterEvent(const int&) override {}
     void OnGameShow() override {}
     void OnGameHide() override {}
-    // Entering and leaving the in-game screen forget the party (the server restores it with 170).
-    void OnGameEnter() override { ResetParty(); }
+    // Leaving the in-game screen (and shutdown) forgets the party. Entering keeps it: the map-entry
+    // message delivers the party (170) before the in-game screen is entered, and a party left behind
+    // was already forgotten when the screen was left.
     void OnGameLeave() override { ResetParty(); }
 
     // --- IPartyQuery ---

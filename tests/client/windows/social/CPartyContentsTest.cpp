@@ -462,6 +462,17 @@ TEST_F(CPartyContentsTest, AMemberOutOfSightIsToldOnceAndBackInView)
     EXPECT_EQ(m_pObserver->kSeen[1].kBytes, (std::vector<uint8_t>{1, 0, 0, 0, 0}));
 }
 
+TEST_F(CPartyContentsTest, EnteringTheGameKeepsTheMapEntrysPartyAndLeavingForgetsIt)
+{
+    Sync(55, {Member(1, L"Ann")});
+    m_pModel->OnGameEnter(); // the in-game screen is entered after the map entry's party block
+    EXPECT_TRUE(m_pModel->IsInParty());
+    m_pModel->OnGameLeave();
+    EXPECT_FALSE(m_pModel->IsInParty());
+    EXPECT_TRUE(m_pModel->GetPartyInfo().kMembers.empty());
+    EXPECT_FALSE(PartyWindowsShown());
+}
+
 TEST_F(CPartyContentsTest, TheRulePopUpOpensWithItsList)
 {
     Fire(CPartyContents::EVENT_RULE_WINDOW);
