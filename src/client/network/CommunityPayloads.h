@@ -189,6 +189,7 @@ struct sPARTY_WORDS
     uint64_t nFifth = 0;
     uint64_t nSixth = 0;
     uint32_t nValue2 = 0;
+    std::wstring strName; // the text that ends the message
 };
 
 struct sPARTY_MEMBER_VALUES

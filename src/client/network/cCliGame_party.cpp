@@ -177,9 +177,9 @@ void cCliGame::RecvParty_2310()
 void cCliGame::RecvParty_2311()
 {
     net::sPARTY_WORDS kWords;
-    std::wstring kDropped;
     if (net::ReadFields(*GetPacket(), "cCliGame::RecvParty_2311", kWords.nFirst, kWords.nSecond, kWords.nThird,
-                        kWords.nValue, kWords.nFourth, kWords.nFifth, kWords.nSixth, kWords.nValue2, kDropped))
+                        kWords.nValue, kWords.nFourth, kWords.nFifth, kWords.nSixth, kWords.nValue2,
+                        kWords.strName))
         net::FireGameEvent(net::GE_PARTY_WORDS, &kWords);
 }
 

@@ -33,6 +33,7 @@
 #include "client/windows/common/WindowsHud.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
+#include "client/windows/social/CPartyContents.h"
 #include "client/windows/social/SocialWindows.h"
 #include "client/windows/social/cFriendListContents.h"
 #include "client/windows/system/InterfaceDialogs.h"
@@ -62,6 +63,7 @@ void RegisterWindowsContents()
     RegisterContents<CItemProductionContents>(CONTENTS_ITEM_PRODUCTION);
     RegisterContents<cEvolutionStoreContents>(CONTENTS_EVOLUTION_STORE);
     RegisterContents<cFriendListContents>(CONTENTS_FRIEND_LIST);
+    RegisterContents<CPartyContents>(CONTENTS_PARTY);
     RegisterContents<CStoreContents>(CONTENTS_STORE);
     RegisterContents<AchieveContents>(CONTENTS_ACHIEVE);
     RegisterContents<MakeTacticsContents>(CONTENTS_MAKE_TACTICS);

@@ -12,6 +12,7 @@
 #include "client/object/CsC_LoadMng.h"
 #include "client/object/sTCUnit.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/shell/cResist.h"
 #include "client/object/CsC_AttackProp.h"
 #include "client/object/CsC_Property.h"
@@ -171,6 +172,43 @@ TEST_F(WorldMarksTest, ReleasingTheTargetClearsIt)
     m_kMarks.ReleaseObject(&kMonster);
     EXPECT_EQ(m_kMarks.GetTarget(), nullptr);
     EXPECT_EQ(m_kMarks.GetRingKind(), cWorldMarks::RING_NONE);
+}
+
+// A tamer at table index 5: its object id carries its class in bits 12-14.
+class TamerAtFive : public KindObject
+{
+public:
+    TamerAtFive() : KindObject(cWorldMarks::KIND_TAMER) { m_nIDX = 5; }
+    int32_t GetID() override { return 0x2005; }
+};
+
+class TargetEvents
+{
+public:
+    TargetEvents()
+    {
+        for (const int nEvent : {cWorldMarks::kTargetChangedEvent, cWorldMarks::kTargetClearedEvent})
+            m_kEvents.AddEvent(nEvent, this, nEvent == cWorldMarks::kTargetChangedEvent ? &TargetEvents::OnSet
+                                                                                          : &TargetEvents::OnCleared);
+    }
+    ~TargetEvents() { m_kEvents.RemoveOwnerEvents(this); }
+    void OnSet(void* p) { kSeen.emplace_back(cWorldMarks::kTargetChangedEvent, *static_cast<uint32_t*>(p)); }
+    void OnCleared(void* p) { kSeen.emplace_back(cWorldMarks::kTargetClearedEvent, *static_cast<uint32_t*>(p)); }
+
+    std::vector<std::pair<int, uint32_t>> kSeen;
+
+private:
+    GameEventMng m_kEvents;
+};
+
+TEST_F(WorldMarksTest, TheTargetEventsCarryTheObjectIdNotTheTableIndex)
+{
+    TargetEvents kEvents;
+    TamerAtFive kTamer;
+    m_kMarks.SetTarget(&kTamer, true);
+    m_kMarks.ClearTarget();
+    EXPECT_EQ(kEvents.kSeen, (std::vector<std::pair<int, uint32_t>>{{cWorldMarks::kTargetChangedEvent, 0x2005u},
+                                                                     {cWorldMarks::kTargetClearedEvent, 0x2005u}}));
 }
 
 TEST_F(WorldMarksTest, TheOutlineStartsAt0Point6AndFadesOutOver3Point5Seconds)

@@ -33,6 +33,7 @@ class NoBattle final : public LobbyContents<NoBattle, CONTENTS_BATTLE_SYSTEM>, p
 public:
     bool IsBattlePlaying() const override { return false; }
     sBATTLE_SETUP GetBattleSetup() const override { return {}; }
+    bool IsRegistered() const override { return false; }
 };
 
 IUIContentBase* MakeLoadingContents(int nContentsID)

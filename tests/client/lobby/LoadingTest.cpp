@@ -44,6 +44,7 @@ class FakeBattleSystem final : public LobbyContents<FakeBattleSystem, CONTENTS_B
 public:
     bool IsBattlePlaying() const override { return bPlaying; }
     sBATTLE_SETUP GetBattleSetup() const override { return kSetup; }
+    bool IsRegistered() const override { return false; }
 
     bool bPlaying = false;
     sBATTLE_SETUP kSetup;

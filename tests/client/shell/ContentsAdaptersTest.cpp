@@ -79,7 +79,12 @@ TEST(ContentsAdapters, CommunityAsksContent33)
 class PartyContent final : public QuietContent, public IPartyQuery
 {
 public:
-    PartyContent() : QuietContent(CONTENTS_PARTY) { kMember.strTamerName = L"Rin"; }
+    PartyContent() : QuietContent(CONTENTS_PARTY)
+    {
+        kMember.strTamerName = L"Rin";
+        kPartyInfo.nPartyID = 7;
+        kPartyMember.nSlot = 4;
+    }
     bool IsInParty() const override { return true; }
     bool IsPartyLeader(int32_t nMemberKey) const override { return nMemberKey == 4; }
     const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t nMemberKey) const override
@@ -88,6 +93,15 @@ public:
     }
     bool IsMemberTamer(uint32_t nTamerUID) const override { return nTamerUID == 40; }
     bool IsMemberPartner(uint32_t nPartnerUID) const override { return nPartnerUID == 41; }
+    bool HasSentInvitations() const override { return true; }
+    bool IsLeader() const override { return true; }
+    const party::sPARTY_MEMBER* GetMember(int32_t nSlot) const override
+    {
+        return nSlot == 4 ? &kPartyMember : nullptr;
+    }
+    const party::sPARTY_INFO& GetPartyInfo() const override { return kPartyInfo; }
+    party::sPARTY_INFO kPartyInfo;
+    party::sPARTY_MEMBER kPartyMember;
     sPARTY_MEMBER_INFO kMember;
 };
 
@@ -99,6 +113,10 @@ TEST(ContentsAdapters, PartyAsksContent31)
     EXPECT_EQ(kAdapter.GetMemberInfo(4), nullptr);
     EXPECT_FALSE(kAdapter.IsMemberTamer(40));
     EXPECT_FALSE(kAdapter.IsMemberPartner(41));
+    EXPECT_FALSE(kAdapter.HasSentInvitations());
+    EXPECT_FALSE(kAdapter.IsLeader());
+    EXPECT_EQ(kAdapter.GetMember(4), nullptr);
+    EXPECT_EQ(kAdapter.GetPartyInfo().nPartyID, 0u) << "unbound: the record of no party";
     AnsweringContent kOther(CONTENTS_PARTY);
     EXPECT_FALSE(kAdapter.SetContents(&kOther)) << "no answer to the party's questions";
 
@@ -114,6 +132,11 @@ TEST(ContentsAdapters, PartyAsksContent31)
     EXPECT_FALSE(kAdapter.IsMemberTamer(41));
     EXPECT_TRUE(kAdapter.IsMemberPartner(41));
     EXPECT_FALSE(kAdapter.IsMemberPartner(40));
+    EXPECT_TRUE(kAdapter.HasSentInvitations());
+    EXPECT_TRUE(kAdapter.IsLeader());
+    EXPECT_EQ(kAdapter.GetMember(4), &kParty.kPartyMember);
+    EXPECT_EQ(kAdapter.GetMember(5), nullptr);
+    EXPECT_EQ(&kAdapter.GetPartyInfo(), &kParty.kPartyInfo);
 }
 
 } // namespace
@@ -126,6 +149,7 @@ public:
     BattleContent() : QuietContent(CONTENTS_BATTLE_SYSTEM) {}
     bool IsBattlePlaying() const override { return false; }
     sBATTLE_SETUP GetBattleSetup() const override { return {}; }
+    bool IsRegistered() const override { return false; }
 };
 
 } // namespace

@@ -64,8 +64,11 @@ cWorldMarks::eRING cWorldMarks::RingKindFor(int32_t nObjectKind, int32_t nPlayMo
 void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
 {
     m_pTarget = pObject;
-    if (pObject != nullptr && bNotify)
-        FireGameEvent(kTargetChangedEvent, &pObject->m_nIDX);
+    if (pObject != nullptr && bNotify) {
+        // The party matches its members by object id (kind and index), not by table index.
+        uint32_t nObjectID = static_cast<uint32_t>(pObject->GetID());
+        FireGameEvent(kTargetChangedEvent, &nObjectID);
+    }
     const int32_t nKind = pObject != nullptr ? pObject->GetKind() : 0;
     m_eRing = RingKindFor(nKind, g_nPlayMode, IsOwnTeamPartner(pObject));
     if (m_eRing == RING_NONE) {
@@ -82,7 +85,8 @@ void cWorldMarks::SetTarget(CsC_AvObject* pObject, bool bNotify)
 void cWorldMarks::ClearTarget()
 {
     if (m_pTarget != nullptr) {
-        FireGameEvent(kTargetClearedEvent, &m_pTarget->m_nIDX);
+        uint32_t nObjectID = static_cast<uint32_t>(m_pTarget->GetID());
+        FireGameEvent(kTargetClearedEvent, &nObjectID);
         if (g_pGameInput != nullptr)
             g_pGameInput->ForgetTarget(m_pTarget->m_nIDX);
     }

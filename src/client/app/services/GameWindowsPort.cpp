@@ -3,6 +3,8 @@
 #include "client/network/GamePayloads.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/port/IGameWindows.h"
+#include "client/shell/contents/AdaptPartySystem.h"
+#include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/IWorldView.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cBaseWindow.h"
@@ -191,6 +193,14 @@ public:
         return pWindow != nullptr ? cGameCharacter::Of(pWindow->GetTargetObject()) : nullptr;
     }
     void RefreshTamerNameAndGuild() override { ::RefreshTamerNameAndGuild(); }
+    // The party content (31), read through its read view, holds a party.
+    bool HasParty() override
+    {
+        AdaptPartySystem kParty;
+        if (g_pContentsSystem != nullptr)
+            kParty.SetContents(g_pContentsSystem->GetContents(CONTENTS_PARTY));
+        return kParty.IsInParty();
+    }
     // The raid ranking's lines: the window counts them; a row without its own colour is white.
     void ClearRaidRank() override
     {

@@ -12,6 +12,11 @@ sBATTLE_SETUP AdaptBattleSystem::GetBattleSetup() const
     return GetContents() != nullptr ? GetContents()->GetBattleSetup() : sBATTLE_SETUP{};
 }
 
+bool AdaptBattleSystem::IsRegistered() const
+{
+    return GetContents() != nullptr && GetContents()->IsRegistered();
+}
+
 bool AdaptBattleSystem::IsBattleMode() const
 {
     constexpr int32_t kBattlePlayMode = 2;

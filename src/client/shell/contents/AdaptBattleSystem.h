@@ -1,7 +1,8 @@
 #pragma once
 // The read view of the battle system content (content id 30) for the loading screen (whether a battle
 // runs and the set-up of the battle it announced) and for the contents that refuse to open in battle
-// mode (the cash shop). The content implements IBattleSystemQuery.
+// mode (the cash shop) or while the player is registered for a battle (the party's invitations). The
+// content implements IBattleSystemQuery.
 
 #include "client/shell/contents/TContentsAdapter.h"
 #include "client/shell/contents/eContentsID.h"
@@ -32,6 +33,8 @@ class IBattleSystemQuery
 public:
     virtual bool IsBattlePlaying() const = 0;
     virtual sBATTLE_SETUP GetBattleSetup() const = 0;
+    // The player is registered for a battle (waiting for it to begin).
+    virtual bool IsRegistered() const = 0;
 
 protected:
     ~IBattleSystemQuery() = default;
@@ -42,6 +45,7 @@ class AdaptBattleSystem : public TContentsAdapter<IBattleSystemQuery, CONTENTS_B
 public:
     bool IsBattlePlaying() const;         // false while unbound
     sBATTLE_SETUP GetBattleSetup() const; // the empty set-up while unbound
+    bool IsRegistered() const;            // false while unbound
     // Bound, and the play mode (g_nPlayMode) is 2, the battle mode.
     bool IsBattleMode() const;
 };

@@ -24,3 +24,24 @@ bool AdaptPartySystem::IsMemberPartner(uint32_t nPartnerUID) const
 {
     return GetContents() != nullptr && GetContents()->IsMemberPartner(nPartnerUID);
 }
+
+bool AdaptPartySystem::HasSentInvitations() const
+{
+    return GetContents() != nullptr && GetContents()->HasSentInvitations();
+}
+
+bool AdaptPartySystem::IsLeader() const
+{
+    return GetContents() != nullptr && GetContents()->IsLeader();
+}
+
+const party::sPARTY_MEMBER* AdaptPartySystem::GetMember(int32_t nSlot) const
+{
+    return GetContents() != nullptr ? GetContents()->GetMember(nSlot) : nullptr;
+}
+
+const party::sPARTY_INFO& AdaptPartySystem::GetPartyInfo() const
+{
+    static const party::sPARTY_INFO s_kNoParty;
+    return GetContents() != nullptr ? GetContents()->GetPartyInfo() : s_kNoParty;
+}

@@ -110,6 +110,7 @@ public:
     void OnGameHide() override {}
     bool IsBattlePlaying() const override { return false; }
     sBATTLE_SETUP GetBattleSetup() const override { return {}; }
+    bool IsRegistered() const override { return false; }
 };
 
 class CashshopTest : public FontTest

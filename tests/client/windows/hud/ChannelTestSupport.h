@@ -43,6 +43,11 @@ public:
     const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t) const override { return nullptr; }
     bool IsMemberTamer(uint32_t nTamerUID) const override { return kTamers.count(nTamerUID) != 0; }
     bool IsMemberPartner(uint32_t nPartnerUID) const override { return kPartners.count(nPartnerUID) != 0; }
+    bool HasSentInvitations() const override { return false; }
+    bool IsLeader() const override { return false; }
+    const party::sPARTY_MEMBER* GetMember(int32_t) const override { return nullptr; }
+    const party::sPARTY_INFO& GetPartyInfo() const override { return kPartyInfo; }
+    party::sPARTY_INFO kPartyInfo;
 
     std::set<uint32_t> kTamers;
     std::set<uint32_t> kPartners;

@@ -40,6 +40,11 @@ public:
     }
     bool IsMemberTamer(uint32_t /*nTamerUID*/) const override { return false; }
     bool IsMemberPartner(uint32_t /*nPartnerUID*/) const override { return false; }
+    bool HasSentInvitations() const override { return false; }
+    bool IsLeader() const override { return false; }
+    const party::sPARTY_MEMBER* GetMember(int32_t) const override { return nullptr; }
+    const party::sPARTY_INFO& GetPartyInfo() const override { return kPartyInfo; }
+    party::sPARTY_INFO kPartyInfo;
 
     std::map<int32_t, sPARTY_MEMBER_INFO> kMembers;
     int32_t nLeader = -1;
