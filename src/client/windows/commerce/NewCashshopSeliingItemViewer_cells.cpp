@@ -139,7 +139,7 @@ void NewCashshopSeliingItemViewer::BuildSlot(int nSlot)
     pBackground->Init(nullptr, 0, 0, kCellWidth, kCellHeight, kCellBackground, false, 1.0f, 1.0f, 1.0f);
     AddCellSprite(*pLine, pBackground, {0, 0});
     kSlot.pIcon = new cSprite;
-    kSlot.pIcon->InitTex(nullptr, 0, 0, kIconSize, kIconSize, nullptr, false, 1.0f, 1.0f, 1.0f);
+    kSlot.pIcon->InitRenderTarget(nullptr, 0, 0, kIconSize, kIconSize, false, 1.0f, 1.0f, 1.0f);
     kSlot.pIconElement = AddCellSprite(*pLine, kSlot.pIcon, kIconAt);
     kSlot.pMark = AddCellImage(*pLine, kMarkTexture, kMarkAt, kMarkSize, kMarkSize, 0, kMarkSize);
     kSlot.pDiscount = AddCellImage(*pLine, kDiscountTexture, kDiscountAt, kIconSize, kIconSize, kIconSize, kIconSize);

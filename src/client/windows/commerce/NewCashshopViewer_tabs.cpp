@@ -233,7 +233,7 @@ void NewCashshopViewer::OnSearchChanged()
 {
     if (m_pSearch == nullptr)
         return;
-    const std::wstring strText = m_pSearch->GetFullText();
+    const std::wstring strText = m_pSearch->GetText(); // the full text is stored after the event
     if (m_pSearchClear != nullptr)
         m_pSearchClear->SetVisible(!strText.empty());
     if (m_kModel != nullptr)
