@@ -5,6 +5,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cIcon.h"
 #include "client/ui/cRadioButton.h"
+#include "client/windows/commerce/NewCashshopSeliingItemViewer.h"
 #include "client/windows/commerce/NewCashshopViewer.h"
 #include "support/ImageFileWriters.h"
 #include "support/ui/DeviceTestSupport.h"
@@ -41,6 +42,9 @@ protected:
             kSheet.pixels.insert(kSheet.pixels.end(), {0x20, 0x40, 0xC0});
         const std::vector<uint8_t> kBytes = kSheet.Bytes();
         m_kFolder.WriteFile("Icon\\sIcon02.bmp", kBytes.data(), kBytes.size());
+        // Sheet 1000: 6 x 6 cells of 80 x 80.
+        WriteTgaOf(m_kFolder, "Icon\\CashShop_Ribon.tga", 480, 480,
+                   [](uint32_t, uint32_t) { return 0xFF000000u | kIconColour; });
         CreateIcon();
     }
     void TearDown() override
@@ -56,7 +60,9 @@ protected:
 TEST_F(NewCashshopDeviceTest, TheManagerDrawsTheBackgroundAndTheFirstIcon)
 {
     UseCatalogue(GridCatalogue({{2001, {{L"Red Hat", 20010001, 1, 10, 10, {}, "2026-01-01 00:00:00",
-                                         "2026-12-31 23:59:59", 0, 1203, 0}}}}),
+                                         "2026-12-31 23:59:59", 0, 1203, 0}}},
+                                {2002, {{L"Blue Hat", 20010002, 1, 10, 10, {}, "2026-01-01 00:00:00",
+                                         "2026-12-31 23:59:59", 0, 100040, 0}}}}),
                  std::nullopt);
     NewCashshopViewer* pShop = OpenShopWindow();
     ASSERT_NE(pShop, nullptr);
@@ -70,7 +76,10 @@ TEST_F(NewCashshopDeviceTest, TheManagerDrawsTheBackgroundAndTheFirstIcon)
     // Grid at (16, 106), icon at (51, 16) in the cell, 80 x 80.
     EXPECT_TRUE(PixelNear(*spPixels, 16 + 51 + 40, 106 + 16 + 40, kIconColour, 3)) << "the first cell's icon";
     EXPECT_TRUE(PixelNear(*spPixels, 16 + 5, 106 + 150, kCellColour, 3)) << "the first cell's background";
-    EXPECT_FALSE(PixelNear(*spPixels, 16 + 183 + 51 + 40, 106 + 16 + 40, kIconColour, 3)) << "no second package";
+    EXPECT_FALSE(PixelNear(*spPixels, 16 + 183 + 51 + 40, 106 + 16 + 40, kIconColour, 3))
+        << "icon 100040 names cell 40 of a sheet of 36: no picture";
+    EXPECT_TRUE(PixelNear(*spPixels, 16 + 183 + 5, 106 + 150, kCellColour, 3)) << "the second package's cell";
+    EXPECT_FALSE(pShop->GetGrid()->GetSlot(1)->pIcon->IsVisible());
 }
 
 } // namespace

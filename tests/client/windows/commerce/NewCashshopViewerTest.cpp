@@ -69,6 +69,31 @@ TEST_F(NewCashshopViewerTest, TabsFollowTheCategoryIdsAndAPackageNotificationSel
     EXPECT_FALSE(kGrid.GetSlot(1)->pCell->m_bSelected);
 }
 
+TEST_F(NewCashshopViewerTest, AMainTabWithoutSubCategoryOneStartsAtItsFirstSubTab)
+{
+    UseCatalogue({{1, L"Home", {{1, L"Best", {{20010001, {{L"Home entry", 10010001, 1, 1, 1}}}}}}},
+                  {2,
+                   L"Avatar",
+                   {{2, L"Coats", {{221, {{L"Coat", 20020001, 1, 10, 10}}}}},
+                    {3, L"Boots", {{231, {{L"Boot", 20030001, 1, 10, 10}}}}}}}},
+                 std::nullopt);
+    Viewer* pShop = OpenShopWindow();
+    ASSERT_NE(pShop, nullptr);
+    ChooseMain(*pShop, 1);
+    EXPECT_EQ(pShop->GetSubTabs()->GetCheckIndex(), 0);
+    EXPECT_EQ(pShop->GetSelectedSubID(), 2);
+    EXPECT_EQ(pShop->GetGrid()->GetSubID(), 2) << "the first sub tab fired";
+    EXPECT_EQ(Text(pShop->GetGrid()->GetPageText()), L"1 / 1");
+
+    // A package notification for a main category without a tab leaves the tabs alone.
+    ContentsStream kStream;
+    for (const int32_t nValue : {9, 1, 1, 0})
+        kStream.WriteInt(nValue);
+    pShop->Notify(NewCashshopContents::NOTIFY_SHOW_PACKAGE, kStream);
+    EXPECT_EQ(pShop->GetSelectedMainID(), 2);
+    EXPECT_EQ(pShop->GetSelectedSubID(), 2);
+}
+
 TEST_F(NewCashshopViewerTest, TheHomePageShowsTheBannersOrElseTheCartControls)
 {
     const struct
