@@ -1,6 +1,7 @@
 #include "client/windows/commerce/CommerceWindows.h"
 
 #include "client/windows/RegisterWindow.h"
+#include "client/windows/commerce/CashshopWindows.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/commerce/WarehouseWindows.h"
@@ -26,4 +27,5 @@ void RegisterCommerceWindows()
     RegisterWindow<cServer_Reward>();
     RegisterWindow<cUnionStore>();
     RegisterWindow<cPersonStore>();
+    RegisterCashshopWindows();
 }

@@ -18,6 +18,7 @@
 #include "support/client/FakeContentsFactory.h"
 
 #include <cwchar>
+#include <optional>
 #include <string>
 
 namespace test {
@@ -71,41 +72,6 @@ std::string ItemFile()
     return kFile.Str();
 }
 
-struct ProductRow
-{
-    std::wstring strName;
-    int nProductID;
-    uint8_t nShown = 1;
-    int32_t nListPrice = 0;
-    int32_t nSalePrice = 0;
-    std::vector<std::pair<uint32_t, int32_t>> kContents = {};
-    const char* szStart = kInPeriodStart;
-    const char* szEnd = kInPeriodEnd;
-    int32_t nDiscount = 0;
-    int32_t nIcon = 0;
-    int32_t nMark = 0;
-};
-
-struct GroupRow
-{
-    int nGroupID;
-    std::vector<ProductRow> kProducts;
-};
-
-struct SubRow
-{
-    int nSubID;
-    const wchar_t* szName;
-    std::vector<GroupRow> kGroups;
-};
-
-struct MainRow
-{
-    int nMainID;
-    const wchar_t* szName;
-    std::vector<SubRow> kSubs;
-};
-
 void WriteProduct(TableFileWriter& kFile, const ProductRow& kRow)
 {
     kFile.WideText(kRow.strName).WideText(L"about " + kRow.strName).U8(kRow.nShown).I32(kRow.nProductID);
@@ -119,7 +85,9 @@ void WriteProduct(TableFileWriter& kFile, const ProductRow& kRow)
         kFile.U32(nItem).I32(nCount);
 }
 
-std::string CashShopFile(const std::vector<MainRow>& kMains)
+} // namespace
+
+std::string CashShopFile(const std::vector<MainRow>& kMains, const std::optional<std::vector<BannerRow>>& kBanners)
 {
     TableFileWriter kFile;
     kFile.Count(1).I32(0).Count(static_cast<int32_t>(kMains.size()));
@@ -134,9 +102,17 @@ std::string CashShopFile(const std::vector<MainRow>& kMains)
             }
         }
     }
-    kFile.Count(1).I32(0).Count(1).Text("banner.tga").Text("https://shop.example/banner");
+    if (!kBanners.has_value()) {
+        kFile.Count(0);
+        return kFile.Str();
+    }
+    kFile.Count(1).I32(0).Count(static_cast<int32_t>(kBanners->size()));
+    for (const BannerRow& kBanner : *kBanners)
+        kFile.Text(kBanner.szPicture).Text(kBanner.szAddress);
     return kFile.Str();
 }
+
+namespace {
 
 std::vector<MainRow> Catalogue()
 {
@@ -247,7 +223,10 @@ void CashshopTest::SetUp()
         {"CASHSHOP_WINDOW_MAINTAB_RECENT_PURCHASES", L"Recent purchases"},
         {"CASHSHOP_WINDOW_SUBTAB_PURCHASES_HISTORY", L"History"}});
 
-    TableFileSet().Add("ItemList.bin", ItemFile()).Add("CashShop.bin", CashShopFile(Catalogue())).WriteLoose(m_kTables.Path());
+    TableFileSet()
+        .Add("ItemList.bin", ItemFile())
+        .Add("CashShop.bin", CashShopFile(Catalogue(), std::vector<BannerRow>{{"banner.tga", "https://shop.example/banner"}}))
+        .WriteLoose(m_kTables.Path());
     const std::string kFolder = m_kTables.Narrow();
     ASSERT_TRUE(m_kItems.Load(kFolder.c_str(), FT_FILE));
     ASSERT_TRUE(m_kCashShop.Load(kFolder.c_str(), FT_FILE));
@@ -303,6 +282,17 @@ void CashshopTest::TearDown()
     cStringParser::Destroy();
     cString::DestroyElementPools();
     FontTest::TearDown();
+}
+
+void CashshopTest::UseCatalogue(const std::vector<MainRow>& kMains,
+                                const std::optional<std::vector<BannerRow>>& kBanners)
+{
+    TempDir kFolder;
+    TableFileSet().Add("CashShop.bin", CashShopFile(kMains, kBanners)).WriteLoose(kFolder.Path());
+    m_kCashShop.Delete();
+    ASSERT_TRUE(m_kCashShop.Load(kFolder.Narrow().c_str(), FT_FILE));
+    m_pModel->OnGameLeave();
+    m_pModel->OnGameEnter();
 }
 
 void CashshopTest::Fire(int nEvent, void* pPayload) { g_pGameEventMng->FireEvent(nEvent, pPayload); }

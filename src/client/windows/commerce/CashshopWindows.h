@@ -1,0 +1,6 @@
+#pragma once
+// The cash shop's registration: the creators of the shop window (175) and of the always-present shop
+// button (82), which the window manager makes among its fixed windows once its creator is registered.
+// The commerce group's registration calls it; calling it again changes nothing.
+
+void RegisterCashshopWindows();
