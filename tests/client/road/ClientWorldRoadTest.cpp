@@ -75,7 +75,7 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     ASSERT_TRUE(m_world->TabTarget());
     ASSERT_EQ(2u, m_world->Targets().size());
 
-    // A click on a monster selects it.
+    // A click on a monster selects it: the ring under it, its name in the target window.
     ASSERT_TRUE(m_world->TargetClick());
     // The money on the ground: a click walks the tamer there; the servers get the pick-up and answer with
     // base and bonus.
@@ -93,13 +93,13 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     const road::WorldPoint walked = m_world->TamerPosition();
     EXPECT_GT(std::hypot(walked.x - start.x, walked.y - start.y), 200.0f);
 
+    // A click on the ground ahead, where the camera shows it, walks the tamer there.
+    ASSERT_TRUE(m_world->GroundClick());
+
     // A right drag turns the camera (W then walks another way) and the wheel zooms it.
     ASSERT_TRUE(m_world->Camera());
     ASSERT_EQ(2u, m_world->KeyWalks().size());
     EXPECT_FALSE(road::SameScreen(m_world->BeforeTurn(), m_world->AfterZoom())) << "the turned and zoomed view";
-
-    // A click on the ground ahead, where the camera (turned back) shows it, walks the tamer there.
-    ASSERT_TRUE(m_world->GroundClick());
 
     // What the servers send of themselves: their error text shows in a box, which its OK closes.
     ASSERT_TRUE(m_world->ErrorBox());

@@ -9,6 +9,7 @@
 
 #include "client/lobby/InGameCamera.h"
 #include "client/map/CsGBCamera.h"
+#include "client/windows/hud/cTargetWindow.h"
 #include "client/shell/cResist_records.h"
 #include "client/world/characters/CMoveControl.h"
 
@@ -39,6 +40,9 @@ constexpr int kMarkPixels = 20; // fewer pixels of a mark's colour are no mark
 // The monster that stands in the clear as the tamer arrives, nearer the camera than the NPC and the other
 // tamer (the fighting one stands where they can hide it).
 constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
+// The target window's line with the target's name: the window stands at the top, centred across, the
+// name line a little below its title.
+constexpr RECT kTargetName{cTargetWindow::DESIGN_X, 12 + 13, cTargetWindow::DESIGN_X + 160, 12 + 31};
 constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
 constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
 
@@ -259,11 +263,20 @@ bool WorldRoad::TargetClick()
     const std::vector<std::string> targets = Targets();
     const bool selected = targets.size() > before && targets.back() == id;
     const int ringed = selected ? RingPixels(kClearMonster) : 0;
-    return m_road.Record("target-click", selected && ringed >= kMarkPixels,
+    // The target window names it (it stands at the top: only its left moves with the window's width).
+    const int left = Centred(m_road.Window(), POINT{kTargetName.left, 0}).x;
+    const std::wstring name(demo::kMonsterName);
+    const std::wstring named = selected ? ReadText(m_road.SteadyScreen(kAnswerMs),
+                                                   {left, kTargetName.top, left + kTargetName.right - kTargetName.left,
+                                                    kTargetName.bottom},
+                                                   WordsOf({name}))
+                                        : std::wstring();
+    return m_road.Record("target-click", selected && ringed >= kMarkPixels && named == name,
                          "clicked the monster drawn at (" + std::to_string(drawn.x) + ", " + std::to_string(drawn.y) +
                              ") near " + Text(monster) + ": the servers were told the target " +
                              (targets.size() > before ? targets.back() : std::string("none")) + "; " +
-                             std::to_string(ringed) + " pixels of the ring at it");
+                             std::to_string(ringed) + " pixels of the ring at it; the target window reads \"" +
+                             Narrow(named) + "\"");
 }
 
 std::vector<std::string> WorldRoad::Targets() const
@@ -490,7 +503,7 @@ bool WorldRoad::ErrorBox()
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && TabTarget() && TargetClick() && MoneyPickUp() && ItemPickUp() &&
-           WalkKey() && Camera() && GroundClick() && ErrorBox();
+           WalkKey() && GroundClick() && Camera() && ErrorBox();
 }
 
 } // namespace road

@@ -5,13 +5,14 @@
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
 //   other-tamer    the other tamer walking by
 //   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under each
-//   target-click   a click on a monster selects it: the ring under it
+//   target-click   a click on a monster selects it: the ring under it, its name in the target window
 //   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes
 //   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes
 //   walk-key       W held walks the tamer on, the way the camera looks
-//   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
-//                  same drag back and the wheel the other way then leave the camera as it came)
 //   ground-click   a left click on the ground ahead walks the tamer there
+//   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
+//                  same drag back and the wheel the other way then leave the camera about as it came: how
+//                  far a drag turns it depends on the frames it spans, so no step after it aims at the world)
 //   error-box      the servers' error text shows in a box; its OK closes it
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.

@@ -99,7 +99,7 @@ CsMonsterMng::sINFO Monster(uint32_t id, const wchar_t* name)
 std::string MonsterFile()
 {
     return TableFileWriter()
-        .PlainSection(std::vector{Monster(kMonsters[0].tableID, L"Mossling"), Monster(kSecondMonsterType, L"Stonebug")})
+        .PlainSection(std::vector{Monster(kMonsters[0].tableID, kMonsterName), Monster(kSecondMonsterType, L"Stonebug")})
         .Count(0)
         .Count(0)
         .Count(0)
