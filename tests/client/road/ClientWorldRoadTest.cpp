@@ -1,7 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and another tamer walking by. Checked on what the demo servers received and answered, and on
-// the screenshots where the drawn world shows it.
+// pick-ups, another tamer walking by, the servers' error box and the cash shop. Checked on what the demo
+// servers received and answered, and on the screenshots where the drawn world shows it.
 #include "client/app/road/DemoRoad.h"
 #include "client/app/road/WorldRoad.h"
 #include "client/road/RoadTest.h"
@@ -104,6 +104,10 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // What the servers send of themselves: their error text shows in a box, which its OK closes.
     ASSERT_TRUE(m_world->ErrorBox());
     EXPECT_EQ(nullptr, m_client.FindBox()) << "the game's own box, not the system's";
+
+    // The shop button shows the cash shop, which asks the servers for the player's cash; Esc closes it.
+    ASSERT_TRUE(m_world->CashShop());
+    EXPECT_TRUE(m_servers.HasLine("<- 3404 ")) << "the shop asks for the balance as it opens";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

@@ -107,6 +107,11 @@ constexpr uint32_t kMonsterBarColour = 0xE02828;
 // What lies on the ground (an item, money) stands as a small crate of this colour.
 constexpr uint32_t kItemBoxColour = 0x9A6B33;
 
+// ---- the cash shop ----
+// The shop's background is a plain picture of this colour, which nothing else on the screen shows.
+inline constexpr char kShopBackgroundPicture[] = "Cash\\NewCashShop\\Store_bg.tga";
+constexpr uint32_t kShopBackgroundColour = 0x6030C0;
+
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);
 

@@ -32,7 +32,9 @@ constexpr const char* kPictures[] = {
     "Balloone\\Balloone3_Tail.tga", "Bar1.tga", "Bar2.tga", "Bar3.tga",
     "Battle\\BattleModeSelect\\SelectedSlot_Img.tga", "Battle\\BattleModeSelect\\Slot_Bg.tga",
     "Battle\\BattleModeSelect\\battle_versus.tga", "Battle\\BattleTypeSelect\\battle_mode_Top.tga",
-    "Battle\\Loading\\batte_Loading_Window.tga", "Boss\\RedBackLight.tga", "Channel\\Ch_Bar.tga", "Channel\\Ch_But.tga",
+    "Battle\\Loading\\batte_Loading_Window.tga", "Boss\\RedBackLight.tga", "Cash\\NewCashShop\\Store_bg.tga",
+    "Cash\\Shop\\Store_Button_Icon.tga", "Cash\\Shop\\Store_Button_Icon_ani.tga", "Channel\\Ch_Bar.tga",
+    "Channel\\Ch_But.tga",
     "Channel\\Image1.tga", "Channel\\Image2.tga", "CharSelect\\BackBT.tga", "CharSelect\\CharCreateBT.tga",
     "CharSelect\\CharDelBT.tga", "CharSelect\\CharStartBT.tga", "Chat\\ChatType\\Ch_Guild.tga",
     "Chat\\ChatType\\Ch_Nomal.tga", "Chat\\ChatType\\Ch_Party.tga", "Chat\\ChatType\\Ch_Shout.tga",
@@ -214,6 +216,8 @@ bool WriteInterfacePicture(const std::filesystem::path& folder, std::string_view
     }
     if (file == kMonsterBarPicture)
         return test::WritePicture(folder, path, test::PlainPicture(size, size, kMonsterBarColour));
+    if (file == kShopBackgroundPicture)
+        return test::WritePicture(folder, path, test::PlainPicture(size, size, kShopBackgroundColour));
     if (EndsWith(file, ".bmp"))
         return test::WritePicture(folder, path, test::CheckeredBitmap(size, size, colour, kCell));
     return test::WritePicture(folder, path, test::CheckeredPicture(size, size, colour, kCell));

@@ -66,6 +66,13 @@ RECT CentredRect(HWND window, const RECT& design)
     return {topLeft.x, topLeft.y, topLeft.x + design.right - design.left, topLeft.y + design.bottom - design.top};
 }
 
+POINT FromFarEdges(HWND window, POINT design)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right - (kDesignWidth - design.x), client.bottom - (kDesignHeight - design.y)};
+}
+
 bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height())

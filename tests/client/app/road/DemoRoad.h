@@ -82,8 +82,13 @@ public:
     // All of them in order, up to the first that does not reach its screen.
     bool PlayIntoTheWorld(const RoadAccount& account);
 
-    // A step played outside this class (the world road): its screenshot is saved and its line told.
-    bool Record(const std::string& name, bool reached, const std::string& detail) { return Finish(name, reached, detail); }
+    // A step played outside this class (the world road): its screenshot (of the window now, or `screen`)
+    // is saved and its line told.
+    bool Record(const std::string& name, bool reached, const std::string& detail,
+                const test::ScreenCapture* screen = nullptr)
+    {
+        return Finish(name, reached, detail, screen);
+    }
 
     const std::vector<RoadStep>& Steps() const { return m_steps; }
     // The screen the last step ended on.
@@ -125,6 +130,9 @@ POINT Centred(HWND window, POINT design);
 // A text of the road's plain letters, for its lines.
 std::string Narrow(const std::wstring& text);
 RECT CentredRect(HWND window, const RECT& design);
+// A point of the design screen anchored to the right and bottom edges, on the window as it is now: it
+// keeps its distances from those edges.
+POINT FromFarEdges(HWND window, POINT design);
 // Whether two captures show the same (compared on a grid of every 7th pixel).
 bool SameScreen(const test::ScreenCapture& a, const test::ScreenCapture& b);
 // Whether two captures of one size show the same in a rectangle (every pixel).

@@ -14,6 +14,7 @@
 //                  same drag back and the wheel the other way then leave the camera about as it came: how
 //                  far a drag turns it depends on the frames it spans, so no step after it aims at the world)
 //   error-box      the servers' error text shows in a box; its OK closes it
+//   cash-shop      a click on the shop button shows the cash shop over the window; Esc closes it
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -87,7 +88,8 @@ public:
     bool ItemPickUp();
     bool OtherTamer();
     bool ErrorBox();
-    // The steps in the order above up to ground-click, up to the first that does not reach its end. The
+    bool CashShop();
+    // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups
     // wait for it.

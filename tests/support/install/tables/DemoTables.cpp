@@ -1,7 +1,8 @@
 // The demo world's character and item tables: the tamer, the two partners with their evolution tree,
-// the two monsters, the NPC with its shop and quest, the items, the skills, the base settings and the
-// creation lists. The map tables are in DemoMapTables.cpp, the texts in DemoTexts.cpp.
+// the two monsters, the NPC with its shop and quest, the items, the skills, the base settings, the
+// creation lists and the cash shop's catalogue. The map tables are in DemoMapTables.cpp, the texts in DemoTexts.cpp.
 #include "support/install/DemoContent.h"
+#include "support/install/tables/CashShopTableFile.h"
 #include "support/install/tables/DemoTableFiles.h"
 
 #include "support/StartUpTables.h"
@@ -16,6 +17,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTamerMng.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -272,6 +274,28 @@ std::string CharCreateFile()
     return file.Str();
 }
 
+// "CashShop.bin": two packs of the NPC shop's items, on sale all along, the potion's also on the home page.
+std::string CashCatalogueFile()
+{
+    constexpr int potionPack = 20010001; // main category 2, sub category 1
+    constexpr int foodPack = 20010002;
+    constexpr int homeEntry = 10010001; // a home page group is named by the product it shows
+    constexpr char start[] = "2000-01-01 00:00:00";
+    constexpr char end[] = "2099-12-31 23:59:59";
+    const auto pack = [&](const wchar_t* name, int id, int32_t price, int32_t item) {
+        return test::ProductRow{name, id, 1, price, price, {{static_cast<uint32_t>(item), 5}}, start, end};
+    };
+    return test::CashShopFile(
+        {{1, L"Home", {{1, L"Best", {{potionPack, {pack(L"Potion Pack", homeEntry, 100, kPotionItem)}}}}}},
+         {2,
+          L"Items",
+          {{1,
+            L"Packs",
+            {{201, {pack(L"Potion Pack", potionPack, 100, kPotionItem)}},
+             {202, {pack(L"Food Pack", foodPack, 50, kFoodItem)}}}}}}},
+        std::nullopt);
+}
+
 } // namespace
 
 void AddDemoTables(test::TableFileSet& files, const std::string& binFolder)
@@ -288,6 +312,7 @@ void AddDemoTables(test::TableFileSet& files, const std::string& binFolder)
     filled.Add(bin + "\\Skill.bin", SkillFile());
     filled.Add(bin + "\\QVBase.bin", BaseFile());
     filled.Add(bin + "\\CharCreateTable.bin", CharCreateFile());
+    filled.Add(bin + "\\CashShop.bin", CashCatalogueFile());
     AddDemoMapTables(filled, bin);
     AddDemoTexts(filled, bin);
     // Every other start-up table stays empty.
