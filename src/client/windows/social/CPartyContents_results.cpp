@@ -11,9 +11,11 @@
 #include "client/shell/event/GameEventMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsItemMng_records.h"
+#include "client/table/cItemData.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/characters/CPelkoUser.h"
 #include "client/world/characters/CTamerUser.h"
+#include "client/world/characters/cType.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/playerdata/sCHAR_INFO.h"
 
@@ -24,10 +26,7 @@
 
 namespace {
 
-constexpr uint32_t kItemIdMask = 0x1FFFF;
-constexpr int kItemCountShift = 17;
 constexpr uint32_t kEvolutionValueMask = 0x3FFFFFF; // the low 26 bits of an evolution slot's first word
-constexpr uint32_t kIndexMask = 0xFFF;
 constexpr int32_t kIconsPerSheet = 1000;
 
 // The server counts experience in hundredths; the small addend keeps a whole amount whole.
@@ -76,7 +75,7 @@ void CPartyContents::OnExpShare(void* pPayload)
             pStat->SetExp(nTamerTotal);
     }
     // The id comes from the server: only an index inside the table and in use reaches an object.
-    CPelkoUser* pPartner = AsPelkoUser(g_pCharMng->GetPelko(kShare.nValue & kIndexMask));
+    CPelkoUser* pPartner = AsPelkoUser(g_pCharMng->GetPelko(cType::GetIDXOfUID(kShare.nValue)));
     if (pPartner == nullptr)
         return;
     if (CPelkoUser::sUSER_STAT* pStat = pPartner->GetUserStat())
@@ -94,7 +93,7 @@ void CPartyContents::OnLootRoll(void* pPayload)
     if (pPayload == nullptr || !IsInParty() || g_pItemMng == nullptr)
         return;
     const auto& kLetter = *static_cast<const net::sITEM_LETTER*>(pPayload);
-    const uint32_t nItemID = kLetter.nItemWord & kItemIdMask;
+    const uint32_t nItemID = kLetter.nItemWord & cItemData::ID_MASK;
     const CsItemMng::sINFO* pItem = FindRecord(g_pItemMng->GetItemMap(), nItemID);
     if (pItem == nullptr)
         return;
@@ -118,7 +117,7 @@ void CPartyContents::OnLootRoll(void* pPayload)
         if (strName == strWinner)
             kLoot.nRoll = nRoll;
     }
-    kLoot.nCount = static_cast<int32_t>(kLetter.nItemWord >> kItemCountShift);
+    kLoot.nCount = static_cast<int32_t>(kLetter.nItemWord >> cItemData::COUNT_SHIFT);
     kLoot.nItemID = static_cast<int32_t>(nItemID);
     kLoot.nIconKind = pItem->GetIconNumber() / kIconsPerSheet;
     kLoot.nIconIndex = pItem->GetIconNumber() % kIconsPerSheet;

@@ -22,6 +22,7 @@
 #include "client/world/characters/CTamerUser.h"
 #include "client/world/characters/cCharLabel.h"
 #include "client/world/characters/cStateFlags.h"
+#include "client/world/characters/cType.h"
 #include "client/world/skills/cBuffList.h"
 #include "client/world/skills/cSkillList.h"
 
@@ -31,14 +32,22 @@ namespace {
 
 using net::IGameCharacter;
 
-constexpr uint32_t kObjectIdMask = 0x7FFFu; // class and index: the object's id on this client
-constexpr int kTypeIdShift = 15;
 // Equipment items of the item classes 21-32 are worn in the equipment part class - 21.
 constexpr uint16_t kFirstEquipClass = 21;
 constexpr uint16_t kLastEquipClass = 32;
 constexpr float kEmotionSpeed = 1.0f;
 
-uint16_t ObjectId(CsC_AvObject* pObject) { return static_cast<uint16_t>(pObject->GetID() & kObjectIdMask); }
+// The object's type key for the type id: its class and index are the object's id on this client.
+cType TypeKeyOf(CsC_AvObject* pObject, uint32_t nTypeID)
+{
+    cType kKey;
+    kKey.Clear();
+    kKey.SetUID(pObject->GetID());
+    kKey.SetTypeID(nTypeID);
+    return kKey;
+}
+
+uint16_t ObjectId(CsC_AvObject* pObject) { return static_cast<uint16_t>(TypeKeyOf(pObject, 0).GetUID()); }
 
 // The block's setter of a stat kind; false for a kind the block does not keep.
 bool SetTamerStat(CTamerUser::sUSER_STAT& kStat, int32_t nStat, int32_t nValue)
@@ -110,8 +119,7 @@ cCharLabel* cGameCharacter::Label() const { return cCharLabel::Of(m_pObject); }
 uint32_t cGameCharacter::GetTypeKey()
 {
     // The base's model id is the type id the object was made for (a partner answers its table's model).
-    const uint32_t nTypeID = m_pObject->CsC_AvObject::GetModelID();
-    return (nTypeID << kTypeIdShift) | ObjectId(m_pObject);
+    return TypeKeyOf(m_pObject, m_pObject->CsC_AvObject::GetModelID()).GetKey();
 }
 
 void cGameCharacter::SetStat(int32_t nStat, int32_t nValue)
@@ -244,8 +252,10 @@ float cGameCharacter::GetEffectScale() { return m_pObject->m_fModelSize * m_pObj
 void cGameCharacter::ChangeModel(uint32_t nTypeKey, int32_t nSlot, const wchar_t* szName, float fScale,
                                  uint8_t /*nValue*/)
 {
+    cType kKey;
+    kKey = nTypeKey;
     if (CPelko* pPelko = AsPelko(m_pObject))
-        pPelko->StartModelChange(nTypeKey >> kTypeIdShift, nSlot, szName, fScale, nullptr);
+        pPelko->StartModelChange(kKey.GetTypeID(), nSlot, szName, fScale, nullptr);
 }
 
 void cGameCharacter::StartSecondModelChange(uint32_t nModelID)
