@@ -3,7 +3,18 @@
 #include "client/windows/RegisterWindow.h"
 #include "client/windows/social/cFriendList.h"
 
+// The party's windows.
+#include "client/windows/social/cDivision.h"
+#include "client/windows/social/cMyItemLoot.h"
+#include "client/windows/social/cPartyItemLoot.h"
+#include "client/windows/social/cPartyWindow.h"
+
 void RegisterSocialWindows()
 {
     RegisterWindow<cFriendList>();
+
+    RegisterWindow<cPartyWindow>();
+    RegisterWindow<cPartyItemLoot>();
+    RegisterWindow<cMyItemLoot>();
+    RegisterWindow<cDivision>();
 }
