@@ -343,7 +343,7 @@ void cCommunityContent::ShowGuildOf(const std::wstring& strName, const std::wstr
 
 void cCommunityContent::CloseWindowIfOpen(int nWindowType)
 {
-    if (g_pGameIF != nullptr && g_pGameIF->GetWindow(nWindowType) != nullptr)
+    if (cGameInterface::IsShowWindowSafe(nWindowType))
         g_pGameIF->CloseWindow(nWindowType);
 }
 

@@ -36,7 +36,7 @@ void cCommunityContent::RemoveMember(const std::wstring& strName, int nMessage, 
     PrintMessageByCode(nMessage, Arg(strName));
     m_kMembers.erase(std::next(m_kMembers.begin(), nIndex));
     Recount();
-    if (g_pGameIF != nullptr && g_pGameIF->GetWindow(kGuildWindow) != nullptr) {
+    if (cGameInterface::IsShowWindowSafe(kGuildWindow)) {
         NotifyIndex(NOTIFY_REMOVING, nIndex);
         NotifyIndex(NOTIFY_TAB, 0);
     }

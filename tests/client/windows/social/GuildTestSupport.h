@@ -84,7 +84,7 @@ protected:
     std::vector<int> NoteIds() const;
     std::vector<std::wstring> MemberNames() const;
     std::wstring OwnGuildLabel() const;
-    static bool Exists(int nType) { return g_pGameIF != nullptr && g_pGameIF->GetWindow(nType) != nullptr; }
+    static bool Exists(int nType) { return cGameInterface::IsShowWindowSafe(nType); }
     void Open(int nType) { g_pGameIF->OpenWindow(nType, 0, 0, false); }
     static std::vector<uint8_t> Name(const std::wstring& strName);
     // The chat lines of kind 3337.

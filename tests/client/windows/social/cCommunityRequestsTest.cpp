@@ -158,12 +158,17 @@ TEST_F(GuildTest, RankTextsAreCheckedBeforeTheyGoOut)
     }
     m_kNet.ExpectNothingBeforeMarker();
 
+    // A description goes out with the rank's title, which must pass the title rule ("R3" is too short).
     const std::wstring strDuty = L"Keeps watch, always!!";
     ASSERT_EQ(strDuty.size(), 21u);
     cCreateName::sRANK_TEXT kDuty{3, strDuty.c_str(), cCreateName::PURPOSE_RANK_DUTY};
     Fire(cCommunityContent::EVENT_RANK_TEXT, &kDuty);
+    EXPECT_EQ(TakePrinted(), std::vector<int>{10024});
+    net::sGUILD_VALUE_PAIR kElders{3, L"Elders", L"keep watch"};
+    Fire(cCommunityContent::EVENT_RANK_TEXTS, &kElders);
+    Fire(cCommunityContent::EVENT_RANK_TEXT, &kDuty);
     EXPECT_TRUE(TakePrinted().empty());
-    m_kNet.ExpectNext(2129, PayloadBuilder().U32(3).Str(L"R3").Str(strDuty).Data());
+    m_kNet.ExpectNext(2129, PayloadBuilder().U32(3).Str(L"Elders").Str(strDuty).Data());
 
     cCreateName::sRANK_TEXT kTitle{4, L"Elder_*+.@~ 1", cCreateName::PURPOSE_RANK_NAME};
     Fire(cCommunityContent::EVENT_RANK_TEXT, &kTitle);
