@@ -35,6 +35,7 @@
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/social/CPartyContents.h"
 #include "client/windows/social/SocialWindows.h"
+#include "client/windows/social/cCommunityContent.h"
 #include "client/windows/social/cFriendListContents.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/windows/system/SystemWindows.h"
@@ -64,6 +65,7 @@ void RegisterWindowsContents()
     RegisterContents<cEvolutionStoreContents>(CONTENTS_EVOLUTION_STORE);
     RegisterContents<cFriendListContents>(CONTENTS_FRIEND_LIST);
     RegisterContents<CPartyContents>(CONTENTS_PARTY);
+    RegisterContents<cCommunityContent>(CONTENTS_COMMUNITY);
     RegisterContents<CStoreContents>(CONTENTS_STORE);
     RegisterContents<AchieveContents>(CONTENTS_ACHIEVE);
     RegisterContents<MakeTacticsContents>(CONTENTS_MAKE_TACTICS);

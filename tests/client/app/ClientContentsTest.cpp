@@ -12,6 +12,7 @@
 #include "client/lobby/SecondPasswordContents.h"
 #include "client/lobby/ServerSelectContents.h"
 
+#include "client/shell/contents/AdaptCommunityContesnt.h"
 #include "client/shell/contents/AdaptPelkoArchiveSystem.h"
 #include "client/shell/contents/AdaptTradeContents.h"
 #include "client/shell/contents/AdaptTutorialQuest.h"
@@ -26,6 +27,8 @@
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/commerce/CTradeContents.h"
 #include "client/windows/commerce/ItemRewardContents.h"
+#include "client/windows/common/PopUpEvents.h"
+#include "client/windows/social/cCommunityContent.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/world/scenes/CKestCenter.h"
 #include "client/world/scenes/CKestCenterContents.h"
@@ -152,6 +155,25 @@ TEST_F(ProgramContentsTest, ContentTwentyTwoIsTheTradeThatItsAdapterBinds)
     AdaptTradeContents kAdapter;
     EXPECT_TRUE(kAdapter.SetContents(pContents.get()));
     EXPECT_FALSE(kAdapter.IsTrading()) << "no trade before the game starts";
+}
+
+TEST_F(ProgramContentsTest, ContentThirtyThreeIsTheGuildThatItsAdapterBindsAndThatAnswersTheGuildQuery)
+{
+    GameEventMng kEvents;
+    std::unique_ptr<IUIContentBase> pContents(CreateContentsObject(CONTENTS_COMMUNITY));
+    auto* pGuild = dynamic_cast<cCommunityContent*>(pContents.get());
+    ASSERT_NE(nullptr, pGuild);
+    EXPECT_EQ(CONTENTS_COMMUNITY, pContents->GetContentsID());
+    AdaptCommunityContesnt kAdapter;
+    EXPECT_TRUE(kAdapter.SetContents(pContents.get()));
+    EXPECT_FALSE(kAdapter.IsGuildMember()) << "no guild before the log-in data";
+
+    sGUILD_INFO kInfo;
+    kInfo.strName = L"preset";
+    kInfo.nMemberCount = 7;
+    FireGameEvent(popup_event::GUILD_INFO_QUERY, &kInfo);
+    EXPECT_EQ(kInfo.strName, L"") << "the guild model answers with its empty guild";
+    EXPECT_EQ(kInfo.nMemberCount, 0u);
 }
 
 TEST_F(ProgramContentsTest, ContentsOneAndTwoAreTheLogoAndTheLogin)

@@ -50,7 +50,7 @@ public:
 
     // Game events the OK actions fire.
     static constexpr int kEventFriendMemo = 133;      // {uint8 list flag, wide text}
-    static constexpr int kEventGuildInvite = 238;     // wide name
+    static constexpr int kEventGuildInvite = 238;     // std::wstring: the name
     static constexpr int kEventRankText = 242;        // {int32 rank, wide text, int32 purpose}
     static constexpr int kEventStorePartnerName = 413; // {int32 target, wide name}
 

@@ -124,7 +124,7 @@ void cCreateName::OnOk()
         if (!CheckInviteName(strName))
             return;
         if (net::g_pGame != nullptr)
-            FireGameEvent(kEventGuildInvite, Argument(strName));
+            FireGameEvent(kEventGuildInvite, &strName);
         Close(true);
         break;
     case PURPOSE_FRIEND_MEMO:
