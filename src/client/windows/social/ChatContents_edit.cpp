@@ -6,6 +6,7 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/ui/IInterfaceHost.h"
+#include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 
@@ -86,11 +87,19 @@ LRESULT ChatContents::OnEditMessage(HWND hWnd, UINT uMessage, WPARAM wParam, LPA
             break;
         case VK_LEFT:
         case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
             // The quantity picker has the arrow keys while it is open.
             if (IsQuantityPickerOpen())
                 return 1;
+            break;
+        case VK_UP:
+        case VK_DOWN:
+            if (IsQuantityPickerOpen())
+                return 1;
+            // The main chat window writes the history line into the control.
+            if (cBaseWindow* pMain = g_pGameIF != nullptr ? g_pGameIF->GetWindow(kMainWindowType) : nullptr) {
+                if (wParam == VK_UP ? pMain->OnHistoryPrev() : pMain->OnHistoryNext())
+                    return 1;
+            }
             break;
         default:
             break;
