@@ -137,6 +137,7 @@ void sBALLOON::Build(int nBalloonType, const NiColor& kNameColor, const char* pc
 void sBALLOON::SetText(uint32_t nID, const wchar_t* pcText, bool bReplaced, float fLifeTime)
 {
     kLines.Delete();
+    strTitle = pcText != nullptr ? pcText : L"";
     cText::sTEXTINFO kInfo = TextInfo(0.98f, 0.98f, 0.98f);
     if (g_pStringParser != nullptr && pcText != nullptr)
         g_pStringParser->AddStringListValue(&kLines, kWrapWidth, pcText, &kInfo);

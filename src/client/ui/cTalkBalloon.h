@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 class cSprite;
@@ -64,6 +65,7 @@ struct sBALLOON
     cSprite* pTail = nullptr;               // types 0-2
     std::array<cSprite*, 3> apHighlight{};  // types 3 and 5
     bool bHighlighted = false;              // set by the shop search
+    std::wstring strTitle;                  // the text as given (a shop sign's title, searched by the chat)
     cStringList kLines;
     int nWidth = 0;
     int nHeight = 0;

@@ -2,6 +2,7 @@
 
 #include "client/shell/contents/CreateContentsObject.h"
 #include "client/shell/contents/eContentsID.h"
+#include "client/shell/option/IOptionHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/windows/InterfaceParts.h"
 #include "client/windows/character/AchieveContents.h"
@@ -34,6 +35,8 @@
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/social/CPartyContents.h"
+#include "client/windows/social/ChatContents.h"
+#include "client/windows/social/OptionHostChat.h"
 #include "client/windows/social/SocialWindows.h"
 #include "client/windows/social/cCommunityContent.h"
 #include "client/windows/social/cFriendListContents.h"
@@ -75,6 +78,7 @@ void RegisterWindowsContents()
     RegisterContents<NewCashshopContents>(CONTENTS_NEW_CASHSHOP);
     RegisterContents<UnionStoreContents>(CONTENTS_UNION_STORE);
     RegisterContents<PersonStoreContents>(CONTENTS_PERSON_STORE);
+    RegisterContents<ChatContents>(CONTENTS_CHAT);
 }
 
 void InstallWindows()
@@ -82,6 +86,7 @@ void InstallWindows()
     s_kInstalled.Seam(&SetMessageBoxes, GetMessageBoxesHud());
     s_kInstalled.Seam(&SetWindows, GetWindowsHud());
     s_kInstalled.Seam(&SetBrowserPageOpener, GetLaunchPageOpener());
+    s_kInstalled.Seam(&SetOptionHost, GetOptionHostChat());
     s_kInstalled.Keep(UI::WindowCreators());
     s_kInstalled.Keep(InterfaceParts());
     s_kInstalled.Keep(InterfaceDialogs());

@@ -127,7 +127,7 @@ const sLIBRARY kLibraries[] = {
     {"ui", &InstallUi, &RemoveUi, {"IWindows"}, {}},
     {"world", &InstallWorld, &RemoveWorld, {"IGameFormulaPlayer"}, {}},
     {"map", &InstallMap, &RemoveMap, {"CsC_World", "ICameraView"}, {}},
-    {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IWindows", "IBrowserPageOpener"},
+    {"windows", &InstallWindows, &RemoveWindows, {"IMessageBoxes", "IWindows", "IBrowserPageOpener", "IOptionHost"},
      {"window creators", "interface parts", "interface dialogs", "item takers", "separate owners"}},
     {"app", &InstallApp, &RemoveApp,
      {"IFlowHost", "IUiHost", "IInterfaceHost", "IRichTextHost", "IResistHost", "ITableMessages",
@@ -217,7 +217,7 @@ TEST_F(LibraryInstall, TheProgramsOrderPutsBackEveryPieceInReverse)
         kLibrary.pfnInstall();
     // The libraries' contents together: one creator per content id that has a class in the program.
     const std::vector<int> kContents = Registries().at("contents");
-    EXPECT_EQ(kContents.size(), 33u);
+    EXPECT_EQ(kContents.size(), 34u);
     EXPECT_EQ(Registries().at("flows").size(), 16u) << "every flow id";
     for (auto it = std::rbegin(kLibraries); it != std::rend(kLibraries); ++it)
         it->pfnRemove();

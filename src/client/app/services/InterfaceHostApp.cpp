@@ -1,6 +1,7 @@
 #include "client/app/services/InterfaceHostApp.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/IInterfaceHost.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/InterfaceParts.h"
@@ -10,6 +11,7 @@
 #include "client/windows/common/cNoticeLines.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
+#include "client/windows/social/ChatContents.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/scenes/CKestCenter.h"
@@ -60,6 +62,17 @@ public:
                                                  g_pGameIF->GetWindow(cTacticsWindow::kWindowType, nSlot))
                                            : nullptr;
         return pSlot != nullptr && pSlot->RenderPortraitAt(x, y, nWidth, nHeight);
+    }
+    // The slash key opens the chat line while the main chat window exists.
+    void OpenChatInput(const wchar_t* pcText) override
+    {
+        auto* pChat = g_pContentsSystem != nullptr
+                          ? dynamic_cast<ChatContents*>(g_pContentsSystem->GetContents(ChatContents::kContentsID))
+                          : nullptr;
+        if (pChat == nullptr || pChat->IsEditActive() || g_pGameIF == nullptr ||
+            g_pGameIF->GetWindow(ChatContents::kMainWindowType) == nullptr)
+            return;
+        pChat->SetEditActive(true, pcText);
     }
     // The status windows' tabs follow the hot-key rule of their group.
     bool ShowWindowTab(int nType, int nTab) override { return ShowStatusWindowTab(nType, nTab); }

@@ -5,14 +5,24 @@
 #include "client/app/startup/CWin32App.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
+#include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/ime/CIMEContext.h"
 #include "client/shell/ime/CIMM.h"
 #include "client/shell/sound/CSoundMgr.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/social/ChatContents.h"
 #include "client/windows/system/cItemSeparate.h"
 #include "client/windows/system/cMoneySeparate.h"
 
 HBRUSH AnswerEditColour(HWND hControl, HDC hDC)
 {
+    // The chat line, while the main chat window is shown.
+    const auto* pChat = g_pContentsSystem != nullptr
+                            ? dynamic_cast<ChatContents*>(g_pContentsSystem->GetContents(ChatContents::kContentsID))
+                            : nullptr;
+    if (pChat != nullptr && hControl != nullptr && pChat->GetEditWindow() == hControl &&
+        cGameInterface::IsShowWindowSafe(ChatContents::kMainWindowType))
+        return pChat->OnEditCtlColor(hDC);
     if (HBRUSH hBrush = cMoneySeparate::OnCtlColorEdit(hControl, hDC))
         return hBrush;
     return cItemSeparate::OnCtlColorEdit(hControl, hDC);

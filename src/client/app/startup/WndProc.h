@@ -12,8 +12,9 @@
 // the filter consumed it.
 LRESULT CALLBACK WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
 
-// The brush of the first open dialog that owns the edit control (the money dialog, then the store
-// dialog); null for any other control (the default handling then colours it).
+// The chat line's brush while the main chat window is shown, else the brush of the first open dialog that
+// owns the edit control (the money dialog, then the store dialog); null for any other control (the
+// default handling then colours it).
 HBRUSH AnswerEditColour(HWND hControl, HDC hDC);
 
 // Sizing, maximising, the keyboard menu, the screen saver and monitor power are always refused; moving
