@@ -101,16 +101,21 @@ void NewCashshopPurchaseSingleViewer::FillOptions(const sCashPackage& kPackage, 
     if (m_pOptions == nullptr)
         return;
     m_pOptions->ClearItems();
-    int nSelected = 0;
-    for (size_t i = 0; i < kPackage.kOptions.size(); ++i) {
-        const sCashProduct& kOption = *kPackage.kOptions[i];
+    for (const sCashProduct* pOption : kPackage.kOptions) {
         auto* pLine = new cString;
-        MakeOptionText(kOption, *pLine);
-        m_pOptions->AddItemString(pLine, kOption.nShopItemId);
-        if (kOption.nShopItemId == nProductID)
-            nSelected = static_cast<int>(i);
+        MakeOptionText(*pOption, *pLine);
+        m_pOptions->AddItemString(pLine, pOption->nShopItemId);
     }
-    m_pOptions->SetCurSel(nSelected, false);
+    m_pOptions->SetCurSel(SelectedOption(kPackage, nProductID), false);
+}
+
+int NewCashshopPurchaseSingleViewer::SelectedOption(const sCashPackage& kPackage, int nProductID)
+{
+    for (size_t i = 0; i < kPackage.kOptions.size(); ++i) {
+        if (kPackage.kOptions[i] != nullptr && kPackage.kOptions[i]->nShopItemId == nProductID)
+            return static_cast<int>(i);
+    }
+    return 0;
 }
 
 void NewCashshopPurchaseSingleViewer::FillDescription(const std::wstring& strDescription)

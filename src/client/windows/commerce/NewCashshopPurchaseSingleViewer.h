@@ -33,6 +33,8 @@ public:
 
     // The option combo's choice: the model's SelectPurchaseOption.
     void OnOptionSelected(int nIndex);
+    // The option of the package that is the product (the first when none is).
+    static int SelectedOption(const sCashPackage& kPackage, int nProductID);
 
     cComboBox* GetOptionCombo() const { return m_pOptions; }
     cListBox* GetDescription() const { return m_pDescription; }
