@@ -9,7 +9,6 @@
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
 
-#include <vector>
 
 namespace {
 
@@ -128,14 +127,7 @@ void NewCashshopPurchaseSingleViewer::FillDescription(const std::wstring& strDes
     cText::sTEXTINFO kInfo = TextInfo(kWhite, cText::ALIGN_LEFT, strDescription);
     cStringList kLines;
     g_pStringParser->AddStringListValue(&kLines, kDescriptionWrap, strDescription.c_str(), &kInfo);
-    std::vector<cString*> kTaken;
-    while (cString* pLine = kLines.TakeTail())
-        kTaken.push_back(pLine);
-    for (auto it = kTaken.rbegin(); it != kTaken.rend(); ++it) {
-        auto* pItem = new cListBoxItem;
-        pItem->SetItem(*it);
-        m_pDescription->AddItem(pItem);
-    }
+    m_pDescription->AddLines(kLines);
 }
 
 // ---------------------------------------------------------------- choice and mouse
