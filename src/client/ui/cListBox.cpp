@@ -4,9 +4,11 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/ui/cStringList.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 // --- cListBoxItem ---
 
@@ -130,6 +132,18 @@ bool cListBox::AddItem(cListBoxItem* pItem)
     m_kItems.push_back(pItem);
     UpdateScrollRange();
     return true;
+}
+
+void cListBox::AddLines(cStringList& kLines)
+{
+    std::vector<cString*> kTaken;
+    while (cString* pLine = kLines.TakeTail())
+        kTaken.push_back(pLine);
+    for (auto it = kTaken.rbegin(); it != kTaken.rend(); ++it) {
+        auto* pItem = new cListBoxItem;
+        pItem->SetItem(*it);
+        AddItem(pItem);
+    }
 }
 
 bool cListBox::AddItemNoResize(cListBoxItem* pItem, int nShrink)

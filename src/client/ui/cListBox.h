@@ -18,6 +18,8 @@
 #include <list>
 #include <map>
 
+class cStringList;
+
 class cListBoxItem : public cListRowItem
 {
 public:
@@ -82,6 +84,8 @@ public:
     // False for null or a row already in the list (the list would delete it twice).
     bool AddItem(cListBoxItem* pItem);
     bool AddItemNoResize(cListBoxItem* pItem, int nShrink);
+    // Takes every line of the list (which is left empty), in order, each line a new row.
+    void AddLines(cStringList& kLines);
     // Before the row at index; a negative index or one past the rows appends.
     bool InsertItem(int nIndex, cListBoxItem* pItem);
     void RemoveItem(cListBoxItem* pItem);

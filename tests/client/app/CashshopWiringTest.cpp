@@ -1,7 +1,8 @@
 // The cash shop as the running game wires it: the contents factory makes the model (content 42), the
 // commerce registration makes the shop window (175) bound to that model and the shop button (82), one of
 // the window manager's fixed windows, and the button's click reaches the model, which closes the shown
-// shop.
+// shop. The shop window owns its purchase dialog bound to the same model, and the model's storage toggle
+// (game event 40) opens the cash storage window (176).
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
@@ -11,6 +12,8 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/windows/commerce/NewCashshopContents.h"
+#include "client/windows/commerce/NewCashshopPurchaseViewer.h"
+#include "client/windows/commerce/NewCashshopStorageViewer.h"
 #include "client/windows/commerce/NewCashshopViewer.h"
 #include "client/windows/commerce/cCashShopButton.h"
 #include "engine/system/EngineStartup.h"
@@ -95,6 +98,26 @@ TEST_F(CashshopWiring, TheButtonsClickReachesTheModel)
 
     pButton->GetButton()->FireUIEvent(1, nullptr); // the completed click: event 39, the model's toggle
     EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_CASHSHOP)) << "the model closed the shown shop";
+}
+
+TEST_F(CashshopWiring, TheShopsPurchaseDialogAndTheStorageWindowReadTheSameModel)
+{
+    ASSERT_NE(m_pModel, nullptr);
+    auto* pShop = dynamic_cast<NewCashshopViewer*>(g_pGameIF->OpenWindow(WT_CASHSHOP));
+    ASSERT_NE(pShop, nullptr);
+    NewCashshopPurchaseViewer* pDialog = pShop->GetPurchaseDialog();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetModel(), m_pModel);
+    EXPECT_FALSE(pDialog->IsShowWindow());
+    EXPECT_NE(pDialog->GetSingleView(), nullptr) << "built with the shop";
+
+    m_kEvents.FireEvent(NewCashshopContents::EVENT_STORAGE_TOGGLE, nullptr);
+    auto* pStorage = dynamic_cast<NewCashshopStorageViewer*>(g_pGameIF->GetWindow(WT_CASHSHOP_STORAGE));
+    ASSERT_NE(pStorage, nullptr);
+    EXPECT_TRUE(pStorage->IsShowWindow());
+    EXPECT_EQ(pStorage->GetWindowName(), "NewCashWarehouse");
+    EXPECT_EQ(pStorage->GetModel(), m_pModel);
+    EXPECT_NE(pStorage->GetGrid(), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
+#include "client/ui/cStringList.h"
 
 #include <windows.h>
 
@@ -119,6 +120,23 @@ TEST_F(cListBoxTest, RowsTakeTheTallestHeight)
     EXPECT_TRUE(m_pList->AddItemNoResize(pOwn, 4));
     EXPECT_EQ(pOwn->m_nHeight, 16);
     EXPECT_EQ(m_pList->GetItemFormIndex(0)->m_nHeight, 30);
+}
+
+TEST_F(cListBoxTest, AddLinesTakesEveryLineOfAListInOrder)
+{
+    cStringList kLines;
+    for (const int nHeight : {12, 14, 16}) {
+        auto* pLine = new cString;
+        pLine->AddSprite(&m_kSprite, 0, 0, 50, nHeight);
+        kLines.AddTail(pLine);
+    }
+    const std::vector<cString*> kExpected(kLines.GetList().begin(), kLines.GetList().end());
+    m_pList->AddItem(Row(10));
+    m_pList->AddLines(kLines);
+    EXPECT_EQ(kLines.GetSize(), 0) << "the list owns the lines now";
+    ASSERT_EQ(m_pList->GetItemCount(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_pList->GetItemFormIndex(i + 1)->GetItem(), kExpected[static_cast<size_t>(i)]) << i;
 }
 
 TEST_F(cListBoxTest, ARowIsRefusedTwiceAndDeletedOnce)

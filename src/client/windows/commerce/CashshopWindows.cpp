@@ -1,6 +1,7 @@
 #include "client/windows/commerce/CashshopWindows.h"
 
 #include "client/windows/RegisterWindow.h"
+#include "client/windows/commerce/NewCashshopStorageViewer.h"
 #include "client/windows/commerce/NewCashshopViewer.h"
 #include "client/windows/commerce/cCashShopButton.h"
 
@@ -8,4 +9,5 @@ void RegisterCashshopWindows()
 {
     RegisterWindow<NewCashshopViewer>();
     RegisterWindow<cCashShopButton>();
+    RegisterWindow<NewCashshopStorageViewer>();
 }

@@ -11,6 +11,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/commerce/ItemViewer.h"
+#include "client/windows/commerce/NewCashshopPurchaseViewer.h"
 #include "client/windows/commerce/NewCashshopSeliingItemViewer.h"
 #include "client/windows/commerce/NewCashshopWebViewer.h"
 
@@ -50,6 +51,8 @@ cText::sTEXTINFO Amount(const float (&afColour)[3], uint32_t uAlign, const std::
 
 } // namespace
 
+NewCashshopViewer::NewCashshopViewer() : m_pPurchase(std::make_unique<NewCashshopPurchaseViewer>()) {}
+
 NewCashshopViewer::~NewCashshopViewer()
 {
     Destroy();
@@ -63,8 +66,7 @@ bool NewCashshopViewer::BindContents()
 void NewCashshopViewer::CloseInternal()
 {
     ResetWindow();
-    if (m_pPurchase != nullptr)
-        m_pPurchase->CloseInternal();
+    m_pPurchase->CloseInternal();
 }
 
 void NewCashshopViewer::Destroy()
@@ -91,6 +93,7 @@ void NewCashshopViewer::Create(int)
     m_pClose = AddButton(977, 9, 42, 42, 0, 42, kCloseTexture, UI_SOUND_NONE);
     CreateBottomBar();
     CreateChildViewers();
+    CreatePurchaseDialog();
     CreateSearch();
     CreateMainTabs();
     UpdateCashText();
@@ -154,6 +157,12 @@ void NewCashshopViewer::CreateChildViewers()
         m_pPurchase->SetShowWindow(false);
 }
 
+void NewCashshopViewer::CreatePurchaseDialog()
+{
+    m_pPurchase->Create(0);
+    m_pPurchase->SetShowWindow(false);
+}
+
 void NewCashshopViewer::CreateSearch()
 {
     AddSprite(710, 110, 294, 30, "Cash\\NewCashShop\\Store_serch.tga");
@@ -174,7 +183,7 @@ void NewCashshopViewer::CreateSearch()
 void NewCashshopViewer::Update(float* pfElapsed)
 {
     UpdateScript(pfElapsed != nullptr ? *pfElapsed : 0.0f);
-    if (m_pPurchase != nullptr && m_pPurchase->IsShowWindow())
+    if (IsPurchaseShown())
         m_pPurchase->Update(pfElapsed);
 }
 
@@ -190,8 +199,7 @@ void NewCashshopViewer::Render()
 void NewCashshopViewer::ResetDevice()
 {
     ResetDeviceScript();
-    if (m_pPurchase != nullptr)
-        m_pPurchase->ResetDevice();
+    m_pPurchase->ResetDevice();
 }
 
 bool NewCashshopViewer::OnEscape()

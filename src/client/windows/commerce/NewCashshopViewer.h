@@ -36,6 +36,7 @@ class cRadioButton;
 class cText;
 class ItemViewer;
 class NewCashshopPanel;
+class NewCashshopPurchaseViewer;
 class NewCashshopSeliingItemViewer;
 class NewCashshopWebViewer;
 namespace UI {
@@ -64,7 +65,7 @@ public:
         int nValue = 0;
     };
 
-    NewCashshopViewer() = default;
+    NewCashshopViewer(); // with its purchase dialog, bound to the model
     ~NewCashshopViewer() override;
 
     // --- cBaseWindow ---
@@ -118,7 +119,7 @@ public:
     NewCashshopPanel* GetBestViewer() const { return m_pBestViewer; }
     NewCashshopPanel* GetCartViewer() const { return m_pCartViewer; }
     NewCashshopPanel* GetAvatarViewer() const { return m_pAvatarViewer; }
-    cBaseWindow* GetPurchaseDialog() const { return m_pPurchase.get(); }
+    NewCashshopPurchaseViewer* GetPurchaseDialog() const { return m_pPurchase.get(); }
     NewCashshopContents* GetModel() const { return m_kModel.Get(); }
     // The main category of the selected main tab; 0 without one.
     int GetSelectedMainID() const;
@@ -128,6 +129,8 @@ public:
 private:
     void CreateBottomBar();
     void CreateChildViewers();
+    // The purchase dialog's controls, the dialog hidden.
+    void CreatePurchaseDialog();
     void CreateSearch();
     void CreateMainTabs();
     // Checks the main tab of the category without its event; false when no tab carries it.
@@ -174,6 +177,6 @@ private:
     NewCashshopWebViewer* m_pWebViewer = nullptr;
     NewCashshopPanel* m_pAvatarViewer = nullptr;
     NewCashshopPanel* m_pCartViewer = nullptr;
-    // The purchase dialog (a member window; absent until its class is built).
-    std::unique_ptr<cBaseWindow> m_pPurchase;
+    // The purchase dialog (a member window, made with the window).
+    std::unique_ptr<NewCashshopPurchaseViewer> m_pPurchase;
 };

@@ -7,6 +7,7 @@
 #include "client/ui/cRadioButton.h"
 #include "client/ui/cText.h"
 #include "client/windows/commerce/ItemViewer.h"
+#include "client/windows/commerce/NewCashshopPurchaseViewer.h"
 #include "client/windows/commerce/NewCashshopSeliingItemViewer.h"
 #include "client/windows/commerce/NewCashshopWebViewer.h"
 
@@ -256,21 +257,20 @@ void NewCashshopViewer::OnSearchClear()
 
 bool NewCashshopViewer::IsPurchaseShown() const
 {
-    return m_pPurchase != nullptr && m_pPurchase->IsShowWindow();
+    return m_pPurchase->IsShowWindow();
 }
 
 void NewCashshopViewer::OpenPurchase(int nOrigin)
 {
     if (nOrigin < NewCashshopContents::ORIGIN_GIFT || nOrigin > NewCashshopContents::ORIGIN_REST)
         return;
+    m_pPurchase->OpenMode(nOrigin);
     SetEnableWindow(false);
-    if (m_pPurchase != nullptr)
-        m_pPurchase->SetShowWindow(true);
+    m_pPurchase->SetShowWindow(true);
 }
 
 void NewCashshopViewer::ClosePurchase()
 {
-    if (m_pPurchase != nullptr)
-        m_pPurchase->SetShowWindow(false);
+    m_pPurchase->SetShowWindow(false);
     SetEnableWindow(true);
 }

@@ -21,7 +21,6 @@
 #include "client/world/ICharacters.h"
 
 #include <bit>
-#include <vector>
 
 namespace {
 
@@ -256,14 +255,7 @@ void cTrade::AddChatLine(ContentsStream& kStream)
                           std::bit_cast<float>(anColor[2]));
     cStringList kLines;
     g_pStringParser->AddStringList(&kLines, kChatWrap, strText.c_str(), &kInfo);
-    std::vector<cString*> kTaken;
-    while (cString* pLine = kLines.TakeTail())
-        kTaken.push_back(pLine);
-    for (auto it = kTaken.rbegin(); it != kTaken.rend(); ++it) {
-        auto* pItem = new cListBoxItem;
-        pItem->SetItem(*it);
-        m_pChat->AddItem(pItem);
-    }
+    m_pChat->AddLines(kLines);
     m_pChat->SetScrollEnd();
 }
 

@@ -29,6 +29,7 @@ void CashshopWindowTest::SetUp()
     m_pTooltips->Create();
     m_pSavedShop = UI::GetWindowCreator(WT_CASHSHOP);
     m_pSavedButton = UI::GetWindowCreator(WT_CASHSHOP_BUTTON);
+    m_pSavedStorage = UI::GetWindowCreator(WT_CASHSHOP_STORAGE);
     RegisterCashshopWindows();
 }
 
@@ -38,6 +39,7 @@ void CashshopWindowTest::TearDown()
         g_pGameIF->Destroy(); // the windows let the model go first
     UI::RegisterWindowCreator(WT_CASHSHOP, m_pSavedShop);
     UI::RegisterWindowCreator(WT_CASHSHOP_BUTTON, m_pSavedButton);
+    UI::RegisterWindowCreator(WT_CASHSHOP_STORAGE, m_pSavedStorage);
     m_pTooltips.reset();
     m_pCursor.reset();
     UI::SetCursorHost(m_pSavedCursorHost);

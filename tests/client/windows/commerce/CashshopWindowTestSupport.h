@@ -1,6 +1,6 @@
 #pragma once
 // The set-up of the cash shop window tests: the model's set-up (CashshopTestSupport.h) with the real shop
-// window and shop button registered in place of its plain windows, a cursor the test moves, the tooltips
+// window, shop button and cash storage window registered in place of its plain windows, a cursor the test moves, the tooltips
 // and the shop's UI texts. Windows go before the model does.
 
 #include "CashshopTestSupport.h"
@@ -47,6 +47,7 @@ private:
     UI::ICursorHost* m_pSavedCursorHost = nullptr;
     UI::WindowCreator m_pSavedShop{};
     UI::WindowCreator m_pSavedButton{};
+    UI::WindowCreator m_pSavedStorage{};
 };
 
 } // namespace test

@@ -13,7 +13,8 @@ void WriteProduct(TableFileWriter& kFile, const ProductRow& kRow)
     kFile.WideText(kRow.strName).WideText(L"about " + kRow.strName).U8(kRow.nShown).I32(kRow.nProductID);
     kFile.Bytes().FixedText(kRow.szStart, 64).FixedText(kRow.szEnd, 64);
     const int32_t aValues[CsCashShopMng::kValueCount] = {0, kRow.nListPrice, kRow.nSalePrice, kRow.nDiscount,
-                                                         kRow.nIcon, kRow.nMark, 1, 1};
+                                                         kRow.nIcon, kRow.nMark, kRow.nPeriodKind,
+                                                         kRow.nPeriodValue};
     for (const int32_t nValue : aValues)
         kFile.I32(nValue);
     kFile.Count(static_cast<int32_t>(kRow.kContents.size()));

@@ -24,6 +24,8 @@ struct ProductRow
     int32_t nDiscount = 0;
     int32_t nIcon = 0;
     int32_t nMark = 0;
+    int32_t nPeriodKind = 1; // 1 pieces, 2 days, 3 long-term
+    int32_t nPeriodValue = 1;
 };
 
 struct GroupRow
