@@ -2,6 +2,7 @@
 // commerce registration makes the shop window (175) bound to that model and the shop button (82), one of
 // the window manager's fixed windows, and the button's click reaches the model, which closes the shown
 // shop.
+#include "client/object/CsC_LoadMng.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
@@ -13,6 +14,7 @@
 #include "client/windows/commerce/NewCashshopContents.h"
 #include "client/windows/commerce/NewCashshopViewer.h"
 #include "client/windows/commerce/cCashShopButton.h"
+#include "client/world/characters/CharacterPools.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -50,6 +52,10 @@ protected:
     ~CashshopWiring() override
     {
         m_kManager.Destroy(); // the windows let the model go first
+        // The avatar preview's tamer is back on the tamer list and its requests on the loader's lists: they
+        // go before the engine that made them, in the order of the program's end.
+        CsC_DestroyLoadMng();
+        DestroyCharacterPools();
         g_pGameIF = m_pSavedManager;
         if (m_pModel != nullptr)
             m_pModel->OnGameLeave();

@@ -124,7 +124,8 @@ void NewCashshopMainViewer::AddCell(cGridListBox& kStrip, int nCellID, int nSubI
     cSprite* pIcon = nullptr;
     CashshopCells::AddIcon(*pLine, pIcon, kIconAt, kIconSize);
     CashshopCells::ShowIcon(*pIcon, kPackage.nIconNumber, kIconSize);
-    CashshopCells::AddImage(*pLine, kMarkTexture, kMarkAt, kMarkSize, kMarkSize, kMarkSize, kMarkSize)->m_nCell = nSubID;
+    CashshopCells::AddImage(*pLine, kMarkTexture, kMarkAt, kMarkSize, kMarkSize, kMarkSize, kMarkSize)->m_nCell =
+        nSubID;
     CashshopCells::AddImage(*pLine, kDiscountTexture, kDiscountAt, kDiscountSize, kDiscountSize, kDiscountSize,
                             kDiscountSize)
         ->m_nCell = static_cast<int>(kPackage.nDiscountCell);

@@ -110,7 +110,8 @@ void NewCashshopSeliingItemViewer::BuildSlot(int nSlot)
     kSlot.pIcon->InitRenderTarget(nullptr, 0, 0, kIconSize, kIconSize, false, 1.0f, 1.0f, 1.0f);
     kSlot.pIconElement = CashshopCells::AddSprite(*pLine, kSlot.pIcon, kIconAt);
     kSlot.pMark = CashshopCells::AddImage(*pLine, kMarkTexture, kMarkAt, kMarkSize, kMarkSize, 0, kMarkSize);
-    kSlot.pDiscount = CashshopCells::AddImage(*pLine, kDiscountTexture, kDiscountAt, kIconSize, kIconSize, kIconSize, kIconSize);
+    kSlot.pDiscount =
+        CashshopCells::AddImage(*pLine, kDiscountTexture, kDiscountAt, kIconSize, kIconSize, kIconSize, kIconSize);
     kSlot.pPrice = CashshopCells::AddText(*pLine, CellText(kYellow, cText::ALIGN_CENTER, L"0"), kCentreX, kPriceY);
     auto* pStrike = new cSprite;
     pStrike->InitColor(nullptr, 0, 0, kStrikeSize.x, kStrikeSize.y, 1.0f, 0.0f, 0.0f, 1.0f, false);

@@ -5,8 +5,9 @@
 // cart, refreshing the balance and opening the cash storage. The model opens and closes it.
 //
 // Panels (NewCashshopPanel, created in CreateChildViewers and owned through the child list): the home
-// page viewer (main category 1), the best-items column, the cart strip, the avatar preview, the catalogue
-// grid (every other main category) and the banner list (only when the edition has banners). The purchase dialog is a member
+// page viewer (main category 1), the catalogue grid (every other main category), the best-items, cart and
+// avatar panels and the banner list (only when the edition has banners, else null); the window shows
+// and hides them by category. The purchase dialog is a member
 // window, never registered with the window manager; while it is up (the model filled a purchase list)
 // the window's enable flag is 0, so Close is refused, the manager gives the mouse only to
 // Update_ForMouse_Disable and the window draws its dimming overlay.

@@ -108,7 +108,8 @@ TEST_F(NewCashshopCartTest, OneProductInTwoSlotsShowsTwiceAndARightClickRemovesO
     m_pObserver->Clear();
     ShopClick(CellPoint(0), true);
     ASSERT_EQ(m_pObserver->kNotes.size(), 1u);
-    EXPECT_EQ(m_pObserver->kNotes[0], (std::pair<int, std::vector<int32_t>>{NewCashshopContents::NOTIFY_CART_REMOVE, {0}}));
+    EXPECT_EQ(m_pObserver->kNotes[0],
+              (std::pair<int, std::vector<int32_t>>{NewCashshopContents::NOTIFY_CART_REMOVE, {0}}));
     EXPECT_EQ(m_pModel->GetCart().at(0), 0);
     EXPECT_EQ(m_pModel->GetCart().at(1), kCap);
     EXPECT_FALSE(IconShown(0));
