@@ -14,7 +14,6 @@
 #include "client/map/CsGBWorld.h"
 #include "client/map/sLIGHT_INFO.h"
 #include "client/object/CsC_LoadMng.h"
-#include "client/object/sTCUnit.h"
 #include "client/object/CEventScene.h"
 #include "client/object/CEventSceneMng.h"
 #include "client/object/CsC_AvObject.h"
@@ -108,7 +107,6 @@ protected:
         // The tables' removals recycled the probes into the object pools: they go with this engine.
         DestroyCharacterPools();
         CsC_DestroyObjectPools();
-        sTCUnit::DestroyPools(); // the probes' load requests, dropped without a loader
         EngineShutdown();
     }
 

@@ -12,7 +12,6 @@
 #include "client/map/MapInstall.h"
 #include "client/object/CsC_AvObject.h"
 #include "client/object/CsC_ObjectPools.h"
-#include "client/object/sTCUnit.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/characters/CMoveControl.h"
 #include "client/world/characters/CNpc.h"
@@ -136,7 +135,6 @@ protected:
         RemoveMap();
         DestroyCharacterPools();
         CsC_DestroyObjectPools();
-        sTCUnit::DestroyPools(); // the characters' load requests, dropped without a loader
         DestroyGeometryPools(); // the holders' entries, made with this engine
         EngineShutdown();
     }

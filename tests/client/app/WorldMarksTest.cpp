@@ -96,7 +96,6 @@ protected:
     {
         m_kMarks.Release();
         CsC_DestroyPropertyPools(); // the properties the test's characters gave back, made by this engine
-        sTCUnit::DestroyPools();    // and their load requests
         EngineShutdown();
         g_nPlayMode = 0;
         g_fDeltaTime = 0.0f;
