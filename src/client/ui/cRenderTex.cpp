@@ -171,7 +171,8 @@ void cRenderTex::RenderObjectRot(CsGBSubCamera* pCamera, CsC_AvObject* pObject, 
         kView.RenderPreviewObject(pObject, UI::ePREVIEW_DRAW::EXCEPT_FLAG_5, 0.0f, true);
 }
 
-void cRenderTex::RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObject, float fDistance)
+void cRenderTex::RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObject, float fDistance,
+                                    const UI::sSUB_CAMERA_PLACEMENT* pAim)
 {
     if (!m_spTarget)
         return;
@@ -179,6 +180,12 @@ void cRenderTex::RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObjec
     UI::IWorldView& kView = UI::GetWorldView();
     const UI::sPREVIEW_OBJECT kObject = kView.DescribePreviewObject(pObject);
     UI::sSUB_CAMERA_PLACEMENT kPlacement;
+    if (pAim != nullptr) {
+        kPlacement.bLookAlong = pAim->bLookAlong;
+        kPlacement.fYaw = pAim->fYaw;
+        kPlacement.fPitch = pAim->fPitch;
+        kPlacement.kLookDir = pAim->kLookDir;
+    }
     kPlacement.kTarget = NiPoint3(0.0f, 0.0f, kObject.fHeight * 0.5f * m_fHeightScale);
     kPlacement.fDistance = fDistance;
     if (PlaceCamera(pCamera, kObject, kPlacement))

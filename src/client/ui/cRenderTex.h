@@ -54,7 +54,10 @@ public:
     // --- the model (each needs a fully loaded object and a placed slot camera) ---
     void RenderCharacter(CsGBSubCamera* pCamera, CsC_AvObject* pObject, bool bPassDistance);
     void RenderObjectRot(CsGBSubCamera* pCamera, CsC_AvObject* pObject, float fDistance, float fAngle);
-    void RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObject, float fDistance);
+    // With an aim, the camera keeps the aim's turn (its rotation or the direction it looks along); its
+    // target and distance are still the centre's.
+    void RenderObjectCentre(CsGBSubCamera* pCamera, CsC_AvObject* pObject, float fDistance,
+                            const UI::sSUB_CAMERA_PLACEMENT* pAim = nullptr);
     void RenderObjectDir(CsGBSubCamera* pCamera, CsC_AvObject* pObject, float fDistance);
 
     // The world's sorted list with the slot camera, leaves the target (back to the default target inside a

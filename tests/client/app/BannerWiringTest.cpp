@@ -51,6 +51,7 @@ protected:
         g_pBossScene = nullptr;
         app_test::RemoveGameWindowsPort();
         RemoveAppText();
+        sTCUnit::DestroyPools(); // the load requests given back, made by this engine, go with it
         EngineShutdown();
     }
 

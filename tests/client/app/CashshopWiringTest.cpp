@@ -3,6 +3,7 @@
 // the window manager's fixed windows, and the button's click reaches the model, which closes the shown
 // shop. The shop window owns its purchase dialog bound to the same model, and the model's storage toggle
 // (game event 40) opens the cash storage window (176).
+#include "client/object/CsC_LoadMng.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
@@ -16,6 +17,7 @@
 #include "client/windows/commerce/NewCashshopStorageViewer.h"
 #include "client/windows/commerce/NewCashshopViewer.h"
 #include "client/windows/commerce/cCashShopButton.h"
+#include "client/world/characters/CharacterPools.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
@@ -53,6 +55,10 @@ protected:
     ~CashshopWiring() override
     {
         m_kManager.Destroy(); // the windows let the model go first
+        // The avatar preview's tamer is back on the tamer list and its requests on the loader's lists: they
+        // go before the engine that made them, in the order of the program's end.
+        CsC_DestroyLoadMng();
+        DestroyCharacterPools();
         g_pGameIF = m_pSavedManager;
         if (m_pModel != nullptr)
             m_pModel->OnGameLeave();

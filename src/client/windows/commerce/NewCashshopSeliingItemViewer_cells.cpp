@@ -4,11 +4,10 @@
 #include "client/shell/TranslateKorToEng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGridListBox.h"
-#include "client/ui/cIcon.h"
-#include "client/ui/cImage.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/commerce/NewCashshopCells.h"
 
 #include "base/StringFormat.h"
 
@@ -49,7 +48,6 @@ constexpr float kGrey[3] = {0.5f, 0.5f, 0.5f};
 constexpr float kRed[3] = {0.98f, 0.1f, 0.1f};
 constexpr wchar_t kSaleEnded[] = L"판매 종료";
 constexpr uint32_t kMarkCells[] = {1, 2, 3}; // the mark ribbon cells a package shows
-constexpr uint32_t kIconSheetDivisor = 100;
 
 using ButtonType = NewCashshopSeliingItemViewer::ItemButtonType;
 
@@ -62,43 +60,13 @@ cText::sTEXTINFO CellText(const float (&afColour)[3], uint32_t uAlign, const wch
     return kInfo;
 }
 
-// Every part of a cell stands at its own offset from the cell's corner: no part pushes the next one.
-template <class T> T* Placed(T* pElement)
-{
-    pElement->m_nWidth = 0;
-    return pElement;
-}
-
-cString::sTEXT* AddCellText(cString& kLine, const cText::sTEXTINFO& kInfo, int x, int y)
-{
-    return Placed(kLine.AddText(&kInfo, x, y));
-}
-
-cString::sSPRITE* AddCellSprite(cString& kLine, cSprite* pSprite, CsPoint kAt)
-{
-    cString::sSPRITE* pElement = Placed(kLine.AddSprite(pSprite, kAt.x, kAt.y));
-    pElement->SetDeleteControl(1);
-    return pElement;
-}
-
-cString::sIMAGE* AddCellImage(cString& kLine, const char* pcTexture, CsPoint kAt, int nWidth, int nHeight,
-                              int nCellWidth, int nCellHeight)
-{
-    auto* pImage = new cImage;
-    pImage->Init(nullptr, 0, 0, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    pImage->SetTexToken(nCellWidth, nCellHeight);
-    cString::sIMAGE* pElement = Placed(kLine.InsertImage(pImage, 0, kAt.x, kAt.y));
-    pElement->SetDeleteControl(1);
-    return pElement;
-}
-
 cButton* AddCellButton(cString& kLine, const char* pcTexture, int x, int nKind)
 {
     auto* pButton = new cButton;
     pButton->Init(nullptr, 0, 0, kButtonSize.x, kButtonSize.y, pcTexture, false);
     pButton->SetTexToken(0, kButtonSize.y);
     pButton->SetUserData(new ButtonType(nKind));
-    Placed(kLine.AddButton(pButton, nKind, x, kButtonY, kButtonSize.x, kButtonSize.y));
+    CashshopCells::Placed(kLine.AddButton(pButton, nKind, x, kButtonY, kButtonSize.x, kButtonSize.y));
     return pButton;
 }
 
@@ -137,26 +105,27 @@ void NewCashshopSeliingItemViewer::BuildSlot(int nSlot)
 
     auto* pBackground = new cSprite;
     pBackground->Init(nullptr, 0, 0, kCellWidth, kCellHeight, kCellBackground, false, 1.0f, 1.0f, 1.0f);
-    AddCellSprite(*pLine, pBackground, {0, 0});
+    CashshopCells::AddSprite(*pLine, pBackground, {0, 0});
     kSlot.pIcon = new cSprite;
     kSlot.pIcon->InitRenderTarget(nullptr, 0, 0, kIconSize, kIconSize, false, 1.0f, 1.0f, 1.0f);
-    kSlot.pIconElement = AddCellSprite(*pLine, kSlot.pIcon, kIconAt);
-    kSlot.pMark = AddCellImage(*pLine, kMarkTexture, kMarkAt, kMarkSize, kMarkSize, 0, kMarkSize);
-    kSlot.pDiscount = AddCellImage(*pLine, kDiscountTexture, kDiscountAt, kIconSize, kIconSize, kIconSize, kIconSize);
-    kSlot.pPrice = AddCellText(*pLine, CellText(kYellow, cText::ALIGN_CENTER, L"0"), kCentreX, kPriceY);
+    kSlot.pIconElement = CashshopCells::AddSprite(*pLine, kSlot.pIcon, kIconAt);
+    kSlot.pMark = CashshopCells::AddImage(*pLine, kMarkTexture, kMarkAt, kMarkSize, kMarkSize, 0, kMarkSize);
+    kSlot.pDiscount =
+        CashshopCells::AddImage(*pLine, kDiscountTexture, kDiscountAt, kIconSize, kIconSize, kIconSize, kIconSize);
+    kSlot.pPrice = CashshopCells::AddText(*pLine, CellText(kYellow, cText::ALIGN_CENTER, L"0"), kCentreX, kPriceY);
     auto* pStrike = new cSprite;
     pStrike->InitColor(nullptr, 0, 0, kStrikeSize.x, kStrikeSize.y, 1.0f, 0.0f, 0.0f, 1.0f, false);
-    kSlot.pStrike = AddCellSprite(*pLine, pStrike, kStrikeAt);
-    kSlot.pSalePrice = AddCellText(*pLine, CellText(kGreen, cText::ALIGN_RIGHT, L"0"), kSalePriceX, kPriceY);
-    kSlot.pName = AddCellText(*pLine, CellText(kWhite, cText::ALIGN_CENTER, L" "), kCentreX, kNameY);
+    kSlot.pStrike = CashshopCells::AddSprite(*pLine, pStrike, kStrikeAt);
+    kSlot.pSalePrice = CashshopCells::AddText(*pLine, CellText(kGreen, cText::ALIGN_RIGHT, L"0"), kSalePriceX, kPriceY);
+    kSlot.pName = CashshopCells::AddText(*pLine, CellText(kWhite, cText::ALIGN_CENTER, L" "), kCentreX, kNameY);
     auto* pCashIcon = new cSprite;
     pCashIcon->Init(nullptr, 0, 0, kCashIconSize, kCashIconSize, kCashIconTexture, false, 1.0f, 1.0f, 1.0f);
-    kSlot.pCashIcon = AddCellSprite(*pLine, pCashIcon, kCashIconAt);
+    kSlot.pCashIcon = CashshopCells::AddSprite(*pLine, pCashIcon, kCashIconAt);
     kSlot.pGift = AddCellButton(*pLine, kGiftTexture, kGiftX, ButtonType::KIND_GIFT);
     kSlot.pBuy = AddCellButton(*pLine, kBuyTexture, kBuyX, ButtonType::KIND_BUY);
     kSlot.pCart = AddCellButton(*pLine, kCartTexture, kCartX, ButtonType::KIND_CART);
     const wchar_t* const pSaleEnded = TranslateKorToEng(kSaleEnded);
-    kSlot.pSaleEnded = AddCellText(*pLine, CellText(kRed, cText::ALIGN_CENTER, pSaleEnded), kCentreX,
+    kSlot.pSaleEnded = CashshopCells::AddText(*pLine, CellText(kRed, cText::ALIGN_CENTER, pSaleEnded), kCentreX,
                                    kSaleEndedY);
 
     kSlot.pCell = new cGridListBoxItem(nSlot, kCellWidth, kCellHeight);
@@ -210,24 +179,7 @@ void NewCashshopSeliingItemViewer::FillSlot(sItemSlot& kSlot, const sCashPackage
 
 void NewCashshopSeliingItemViewer::ShowIcon(sItemSlot& kSlot, uint32_t nIconNumber)
 {
-    // The table's icon number names a sheet and a cell of it; a sheet that is missing or too small for
-    // the cell leaves the icon empty.
-    const int nSheet = static_cast<int>(nIconNumber / kIconSheetDivisor);
-    const int nCell = static_cast<int>(nIconNumber % kIconSheetDivisor);
-    const cIcon::sIcon_Sheet* pSheet = g_pIcon != nullptr ? g_pIcon->GetSheet(nSheet) : nullptr;
-    NiTexturePtr spTexture = pSheet != nullptr ? g_pIcon->GetSheetTexture(nSheet) : NiTexturePtr();
-    if (pSheet == nullptr || spTexture == nullptr || pSheet->nColumns <= 0 || pSheet->nRows <= 0 ||
-        nCell >= pSheet->nColumns * pSheet->nRows) {
-        kSlot.pIcon->SetVisible(false);
-        return;
-    }
-    const int nColumn = nCell % pSheet->nColumns;
-    const int nRow = nCell / pSheet->nColumns;
-    kSlot.pIcon->ChangeTextureObj(kIconSize, kIconSize, spTexture);
-    const float fLeft = static_cast<float>(nColumn) / static_cast<float>(pSheet->nColumns);
-    const float fTop = static_cast<float>(nRow) / static_cast<float>(pSheet->nRows);
-    kSlot.pIcon->SetUV(fLeft, fTop, fLeft + pSheet->fStepU, fTop + pSheet->fStepV);
-    kSlot.pIcon->SetVisible(true);
+    CashshopCells::ShowIcon(*kSlot.pIcon, nIconNumber, kIconSize);
 }
 
 void NewCashshopSeliingItemViewer::ShowPrices(sItemSlot& kSlot, const sCashPackage& kPackage)

@@ -11,6 +11,10 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
 #include "client/windows/commerce/ItemViewer.h"
+#include "client/windows/commerce/NewCashshopBestViewer.h"
+#include "client/windows/commerce/NewCashshopCartViewer.h"
+#include "client/windows/commerce/NewCashshopEquipViewer.h"
+#include "client/windows/commerce/NewCashshopMainViewer.h"
 #include "client/windows/commerce/NewCashshopPurchaseViewer.h"
 #include "client/windows/commerce/NewCashshopSeliingItemViewer.h"
 #include "client/windows/commerce/NewCashshopWebViewer.h"
@@ -143,18 +147,19 @@ template <class T> T* NewCashshopViewer::AddPanel(T* pPanel)
 
 void NewCashshopViewer::CreateChildViewers()
 {
-    // The home page, best-items, cart and avatar panels belong here in this order once their classes
-    // exist; the window runs without them meanwhile.
+    // All start hidden: the first main tab's click shows the home page with the best items.
+    m_pHomeViewer = AddPanel(new NewCashshopMainViewer);
+    m_pCurrentViewer = m_pHomeViewer;
+    m_pBestViewer = AddPanel(new NewCashshopBestViewer);
+    m_pCartViewer = AddPanel(new NewCashshopCartViewer);
+    m_pAvatarViewer = AddPanel(new NewCashshopEquipViewer);
     m_pGrid = AddPanel(new NewCashshopSeliingItemViewer);
-    m_pCurrentViewer = m_pHomeViewer != nullptr ? m_pHomeViewer : m_pGrid;
     const std::vector<CsCashShopMng::sWEB_LINK>* pBanners =
         m_kModel != nullptr ? m_kModel->GetBannerList() : nullptr;
     if (pBanners != nullptr && !pBanners->empty()) {
         m_pWebViewer = AddPanel(new NewCashshopWebViewer);
         m_pWebViewer->SetUrlList(*pBanners);
     }
-    if (m_pPurchase != nullptr)
-        m_pPurchase->SetShowWindow(false);
 }
 
 void NewCashshopViewer::CreatePurchaseDialog()

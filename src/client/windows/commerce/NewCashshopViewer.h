@@ -6,8 +6,8 @@
 //
 // Panels (NewCashshopPanel, created in CreateChildViewers and owned through the child list): the home
 // page viewer (main category 1), the catalogue grid (every other main category), the best-items, cart and
-// avatar panels and the banner list (only when the edition has banners). A panel whose class is not
-// built is absent: the window shows, hides and asks only those that exist. The purchase dialog is a member
+// avatar panels and the banner list (only when the edition has banners, else null); the window shows
+// and hides them by category. The purchase dialog is a member
 // window, never registered with the window manager; while it is up (the model filled a purchase list)
 // the window's enable flag is 0, so Close is refused, the manager gives the mouse only to
 // Update_ForMouse_Disable and the window draws its dimming overlay.
