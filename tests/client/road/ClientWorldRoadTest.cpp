@@ -1,7 +1,8 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups, another tamer walking by, the servers' error box and the cash shop. Checked on what the demo
-// servers received and answered, and on the screenshots where the drawn world shows it.
+// pick-ups and the bag, another tamer walking by, the servers' error box, the cash shop and a party.
+// Checked on what the demo servers received and answered, and on the screenshots where the drawn world
+// shows it.
 #include "client/app/road/DemoRoad.h"
 #include "client/app/road/WorldRoad.h"
 #include "client/road/RoadTest.h"
@@ -85,6 +86,10 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // The item stands on the ground as a crate; a click picks it up, the answer puts it in the bag, it leaves
     // the view and its crate goes from the ground.
     ASSERT_TRUE(m_world->ItemPickUp());
+    // I opens the bag: the potion in a slot, the purse grown by base and bonus. Two snacks the servers grant
+    // show in it as they come; I closes it.
+    ASSERT_TRUE(m_world->Bag());
+    ASSERT_TRUE(m_world->GrantedItem());
 
     // W held walks the way the camera looks (the pick-up over, the tamer takes orders again): the servers
     // receive the tamer's moves along it.
@@ -108,6 +113,10 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // The shop button shows the cash shop, which asks the servers for the player's cash; Esc closes it.
     ASSERT_TRUE(m_world->CashShop());
     EXPECT_TRUE(m_servers.HasLine("<- 3404 ")) << "the shop asks for the balance as it opens";
+
+    // The other tamer invites the player into its party: Enter in its box accepts, the servers answer with
+    // the party and the member's frame shows; when it leaves, the notice tells it and the frame goes.
+    ASSERT_TRUE(m_world->Party());
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

@@ -32,9 +32,20 @@ inline constexpr wchar_t kConnectionLostText[] = L"The connection to the server 
 inline constexpr wchar_t kServerClosedText[] = L"The server has closed the connection.";
 inline constexpr wchar_t kPleaseWaitText[] = L"Please wait..."; // the waiting box, without buttons
 inline constexpr wchar_t kBoxTitle[] = L"Notice";                // every box's title
+// The notice lines of the pick-ups, with their tags as the message table keeps them (a text that ends
+// in "%" has its tags filled): an item in the bag, money without and with a bonus (gain, base, bonus).
+// No word of them is as low as a lone "a" or "now", nor a colon after a word: the road's reader takes
+// such marks for punctuation or for a word of their own.
+constexpr int32_t kItemGainedCode = 11023;
+constexpr int32_t kMoneyPickedCode = 30170;
+constexpr int32_t kMoneyPickedBonusCode = 30222;
+inline constexpr wchar_t kItemGainedText[] = L"[str] lies in the bag.%";
+inline constexpr wchar_t kMoneyPickedText[] = L"You picked up [money].%";
+inline constexpr wchar_t kMoneyPickedBonusText[] = L"You picked up [money] made of [money] plus the bonus of [money].%";
 
 // ---- the NPC's shop and quest, and the items ----
 constexpr int32_t kPotionItem = 5001; // a consumable the shop sells
+inline constexpr wchar_t kPotionName[] = L"Small Potion";
 constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
 constexpr int32_t kQuestItem = 5003;  // the quest's reward
 constexpr int32_t kCoinsItem = static_cast<int32_t>(kCoinsItemID); // money on the ground (coin type 9514)
@@ -45,6 +56,12 @@ constexpr int32_t kQuestID = 1001;
 constexpr int32_t kNpcShopType = 1; // the NPC table's shop (trade) type
 // The icon numbers of the items: sheet 3 (the thousands: the item icons), cells 1 to 3.
 constexpr int32_t kFirstItemIcon = 3001;
+// The colour of a cell of an icon sheet (its index across the sheet, row by row): each cell a plain
+// colour of its own.
+constexpr uint32_t IconCellColour(uint32_t cell)
+{
+    return 0x404040u | ((cell * 2654435761u) & 0xBFBFBFu);
+}
 
 // ---- skills ----
 constexpr int32_t kPartnerSkill = 3100101; // the partner's first skill slot
@@ -106,6 +123,26 @@ inline constexpr char kMonsterBarPicture[] = "TargetWindow\\MonsterBar.tga";
 constexpr uint32_t kMonsterBarColour = 0xE02828;
 // What lies on the ground (an item, money) stands as a small crate of this colour.
 constexpr uint32_t kItemBoxColour = 0x9A6B33;
+
+// ---- the party ----
+// The other tamer's invitation comes in a box with Yes and No; the party's news as notice lines. A party
+// member's frame stands on a plain picture of this colour.
+constexpr int32_t kPartyInvitedCode = 30065;
+constexpr int32_t kPartyMemberLeftCode = 30072;
+constexpr int32_t kPartyFormedCode = 30085;
+inline constexpr wchar_t kPartyInvitedText[] = L"[str] invites you into the party.%";
+inline constexpr wchar_t kPartyMemberLeftText[] = L"[str] left the party.%";
+inline constexpr wchar_t kPartyFormedText[] = L"The party is formed.";
+inline constexpr char kPartyFramePicture[] = "Party\\win.tga";
+constexpr uint32_t kPartyFrameColour = 0x20A0A0;
+
+// ---- the notices and the bag ----
+// The notice lines across the world stand on a strip of this plain picture, on which they read.
+inline constexpr char kNoticeStripPicture[] = "Region\\Region02.tga";
+constexpr uint32_t kNoticeStripColour = 0x202040;
+// The main bag's background is a plain picture of this colour, on which its icons and its money read.
+inline constexpr char kBagPicture[] = "Inventory\\MainBag.tga";
+constexpr uint32_t kBagColour = 0x402840;
 
 // ---- the cash shop ----
 // The shop's background is a plain picture of this colour, which nothing else on the screen shows.

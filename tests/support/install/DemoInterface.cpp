@@ -74,7 +74,9 @@ constexpr const char* kPictures[] = {
     "Icon\\Item_Cursor.tga", "Icon\\Mask_Click.tga", "Icon\\Mask_Drag.tga", "Icon\\Mask_Over.tga",
     "Icon\\Mask_Select.tga", "Icon\\Mask_Socket.tga", "Icon\\Minimap_Icon.tga", "Icon\\MonsterAI.tga",
     "Icon\\Pelko_Face.tga", "Icon\\Stat.tga", "Icon\\Talk_Icon.tga", "Icon\\sIcon02.bmp", "Icon\\sIcon03.bmp",
-    "Icon\\sIcon04.bmp", "Icon\\tarn_basetype.bmp", "Item_Make\\Make_WheelBar_Bag_Mid.tga", "JumpBuster\\Win.tga",
+    "Icon\\sIcon04.bmp", "Icon\\tarn_basetype.bmp", "Inventory\\Block.tga",
+    "Inventory\\MainBag.tga", "Inventory\\Sub_Bag.tga", "inventory\\Invensort.tga",
+    "Item_Make\\Make_WheelBar_Bag_Mid.tga", "JumpBuster\\Win.tga",
     "Lobby\\CharacterCreate\\Background.dds", "Lobby\\CharacterCreate\\Char_status.tga",
     "Lobby\\CharacterCreate\\Evol_IconBG.tga", "Lobby\\CharacterCreate\\ListBack.tga",
     "Lobby\\CharacterCreate\\TamerIcon_L.tga", "Lobby\\CharacterCreate\\TamerIcon_glow.tga",
@@ -98,7 +100,8 @@ constexpr const char* kPictures[] = {
     "MainBar\\Main_Quest_icon.tga", "MainBar\\Main_Seal_icon.tga", "MainBar\\Main_Store_icon.tga",
     "MainBar\\Main_SubBar.tga", "MainBar\\Main_event_icon.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Stop.tga",
     "NpcFind\\Win.tga", "Number0.tga", "Number1.tga", "Number2.tga", "Number3.tga", "Number4.tga", "Number5.tga",
-    "Party\\Host.tga", "PelkoStatus\\Best.tga", "PelkoStatus\\Down.tga", "PelkoStatus\\Element\\button_gold_small.tga",
+    "Party\\Host.tga", "Party\\win.tga", "PelkoStatus\\Best.tga", "PelkoStatus\\Down.tga",
+    "PelkoStatus\\Element\\button_gold_small.tga",
     "PelkoStatus\\Element\\data_arrow_down.tga", "PelkoStatus\\Element\\data_arrow_left.tga",
     "PelkoStatus\\Element\\data_arrow_up.tga", "PelkoStatus\\Eq.tga", "PelkoStatus\\Pelk_Expen_Lbut.tga",
     "PelkoStatus\\Pelk_Expen_Rbut.tga", "PelkoStatus\\Up.tga", "PelkoStatus\\Worst.tga", "QuickSlot\\Centerbar_Off.tga",
@@ -167,6 +170,20 @@ uint32_t ColourOf(std::string_view file)
     return 0x404040 | (hash & 0xBFBFBF);
 }
 
+// The pictures the road looks for by a colour of their own, or reads texts on: plain, in that colour.
+struct PlainPictureOf
+{
+    const char* file;
+    uint32_t colour;
+};
+constexpr PlainPictureOf kPlainPictures[] = {
+    {kMonsterBarPicture, kMonsterBarColour},
+    {kShopBackgroundPicture, kShopBackgroundColour},
+    {kBagPicture, kBagColour},
+    {kNoticeStripPicture, kNoticeStripColour},
+    {kPartyFramePicture, kPartyFrameColour},
+};
+
 bool EndsWith(std::string_view text, std::string_view ending)
 {
     return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
@@ -200,8 +217,7 @@ test::BmpFile CellSheet(const Sheet& sheet)
         const uint32_t cellY = y % sheet.cell;
         if (cellX < 2 || cellY < 2 || cellX >= sheet.cell - 2u || cellY >= sheet.cell - 2u)
             return 0x202020u;
-        const uint32_t index = (y / sheet.cell) * columns + x / sheet.cell;
-        return 0x404040u | ((index * 2654435761u) & 0xBFBFBFu);
+        return IconCellColour((y / sheet.cell) * columns + x / sheet.cell);
     });
 }
 
@@ -214,10 +230,9 @@ bool WriteInterfacePicture(const std::filesystem::path& folder, std::string_view
         return test::WriteInstallFile(folder, path,
                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    if (file == kMonsterBarPicture)
-        return test::WritePicture(folder, path, test::PlainPicture(size, size, kMonsterBarColour));
-    if (file == kShopBackgroundPicture)
-        return test::WritePicture(folder, path, test::PlainPicture(size, size, kShopBackgroundColour));
+    for (const PlainPictureOf& plain : kPlainPictures)
+        if (file == plain.file)
+            return test::WritePicture(folder, path, test::PlainPicture(size, size, plain.colour));
     if (EndsWith(file, ".bmp"))
         return test::WritePicture(folder, path, test::CheckeredBitmap(size, size, colour, kCell));
     return test::WritePicture(folder, path, test::CheckeredPicture(size, size, colour, kCell));

@@ -53,15 +53,17 @@ std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts)
     return words;
 }
 
-std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
-                      const std::vector<std::wstring>& vocabulary)
+namespace {
+
+// The words of ink in a rectangle, line by line.
+std::vector<InkMask> InkWords(const test::ScreenCapture& capture, const RECT& part)
 {
     const RECT inside = Clipped(capture, part);
     const int left = static_cast<int>(inside.left);
     const int top = static_cast<int>(inside.top);
     const int width = static_cast<int>(inside.right) - left;
     const int height = static_cast<int>(inside.bottom) - top;
-    if (capture.IsEmpty() || width <= 0 || height <= 0 || vocabulary.empty())
+    if (capture.IsEmpty() || width <= 0 || height <= 0)
         return {};
     std::vector<int> brightness(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
@@ -111,6 +113,15 @@ std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
                 return isInk(word.first + x, line.first + y);
             }));
     }
+    return words;
+}
+
+} // namespace
+
+std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
+                      const std::vector<std::wstring>& vocabulary)
+{
+    const std::vector<InkMask> words = vocabulary.empty() ? std::vector<InkMask>() : InkWords(capture, part);
     if (words.empty())
         return {};
 
@@ -150,6 +161,27 @@ std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
         read += vocabulary[bestChoice[w]];
     }
     return read;
+}
+
+bool ReadsAs(const test::ScreenCapture& capture, const RECT& part, const std::wstring& text)
+{
+    std::vector<std::wstring> expected; // word for word, repeats kept
+    std::wistringstream in(text);
+    for (std::wstring word; in >> word;)
+        expected.push_back(word);
+    const std::vector<InkMask> words = InkWords(capture, part);
+    if (expected.empty() || words.size() != expected.size())
+        return false;
+    for (int look = 0; look < (kLargestFace - kSmallestFace + 1) * (kMostSpacing + 1); ++look) {
+        const std::vector<InkMask> drawn =
+            DrawnTexts(expected, kSmallestFace + look / (kMostSpacing + 1), look % (kMostSpacing + 1));
+        bool alike = true;
+        for (size_t w = 0; w < words.size() && alike; ++w)
+            alike = Likeness(words[w], drawn[w]) >= kLeastLikeness;
+        if (alike)
+            return true;
+    }
+    return false;
 }
 
 } // namespace road

@@ -21,6 +21,11 @@ namespace road {
 std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
                       const std::vector<std::wstring>& vocabulary);
 
+// Whether the rectangle reads as the text word for word: as many words of ink as the text has, each like
+// its word of the text at one size of face and letter spacing. Where the reader cannot tell words of one
+// shape apart (numbers of as many digits), this tells only that such a word stands there.
+bool ReadsAs(const test::ScreenCapture& capture, const RECT& part, const std::wstring& text);
+
 // The words of texts, split at spaces: a vocabulary.
 std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts);
 

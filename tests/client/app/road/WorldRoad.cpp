@@ -9,17 +9,20 @@
 
 #include "client/lobby/InGameCamera.h"
 #include "client/map/CsGBCamera.h"
+#include "client/windows/common/cNoticeLines.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/shell/cResist_records.h"
 #include "client/windows/commerce/NewCashshopContents.h"
 #include "client/windows/commerce/NewCashshopViewer.h"
 #include "client/windows/commerce/cCashShopButton.h"
+#include "client/windows/commerce/cInventory.h"
 #include "client/world/characters/CMoveControl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace road {
 
@@ -47,7 +50,34 @@ constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
 // name line a little below its title.
 constexpr RECT kTargetName{cTargetWindow::DESIGN_X, 12 + 13, cTargetWindow::DESIGN_X + 160, 12 + 31};
 constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
-constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
+constexpr int kCrateHalfSize = 25;
+// The party window stands at the left edge, below the portraits; a member's frame shows most of its
+// 192 x 63 picture. An invitation box is read within this time: it gives up after ten seconds.
+constexpr RECT kPartyArea{0, 0, 8 + 202 + 40, 207 + 260 + 40};
+constexpr int kFramePixels = 192 * 63 / 2;
+constexpr int kBoxReadMs = 6000;
+// An icon fills at least this many pixels of its 32 x 32 slot. The potion picked up goes into the bag's
+// first slot, the snacks granted after it into the second.
+constexpr int kIconPixels = 400;
+constexpr int kPotionSlot = 0;
+constexpr int kGrantedSlot = 1;
+// The purse's line in the main bag: right-aligned at its right; a mega is a thousand bits.
+constexpr RECT kPurseLine{100, 148, cInventory::kWidth - 2, 172};
+constexpr uint64_t kBitsPerMega = 1000;
+// The newest notice line across the world: on its strip (centred across, a fixed way below the top), older
+// ones above it in small type; read inside the strip's edges, looked for this long after the answer (it
+// shows six seconds).
+constexpr int kNoticeHalfWidth = cNoticeLines::STRIP_WIDTH / 2 - 4;
+constexpr int kNoticeTop = cNoticeLines::STRIP_TOP + 2;
+constexpr int kNoticeBottom = cNoticeLines::STRIP_TOP + cNoticeLines::STRIP_LINE_HEIGHT - 2;
+constexpr int kNoticeMs = 5000;
+constexpr int kNoticeLookMs = 250;
+// The other tamer's walk: looked for this often, this far around its way on the window; a way shorter
+// than this many pixels shows no walk.
+constexpr int kWalkerLooks = 12;
+constexpr int kWalkerLookMs = 250;
+constexpr int kWalkerHalfSize = 45;
+constexpr float kWalkerLeastWay = 30.0f; // a crate on the ground is some 30 pixels across where the tamer stands
 
 // The cash shop button: 45 x 45 at (829, 687) of the design screen, anchored to the right and bottom edges;
 // the shop: 1024 x 768 in the middle of the window.
@@ -430,7 +460,8 @@ bool WorldRoad::HpBar()
                              std::to_string(kFullFill) + " pixels (" + std::to_string(fill) + " for its HP)");
 }
 
-bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer)
+bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer,
+                       const std::wstring& notice)
 {
     WorldPoint thing = OnGround(x, y);
     thing.z += 20.0f; // the middle of the item box
@@ -444,6 +475,9 @@ bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t objec
     if (!picked)
         return m_road.Record(name, false, "clicked " + Text(thing) + ": the servers got no " + request);
     const bool answered = m_servers.WaitForLine(answer, kAnswerMs);
+    // The answer's notice line shows across the world for a few seconds: the step's screen.
+    test::ScreenCapture told{};
+    const bool shown = answered && ShowsNotice(notice, told);
     // The servers take it out of view: its crate goes from the ground.
     const std::string leave = "1006 SyncData leave " + std::to_string(object);
     const bool left = answered && m_servers.WaitForLine(leave, kAnswerMs);
@@ -451,10 +485,26 @@ bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t objec
         return m_road.Record(name, false, "clicked " + Text(thing) + ": " + request + ", not answered by " + answer +
                                               " and " + leave);
     const int after = CratePixels(thing);
-    return m_road.Record(name, before >= kMarkPixels && after < kMarkPixels,
-                         "clicked " + Text(thing) + ": " + request + ", answered by " + answer + "; " +
+    return m_road.Record(name, before >= kMarkPixels && after < kMarkPixels && shown,
+                         "clicked " + Text(thing) + ": " + request + ", answered by " + answer + "; the notice " +
+                             (shown ? "reads" : "does not read") + " \"" + Narrow(notice) + "\"; " +
                              std::to_string(before) + " pixels of its crate before, " + std::to_string(after) +
-                             " after");
+                             " after",
+                         &told);
+}
+
+bool WorldRoad::ShowsNotice(const std::wstring& expected, test::ScreenCapture& screen) const
+{
+    RECT client{};
+    GetClientRect(m_road.Window(), &client);
+    const RECT line{client.right / 2 - kNoticeHalfWidth, kNoticeTop, client.right / 2 + kNoticeHalfWidth, kNoticeBottom};
+    for (int waited = 0; waited < kNoticeMs; waited += kNoticeLookMs) {
+        screen = m_road.SteadyScreen(kNoticeLookMs);
+        if (ReadsAs(screen, line, expected))
+            return true;
+        Sleep(kNoticeLookMs);
+    }
+    return false;
 }
 
 int WorldRoad::CratePixels(const WorldPoint& thing) const
@@ -466,10 +516,43 @@ int WorldRoad::CratePixels(const WorldPoint& thing) const
                         demo::kItemBoxColour);
 }
 
+namespace {
+
+// A money amount as the client's notices write it: bits only, below a mega.
+std::wstring Bits(uint32_t amount)
+{
+    return std::to_wstring(amount) + L"[B]";
+}
+
+// A text of the demo's plain letters, wide.
+std::wstring Wide(const char* text)
+{
+    return std::wstring(text, text + std::strlen(text));
+}
+
+// A text of the message table with its tags filled, in order.
+std::wstring Filled(const std::wstring& text, const std::vector<std::wstring>& values)
+{
+    std::wstring filled = text.substr(0, text.size() - 1); // the "%" that asks for the filling
+    size_t at = 0;
+    for (const std::wstring& value : values) {
+        const size_t open = filled.find(L'[', at);
+        filled.replace(open, filled.find(L']', open) - open + 1, value);
+        at = open + value.size(); // a value may hold brackets of its own
+    }
+    return filled;
+}
+
+} // namespace
+
 bool WorldRoad::MoneyPickUp()
 {
+    // The base is the amount with its extra; the purse grows by base and bonus.
+    const uint32_t base = demo::kMoneyAmount + demo::kMoneyExtra;
+    const std::wstring notice = Filled(demo::kMoneyPickedBonusText,
+                                       {Bits(base + demo::kMoneyBonus), Bits(base), Bits(demo::kMoneyBonus)});
     return PickUp("money-pick-up", static_cast<float>(demo::kDroppedMoney.x), static_cast<float>(demo::kDroppedMoney.y),
-                  demo::ObjectID(demo::kObjectClassItem, demo::kDroppedMoney.index), "-> 3911 MoneyGain");
+                  demo::ObjectID(demo::kObjectClassItem, demo::kDroppedMoney.index), "-> 3911 MoneyGain", notice);
 }
 
 bool WorldRoad::ItemPickUp()
@@ -477,20 +560,173 @@ bool WorldRoad::ItemPickUp()
     // The money's greeting ends before the tamer takes the next order.
     Sleep(kSettleMs);
     return PickUp("item-pick-up", static_cast<float>(demo::kDroppedItem.x), static_cast<float>(demo::kDroppedItem.y),
-                  demo::ObjectID(demo::kObjectClassItem, demo::kDroppedItem.index), "-> 3953 ItemShow");
+                  demo::ObjectID(demo::kObjectClassItem, demo::kDroppedItem.index), "-> 3953 ItemShow",
+                  Filled(demo::kItemGainedText, {demo::kPotionName}));
+}
+
+RECT WorldRoad::BagArea() const
+{
+    // The main bag keeps its distances from the window's right and bottom edges.
+    RECT client{};
+    GetClientRect(m_road.Window(), &client);
+    const LONG left = client.right - cInventory::kRightOffset;
+    const LONG top = client.bottom - cInventory::kMainBottomOffset;
+    return {left, top, left + cInventory::kWidth, top + cInventory::kMainHeight};
+}
+
+int WorldRoad::FilledPixels(const test::ScreenCapture& screen, int slot) const
+{
+    // The slot's pixels that do not show the bag's own picture: what the slot holds is drawn there.
+    const RECT bag = BagArea();
+    const LONG left = bag.left + cInventory::kFirstSlot.x + cInventory::kSlotStep * (slot % cInventory::kColumns);
+    const LONG top = bag.top + cInventory::kFirstSlot.y + cInventory::kSlotStep * (slot / cInventory::kColumns);
+    const RECT inside{left, top, left + cInventory::kSlotSize, top + cInventory::kSlotSize};
+    const int all = cInventory::kSlotSize * cInventory::kSlotSize;
+    return all - CountShowing(screen, inside, demo::kBagColour);
+}
+
+bool WorldRoad::Bag()
+{
+    // I opens the bag: the potion picked up stands in a slot, and the purse shows the start money grown
+    // by the base and the bonus (a mega and the bits below it, the unit icons between them).
+    PressKey(m_road.Window(), 'I');
+    const RECT bag = BagArea();
+    const int area = (bag.right - bag.left) * (bag.bottom - bag.top);
+    const bool shown = m_road.WaitForScreen(
+        [&](const test::ScreenCapture& screen) { return CountShowing(screen, bag, demo::kBagColour) > area / 2; },
+        kAnswerMs);
+    const int potion = shown ? FilledPixels(m_road.Screen(), kPotionSlot) : 0;
+    // Read against the purse before the pick-up too: the words it could show, the reading tells them apart.
+    const auto purseText = [](uint64_t money) {
+        wchar_t text[32];
+        std::swprintf(text, std::size(text), L"%u %03u", static_cast<unsigned>(money / kBitsPerMega),
+                      static_cast<unsigned>(money % kBitsPerMega));
+        return std::wstring(text);
+    };
+    const std::wstring expected =
+        purseText(demo::kStartMoney + demo::kMoneyAmount + demo::kMoneyExtra + demo::kMoneyBonus);
+    const RECT purse{bag.left + kPurseLine.left, bag.top + kPurseLine.top, bag.left + kPurseLine.right,
+                     bag.top + kPurseLine.bottom};
+    const std::wstring read =
+        shown ? ReadText(m_road.SteadyScreen(kAnswerMs), purse, WordsOf({expected, purseText(demo::kStartMoney)}))
+              : L"";
+    return m_road.Record("bag", shown && potion >= kIconPixels && read == expected,
+                         std::string("I ") + (shown ? "opened" : "did not open") + " the bag: its first slot holds " +
+                             std::to_string(potion) + " pixels of an icon; the purse reads \"" + Narrow(read) + "\"");
+}
+
+bool WorldRoad::GrantedItem()
+{
+    // The servers put two snacks into the bag, open before the player's eyes: their icon shows in the
+    // slot after the potion's. I then closes the bag.
+    const int before = FilledPixels(m_road.Screen(), kGrantedSlot);
+    const bool granted = m_servers.Command("grant") && m_servers.WaitForLine("-> 3942 ItemAdd", kAnswerMs);
+    const bool shows = granted && m_road.WaitForScreen(
+                                      [&](const test::ScreenCapture& screen) {
+                                          return FilledPixels(screen, kGrantedSlot) >= before + kIconPixels;
+                                      },
+                                      kAnswerMs);
+    const int after = FilledPixels(m_road.Screen(), kGrantedSlot);
+    PressKey(m_road.Window(), 'I');
+    const RECT bag = BagArea();
+    const int area = (bag.right - bag.left) * (bag.bottom - bag.top);
+    const bool closed = m_road.WaitForScreen(
+        [&](const test::ScreenCapture& screen) { return CountShowing(screen, bag, demo::kBagColour) < area / 100; },
+        kAnswerMs);
+    return m_road.Record("granted-item", shows && closed,
+                         std::string("the servers ") + (granted ? "granted" : "did not grant") +
+                             " the snacks: the second slot held " + std::to_string(before) +
+                             " pixels of an icon before, " + std::to_string(after) + " after; I " +
+                             (closed ? "closed" : "did not close") + " the bag");
+}
+
+bool WorldRoad::Party()
+{
+    // The other tamer invites the player: its box asks, Enter says yes (the box gives up after ten
+    // seconds); the servers answer with the party, whose member frame shows at the left. When the other
+    // tamer leaves, the notice tells it and the party, left empty, closes its windows.
+    const auto framePixels = [](const test::ScreenCapture& screen) {
+        return CountShowing(screen, kPartyArea, demo::kPartyFrameColour);
+    };
+    const int before = framePixels(m_road.SteadyScreen(kAnswerMs));
+    const std::wstring asked = Filled(demo::kPartyInvitedText, {Wide(demo::kOtherTamerName)});
+    const bool invited = m_servers.Command("party-invite") && m_servers.WaitForLine("-> 2301 PartyInvitation", kAnswerMs);
+    const RECT message = CentredRect(m_road.Window(), kFirstBoxMessage);
+    bool read = false;
+    for (int waited = 0; invited && !read && waited < kBoxReadMs; waited += kNoticeLookMs)
+        read = ReadsAs(m_road.SteadyScreen(kNoticeLookMs), message, asked);
+    if (!read)
+        return m_road.Record("party", false, std::string("the servers ") + (invited ? "sent" : "did not send") +
+                                                 " the invitation; the box does not read \"" + Narrow(asked) + "\"");
+    PressKey(m_road.Window(), VK_RETURN);
+    const bool joined = m_servers.WaitForLine("<- 2302 PartyAnswer answer=1", kAnswerMs) &&
+                        m_servers.WaitForLine("-> 2310 PartyJoined", kAnswerMs);
+    const bool framed = joined && m_road.WaitForScreen(
+                                      [&](const test::ScreenCapture& screen) {
+                                          return framePixels(screen) >= before + kFramePixels;
+                                      },
+                                      kAnswerMs);
+    const test::ScreenCapture inParty = m_road.Screen();
+    const int shown = framePixels(inParty);
+    if (!framed)
+        return m_road.Record("party", false, std::string("the box read \"") + Narrow(asked) + "\"; Enter " +
+                                                 (joined ? "joined the party" : "was not answered with the party") +
+                                                 "; " + std::to_string(shown) + " pixels of a member frame",
+                             &inParty);
+    const std::wstring gone = Filled(demo::kPartyMemberLeftText, {Wide(demo::kOtherTamerName)});
+    const bool left = m_servers.Command("party-leave") && m_servers.WaitForLine("-> 2307 PartyLeft", kAnswerMs);
+    test::ScreenCapture told{};
+    const bool notice = left && ShowsNotice(gone, told);
+    const bool closed = m_road.WaitForScreen(
+        [&](const test::ScreenCapture& screen) { return framePixels(screen) <= before + kFramePixels / 10; },
+        kAnswerMs);
+    return m_road.Record("party", notice && closed,
+                         std::string("the box read \"") + Narrow(asked) + "\"; Enter joined the party: " +
+                             std::to_string(shown) + " pixels of the member frame (" + std::to_string(before) +
+                             " before); the other tamer left: the notice " + (notice ? "reads" : "does not read") +
+                             " \"" + Narrow(gone) + "\", the frame " + (closed ? "is gone" : "still shows"),
+                         &inParty);
 }
 
 bool WorldRoad::OtherTamer()
 {
+    // The servers walk it to and fro between two points; the client draws it along that way. Its model is
+    // looked for about each end, often enough to see it at both: where it is drawn must span most of the
+    // way between the two ends on the window.
     const std::string walk = IdText(demo::kObjectClassTamer, demo::kOtherTamer.index) + " to (";
     const bool walked = m_servers.WaitForLine(walk, kAnswerMs);
-    std::string seen = "nowhere";
-    for (const std::string& line : m_servers.LogLines()) {
-        const size_t at = line.find(walk);
-        if (at != std::string::npos)
-            seen = line.substr(at, line.find(')', at) - at + 1);
+    const float middle = -demo::ModelHeight(demo::kOtherTamer.tableID) / 2.0f;
+    const auto onWindow = [&](int32_t x) {
+        return OnWindow(OverHead(OnGround(static_cast<float>(x), static_cast<float>(demo::kOtherTamer.y)),
+                                 demo::kOtherTamer.tableID, middle));
+    };
+    const POINT from = onWindow(demo::kOtherTamer.x);
+    const POINT to = onWindow(demo::kOtherTamer.x + demo::kOtherTamerStep);
+    const RECT way{std::min(from.x, to.x) - kWalkerHalfSize, std::min(from.y, to.y) - kWalkerHalfSize,
+                   std::max(from.x, to.x) + kWalkerHalfSize, std::max(from.y, to.y) + kWalkerHalfSize};
+    const float length = std::hypot(static_cast<float>(to.x - from.x), static_cast<float>(to.y - from.y));
+    // How far along the way (0 at its first end, 1 at the other) each look saw it drawn.
+    float least = 1.0f;
+    float most = 0.0f;
+    int seen = 0;
+    for (int look = 0; walked && look < kWalkerLooks; ++look) {
+        POINT drawn{};
+        if (FindShowing(m_road.SteadyScreen(kWalkerLookMs), way, ModelColour(demo::kOtherTamer.tableID), kMarkPixels,
+                        drawn)) {
+            const float along = ((drawn.x - from.x) * (to.x - from.x) + (drawn.y - from.y) * (to.y - from.y)) /
+                                (length * length);
+            least = std::min(least, along);
+            most = std::max(most, along);
+            ++seen;
+        }
+        Sleep(kWalkerLookMs);
     }
-    return m_road.Record("other-tamer", walked, "the servers walk the other tamer: " + seen);
+    char span[96];
+    std::snprintf(span, sizeof(span), "drawn from %.2f to %.2f of its way", least, most);
+    return m_road.Record("other-tamer", walked && seen > 1 && length > kWalkerLeastWay && most - least > 0.5f,
+                         "the servers walk the other tamer between (" + std::to_string(from.x) + ", " +
+                             std::to_string(from.y) + ") and (" + std::to_string(to.x) + ", " + std::to_string(to.y) +
+                             ") on the window; seen " + std::to_string(seen) + " times, " + span);
 }
 
 bool WorldRoad::ErrorBox()
@@ -563,7 +799,7 @@ bool WorldRoad::CashShop()
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && TabTarget() && TargetClick() && MoneyPickUp() && ItemPickUp() &&
-           WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop();
+           Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party();
 }
 
 } // namespace road

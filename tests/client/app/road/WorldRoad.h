@@ -3,11 +3,15 @@
 // against the demo servers, each step ended by its screenshot (DemoRoad::Record). In order:
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
-//   other-tamer    the other tamer walking by
+//   other-tamer    the other tamer walking to and fro, drawn along its way
 //   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under each
 //   target-click   a click on a monster selects it: the ring under it, its name in the target window
-//   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes
-//   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes
+//   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes, the notice
+//                  tells the base and the bonus the purse grew by
+//   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes, the notice
+//                  tells it is in the bag
+//   bag            I opens the bag: the potion picked up in its first slot, the purse grown by base and bonus
+//   granted-item   the servers grant two snacks: their icon shows in the open bag's next slot; I closes it
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   ground-click   a left click on the ground ahead walks the tamer there
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
@@ -15,6 +19,8 @@
 //                  far a drag turns it depends on the frames it spans, so no step after it aims at the world)
 //   error-box      the servers' error text shows in a box; its OK closes it
 //   cash-shop      a click on the shop button shows the cash shop over the window; Esc closes it
+//   party          the other tamer invites the player: its box read, Enter joins; the member's frame shows;
+//                  it leaves: the notice tells it and the frame goes
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -86,9 +92,12 @@ public:
     bool HpBar();
     bool MoneyPickUp();
     bool ItemPickUp();
+    bool Bag();
+    bool GrantedItem();
     bool OtherTamer();
     bool ErrorBox();
     bool CashShop();
+    bool Party();
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups
@@ -121,10 +130,17 @@ private:
     WorldPoint WalkWithKey();
     // The pixels of the target ring's colour around the monster's middle on the window.
     int RingPixels(size_t monster) const;
+    // The main bag's rectangle on the window, and the pixels of a slot of it that something drawn fills.
+    RECT BagArea() const;
+    int FilledPixels(const test::ScreenCapture& screen, int slot) const;
     // The pixels of the colour of a crate on the ground around a point of it on the window.
     int CratePixels(const WorldPoint& thing) const;
-    // Clicks a thing lying on the ground until the servers received its pick-up.
-    bool PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer);
+    // Clicks a thing lying on the ground until the servers received its pick-up; the answer's notice line
+    // must read `notice`.
+    bool PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer,
+                const std::wstring& notice);
+    // Whether the newest notice line comes to read as `expected`, and the screen it was last looked at on.
+    bool ShowsNotice(const std::wstring& expected, test::ScreenCapture& screen) const;
 
     DemoRoad& m_road;
     const DemoServersProcess& m_servers;

@@ -187,7 +187,7 @@ std::string ItemFile()
 {
     TableFileWriter file;
     file.PlainSection(
-        std::vector{Item(kPotionItem, 6101, L"Small Potion", L"Restores a little health.", kFirstItemIcon),
+        std::vector{Item(kPotionItem, 6101, kPotionName, L"Restores a little health.", kFirstItemIcon),
                     Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
                     Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
                     Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2)});

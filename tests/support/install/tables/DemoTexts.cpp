@@ -17,9 +17,11 @@ namespace {
 using test::TableFileWriter;
 
 // Shown in a box (type 1) with an OK button (button set 1, the box type's option), or none (set 0: the
-// waiting box, which its screen closes).
+// waiting box, which its screen closes); or as a notice line across the world (type 2).
 constexpr int32_t kBoxType = 1;
+constexpr int32_t kNoticeType = 2;
 constexpr int32_t kOkButtonSet = 1;
+constexpr int32_t kYesNoButtonSet = 2;
 constexpr int32_t kNoButtons = 0;
 
 struct Message
@@ -27,6 +29,7 @@ struct Message
     int32_t code;
     const wchar_t* text;
     int32_t buttonSet = kOkButtonSet;
+    int32_t type = kBoxType;
 };
 
 constexpr Message kMessages[] = {
@@ -69,6 +72,14 @@ constexpr Message kMessages[] = {
     {10117, L"Please choose a character to start with."},
     // the loading screen and the world
     {40013, L"A portal cannot be used during a battle."},
+    // what the player picks up, told across the world
+    {kItemGainedCode, kItemGainedText, 0, kNoticeType},
+    {kMoneyPickedCode, kMoneyPickedText, 0, kNoticeType},
+    {kMoneyPickedBonusCode, kMoneyPickedBonusText, 0, kNoticeType},
+    // the party
+    {kPartyInvitedCode, kPartyInvitedText, kYesNoButtonSet},
+    {kPartyMemberLeftCode, kPartyMemberLeftText, 0, kNoticeType},
+    {kPartyFormedCode, kPartyFormedText, 0, kNoticeType},
 };
 
 std::string TalkFile()
@@ -79,7 +90,7 @@ std::string TalkFile()
     for (const Message& message : kMessages) {
         CsTalkMng::sMESSAGE record{};
         record.nCode = message.code;
-        record.nType = kBoxType;
+        record.nType = message.type;
         record.nOption = message.buttonSet;
         SetText(record.szTitle, kBoxTitle);
         SetText(record.szText, message.text);

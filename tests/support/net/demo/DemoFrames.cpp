@@ -266,4 +266,43 @@ test::PayloadBuilder StoreSold(uint64_t money, const std::vector<SlotChange>& ch
     return sold;
 }
 
+test::PayloadBuilder PartyInvitation()
+{
+    test::PayloadBuilder invitation;
+    invitation.Str(Wide(kOtherTamerName));
+    return invitation;
+}
+
+test::PayloadBuilder PartyJoined()
+{
+    constexpr uint8_t kLootRule = 0;
+    constexpr uint8_t kRandom = 0;
+    constexpr uint8_t kGradeRule = 1;
+    constexpr uint32_t kChannel = 1;
+    constexpr uint32_t kListEnd = 0xFFFFFFFFu;
+    test::PayloadBuilder party;
+    party.U32(kPartyID).U32(kPartyOwnSlot).U32(kPartyLeaderSlot).U8(kLootRule).U8(kRandom).U8(kGradeRule);
+    // the member's slot, its tamer and partner (type, level, name), map and channel, their object ids
+    party.U32(kPartyLeaderSlot)
+        .U32(kOtherTamer.tableID)
+        .U16(kOtherTamerLevel)
+        .Str(Wide(kOtherTamerName))
+        .U32(kPartnerType)
+        .U16(kOtherTamerLevel)
+        .Str(Wide(kOtherPartnerName))
+        .U32(kMapID)
+        .U32(kChannel)
+        .U16(ObjectID(kObjectClassTamer, kOtherTamer.index))
+        .U16(0);
+    party.U32(kListEnd);
+    return party;
+}
+
+test::PayloadBuilder PartyLeft(uint8_t slot)
+{
+    test::PayloadBuilder left;
+    left.U8(slot);
+    return left;
+}
+
 } // namespace demo

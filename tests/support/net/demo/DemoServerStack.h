@@ -124,6 +124,8 @@ private:
     void OnTarget(const test::PeerFrame& frame);
     // A pick-up of a dropped thing still lying there: the item's notice or the money gain, then it leaves.
     void OnPickUp(const test::PeerFrame& frame);
+    // The answer to the other tamer's invitation: an acceptance is answered with the party.
+    void OnPartyAnswer(const test::PeerFrame& frame);
     void SendBadFrames(int connection); // once, after the world in view (fault bad-frames)
     // ---- DemoServerStack_shop.cpp ----
     void OnStoreItems(const test::PeerFrame& frame);

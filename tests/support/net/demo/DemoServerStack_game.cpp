@@ -44,6 +44,9 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeStoreSell:
         OnStoreSell(frame);
         break;
+    case protocol::TypeParty2302:
+        OnPartyAnswer(frame);
+        break;
     default:
         NotHandled(KIND_GAME, frame);
         break;
@@ -186,6 +189,20 @@ void DemoServerStack::OnPickUp(const test::PeerFrame& frame)
     }
     Send(KIND_GAME, frame.connection,
          {answer, {{kSync, LeaveView(object).Data()}, "1006 SyncData leave " + std::to_string(object)}});
+}
+
+void DemoServerStack::OnPartyAnswer(const test::PeerFrame& frame)
+{
+    FieldLine in(frame, Head(KIND_GAME, frame.connection, DemoLog::kReceived) + "2302 PartyAnswer");
+    const int32_t answer = in.I32("answer");
+    const std::string inviter = in.Text("inviter");
+    const bool complete = in.Complete();
+    m_log.Write(in.Line());
+    if (!complete || answer != kPartyAccept || inviter != kOtherTamerName)
+        return;
+    Send(KIND_GAME, frame.connection,
+         {{{protocol::TypeParty2310, PartyJoined().Data()},
+           "2310 PartyJoined party=" + std::to_string(kPartyID) + " leader=" + Quoted(kOtherTamerName)}});
 }
 
 void DemoServerStack::SendStep()

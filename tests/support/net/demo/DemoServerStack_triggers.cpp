@@ -43,7 +43,9 @@ const char* TriggerUsage()
            "  equip [ITEM]               3910: the player's tamer shown wearing the item\n"
            "  error [TEXT]               1904: the server's error text\n"
            "  cooldown [GROUP [SECONDS]] 9975: an item cooldown group runs that long (default: 1, 30)\n"
-           "  partner-stat [KIND [VALUE]] 1084: a stat of the player's partner (default: attack, 25)\n";
+           "  partner-stat [KIND [VALUE]] 1084: a stat of the player's partner (default: attack, 25)\n"
+           "  party-invite               2301: the other tamer invites the player into its party\n"
+           "  party-leave                2307: the other tamer leaves the party\n";
 }
 
 bool DemoServerStack::Trigger(const std::string& command, std::string& error)
@@ -122,6 +124,12 @@ bool DemoServerStack::SendTriggered(const std::vector<std::string>& words, std::
         out = {{protocol::TypeStatList, StatSet(partner, static_cast<uint16_t>(kind), value).Data()},
                "1084 StatList object=" + std::to_string(partner) + " kind=" + std::to_string(kind) +
                    " value=" + std::to_string(value)};
+    } else if (name == "party-invite") {
+        out = {{protocol::TypeParty2301, PartyInvitation().Data()},
+               "2301 PartyInvitation from=" + Quoted(kOtherTamerName)};
+    } else if (name == "party-leave") {
+        out = {{protocol::TypeParty2307, PartyLeft(kPartyLeaderSlot).Data()},
+               "2307 PartyLeft slot=" + std::to_string(kPartyLeaderSlot)};
     } else {
         error = "unknown command " + Quoted(name);
         return false;

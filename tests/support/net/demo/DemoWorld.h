@@ -98,6 +98,15 @@ inline constexpr Placed kOtherTamer{kTamerType, 2, 2300, 1700};
 inline constexpr char kOtherTamerName[] = "Wanderer";
 constexpr uint8_t kOtherTamerLevel = 7;
 constexpr int32_t kOtherTamerStep = 300; // it walks this far along x and back, a step each wander
+inline constexpr char kOtherPartnerName[] = "Roamer"; // its partner, not in view
+
+// ---- the party the other tamer invites the player into ("party-invite"; "party-leave" ends it) ----
+// The answer 1 to the invitation is answered with the party: the other tamer leads it in its first slot,
+// the player has the second; an answer that refuses is only logged.
+constexpr uint32_t kPartyID = 7;
+constexpr uint8_t kPartyLeaderSlot = 0;
+constexpr uint8_t kPartyOwnSlot = 1;
+constexpr int32_t kPartyAccept = 1;
 
 // Dropped on the ground near the start: an item (the demo content's potion) and money (its coins). A
 // pick-up request of the item is answered by the item's notice (it goes into the bag); one of the money
