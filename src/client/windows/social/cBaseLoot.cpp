@@ -5,6 +5,7 @@
 #include "client/ui/CCursor.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cSprite.h"
+#include "client/windows/common/LineOrigin.h"
 #include "client/windows/social/CPartyContents.h"
 
 #include "base/StringFormat.h"
@@ -16,12 +17,13 @@ namespace {
 constexpr float kLootTextGrey = 0.98f;
 constexpr int kLootTextPoints = 9;
 
-cText::sTEXTINFO LootTextInfo(const std::wstring& strText)
+// A text at (x, y) from the line's origin.
+cString::sTEXT* AddLootText(cString& kLine, const std::wstring& strText, int x, int y)
 {
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(kLootTextPoints, kLootTextGrey, kLootTextGrey, kLootTextGrey);
     kInfo.SetText(strText);
-    return kInfo;
+    return kLine.AddText(&kInfo, line_origin::OffsetX(kLine, x), y);
 }
 
 // The model's record as its stream carries it: twelve 32-bit fields, the colours as their float bits.
@@ -95,15 +97,14 @@ void cBaseLoot::AddLine(int32_t nSlot, const std::wstring& strMemberName)
     auto* pLine = new cString;
     auto* pBack = new cSprite;
     pBack->Init(nullptr, 6, 6, 201, 73, "Party\\Win_looting.tga", false, 1.0f, 1.0f, 1.0f);
-    pLine->AddSprite(pBack)->SetDeleteControl(1);
-    kFrame.pItemIcon = pLine->AddIcon(32, 32, 0, 0, 0, 7, 12);
-    cText::sTEXTINFO kInfo = LootTextInfo(L" ");
-    kFrame.pItemName = pLine->AddText(&kInfo, 52, 12);
-    kFrame.pRuleIcon = pLine->AddIcon(21, 21, kRuleIconKind, RuleIconOf(0, 0), 0, 22, 46);
-    kInfo = LootTextInfo(strMemberName);
-    pLine->AddText(&kInfo, 52, 45);
-    kInfo = LootTextInfo(L"100");
-    kFrame.pRoll = pLine->AddText(&kInfo, 48, 64);
+    // Every element stands at its (x, y) from the line's origin, however wide the elements before it are.
+    pLine->AddSprite(pBack, line_origin::OffsetX(*pLine, 0), 0)->SetDeleteControl(1);
+    kFrame.pItemIcon = pLine->AddIcon(32, 32, 0, 0, 0, line_origin::OffsetX(*pLine, 7), 12);
+    kFrame.pItemName = AddLootText(*pLine, L" ", 52, 12);
+    kFrame.pRuleIcon =
+        pLine->AddIcon(21, 21, kRuleIconKind, RuleIconOf(0, 0), 0, line_origin::OffsetX(*pLine, 22), 46);
+    AddLootText(*pLine, strMemberName, 52, 45);
+    kFrame.pRoll = AddLootText(*pLine, L"100", 48, 64);
     // Every line is one list line tall, whatever its elements reach.
     pLine->SetSizeY(kLineHeight);
 

@@ -6,6 +6,7 @@
 #include "client/ui/cProgressBar.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/common/HudFrameSupport.h"
+#include "client/windows/common/LineOrigin.h"
 #include "client/windows/social/CPartyContents.h"
 
 #include "base/StringFormat.h"
@@ -23,30 +24,34 @@ std::wstring LevelText(int nLevel)
     return strLevel;
 }
 
-cText::sTEXTINFO TextInfo(int nPointSize, const std::wstring& strText)
+// Every element of a frame stands at its (x, y) from the line's origin, however wide the elements before
+// it are (line_origin::OffsetX takes the line's advance back).
+
+// A sprite the line owns at (x, y) from the line's origin: an interface texture, which sits at its own
+// (nPlaceX, nPlaceY) inside that point, or (bPortrait) a model's portrait file, which may not load and
+// then draws nothing.
+cSprite* AddOwnedSprite(cString& kLine, const char* pcFile, bool bPortrait, int nWidth, int nHeight, int x, int y,
+                        int nPlaceX = 0, int nPlaceY = 0)
+{
+    auto* pSprite = new cSprite;
+    pSprite->Init(nullptr, nPlaceX, nPlaceY, nWidth, nHeight, pcFile, false, 1.0f, 1.0f, 1.0f, !bPortrait);
+    kLine.AddSprite(pSprite, line_origin::OffsetX(kLine, x), y)->SetDeleteControl(1);
+    return pSprite;
+}
+
+cProgressBar* AddBar(cString& kLine, const char* pcTexture, int nWidth, int nHeight, int x, int y)
+{
+    cProgressBar* pBar = hud_frames::MakeBar(nullptr, 0, 0, nWidth, nHeight, pcTexture).release();
+    kLine.AddProgress(pBar, line_origin::OffsetX(kLine, x), y);
+    return pBar;
+}
+
+cString::sTEXT* AddLineText(cString& kLine, int nPointSize, const std::wstring& strText, int x, int y)
 {
     cText::sTEXTINFO kInfo;
     kInfo.InitDefaultFont(nPointSize, kTextGrey, kTextGrey, kTextGrey);
     kInfo.SetText(strText);
-    return kInfo;
-}
-
-// A sprite the line owns: an interface texture placed at (x, y) from the line's origin, or (bPortrait) a
-// model's portrait file, which may not load and then draws nothing.
-cSprite* AddOwnedSprite(cString& kLine, const char* pcFile, bool bPortrait, int x, int y, int nWidth, int nHeight,
-                        int nOffsetX = 0, int nOffsetY = 0)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(nullptr, x, y, nWidth, nHeight, pcFile, false, 1.0f, 1.0f, 1.0f, !bPortrait);
-    kLine.AddSprite(pSprite, nOffsetX, nOffsetY)->SetDeleteControl(1);
-    return pSprite;
-}
-
-cProgressBar* AddBar(cString& kLine, const char* pcTexture, int nWidth, int nHeight, int nOffsetX, int nOffsetY)
-{
-    cProgressBar* pBar = hud_frames::MakeBar(nullptr, 0, 0, nWidth, nHeight, pcTexture).release();
-    kLine.AddProgress(pBar, nOffsetX, nOffsetY);
-    return pBar;
+    return kLine.AddText(&kInfo, line_origin::OffsetX(kLine, x), y);
 }
 
 } // namespace
@@ -66,16 +71,13 @@ void cPartyWindow::AddFrame(const party::sPARTY_MEMBER& kMember)
     const party::sPARTY_CHAR& kPartner = kMember.kPartner;
     sMEMBER_FRAME kFrame;
     auto* pLine = new cString;
-    AddOwnedSprite(*pLine, "Party\\win.tga", false, 3, 6, 192, 63);
-    AddOwnedSprite(*pLine, kTamer.strPortraitPath.c_str(), true, 0, 0, 44, 44, 20, 5);
+    AddOwnedSprite(*pLine, "Party\\win.tga", false, 192, 63, 0, 0, 3, 6);
+    AddOwnedSprite(*pLine, kTamer.strPortraitPath.c_str(), true, 44, 44, 20, 5);
     kFrame.strPartnerPortrait = kPartner.strPortraitPath;
-    kFrame.pPartnerPortrait = AddOwnedSprite(*pLine, kPartner.strPortraitPath.c_str(), true, 0, 0, 29, 29, 50, 39);
-    cText::sTEXTINFO kInfo = TextInfo(9, kTamer.strName);
-    pLine->AddText(&kInfo, 70, 25);
-    kInfo = TextInfo(7, LevelText(kTamer.nLevel));
-    kFrame.pTamerLevel = pLine->AddText(&kInfo, 7, 8);
-    kInfo = TextInfo(7, LevelText(kPartner.nLevel));
-    kFrame.pPartnerLevel = pLine->AddText(&kInfo, 36, 56);
+    kFrame.pPartnerPortrait = AddOwnedSprite(*pLine, kPartner.strPortraitPath.c_str(), true, 29, 29, 50, 39);
+    AddLineText(*pLine, 9, kTamer.strName, 70, 25);
+    kFrame.pTamerLevel = AddLineText(*pLine, 7, LevelText(kTamer.nLevel), 7, 8);
+    kFrame.pPartnerLevel = AddLineText(*pLine, 7, LevelText(kPartner.nLevel), 36, 56);
     kFrame.pTamerHP = AddBar(*pLine, kHealthBar, 128, 7, 66, 7);
     kFrame.pTamerDS = AddBar(*pLine, kDigiSoulBar, 128, 7, 66, 16);
     kFrame.pPartnerHP = AddBar(*pLine, kHealthBar, 114, 12, 80, 41);
@@ -84,9 +86,9 @@ void cPartyWindow::AddFrame(const party::sPARTY_MEMBER& kMember)
     hud_frames::SetBar(kFrame.pTamerDS, kTamer.GetMaxDS(), kTamer.GetDS());
     hud_frames::SetBar(kFrame.pPartnerHP, kPartner.GetMaxHP(), kPartner.GetHP());
     hud_frames::SetBar(kFrame.pPartnerDS, kPartner.GetMaxDS(), kPartner.GetDS());
-    kFrame.pCrown = AddOwnedSprite(*pLine, "Party\\Host.tga", false, 0, 0, 22, 25, 20, 25);
+    kFrame.pCrown = AddOwnedSprite(*pLine, "Party\\Host.tga", false, 22, 25, 20, 25);
     kFrame.pCrown->SetVisible(false);
-    kFrame.pVeil = AddOwnedSprite(*pLine, "Party\\Win_Disable.tga", false, 3, 6, 192, 63);
+    kFrame.pVeil = AddOwnedSprite(*pLine, "Party\\Win_Disable.tga", false, 192, 63, 0, 0, 3, 6);
     kFrame.pVeil->SetAlpha(kVeilAlpha);
     kFrame.pVeil->SetVisible(false);
     // Every frame is one list line tall, whatever its elements reach.

@@ -179,6 +179,40 @@ TEST_F(cBaseLootTest, ANoticeShowsItsItemRollAndRuleIcon)
     }
 }
 
+// Where a shown line's elements are drawn, from the line's origin: each at its own point, as if alone on
+// the line.
+TEST_F(cBaseLootTest, EveryElementOfALineIsDrawnAtItsOwnPointFromTheLinesOrigin)
+{
+    JoinTwo();
+    Drop(L"Bob", 5002, 57);
+    Members()->Render();
+    const cBaseLoot::sLOOT_FRAME& kBob = Members()->GetFrames().at(2);
+    ASSERT_TRUE(kBob.pLine->IsDrawn());
+    const cString* pLine = kBob.pLine->GetItem();
+    const CsPoint kRoot = Members()->GetRootClient();
+    const CsPoint kOrigin{kRoot.x, kRoot.y + cBaseLoot::kLineHeight + cBaseLoot::kLineGap}; // the 2nd line
+    const auto TextAtPoint = [](cString::sELEMENT* pText) {
+        return static_cast<cString::sTEXT*>(pText)->m_kText.GetSprite()->GetRenderOffset();
+    };
+    struct sROW
+    {
+        const char* szWhat;
+        CsPoint kDrawn;
+        CsPoint kAt; // from the line's origin
+    };
+    const sROW kRows[] = {
+        // The background texture sits at (6, 6) inside its point.
+        {"background", pLine->GetElement(0)->GetPos(), {0, 0}},
+        {"item icon", kBob.pItemIcon->GetPos(), {7, 12}},
+        {"item name", TextAtPoint(kBob.pItemName), {52, 12}},
+        {"rule icon", kBob.pRuleIcon->GetPos(), {22, 46}},
+        {"member name", TextAtPoint(pLine->GetElement(4)), {52, 45}},
+        {"roll", TextAtPoint(kBob.pRoll), {48, 64}},
+    };
+    for (const sROW& kRow : kRows)
+        EXPECT_EQ(kRow.kDrawn, (CsPoint{kOrigin.x + kRow.kAt.x, kOrigin.y + kRow.kAt.y})) << kRow.szWhat;
+}
+
 TEST_F(cBaseLootTest, AMemberLeavingTakesItsLineAndItsWaitingNotices)
 {
     JoinTwo();

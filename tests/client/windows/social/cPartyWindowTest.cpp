@@ -151,6 +151,52 @@ TEST_F(cPartyWindowTest, AMemberLeavingTakesItsLineAndAPlaceChangeChangesNothing
     EXPECT_EQ(Frame(3).pLine, pCid);
 }
 
+// Where the frame's elements are drawn, from the line's origin: each at its own point, as if alone on the
+// line, so the whole frame stays inside the window.
+TEST_F(cPartyWindowTest, EveryElementOfAFrameIsDrawnAtItsOwnPointFromTheLinesOriginInsideTheWindow)
+{
+    JoinThree(0);
+    net::sPARTY_MEMBER_VALUES kValues; // Bob's bars get a length to draw
+    kValues.nKey = 2;
+    kValues.nValue = 31001;
+    kValues.aValue = {50, 100, 20, 40, 7, 9, 3, 4};
+    Fire(CPartyContents::EVENT_MEMBER_VALUES, &kValues);
+    Window()->Render();
+    const cPartyWindow::sMEMBER_FRAME& kBob = Frame(2);
+    ASSERT_TRUE(kBob.pLine->IsDrawn());
+    const cString* pLine = kBob.pLine->GetItem();
+    const CsPoint kRoot = Window()->GetRootClient();
+    const CsPoint kOrigin{kRoot.x, kRoot.y + cPartyWindow::kLineHeight + cPartyWindow::kLineGap}; // the 2nd line
+    const auto SpriteAt = [pLine](int nElement) {
+        return static_cast<const cString::sSPRITE*>(pLine->GetElement(nElement))->GetPos();
+    };
+    auto* pName = static_cast<cString::sTEXT*>(pLine->GetElement(kNameElement));
+    struct sROW
+    {
+        const char* szWhat;
+        CsPoint kDrawn;
+        CsPoint kAt;    // from the line's origin
+        int nRight;     // the right edge from the point
+    };
+    const sROW kRows[] = {
+        // The background texture sits at (3, 6) inside its point.
+        {"background", SpriteAt(0), {0, 0}, 3 + 192},
+        {"tamer portrait", SpriteAt(1), {20, 5}, 44},
+        {"partner portrait", SpriteAt(2), {50, 39}, 29},
+        {"name", pName->m_kText.GetSprite()->GetRenderOffset(), {70, 25}, pName->m_nWidth},
+        {"tamer HP bar", kBob.pTamerHP->GetBarImage()->GetRenderOffset(), {66, 7}, 128},
+        {"tamer DS bar", kBob.pTamerDS->GetBarImage()->GetRenderOffset(), {66, 16}, 128},
+        {"partner HP bar", kBob.pPartnerHP->GetBarImage()->GetRenderOffset(), {80, 41}, 114},
+        {"partner DS bar", kBob.pPartnerDS->GetBarImage()->GetRenderOffset(), {80, 54}, 114},
+        {"crown", SpriteAt(10), {20, 25}, 22},
+        {"veil", SpriteAt(11), {0, 0}, 3 + 192},
+    };
+    for (const sROW& kRow : kRows) {
+        EXPECT_EQ(kRow.kDrawn, (CsPoint{kOrigin.x + kRow.kAt.x, kOrigin.y + kRow.kAt.y})) << kRow.szWhat;
+        EXPECT_LE(kRow.kDrawn.x - kRoot.x + kRow.nRight, cPartyWindow::kWidth) << kRow.szWhat;
+    }
+}
+
 // --- the updates ---
 
 TEST_F(cPartyWindowTest, TheMemberValuesSetBothLevelsAndTheFourBars)
