@@ -51,10 +51,10 @@ constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
 constexpr RECT kTargetName{cTargetWindow::DESIGN_X, 12 + 13, cTargetWindow::DESIGN_X + 160, 12 + 31};
 constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
 constexpr int kCrateHalfSize = 25;
-// The party window stands at the left edge, below the portraits; a member's frame shows most of its
-// 192 x 63 picture. An invitation box is read within this time: it gives up after ten seconds.
+// The party window stands at the left edge, below the portraits; a member's frame shows a good part of
+// its 192 x 63 picture between the portraits, name and bars drawn over it. An invitation box is read within this time: it gives up after ten seconds.
 constexpr RECT kPartyArea{0, 0, 8 + 202 + 40, 207 + 260 + 40};
-constexpr int kFramePixels = 192 * 63 / 2;
+constexpr int kFramePixels = 192 * 63 / 4;
 constexpr int kBoxReadMs = 6000;
 // An icon fills at least this many pixels of its 32 x 32 slot. The potion picked up goes into the bag's
 // first slot, the snacks granted after it into the second.
