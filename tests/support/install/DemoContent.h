@@ -56,12 +56,6 @@ constexpr int32_t kQuestID = 1001;
 constexpr int32_t kNpcShopType = 1; // the NPC table's shop (trade) type
 // The icon numbers of the items: sheet 3 (the thousands: the item icons), cells 1 to 3.
 constexpr int32_t kFirstItemIcon = 3001;
-// The colour of a cell of an icon sheet (its index across the sheet, row by row): each cell a plain
-// colour of its own.
-constexpr uint32_t IconCellColour(uint32_t cell)
-{
-    return 0x404040u | ((cell * 2654435761u) & 0xBFBFBFu);
-}
 
 // ---- skills ----
 constexpr int32_t kPartnerSkill = 3100101; // the partner's first skill slot

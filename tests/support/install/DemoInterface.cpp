@@ -217,7 +217,8 @@ test::BmpFile CellSheet(const Sheet& sheet)
         const uint32_t cellY = y % sheet.cell;
         if (cellX < 2 || cellY < 2 || cellX >= sheet.cell - 2u || cellY >= sheet.cell - 2u)
             return 0x202020u;
-        return IconCellColour((y / sheet.cell) * columns + x / sheet.cell);
+        const uint32_t index = (y / sheet.cell) * columns + x / sheet.cell;
+        return 0x404040u | ((index * 2654435761u) & 0xBFBFBFu);
     });
 }
 

@@ -33,12 +33,12 @@ COLORREF Rgb(uint32_t colour)
     return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
 
+} // namespace
+
 std::wstring Wide(const char* text)
 {
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
-
-} // namespace
 
 std::string Narrow(const std::wstring& text)
 {

@@ -127,8 +127,9 @@ private:
 
 // A point (a rectangle) of the design screen anchored to the centre, on the window as it is now.
 POINT Centred(HWND window, POINT design);
-// A text of the road's plain letters, for its lines.
+// A text of the road's plain letters, for its lines, and one of the demo's plain letters, wide.
 std::string Narrow(const std::wstring& text);
+std::wstring Wide(const char* text);
 RECT CentredRect(HWND window, const RECT& design);
 // A point of the design screen anchored to the right and bottom edges, on the window as it is now: it
 // keeps its distances from those edges.

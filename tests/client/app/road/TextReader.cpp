@@ -40,20 +40,29 @@ std::vector<Span> Runs(int count, int gap, Has has)
 
 } // namespace
 
-std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts)
+namespace {
+
+// The words of a text, split at spaces, repeats kept.
+std::vector<std::wstring> SplitWords(const std::wstring& text)
 {
     std::vector<std::wstring> words;
-    for (const std::wstring& text : texts) {
-        std::wistringstream in(text);
-        std::wstring word;
-        while (in >> word)
-            if (std::find(words.begin(), words.end(), word) == words.end())
-                words.push_back(word);
-    }
+    std::wistringstream in(text);
+    for (std::wstring word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
-namespace {
+// Calls look(face pixels, letter spacing) for every size of face and spacing the reader tries, in order,
+// until it answers true; true when one did.
+template <typename Look>
+bool EachFace(Look look)
+{
+    for (int pixels = kSmallestFace; pixels <= kLargestFace; ++pixels)
+        for (int spacing = 0; spacing <= kMostSpacing; ++spacing)
+            if (look(pixels, spacing))
+                return true;
+    return false;
+}
 
 // The words of ink in a rectangle, line by line.
 std::vector<InkMask> InkWords(const test::ScreenCapture& capture, const RECT& part)
@@ -118,6 +127,16 @@ std::vector<InkMask> InkWords(const test::ScreenCapture& capture, const RECT& pa
 
 } // namespace
 
+std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts)
+{
+    std::vector<std::wstring> words;
+    for (const std::wstring& text : texts)
+        for (const std::wstring& word : SplitWords(text))
+            if (std::find(words.begin(), words.end(), word) == words.end())
+                words.push_back(word);
+    return words;
+}
+
 std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
                       const std::vector<std::wstring>& vocabulary)
 {
@@ -130,9 +149,8 @@ std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
     double bestTotal = -1.0;
     std::vector<size_t> bestChoice;
     std::vector<double> bestLikeness;
-    for (int look = 0; look < (kLargestFace - kSmallestFace + 1) * (kMostSpacing + 1); ++look) {
-        const int pixels = kSmallestFace + look / (kMostSpacing + 1);
-        const std::vector<InkMask> drawn = DrawnTexts(vocabulary, pixels, look % (kMostSpacing + 1));
+    EachFace([&](int pixels, int spacing) {
+        const std::vector<InkMask> drawn = DrawnTexts(vocabulary, pixels, spacing);
         double total = 0.0;
         std::vector<size_t> choice(words.size(), 0);
         std::vector<double> likeness(words.size(), 0.0);
@@ -151,7 +169,8 @@ std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
             bestChoice = choice;
             bestLikeness = likeness;
         }
-    }
+        return false; // every face is weighed
+    });
     std::wstring read;
     for (size_t w = 0; w < words.size(); ++w) {
         if (bestLikeness[w] < kLeastLikeness)
@@ -165,23 +184,17 @@ std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
 
 bool ReadsAs(const test::ScreenCapture& capture, const RECT& part, const std::wstring& text)
 {
-    std::vector<std::wstring> expected; // word for word, repeats kept
-    std::wistringstream in(text);
-    for (std::wstring word; in >> word;)
-        expected.push_back(word);
+    const std::vector<std::wstring> expected = SplitWords(text);
     const std::vector<InkMask> words = InkWords(capture, part);
     if (expected.empty() || words.size() != expected.size())
         return false;
-    for (int look = 0; look < (kLargestFace - kSmallestFace + 1) * (kMostSpacing + 1); ++look) {
-        const std::vector<InkMask> drawn =
-            DrawnTexts(expected, kSmallestFace + look / (kMostSpacing + 1), look % (kMostSpacing + 1));
-        bool alike = true;
-        for (size_t w = 0; w < words.size() && alike; ++w)
-            alike = Likeness(words[w], drawn[w]) >= kLeastLikeness;
-        if (alike)
-            return true;
-    }
-    return false;
+    return EachFace([&](int pixels, int spacing) {
+        const std::vector<InkMask> drawn = DrawnTexts(expected, pixels, spacing);
+        for (size_t w = 0; w < words.size(); ++w)
+            if (Likeness(words[w], drawn[w]) < kLeastLikeness)
+                return false;
+        return true;
+    });
 }
 
 } // namespace road

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace road {
 
@@ -50,12 +49,12 @@ constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
 // name line a little below its title.
 constexpr RECT kTargetName{cTargetWindow::DESIGN_X, 12 + 13, cTargetWindow::DESIGN_X + 160, 12 + 31};
 constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
-constexpr int kCrateHalfSize = 25;
+constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
 // The party window stands at the left edge, below the portraits; a member's frame shows a good part of
-// its 192 x 63 picture between the portraits, name and bars drawn over it. An invitation box is read within this time: it gives up after ten seconds.
+// its 192 x 63 picture between the portraits, name and bars drawn over it.
 constexpr RECT kPartyArea{0, 0, 8 + 202 + 40, 207 + 260 + 40};
 constexpr int kFramePixels = 192 * 63 / 4;
-constexpr int kBoxReadMs = 6000;
+constexpr int kBoxReadMs = 6000; // an invitation box is read within this time: it gives up after ten seconds
 // An icon fills at least this many pixels of its 32 x 32 slot. The potion picked up goes into the bag's
 // first slot, the snacks granted after it into the second.
 constexpr int kIconPixels = 400;
@@ -71,13 +70,12 @@ constexpr int kNoticeHalfWidth = cNoticeLines::STRIP_WIDTH / 2 - 4;
 constexpr int kNoticeTop = cNoticeLines::STRIP_TOP + 2;
 constexpr int kNoticeBottom = cNoticeLines::STRIP_TOP + cNoticeLines::STRIP_LINE_HEIGHT - 2;
 constexpr int kNoticeMs = 5000;
-constexpr int kNoticeLookMs = 250;
 // The other tamer's walk: looked for this often, this far around its way on the window; a way shorter
 // than this many pixels shows no walk.
 constexpr int kWalkerLooks = 12;
 constexpr int kWalkerLookMs = 250;
 constexpr int kWalkerHalfSize = 45;
-constexpr float kWalkerLeastWay = 30.0f; // a crate on the ground is some 30 pixels across where the tamer stands
+constexpr float kWalkerLeastWay = 30.0f;
 
 // The cash shop button: 45 x 45 at (829, 687) of the design screen, anchored to the right and bottom edges;
 // the shop: 1024 x 768 in the middle of the window.
@@ -476,8 +474,8 @@ bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t objec
         return m_road.Record(name, false, "clicked " + Text(thing) + ": the servers got no " + request);
     const bool answered = m_servers.WaitForLine(answer, kAnswerMs);
     // The answer's notice line shows across the world for a few seconds: the step's screen.
-    test::ScreenCapture told{};
-    const bool shown = answered && ShowsNotice(notice, told);
+    const bool shown = answered && ShowsNotice(notice);
+    const test::ScreenCapture told = m_road.Screen();
     // The servers take it out of view: its crate goes from the ground.
     const std::string leave = "1006 SyncData leave " + std::to_string(object);
     const bool left = answered && m_servers.WaitForLine(leave, kAnswerMs);
@@ -493,18 +491,13 @@ bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t objec
                          &told);
 }
 
-bool WorldRoad::ShowsNotice(const std::wstring& expected, test::ScreenCapture& screen) const
+bool WorldRoad::ShowsNotice(const std::wstring& expected) const
 {
     RECT client{};
     GetClientRect(m_road.Window(), &client);
     const RECT line{client.right / 2 - kNoticeHalfWidth, kNoticeTop, client.right / 2 + kNoticeHalfWidth, kNoticeBottom};
-    for (int waited = 0; waited < kNoticeMs; waited += kNoticeLookMs) {
-        screen = m_road.SteadyScreen(kNoticeLookMs);
-        if (ReadsAs(screen, line, expected))
-            return true;
-        Sleep(kNoticeLookMs);
-    }
-    return false;
+    return m_road.WaitForScreen([&](const test::ScreenCapture& screen) { return ReadsAs(screen, line, expected); },
+                                kNoticeMs);
 }
 
 int WorldRoad::CratePixels(const WorldPoint& thing) const
@@ -522,12 +515,6 @@ namespace {
 std::wstring Bits(uint32_t amount)
 {
     return std::to_wstring(amount) + L"[B]";
-}
-
-// A text of the demo's plain letters, wide.
-std::wstring Wide(const char* text)
-{
-    return std::wstring(text, text + std::strlen(text));
 }
 
 // A text of the message table with its tags filled, in order.
@@ -652,9 +639,9 @@ bool WorldRoad::Party()
     const std::wstring asked = Filled(demo::kPartyInvitedText, {Wide(demo::kOtherTamerName)});
     const bool invited = m_servers.Command("party-invite") && m_servers.WaitForLine("-> 2301 PartyInvitation", kAnswerMs);
     const RECT message = CentredRect(m_road.Window(), kFirstBoxMessage);
-    bool read = false;
-    for (int waited = 0; invited && !read && waited < kBoxReadMs; waited += kNoticeLookMs)
-        read = ReadsAs(m_road.SteadyScreen(kNoticeLookMs), message, asked);
+    const bool read = invited && m_road.WaitForScreen(
+                                     [&](const test::ScreenCapture& screen) { return ReadsAs(screen, message, asked); },
+                                     kBoxReadMs);
     if (!read)
         return m_road.Record("party", false, std::string("the servers ") + (invited ? "sent" : "did not send") +
                                                  " the invitation; the box does not read \"" + Narrow(asked) + "\"");
@@ -675,8 +662,7 @@ bool WorldRoad::Party()
                              &inParty);
     const std::wstring gone = Filled(demo::kPartyMemberLeftText, {Wide(demo::kOtherTamerName)});
     const bool left = m_servers.Command("party-leave") && m_servers.WaitForLine("-> 2307 PartyLeft", kAnswerMs);
-    test::ScreenCapture told{};
-    const bool notice = left && ShowsNotice(gone, told);
+    const bool notice = left && ShowsNotice(gone);
     const bool closed = m_road.WaitForScreen(
         [&](const test::ScreenCapture& screen) { return framePixels(screen) <= before + kFramePixels / 10; },
         kAnswerMs);
@@ -732,7 +718,7 @@ bool WorldRoad::OtherTamer()
 bool WorldRoad::ErrorBox()
 {
     // The servers' error text comes in a box where the first box goes; its OK closes it.
-    const std::wstring text(std::begin(demo::kErrorText), std::end(demo::kErrorText) - 1);
+    const std::wstring text = Wide(demo::kErrorText);
     const std::vector<std::wstring> vocabulary = WordsOf({text, demo::kBoxTitle});
     const RECT message = CentredRect(m_road.Window(), kFirstBoxMessage);
     const bool sent = m_servers.Command("error") && m_servers.WaitForLine("-> 1904 ErrorMessage", kAnswerMs);

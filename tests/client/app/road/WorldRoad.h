@@ -139,8 +139,8 @@ private:
     // must read `notice`.
     bool PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer,
                 const std::wstring& notice);
-    // Whether the newest notice line comes to read as `expected`, and the screen it was last looked at on.
-    bool ShowsNotice(const std::wstring& expected, test::ScreenCapture& screen) const;
+    // Whether the newest notice line comes to read as `expected` (the road's screen is the last looked at).
+    bool ShowsNotice(const std::wstring& expected) const;
 
     DemoRoad& m_road;
     const DemoServersProcess& m_servers;

@@ -73,13 +73,13 @@ constexpr Message kMessages[] = {
     // the loading screen and the world
     {40013, L"A portal cannot be used during a battle."},
     // what the player picks up, told across the world
-    {kItemGainedCode, kItemGainedText, 0, kNoticeType},
-    {kMoneyPickedCode, kMoneyPickedText, 0, kNoticeType},
-    {kMoneyPickedBonusCode, kMoneyPickedBonusText, 0, kNoticeType},
+    {kItemGainedCode, kItemGainedText, kNoButtons, kNoticeType},
+    {kMoneyPickedCode, kMoneyPickedText, kNoButtons, kNoticeType},
+    {kMoneyPickedBonusCode, kMoneyPickedBonusText, kNoButtons, kNoticeType},
     // the party
     {kPartyInvitedCode, kPartyInvitedText, kYesNoButtonSet},
-    {kPartyMemberLeftCode, kPartyMemberLeftText, 0, kNoticeType},
-    {kPartyFormedCode, kPartyFormedText, 0, kNoticeType},
+    {kPartyMemberLeftCode, kPartyMemberLeftText, kNoButtons, kNoticeType},
+    {kPartyFormedCode, kPartyFormedText, kNoButtons, kNoticeType},
 };
 
 std::string TalkFile()

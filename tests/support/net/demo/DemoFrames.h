@@ -99,13 +99,14 @@ test::PayloadBuilder StoreBought(uint64_t money, const std::vector<SlotChange>& 
 test::PayloadBuilder StoreSold(uint64_t money, const std::vector<SlotChange>& changes);
 // 1006 whose walking count is larger than the entries that follow it (the faulty frames).
 test::PayloadBuilder OverlongSync();
+constexpr uint16_t kOverlongCount = 3; // its count; one entry follows
 
+// ---- the party ----
 // 2301: the other tamer's invitation into its party (the inviter's name).
 test::PayloadBuilder PartyInvitation();
 // 2310: the whole party, the other tamer leading it, as the player joins it.
 test::PayloadBuilder PartyJoined();
 // 2307: the member of the slot left the party.
 test::PayloadBuilder PartyLeft(uint8_t slot);
-constexpr uint16_t kOverlongCount = 3; // its count; one entry follows
 
 } // namespace demo
