@@ -36,6 +36,7 @@
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/social/CPartyContents.h"
 #include "client/windows/social/ChatContents.h"
+#include "client/windows/social/MailContents.h"
 #include "client/windows/social/OptionHostChat.h"
 #include "client/windows/social/SocialWindows.h"
 #include "client/windows/social/cCommunityContent.h"
@@ -79,6 +80,7 @@ void RegisterWindowsContents()
     RegisterContents<UnionStoreContents>(CONTENTS_UNION_STORE);
     RegisterContents<PersonStoreContents>(CONTENTS_PERSON_STORE);
     RegisterContents<ChatContents>(CONTENTS_CHAT);
+    RegisterContents<MailContents>(CONTENTS_MAIL);
 }
 
 void InstallWindows()

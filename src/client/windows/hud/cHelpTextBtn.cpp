@@ -5,7 +5,6 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/hud/cHelpText.h"
-#include "engine/main/scene/NiAlphaProperty.h"
 
 namespace {
 
@@ -26,46 +25,19 @@ void cHelpTextBtn::Create(int)
         return;
     InitScript(nullptr, kX, kY, kSize, kSize, false, ANCHOR_CENTER, ANCHOR_FAR_EDGE);
     m_pButton = AddButton(0, 0, kSize, kSize, kSize, 0, "Help\\Button.tga", UI_SOUND_NONE);
-    m_pGlow = std::make_unique<cSprite>();
-    m_pGlow->Init(GetRoot(), kGlowOffset, kGlowOffset, kGlowSize, kGlowSize, "Help\\Button_Mask.tga", false, 1.0f,
-                  1.0f, 1.0f);
-    // The glow's alpha property (type code 0) loses the bits outside the mask.
-    if (NiAVObject* pQuad = m_pGlow->GetScreen()) {
-        if (auto* pAlpha = static_cast<NiAlphaProperty*>(pQuad->GetPropertyByType(NiProperty::TYPE_ALPHA)))
-            pAlpha->SetFlags(static_cast<uint16_t>(pAlpha->GetFlags() & kGlowFlagMask));
-    }
-    m_fAlpha = 0.0f;
-    m_bRising = true;
-    m_pGlow->SetAlpha(m_fAlpha);
+    m_kGlow.Init(GetRoot(), kGlowOffset, kGlowOffset, kGlowSize, kGlowSize);
 }
 
 void cHelpTextBtn::Destroy()
 {
     DeleteScript();
     m_pButton = nullptr;
-    if (m_pGlow != nullptr)
-        m_pGlow->Delete();
-    m_pGlow.reset();
+    m_kGlow.Delete();
 }
 
 void cHelpTextBtn::Update(float* pfElapsed)
 {
-    const float fElapsed = pfElapsed != nullptr ? *pfElapsed : 0.0f;
-    if (m_bRising) {
-        m_fAlpha += fElapsed * kRiseSpeed;
-        if (m_fAlpha >= kGlowTop) {
-            m_fAlpha = kGlowTop;
-            m_bRising = false;
-        }
-    } else {
-        m_fAlpha -= fElapsed * kFallSpeed;
-        if (m_fAlpha <= 0.0f) {
-            m_fAlpha = 0.0f;
-            m_bRising = true;
-        }
-    }
-    if (m_pGlow != nullptr)
-        m_pGlow->SetAlpha(m_fAlpha);
+    m_kGlow.Update(pfElapsed != nullptr ? *pfElapsed : 0.0f);
 }
 
 int cHelpTextBtn::Update_ForMouse()
@@ -85,13 +57,11 @@ int cHelpTextBtn::Update_ForMouse()
 void cHelpTextBtn::Render()
 {
     RenderScript();
-    if (m_pGlow != nullptr)
-        m_pGlow->Render();
+    m_kGlow.Render();
 }
 
 void cHelpTextBtn::ResetDevice()
 {
     ResetDeviceScript();
-    if (m_pGlow != nullptr)
-        m_pGlow->ResetDevice();
+    m_kGlow.ResetDevice();
 }

@@ -6,10 +6,9 @@
 
 #include "client/network/port/WindowTypes.h"
 #include "client/ui/cBaseWindow.h"
-#include "client/ui/cSprite.h"
+#include "client/windows/common/cButtonGlow.h"
 
 #include <cstdint>
-#include <memory>
 
 class cButton;
 
@@ -18,10 +17,8 @@ class cHelpTextBtn : public cBaseWindow
 public:
     static constexpr int kWindowType = WT_HELP_TEXT_BUTTON;
     static constexpr int kX = 492, kY = 489, kSize = 40;
-    static constexpr float kGlowTop = 0.25f;
-    static constexpr float kRiseSpeed = 0.25f;  // per second
-    static constexpr float kFallSpeed = 0.5f;
-    static constexpr uint16_t kGlowFlagMask = 0xFE1F;
+    static constexpr float kGlowTop = cButtonGlow::kTop;
+    static constexpr uint16_t kGlowFlagMask = cButtonGlow::kFlagMask;
 
     cHelpTextBtn() = default;
     ~cHelpTextBtn() override;
@@ -42,16 +39,14 @@ public:
         m_nScroll = nScroll;
     }
 
-    float GetGlowAlpha() const { return m_fAlpha; }
-    bool IsRising() const { return m_bRising; }
+    float GetGlowAlpha() const { return m_kGlow.GetAlpha(); }
+    bool IsRising() const { return m_kGlow.IsRising(); }
     cButton* GetButton() const { return m_pButton; }
-    cSprite* GetGlow() const { return m_pGlow.get(); }
+    cSprite* GetGlow() const { return m_kGlow.GetSprite(); }
 
 private:
     cButton* m_pButton = nullptr;
-    std::unique_ptr<cSprite> m_pGlow;
-    float m_fAlpha = 0.0f;
-    bool m_bRising = true;
+    cButtonGlow m_kGlow;
     int32_t m_nTopicID = 0;
     int m_nScroll = 0;
 };

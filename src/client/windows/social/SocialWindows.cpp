@@ -9,6 +9,12 @@
 #include "client/windows/social/cPartyItemLoot.h"
 #include "client/windows/social/cPartyWindow.h"
 
+// Mail, the event letter and the megaphone.
+#include "client/windows/social/cLetter.h"
+#include "client/windows/social/cMail.h"
+#include "client/windows/social/cMailButton.h"
+#include "client/windows/social/cShout.h"
+
 void RegisterSocialWindows()
 {
     RegisterWindow<cFriendList>();
@@ -17,4 +23,9 @@ void RegisterSocialWindows()
     RegisterWindow<cPartyItemLoot>();
     RegisterWindow<cMyItemLoot>();
     RegisterWindow<cDivision>();
+
+    RegisterWindow<cMail>();
+    RegisterWindow<cMailButton>();
+    RegisterWindow<cLetter>();
+    RegisterWindow<cShout>();
 }

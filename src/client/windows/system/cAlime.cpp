@@ -77,6 +77,15 @@ void cAlime::PopFront()
     --m_nCount;
 }
 
+void cAlime::RemoveOldest()
+{
+    if (m_nCount == 0)
+        return;
+    PopFront();
+    if (m_nCount == 0)
+        m_nHead = 0;
+}
+
 void cAlime::AddAlarm(int nWidth, int nKind)
 {
     cSprite* pIcon = nullptr;

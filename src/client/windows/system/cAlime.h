@@ -60,9 +60,14 @@ public:
     void ResetDevice();
     // Frees the frame, the icons, the shown line and every queued alarm's line.
     void Delete();
+    // Drops the oldest alarm (the player has seen what it announced); an emptied queue starts again at
+    // the ring's first record. Nothing with an empty queue.
+    void RemoveOldest();
 
     // --- the queue, front first ---
     int GetCount() const { return m_nCount; }
+    int GetHead() const { return m_nHead; }         // the front's record in the ring
+    int GetCapacity() const { return static_cast<int>(m_kRing.size()); }
     const sALIME* GetFront() const { return m_nCount > 0 ? &m_kRing[m_nHead] : nullptr; }
     const sALIME* GetAt(int n) const;  // null out of range
     const cStringList& GetTextList() const { return m_kText; }
