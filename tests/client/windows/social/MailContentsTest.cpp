@@ -5,6 +5,8 @@
 
 #include "client/network/GameProtocol.h"
 #include "client/network/cNetwork.h"
+#include "client/windows/social/cMail.h"
+#include "client/windows/social/cMailButton.h"
 #include "client/windows/system/cAlime.h"
 
 #include <utility>
@@ -100,6 +102,32 @@ TEST_F(MailContentsTest, ThePresentsProductIsReadThroughTheCashShop)
     m_pModel->GetProductItems(4242, strName, kItems);
     EXPECT_TRUE(strName.empty()) << "an unknown product clears both";
     EXPECT_TRUE(kItems.empty());
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+TEST_F(MailContentsTest, TheServersMailShowsTheButtonAndOkOnTheLetterAnswersIt)
+{
+    m_kNet.Deliver(protocol::TypeMailNotice, PayloadBuilder().Str(L"Ann").U32(0).Str(L"Hello"));
+    ASSERT_TRUE(Shown(WT_MAIL_BUTTON)) << "message 75 reached the model as event 283";
+    EXPECT_EQ(m_pModel->GetMail().strSender, L"Ann");
+    EXPECT_EQ(AlarmCount(), 1);
+
+    auto* pButton = Window<cMailButton>();
+    ASSERT_NE(pButton, nullptr);
+    const CsPoint kButton = pButton->GetRootClient();
+    Click(*pButton, {kButton.x + 30, kButton.y + 20});
+    auto* pLetter = Window<cMail>();
+    ASSERT_NE(pLetter, nullptr);
+    EXPECT_EQ(RowTexts(pLetter->GetRows()).back(), L"Hello");
+    const CsPoint kLetter = pLetter->GetRootClient();
+    Click(*pLetter, {kLetter.x + 133 + 39, kLetter.y + 407 + 11});
+    m_kNet.ExpectNext(protocol::TypeMailRequest, {});
+    EXPECT_FALSE(Shown(WT_MAIL));
 }
 
 } // namespace
