@@ -4,7 +4,6 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/ime/CIMEContext.h"
-#include "client/table/CsItemMng_records.h"
 #include "client/table/CsTableBase.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cEditBox.h"
@@ -22,7 +21,6 @@
 #include "support/install/tables/CashShopTableFile.h"
 
 #include <cwchar>
-#include <iterator>
 
 namespace test {
 namespace {
@@ -37,30 +35,6 @@ IUIContentBase* MakeContents(int nContentsID)
 }
 
 constexpr int kWindowTypes[] = {WT_MAIL, WT_MAIL_BUTTON, WT_LETTER, WT_SHOUT};
-
-CsItemMng::sINFO ItemRow(uint32_t nID, const wchar_t* szName, uint16_t nKind)
-{
-    CsItemMng::sINFO kRecord{};
-    kRecord.nID = static_cast<int32_t>(nID);
-    kRecord.nClass = nKind;
-    kRecord.nType = nKind * 100;
-    kRecord.nMaxStack = 99;
-    std::wcsncpy(kRecord.szName, szName, std::size(kRecord.szName) - 1);
-    return kRecord;
-}
-
-std::string ItemFile(const std::vector<CsItemMng::sINFO>& kRecords)
-{
-    TableFileWriter kFile;
-    kFile.PlainSection(kRecords);
-    kFile.Count(0).Count(0); // type names, time groups
-    for (int i = 4; i <= 8; ++i)
-        kFile.Count(0);
-    kFile.Count(0);          // exchanges
-    kFile.Count(0).Count(0); // accessory options and enchants
-    kFile.Count(0).Count(0); // production, XAI
-    return kFile.Str();
-}
 
 std::string EventFile()
 {
@@ -90,26 +64,28 @@ void MailTestTamer::SetAnimation(int32_t nAniID, float)
 
 void MailTest::WriteTables()
 {
-    std::vector<CsItemMng::sINFO> kItems = {ItemRow(kShoutItem, L"Green Megaphone", 167),
-                                            ItemRow(kGrantItemA, L"Grant A", 90), ItemRow(kGrantItemB, L"Grant B", 90)};
+    constexpr int32_t kShoutType = 167 * 100;
+    constexpr int32_t kPlainType = 90 * 100;
+    std::vector<GameTables::Item> kItems = {{static_cast<int32_t>(kShoutItem), kShoutType, L"Green Megaphone"},
+                                            {static_cast<int32_t>(kGrantItemA), kPlainType, L"Grant A"},
+                                            {static_cast<int32_t>(kGrantItemB), kPlainType, L"Grant B"}};
     for (const auto& [nItemID, nCount] : kGiftItems)
-        kItems.push_back(ItemRow(nItemID, L"Gift", 90));
+        kItems.push_back({static_cast<int32_t>(nItemID), kPlainType, L"Gift"});
+    m_pGameTables = std::make_unique<GameTables>(kItems, std::vector<GameTables::TimeGroup>{}, 0, 0);
+    ASSERT_TRUE(m_pGameTables->Loaded());
     ProductRow kGift{L"Gift Set", kGiftProduct, 0};
     kGift.kContents = kGiftItems;
     const std::vector<MainRow> kMains = {{2, L"Avatar", {{1, L"Hats", {{201, {kGift}}}}}}};
     TableFileSet()
-        .Add("ItemList.bin", ItemFile(kItems))
         .Add("CashShop.bin", CashShopFile(kMains, std::nullopt))
         .Add("Data\\Bin\\Event.bin", EventFile())
         .WriteLoose(m_kTables.Path());
     const std::string kFolder = m_kTables.Narrow();
-    ASSERT_TRUE(m_kItems.Load(kFolder.c_str(), FT_FILE));
     ASSERT_TRUE(m_kCashShop.Load(kFolder.c_str(), FT_FILE));
     {
         ScopedCurrentDirectory kCwd(m_kTables.Path());
         ASSERT_TRUE(m_kEvents.Load("Data\\Bin", FT_FILE));
     }
-    m_pSavedItems = std::exchange(g_pItemMng, &m_kItems);
     m_pSavedCashShop = std::exchange(g_pCashShopMng, &m_kCashShop);
     m_pSavedEvents = std::exchange(g_pEventTableMng, &m_kEvents);
 }
@@ -184,12 +160,11 @@ void MailTest::TearDown()
     g_pDataMng = m_pSavedData;
     m_pData.reset();
     m_pTexts.reset();
-    g_pItemMng = m_pSavedItems;
     g_pCashShopMng = m_pSavedCashShop;
     g_pEventTableMng = m_pSavedEvents;
-    m_kItems.Delete();
     m_kCashShop.Delete();
     m_kEvents.Delete();
+    m_pGameTables.reset();
     m_kNet.Stop();
     cStringParser::Destroy();
     cString::DestroyElementPools();

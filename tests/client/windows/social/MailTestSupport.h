@@ -16,7 +16,6 @@
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/table/CsCashShopMng.h"
 #include "client/table/CsEventTableMng.h"
-#include "client/table/CsItemMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/ICursorHost.h"
 #include "client/ui/cStringList.h"
@@ -26,6 +25,7 @@
 #include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeUiHost.h"
+#include "support/net/game/GameTables.h"
 #include "support/ui/FontTestSupport.h"
 #include "support/windows/WindowsTestSupport.h"
 
@@ -90,10 +90,9 @@ private:
     void WriteTables();
 
     TempDir m_kTables;
-    CsItemMng m_kItems;
+    std::unique_ptr<GameTables> m_pGameTables;  // the items
     CsCashShopMng m_kCashShop;
     CsEventTableMng m_kEvents;
-    CsItemMng* m_pSavedItems = nullptr;
     CsCashShopMng* m_pSavedCashShop = nullptr;
     CsEventTableMng* m_pSavedEvents = nullptr;
     CDataMng* m_pSavedData = nullptr;
