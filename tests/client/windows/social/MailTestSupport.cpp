@@ -71,8 +71,6 @@ void MailTest::WriteTables()
                                             {static_cast<int32_t>(kGrantItemB), kPlainType, L"Grant B"}};
     for (const auto& [nItemID, nCount] : kGiftItems)
         kItems.push_back({static_cast<int32_t>(nItemID), kPlainType, L"Gift"});
-    m_pGameTables = std::make_unique<GameTables>(kItems, std::vector<GameTables::TimeGroup>{}, 0, 0);
-    ASSERT_TRUE(m_pGameTables->Loaded());
     ProductRow kGift{L"Gift Set", kGiftProduct, 0};
     kGift.kContents = kGiftItems;
     const std::vector<MainRow> kMains = {{2, L"Avatar", {{1, L"Hats", {{201, {kGift}}}}}}};
@@ -86,6 +84,9 @@ void MailTest::WriteTables()
         ScopedCurrentDirectory kCwd(m_kTables.Path());
         ASSERT_TRUE(m_kEvents.Load("Data\\Bin", FT_FILE));
     }
+    // The item tables after the event table: they set the country, which decides the event file's sections.
+    m_pGameTables = std::make_unique<GameTables>(kItems, std::vector<GameTables::TimeGroup>{}, 0, 0);
+    ASSERT_TRUE(m_pGameTables->Loaded());
     m_pSavedCashShop = std::exchange(g_pCashShopMng, &m_kCashShop);
     m_pSavedEvents = std::exchange(g_pEventTableMng, &m_kEvents);
 }

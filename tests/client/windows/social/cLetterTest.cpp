@@ -90,7 +90,7 @@ TEST_F(cLetterTest, TheTextKeeps256CharactersAndTheNewestRowShowsAtTheBottom)
 {
     cLetter* pLetter = Open();
     ASSERT_NE(pLetter, nullptr);
-    Type(std::wstring(300, L'w'));
+    Type(std::wstring(300, L'가'));
     float fFrame = 0.0f;
     pLetter->Update(&fFrame);
     EXPECT_EQ(pLetter->GetEditBox()->GetFullText().size(), 256u);
@@ -99,7 +99,7 @@ TEST_F(cLetterTest, TheTextKeeps256CharactersAndTheNewestRowShowsAtTheBottom)
     std::wstring strJoined;
     for (const std::wstring& strRow : RowTexts(pLetter->GetRows()))
         strJoined += strRow;
-    EXPECT_EQ(strJoined, std::wstring(256, L'w'));
+    EXPECT_EQ(strJoined, std::wstring(256, L'가'));
     EXPECT_EQ(pLetter->GetScrollBar()->GetRangeMax(), nRows);
     EXPECT_EQ(pLetter->GetScrollBar()->GetCurPos(), pLetter->GetScrollBar()->GetMaxPos()) << "the last row";
 

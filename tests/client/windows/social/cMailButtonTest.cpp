@@ -18,14 +18,16 @@ TEST_F(cMailButtonTest, TheGlowRisesInASecondAndFallsInHalfOne)
     ASSERT_NE(pButton, nullptr);
     EXPECT_EQ(pButton->GetRootSize(), (CsPoint{cMailButton::kWidth, cMailButton::kHeight}));
     EXPECT_FLOAT_EQ(pButton->GetGlow().GetAlpha(), 0.0f);
-    float fFrame = 0.1f;
-    for (int i = 0; i < 10; ++i)
+    float fFrame = 0.125f; // exact in binary: eight frames make a second
+    for (int i = 0; i < 7; ++i)
         pButton->Update(&fFrame);
-    EXPECT_NEAR(pButton->GetGlow().GetAlpha(), 0.25f, 1e-5f);
+    EXPECT_TRUE(pButton->GetGlow().IsRising());
+    pButton->Update(&fFrame);
+    EXPECT_FLOAT_EQ(pButton->GetGlow().GetAlpha(), 0.25f);
     EXPECT_FALSE(pButton->GetGlow().IsRising());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         pButton->Update(&fFrame);
-    EXPECT_NEAR(pButton->GetGlow().GetAlpha(), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(pButton->GetGlow().GetAlpha(), 0.0f);
     EXPECT_TRUE(pButton->GetGlow().IsRising());
 }
 
