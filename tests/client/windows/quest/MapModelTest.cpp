@@ -163,8 +163,9 @@ TEST_F(MapMarksTest, AMapOfFortyPlacementsBuildsFortyMarksOrOnlyItsQuestNpcs)
 
 TEST_F(MapMarksTest, TheIconOfAnNpcAsOneTable)
 {
-    std::vector<npc_test::sNPC_ROW> kRows = {npc_test::NpcRow(90001, 3), npc_test::NpcRow(90002, 3),
-                                             npc_test::NpcRow(90003, 3), npc_test::NpcRow(90004, 12)};
+    // Types without a function payload: 5 (icon 5) and 13 (no icon).
+    std::vector<npc_test::sNPC_ROW> kRows = {npc_test::NpcRow(90001, 5), npc_test::NpcRow(90002, 5),
+                                             npc_test::NpcRow(90003, 5), npc_test::NpcRow(90004, 13)};
     kRows[1].kRecord.nCol3 = 1; // hidden on maps
     ByteWriter kHidden;
     kHidden.I32(1).I32(0).I32(0).I32(0);
@@ -180,7 +181,7 @@ TEST_F(MapMarksTest, TheIconOfAnNpcAsOneTable)
     EXPECT_EQ(GetNpcMapIcon(*kMarks[1], MAP_ICON_MINI), kNoMapIcon) << "hidden value 1";
     kMarks[2]->pNpc->SetQuestMarkRecord(&m_auMarks[0]);
     EXPECT_EQ(GetNpcMapIcon(*kMarks[2], MAP_ICON_MINI), kNoMapIcon) << "display flag clear";
-    EXPECT_EQ(GetNpcMapIcon(kShop, MAP_ICON_MINI), 6) << "type 3 without quest information";
+    EXPECT_EQ(GetNpcMapIcon(kShop, MAP_ICON_MINI), 5) << "type 5 without quest information";
     EXPECT_EQ(GetNpcMapIcon(kShop, MAP_ICON_QUEST_ONLY), kNoMapIcon);
     struct Case {
         uint32_t nMark;
@@ -188,7 +189,7 @@ TEST_F(MapMarksTest, TheIconOfAnNpcAsOneTable)
         int nQuestOnly;
     };
     for (const Case& c : {Case{2, 1, 1}, Case{16, 10, 10}, Case{32, 0, 0}, Case{64, 12, 12}, Case{128, 11, 11},
-                          Case{256, 6, kNoMapIcon}}) {
+                          Case{256, 5, kNoMapIcon}}) {
         uint32_t uMark = c.nMark;
         kNpc.SetQuestMarkRecord(&uMark);
         EXPECT_EQ(GetNpcMapIcon(kShop, MAP_ICON_MINI), c.nMini) << "mark " << c.nMark;
@@ -198,7 +199,7 @@ TEST_F(MapMarksTest, TheIconOfAnNpcAsOneTable)
         kNpc.SetQuestTalk(false);
         kNpc.ClearQuestMarkRecord();
     }
-    EXPECT_EQ(GetNpcMapIcon(*kMarks[3], MAP_ICON_MINI), kNoMapIcon) << "type 12 has no icon";
+    EXPECT_EQ(GetNpcMapIcon(*kMarks[3], MAP_ICON_MINI), kNoMapIcon) << "type 13 has no icon";
     sMapNpcMark kMissing = kShop;
     kMissing.pNpc = nullptr;
     EXPECT_EQ(GetNpcMapIcon(kMissing, MAP_ICON_MINI), kNoMapIcon) << "no NPC object";

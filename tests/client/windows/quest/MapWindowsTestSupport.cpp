@@ -136,6 +136,7 @@ void MapWindowsTest::LoadMaps(const std::vector<sMAP_ROW>& kMaps)
 void MapWindowsTest::LoadNpcs(const std::vector<npc_test::sNPC_ROW>& kRows, uint32_t nMapID,
                               const std::vector<std::pair<int, int>>& kPlaces)
 {
+    ASSERT_EQ(kRows.size(), kPlaces.size());
     m_pNpcTable = std::make_unique<npc_test::ScopedNpcTable>(kRows);
     ASSERT_TRUE(m_pNpcTable->bLoaded);
     for (size_t i = 0; i < kRows.size(); ++i) {

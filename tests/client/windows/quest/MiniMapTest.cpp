@@ -85,7 +85,7 @@ TEST_F(MiniMapTest, TheViewIsCentredOnTheTamerAtEachZoom)
 TEST_F(MiniMapTest, TheSameMapAgainChangesNothingAndAMapWithoutAreaKeepsWhatIsShown)
 {
     Enter(1, "Data\\Map\\Test\\Field.nif");
-    LoadNpcs({npc_test::NpcRow(90001, 3)}, 1, {{1000, 1000}});
+    LoadNpcs({npc_test::NpcRow(90001, 2)}, 1, {{1000, 1000}});
     Mini()->ChangeMap();
     EXPECT_TRUE(Mini()->GetMarks().empty()) << "the marks are rebuilt only for another map";
     Enter(4, "Data\\Map\\Test\\Lost.nif");
@@ -212,11 +212,12 @@ TEST_F(MiniMapTest, TheOrganisationCentreShowsItsImageWithoutArrowAndBack)
 TEST_F(MiniMapTest, TheTrackingTargetChoosesItsCancelButtonAndPortrait)
 {
     Enter(1, "Data\\Map\\Test\\Field.nif");
-    std::vector<npc_test::sNPC_ROW> kRows = {npc_test::NpcRow(90001, 3, L"Guide")};
+    std::vector<npc_test::sNPC_ROW> kRows = {npc_test::NpcRow(90001, 2, L"Guide")};
     kRows[0].kRecord.nModelID = 31;
     LoadNpcs(kRows, 1, {{1200, 1000}});
     m_kPlacements.Place(90050, 1, 900, 900); // placed, but not in the NPC table
     cMiniMap& kMini = *Mini();
+    m_kHooks.kPortraitsAsked.clear(); // the NPC object's own
 
     ASSERT_TRUE(g_pQuestArrow->SetArrow(90001, 1, cQuestArrow::TARGET_NPC, L"Guide"));
     kMini.SetTrackingTarget();
@@ -249,14 +250,16 @@ TEST_F(MiniMapTest, TheTrackingTargetChoosesItsCancelButtonAndPortrait)
 TEST_F(MiniMapTest, TheCancelButtonAsksWithBox30113AndPlaysSound6)
 {
     Enter(1, "Data\\Map\\Test\\Field.nif");
-    LoadNpcs({npc_test::NpcRow(90001, 3, L"Guide")}, 1, {{1200, 1000}});
+    LoadNpcs({npc_test::NpcRow(90001, 2, L"Guide")}, 1, {{1200, 1000}});
     ASSERT_TRUE(g_pQuestArrow->SetArrow(90001, 1, cQuestArrow::TARGET_NPC, L"Guide"));
     Mini()->SetTrackingTarget();
     Printed().clear();
     m_kHost.kPlayed.clear();
     Click(*Mini(), At(145, 185));
     EXPECT_EQ(Printed(), std::vector<int>{30113});
-    EXPECT_EQ(m_kHost.kPlayed, std::vector<std::string>{"System\\Interface_window_01.wav"});
+    EXPECT_EQ(m_kHost.kPlayed,
+              (std::vector<std::string>{"System\\Interface_button_02.wav", "System\\Interface_window_01.wav"}))
+        << "the button's click, then UI sound 6";
     EXPECT_TRUE(g_pQuestArrow->IsActive()) << "only the box's confirmation releases the arrow";
 }
 
@@ -264,7 +267,7 @@ TEST_F(MiniMapTest, TheNpcFinderIsOfferedWithNpcsOutsidePlayMode3)
 {
     Enter(1, "Data\\Map\\Test\\Field.nif");
     EXPECT_FALSE(cMiniMap::IsFinderOffered()) << "no NPC";
-    LoadNpcs({npc_test::NpcRow(90001, 3, L"Guide")}, 1, {{1200, 1000}});
+    LoadNpcs({npc_test::NpcRow(90001, 2, L"Guide")}, 1, {{1200, 1000}});
     g_nPlayMode = 1;
     EXPECT_TRUE(cMiniMap::IsFinderOffered());
     g_nPlayMode = 3;

@@ -85,7 +85,7 @@ TEST_F(SmallMapTest, TheZoomButtonsStepThroughTheMousePass)
 
 TEST_F(SmallMapTest, TheTargetPointShowsOnlyForAnActiveTargetOnThisMap)
 {
-    LoadNpcs({npc_test::NpcRow(90001, 3, L"Guide"), npc_test::NpcRow(90002, 3, L"Far")}, 1, {{1500, 500}});
+    LoadNpcs({npc_test::NpcRow(90001, 2, L"Guide")}, 1, {{1500, 500}});
     m_kPlacements.Place(90002, 2, 100, 100);
     cSmallMap* pSmall = OpenSmall();
     ASSERT_NE(pSmall, nullptr);
