@@ -34,8 +34,7 @@ void MapWindowsTest::SetUp()
 {
     QuestWindowsTest::SetUp();
     InitInterfaceResources(); // the sound table, so the windows' sounds reach the host's record
-    m_strSavedInterface = GetInterfacePath();
-    ASSERT_TRUE(SetInterfacePath(m_kInterface.Narrow().c_str()));
+    ASSERT_TRUE(SetInterfacePath(m_kFolder.Narrow().c_str()));
     m_pSavedNpcs = std::exchange(g_pNpcObjMng, &m_kNpcs);
     m_kNpcs.Init();
     m_pSavedMapList = std::exchange(g_pMapListMng, &m_kMapList);
@@ -75,7 +74,6 @@ void MapWindowsTest::TearDown()
     m_kMapList.Delete();
     m_kWorldMap.Delete();
     m_kRegions.Delete();
-    SetInterfacePath(m_strSavedInterface.c_str());
     QuestWindowsTest::TearDown();
 }
 
@@ -179,7 +177,7 @@ void MapWindowsTest::WritePicture(const std::string& kName, uint32_t uColour, in
                 kTga.pixels.push_back(static_cast<uint8_t>(uTexel >> nShift));
         }
     const std::vector<uint8_t> kBytes = kTga.Bytes();
-    m_kInterface.WriteFile(std::filesystem::path("Map") / "__Map_Eng" / kName, kBytes.data(), kBytes.size());
+    m_kFolder.WriteFile(std::filesystem::path("Map") / "__Map_Eng" / kName, kBytes.data(), kBytes.size());
 }
 
 void MapWindowsTest::LookAlong(float x, float y)

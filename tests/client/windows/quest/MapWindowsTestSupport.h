@@ -4,7 +4,7 @@
 // tables (map list with extents, world-map areas, regions), NPCs placed on a map, the loaded map
 // (g_pTerrainRoot with its id, extents and path), the player's tamer and partner through the character
 // seam, the camera through the camera seam, the world hooks' portraits, the quest arrow, and 4 x 4 map
-// pictures written into the interface folder.
+// pictures written into the interface folder (the UI fixture's folder).
 
 #include "QuestWindowsTestSupport.h"
 
@@ -103,8 +103,6 @@ protected:
 
 private:
     TempDir m_kTables;
-    TempDir m_kInterface;
-    std::string m_strSavedInterface;
     CNpcMng* m_pSavedNpcs = nullptr;
     CsMapListMng* m_pSavedMapList = nullptr;
     CsWorldMapMng* m_pSavedWorldMap = nullptr;

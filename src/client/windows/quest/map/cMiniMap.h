@@ -17,6 +17,7 @@
 #include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/cBaseWindow.h"
+#include "client/windows/quest/map/MapMarksRender.h"
 #include "client/windows/quest/map/MapNpcMarks.h"
 
 #include <cstdint>
@@ -112,6 +113,8 @@ public:
     // The arrow's turn for a camera looking along (x, y): pi looking along +y, 0 along -y, negative
     // towards +x. Shared with the small map's tamer point.
     static float HeadingAngle(float x, float y);
+    // HeadingAngle of the camera's current view direction.
+    static float CameraHeadingAngle();
     // A zoom step (+1 in, -1 out) with the view at once; the chosen zoom is remembered.
     void StepZoom(int nStep);
 
@@ -154,6 +157,8 @@ private:
     void SetArrowShown(bool bShown);
     // --- the frame (cMiniMap_render.cpp) ---
     void RenderMarks();
+    // The party marks' placing: this map, 22 pixels times the marker scale, members' live positions.
+    sPARTY_MARKS PartyMarks() const;
     // --- tracking (cMiniMap_mouse.cpp) ---
     void SetPortrait(uint32_t nModelID);
     void ReleasePortrait();

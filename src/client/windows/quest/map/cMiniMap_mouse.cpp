@@ -73,14 +73,7 @@ int cMiniMap::Update_ForMouse()
     }
     if (UpdateCancelMouse())
         return nResult;
-    sPARTY_MARKS kParty;
-    kParty.nMapID = m_nLoadedMap;
-    kParty.nSize = static_cast<int>(22.0f * GetMarkerScale());
-    kParty.bLiveObjects = true;
-    kParty.kConvert = [this](float x, float y, int w, int h, CsPoint& kOut) {
-        return WorldToView(1.0f, x, y, w, h, kOut);
-    };
-    if (!IsInOrganisationScene() && HoverPartyMarks(m_pModel, kParty))
+    if (!IsInOrganisationScene() && HoverPartyMarks(m_pModel, PartyMarks()))
         return nResult;
     ShowNameTooltip();
     return nResult;

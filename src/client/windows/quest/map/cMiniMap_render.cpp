@@ -45,8 +45,7 @@ void cMiniMap::Update(float*)
         m_pZoomOut->SetEnable(m_fZoom > kZoomMin + kZoomEpsilon);
     }
     RecomputeCut();
-    const NiPoint3 kDirection = UI::GetCameraView().GetCameraRotation().GetCol(0);
-    m_fArrowAngle = HeadingAngle(kDirection.x, kDirection.y);
+    m_fArrowAngle = CameraHeadingAngle();
     if (m_pArrow != nullptr)
         m_pArrow->RotateAboutCentre(m_fArrowAngle);
     if (m_pFind != nullptr) {
@@ -85,17 +84,28 @@ void cMiniMap::Render()
         RenderMarks();
 }
 
-void cMiniMap::RenderMarks()
+float cMiniMap::CameraHeadingAngle()
 {
-    const float s = GetMarkerScale();
+    const NiPoint3 kDirection = UI::GetCameraView().GetCameraRotation().GetCol(0);
+    return HeadingAngle(kDirection.x, kDirection.y);
+}
+
+sPARTY_MARKS cMiniMap::PartyMarks() const
+{
     sPARTY_MARKS kParty;
     kParty.nMapID = m_nLoadedMap;
-    kParty.nSize = static_cast<int>(static_cast<float>(kPartyMark) * s);
+    kParty.nSize = static_cast<int>(static_cast<float>(kPartyMark) * GetMarkerScale());
     kParty.bLiveObjects = true;
     kParty.kConvert = [this](float x, float y, int w, int h, CsPoint& kOut) {
         return WorldToView(1.0f, x, y, w, h, kOut);
     };
-    RenderPartyMarks(m_pModel, kParty);
+    return kParty;
+}
+
+void cMiniMap::RenderMarks()
+{
+    const float s = GetMarkerScale();
+    RenderPartyMarks(m_pModel, PartyMarks());
     if (g_pIcon == nullptr)
         return;
     const int nWidth = static_cast<int>(static_cast<float>(kMarkWidth) * s);

@@ -5,7 +5,6 @@
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/CCursor.h"
-#include "client/ui/ICameraView.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cQuestArrow.h"
@@ -207,8 +206,7 @@ void cSmallMap::UpdatePoints()
     if (m_pTamerPoint != nullptr) {
         const CsPoint kPoint = m_kFrame.WorldToImage(kPos.x, kPos.y, 0, 0);
         m_pTamerPoint->SetPos(kPoint.x - kPointSize / 2, kPoint.y - kPointSize / 2);
-        const NiPoint3 kDirection = UI::GetCameraView().GetCameraRotation().GetCol(0);
-        m_pTamerPoint->RotateAboutCentre(cMiniMap::HeadingAngle(kDirection.x, kDirection.y));
+        m_pTamerPoint->RotateAboutCentre(cMiniMap::CameraHeadingAngle());
     }
     if (m_pTargetPoint == nullptr)
         return;
