@@ -33,6 +33,7 @@
 #include "client/windows/common/MessageBoxesHud.h"
 #include "client/windows/common/WindowsHud.h"
 #include "client/windows/quest/QuestWindows.h"
+#include "client/windows/quest/map/CMapContents.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/social/CPartyContents.h"
 #include "client/windows/social/ChatContents.h"
@@ -64,6 +65,7 @@ void RegisterWindowsContents()
     RegisterContents<CPelkoArchiveContents>(CONTENTS_PELKO_ARCHIVE);
     RegisterContents<DataTradeContents>(CONTENTS_DATA_TRADE);
     RegisterContents<CTutorialContents>(CONTENTS_TUTORIAL);
+    RegisterContents<CMapContents>(CONTENTS_MAP);
     RegisterContents<cZavoViruziContents>(CONTENTS_ZAVO_VIRUZI);
     RegisterContents<CItemProductionContents>(CONTENTS_ITEM_PRODUCTION);
     RegisterContents<cEvolutionStoreContents>(CONTENTS_EVOLUTION_STORE);

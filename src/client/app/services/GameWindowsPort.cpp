@@ -28,6 +28,7 @@
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
+#include "client/windows/quest/map/MapWindows.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/scenes/CKestCenter.h"
@@ -58,6 +59,8 @@ public:
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     void PlayInterfaceSound(int32_t nSound) override { ::PlayInterfaceSound(nSound); }
+    // The mini map's map name.
+    std::wstring GetNameWindowText() override { return MapWindows::GetMapNameText(); }
     // The way the characters' own hits float: the style is the numeral set (0 plain, 1 a monster's, 2 the
     // own characters'), the flag the motion.
     void ShowDamageNumber(int32_t nValue, float fX, float fY, float fZ, float fAngle, int32_t nStyle,

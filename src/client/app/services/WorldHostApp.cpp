@@ -28,6 +28,7 @@
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/quest/QuestWindows.h"
+#include "client/windows/quest/map/MapWindows.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/scenes/cTalkScene.h"
 
@@ -104,7 +105,11 @@ public:
     {
         if (g_pRegionBanner != nullptr && szName != nullptr)
             g_pRegionBanner->SetRegionName(szName, nKind);
+        MapWindows::SetRegionName(szName);
     }
+    void RefreshMapWindows() override { MapWindows::RefreshMapWindows(); }
+    void SetMiniMapArrow(bool bShown) override { MapWindows::SetMiniMapArrow(bShown); }
+    void RefreshSmallMap() override { MapWindows::RefreshSmallMap(); }
     const char* GetBossMusic() override
     {
         return g_pBossScene != nullptr && g_pBossScene->HasAppearedBoss() ? cBossScene::kBossMusic : nullptr;

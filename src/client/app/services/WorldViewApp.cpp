@@ -24,6 +24,7 @@
 #include "client/world/scenes/cTacticsAni.h"
 #include "client/world/scenes/cTalkScene.h"
 #include "client/world/characters/cType.h"
+#include "client/windows/quest/map/MapWindows.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ public:
     }
     bool IsPcRoom() override { return g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag != 0; }
     bool HasPlayerData() override { return g_pDataMng != nullptr; }
+    // The mini map shows the arrow's new target.
+    void ArrowTargetSet() override { MapWindows::ArrowTargetSet(); }
 
     // The quest arrow's node: the world marks hold its node holder, so it goes before the engine does.
     void RenderNode(NiAVObject* pNode) override

@@ -5,6 +5,9 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
+#include "client/windows/quest/map/MapNpcMarks.h"
+#include "client/windows/quest/map/cMiniMap.h"
+#include "client/windows/quest/map/cSmallMap.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/quest/cData_Quest.h"
 
@@ -13,6 +16,9 @@ void RegisterQuestWindows()
     RegisterWindow<cQuestList>();
     RegisterWindow<cQuestDiscript>();
     RegisterWindow<cQuestHelper>();
+    RegisterWindow<cMapNpcMarkPool>();
+    RegisterWindow<cMiniMap>();
+    RegisterWindow<cSmallMap>();
 }
 
 namespace QuestWindows {

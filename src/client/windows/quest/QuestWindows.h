@@ -1,6 +1,7 @@
 #pragma once
-// The quest group of the game windows: the quest list (type 61), the quest description (62) and the
-// quest helper panel (63). RegisterQuestWindows registers their creators with the window factory; the
+// The quest group of the game windows: the quest list (type 61), the quest description (62), the
+// quest helper panel (63), the mini map (13, a fixed window), the small map (98) and the map windows'
+// NPC mark pool (a part of the window manager). RegisterQuestWindows registers their creators with the window factory; the
 // library's install file calls it at start-up (before the window manager makes its fixed windows, the
 // helper among them), tests call it directly.
 

@@ -1,0 +1,64 @@
+#include "client/windows/quest/map/MapWindows.h"
+
+#include "client/map/CsGBTerrainMng.h"
+#include "client/map/CsGBTerrainRoot.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/quest/map/cMiniMap.h"
+#include "client/windows/quest/map/cSmallMap.h"
+
+namespace MapWindows {
+
+namespace {
+
+cSmallMap* ShownSmallMap()
+{
+    cSmallMap* pSmall = cGameInterface::GetWindowSafe<cSmallMap>();
+    return pSmall != nullptr && pSmall->IsShowWindow() ? pSmall : nullptr;
+}
+
+} // namespace
+
+void RefreshMapWindows()
+{
+    if (cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>())
+        pMini->ChangeMap();
+    if (cSmallMap* pSmall = ShownSmallMap())
+        pSmall->Build();
+}
+
+void SetMiniMapArrow(bool bShown)
+{
+    if (cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>())
+        pMini->SetOrganisationImage(!bShown);
+}
+
+void RefreshSmallMap()
+{
+    cSmallMap* pSmall = ShownSmallMap();
+    if (pSmall == nullptr)
+        return;
+    if (g_pTerrainMng == nullptr && g_pTerrainRoot == nullptr)
+        pSmall->Close(false);
+    else
+        pSmall->Build();
+}
+
+void ArrowTargetSet()
+{
+    if (cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>())
+        pMini->SetTrackingTarget();
+}
+
+void SetRegionName(const wchar_t* szName)
+{
+    if (cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>())
+        pMini->SetRegionName(szName);
+}
+
+std::wstring GetMapNameText()
+{
+    const cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>();
+    return pMini != nullptr ? pMini->GetMapName() : std::wstring();
+}
+
+} // namespace MapWindows
