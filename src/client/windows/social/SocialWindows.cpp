@@ -9,6 +9,10 @@
 #include "client/windows/social/cPartyItemLoot.h"
 #include "client/windows/social/cPartyWindow.h"
 
+// The guild's windows.
+#include "client/windows/social/GuildRankWindows.h"
+#include "client/windows/social/cCommunity.h"
+
 void RegisterSocialWindows()
 {
     RegisterWindow<cFriendList>();
@@ -17,4 +21,8 @@ void RegisterSocialWindows()
     RegisterWindow<cPartyItemLoot>();
     RegisterWindow<cMyItemLoot>();
     RegisterWindow<cDivision>();
+
+    RegisterWindow<cCommunity>();
+    RegisterWindow<cGuildSet>();
+    RegisterWindow<cRankView>();
 }
