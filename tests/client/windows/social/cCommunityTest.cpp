@@ -405,7 +405,8 @@ TEST_F(CommunityTest, TheNoticeEditorTakesAtMost120Characters)
     LogInWithOffline(1);
     ASSERT_NE(OpenGuild(), nullptr);
     Window()->OnNoticeButton();
-    Type(std::wstring(130, L'a'));
+    for (int i = 0; i < 130; ++i)
+        Type(L"a");
     EXPECT_EQ(std::wstring(Window()->GetNoticeEditor()->GetText()), std::wstring(120, L'a'));
 }
 
