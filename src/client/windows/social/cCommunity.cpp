@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <fstream>
 #include <iterator>
 
 namespace {
@@ -49,6 +50,13 @@ cText::sTEXTINFO CommunityTextInfo(int nSize, float r, float g, float b, uint32_
 cText::sTEXTINFO CommunityGreyText(int nSize, uint32_t uAlign = cText::ALIGN_LEFT)
 {
     return CommunityTextInfo(nSize, kCommunityGrey, kCommunityGrey, kCommunityGrey, uAlign);
+}
+
+bool IsGuildMarkBitmap(const char* szPath)
+{
+    std::ifstream kFile(szPath, std::ios::binary);
+    char acMagic[2] = {};
+    return kFile.read(acMagic, sizeof(acMagic)) && acMagic[0] == 'B' && acMagic[1] == 'M';
 }
 
 } // namespace
@@ -96,7 +104,9 @@ void cCommunity::Create(int)
     cText::sTEXTINFO kCount = CommunityGreyText(kCommunityTextSize);
     m_pCount = AddText(&kCount, 234, 251);
 
-    m_pNoticeButton = AddButtonType(342, 121, 62, 19, 0, TranslateKorToEng(L"공지 작성"), UI_SOUND_NONE);
+    cText::sTEXTINFO kNotice = CommunityGreyText(kCommunityTextSize, cText::ALIGN_CENTER);
+    kNotice.SetText(TranslateKorToEng(L"공지 작성"));
+    m_pNoticeButton = AddButtonTypeText(342, 121, 62, 19, 0, &kNotice, UI_SOUND_NONE);
     const sGUILD_MEMBER* pMe = m_kContents != nullptr ? m_kContents->GetMyInfo() : nullptr;
     m_pNoticeButton->SetEnable(pMe != nullptr && pMe->nRank == cCommunityContent::RANK_MASTER);
 
@@ -146,11 +156,12 @@ void cCommunity::MakeMark()
     char szPath[128] = {};
     std::snprintf(szPath, std::size(szPath), "Data\\NP\\Guildmark\\%d_%d.bmp", static_cast<int>(pLabel->GetGuildID()),
                   nServer);
-    auto pMark = std::make_unique<cSprite>();
-    pMark->Init(GetRoot(), kMarkX, kMarkY, kMarkSize, kMarkSize, szPath, false, kCommunityGrey, kCommunityGrey, kCommunityGrey, false);
-    // An unreadable picture leaves a frame without a texture: no mark then.
-    if (pMark->GetInvTexWidth() > 0.0f)
-        m_pMark = std::move(pMark);
+    // The marks are loose pictures the game fetches: one that is missing or is no bitmap shows no mark.
+    if (!IsGuildMarkBitmap(szPath))
+        return;
+    m_pMark = std::make_unique<cSprite>();
+    m_pMark->Init(GetRoot(), kMarkX, kMarkY, kMarkSize, kMarkSize, szPath, false, kCommunityGrey, kCommunityGrey,
+                  kCommunityGrey, false);
 }
 
 void cCommunity::Destroy()

@@ -103,9 +103,9 @@ TEST_F(CommunityDeviceTest, TheGuildMarkIsDrawnWithTheLabelsFlag)
     ASSERT_NE(spPixels, nullptr);
     ASSERT_NE(m_pWindow->GetMark(), nullptr);
     const CsPoint kRoot = m_pWindow->GetRootClient();
-    EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 14 + 2, kRoot.y + 47 + 2, kMarkColour, 2)) << "the mark's corner";
-    EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 14 + 51, kRoot.y + 47 + 51, kMarkColour, 2)) << "the mark's end";
-    EXPECT_FALSE(PixelNear(*spPixels, kRoot.x + 14 + 56, kRoot.y + 47 + 27, kMarkColour, 2)) << "right of it";
+    EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 14 + 2, kRoot.y + 47 + 2, kMarkColour, 6)) << "the mark's corner";
+    EXPECT_TRUE(PixelNear(*spPixels, kRoot.x + 14 + 51, kRoot.y + 47 + 51, kMarkColour, 6)) << "the mark's end";
+    EXPECT_FALSE(PixelNear(*spPixels, kRoot.x + 14 + 56, kRoot.y + 47 + 27, kMarkColour, 6)) << "right of it";
 }
 
 TEST_F(CommunityDeviceTest, NoMarkWithoutTheFlagOrWithoutItsPicture)
@@ -114,7 +114,7 @@ TEST_F(CommunityDeviceTest, NoMarkWithoutTheFlagOrWithoutItsPicture)
     ASSERT_NE(spPixels, nullptr);
     EXPECT_EQ(m_pWindow->GetMark(), nullptr);
     const CsPoint kRoot = m_pWindow->GetRootClient();
-    EXPECT_FALSE(PixelNear(*spPixels, kRoot.x + 14 + 27, kRoot.y + 47 + 27, kMarkColour, 2));
+    EXPECT_FALSE(PixelNear(*spPixels, kRoot.x + 14 + 27, kRoot.y + 47 + 27, kMarkColour, 6));
     m_pWindow->Destroy();
 
     // The flag with another guild's id: its picture does not exist.

@@ -407,7 +407,7 @@ TEST_F(CommunityTest, TheNoticeEditorTakesAtMost120Characters)
     Window()->OnNoticeButton();
     for (int i = 0; i < 130; ++i)
         Type(L"a");
-    EXPECT_EQ(std::wstring(Window()->GetNoticeEditor()->GetText()), std::wstring(120, L'a'));
+    EXPECT_EQ(Window()->GetNoticeEditor()->GetFullText(), std::wstring(120, L'a'));
 }
 
 TEST_F(CommunityTest, MemberMenuOpensByRanksAndAnswersTheSelection)
