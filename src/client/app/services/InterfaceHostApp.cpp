@@ -12,6 +12,7 @@
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/hud/cTacticsWindow.h"
 #include "client/windows/social/ChatContents.h"
+#include "client/windows/social/cCommunity.h"
 #include "client/windows/system/InterfaceDialogs.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/scenes/CKestCenter.h"
@@ -74,8 +75,11 @@ public:
             return;
         pChat->SetEditActive(true, pcText);
     }
-    // The status windows' tabs follow the hot-key rule of their group.
-    bool ShowWindowTab(int nType, int nTab) override { return ShowStatusWindowTab(nType, nTab); }
+    // The status windows' tabs and the guild window's pages follow the hot-key rule of their group.
+    bool ShowWindowTab(int nType, int nTab) override
+    {
+        return ShowStatusWindowTab(nType, nTab) || ShowGuildWindowTab(nType, nTab);
+    }
     int GetCardSceneState() override { return g_pKestCenter != nullptr ? g_pKestCenter->GetState() : 0; }
     void ResetDeviceHatchReveal() override
     {

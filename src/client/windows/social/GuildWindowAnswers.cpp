@@ -1,5 +1,8 @@
 #include "client/windows/social/GuildWindowAnswers.h"
 
+#include "client/ui/cGameInterface.h"
+#include "client/windows/social/cCommunity.h"
+
 namespace {
 
 int s_nSelectedMember = -1;
@@ -8,7 +11,8 @@ int s_nSelectedMember = -1;
 
 void SelectCommunityTab()
 {
-    // The guild window answers it when it exists: until then there is no tab to show.
+    if (auto* pWindow = cGameInterface::GetShownWindowSafe<cCommunity>())
+        pWindow->SelectTab(pWindow->GetTab());
 }
 
 bool GetSelectedGuildMember(int& nIndex)

@@ -15,6 +15,10 @@
 #include "client/windows/social/cMailButton.h"
 #include "client/windows/social/cShout.h"
 
+// The guild's windows.
+#include "client/windows/social/GuildRankWindows.h"
+#include "client/windows/social/cCommunity.h"
+
 void RegisterSocialWindows()
 {
     RegisterWindow<cFriendList>();
@@ -28,4 +32,8 @@ void RegisterSocialWindows()
     RegisterWindow<cMailButton>();
     RegisterWindow<cLetter>();
     RegisterWindow<cShout>();
+
+    RegisterWindow<cCommunity>();
+    RegisterWindow<cGuildSet>();
+    RegisterWindow<cRankView>();
 }

@@ -26,6 +26,7 @@ public:
         FLAG_NAME = 0x1,
         FLAG_TITLE = 0x2,
         FLAG_GUILD = 0x4,
+        FLAG_GUILD_MARK = 0x8,  // the guild's mark picture is known (the guild window shows it)
         FLAG_ACHIEVEMENT = 0x10,
         FLAG_AWAY = 0x20,
     };
@@ -85,6 +86,10 @@ public:
     // The overhead label of a character; null for none or one without a label.
     static cCharLabel* Of(CsC_AvObject* pObject);
     bool HasFlag(uint32_t uMask) const { return (m_uFlags & uMask) != 0; }
+    void SetGuildMarkShown(bool bShown)
+    {
+        m_uFlags = bShown ? (m_uFlags | FLAG_GUILD_MARK) : (m_uFlags & ~static_cast<uint32_t>(FLAG_GUILD_MARK));
+    }
     CsC_AvObject* GetOwner() const { return m_pOwner; }
     const wchar_t* GetName() const { return m_szName; }
     const wchar_t* GetTitle() const { return m_szTitle; }

@@ -8,6 +8,8 @@
 
 #include "PartyTestSupport.h"
 
+#include "client/network/CommunityPayloads.h"
+
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/IUIContentObserver.h"
 #include "client/shell/flow/CFlowMgr.h"
