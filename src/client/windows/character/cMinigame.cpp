@@ -153,6 +153,12 @@ void cMinigame::PlayCloseSound()
     PlayInterfaceSound(kCloseSound);
 }
 
+bool cMinigame::OnEscape()
+{
+    Close(true);
+    return true;
+}
+
 // --- mouse ---
 
 int cMinigame::Update_ForMouse()

@@ -83,6 +83,7 @@ public:
     int Update_ForMouse() override;
     void Render() override;
     void ResetDevice() override;
+    bool OnEscape() override;  // closes the game as its out button does
 
     // --- IUIContentObserver: notifications 0-3 ---
     void Notify(const int& nNotifyID, ContentsStream& kStream) override;

@@ -1,10 +1,10 @@
 // The egg trade model: the result slots, the scan results of event 146 with their messages and periods,
 // the scan accepted (147) and the sale accepted (148, through the handler of 3923's answer from the
 // loopback game server), the forgotten locks, the registered record and the bags' enable flags.
+#include "GameLinkTestSupport.h"
 #include "TamerStatusTestSupport.h"
 
 #include "client/network/ItemPayloads.h"
-#include "client/network/cNetwork.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/table/CsItemMng_records.h"
 #include "client/table/CsTableBase.h"
@@ -13,27 +13,20 @@
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/commerce/InventoryWindows.h"
 
-#include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
-#include "support/net/LoopbackGameServer.h"
 #include "support/net/game/FixedServerClock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cwchar>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace test {
 namespace {
-
-constexpr uint32_t kWaitMs = 5000;
 
 // Items of the table: (id, kind, time kind, minutes).
 enum : uint32_t {
@@ -289,32 +282,16 @@ protected:
     void SetUp() override
     {
         OvrelContentsTest::SetUp();
-        m_pPeer = std::make_unique<LoopbackGameServer>(wire::CipherSeed);
-        m_pPeer->SetPump([] { net::update(); });
-        m_pPeer->Serve();
-        ASSERT_TRUE(net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()));
-        PeerFrame kAccess;
-        ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs));
+        m_pLink = std::make_unique<GameLink>();
+        ASSERT_TRUE(m_pLink->IsConnected());
     }
     void TearDown() override
     {
-        net::release();
-        m_pPeer.reset();
-        net::g_nKind = net::KIND_NONE;
+        m_pLink.reset();
         OvrelContentsTest::TearDown();
     }
-    static bool PumpUntil(const std::function<bool()>& fnDone)
-    {
-        for (int i = 0; i < 500; ++i) {
-            net::update();
-            if (fnDone())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
 
-    std::unique_ptr<LoopbackGameServer> m_pPeer;
+    std::unique_ptr<GameLink> m_pLink;
 };
 
 TEST_F(OvrelSaleTest, ASalePrints20083AddsTheMoneyAndEmptiesTheWholeStack)
@@ -330,8 +307,7 @@ TEST_F(OvrelSaleTest, ASalePrints20083AddsTheMoneyAndEmptiesTheWholeStack)
         const auto* pInts = static_cast<const int32_t*>(kArguments[0]);
         m_kSecond.assign(pInts, pInts + 3);
     };
-    ASSERT_TRUE(m_pPeer->SendFrame(3923, ByteWriter().U32(9).U64(1000).Data()));
-    ASSERT_TRUE(PumpUntil([this] { return Slot(5).m_nType == 0; }));
+    ASSERT_TRUE(m_pLink->Deliver(3923, ByteWriter().U32(9).U64(1000).Data(), [this] { return Slot(5).m_nType == 0; }));
     ASSERT_FALSE(m_kMessages.kPrinted.empty());
     EXPECT_EQ(m_kMessages.kPrinted.front(), 20083);
     const net::MoneyParts aMoney = net::SplitMoney(1000);

@@ -1,10 +1,10 @@
 // The chance game's window against the loopback game server, on a test clock: its place and letters, the
 // countdown in the event pop-up, the stops (5006), the local time-out (5007), the server's judgements
 // through the handler of 5006's answer, the acknowledged time-out, the bar heights and closing (5008).
+#include "GameLinkTestSupport.h"
 #include "HatchingTestSupport.h"
 
 #include "client/network/CarePayloads.h"
-#include "client/network/cNetwork.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
@@ -12,23 +12,17 @@
 #include "client/windows/character/cMinigame.h"
 #include "client/windows/hud/cBGSprite.h"
 
-#include "net/WireProtocol.h"
 #include "support/ByteWriter.h"
 #include "support/client/FakeClientClock.h"
-#include "support/net/LoopbackGameServer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace test {
 namespace {
 
-constexpr uint32_t kWaitMs = 5000;
 constexpr uint32_t kStart = 50000;  // the clock when the game starts
 constexpr uint16_t kFirstLimit = 2000;
 
@@ -40,12 +34,8 @@ protected:
         m_pfnSavedCountdown = UI::GetWindowCreator(cBGSprite::kWindowType);
         RegisterWindow<cBGSprite>();
         m_pClock = std::make_unique<FakeClientClock>(kStart);
-        m_pPeer = std::make_unique<LoopbackGameServer>(wire::CipherSeed);
-        m_pPeer->SetPump([] { net::update(); });
-        m_pPeer->Serve();
-        ASSERT_TRUE(net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()));
-        PeerFrame kAccess;
-        ASSERT_TRUE(m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs));
+        m_pLink = std::make_unique<GameLink>();
+        ASSERT_TRUE(m_pLink->IsConnected());
     }
     void TearDown() override
     {
@@ -56,9 +46,7 @@ protected:
             g_pGameIF->CloseWindow(cBGSprite::kWindowType, MakeTacticsContents::kCountdownSubID, true);
         }
         m_pGame = nullptr;
-        net::release();
-        m_pPeer.reset();
-        net::g_nKind = net::KIND_NONE;
+        m_pLink.reset();
         m_pClock.reset();
         UI::RegisterWindowCreator(cBGSprite::kWindowType, m_pfnSavedCountdown);
         HatchingTest::TearDown();
@@ -99,12 +87,7 @@ protected:
         kStep.nValue = nLimit;
         g_pGameEventMng->FireEvent(net::GE_INCUBATOR_STEP, &kStep);
     }
-    PeerFrame Next()
-    {
-        PeerFrame kFrame;
-        EXPECT_TRUE(m_pPeer->WaitForFrame(kFrame, kWaitMs));
-        return kFrame;
-    }
+    PeerFrame Next() { return m_pLink->Next(); }
     // Closing sends 5008 {0}: a frame after which nothing else may have been sent before it.
     void ExpectNothingSentBeforeClose()
     {
@@ -114,20 +97,8 @@ protected:
         EXPECT_EQ(kFrame.payload, ByteWriter().U8(0).Data());
         m_pGame = nullptr;
     }
-    // The network pumped until the condition holds (bounded).
-    static bool PumpUntil(const std::function<bool()>& fnDone)
-    {
-        for (int i = 0; i < 500; ++i) {
-            net::update();
-            if (fnDone())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
     std::unique_ptr<FakeClientClock> m_pClock;
-    std::unique_ptr<LoopbackGameServer> m_pPeer;
+    std::unique_ptr<GameLink> m_pLink;
     cMinigame* m_pGame = nullptr;
     UI::WindowCreator m_pfnSavedCountdown = nullptr;
 };
@@ -236,8 +207,8 @@ TEST_F(MinigameTest, TheServersJudgementThroughTheHandlerEndsTheColumnAndStartsT
 {
     ASSERT_NE(RunningGame(), nullptr);
     At(2999 + 700);
-    ASSERT_TRUE(m_pPeer->SendFrame(5006, ByteWriter().U8(1).U16(1).U16(1500).Data()));
-    ASSERT_TRUE(PumpUntil([this] { return m_pGame->GetCurrentColumn() == 1; }));
+    ASSERT_TRUE(m_pLink->Deliver(5006, ByteWriter().U8(1).U16(1).U16(1500).Data(),
+                                 [this] { return m_pGame->GetCurrentColumn() == 1; }));
     EXPECT_EQ(m_pGame->GetFlagCount(), 1);
     EXPECT_EQ(m_pGame->GetColumn(0).nState, cMinigame::COLUMN_MARKED);
     EXPECT_EQ(m_pGame->GetColumn(0).nTime, 700u) << "the elapsed time";
@@ -359,6 +330,17 @@ TEST_F(MinigameTest, ClosingEndsTheGameWithZeroAndTheCountdownButNotWhileDisable
     EXPECT_EQ(kEnd.type, 5008);
     EXPECT_EQ(kEnd.payload, ByteWriter().U8(0).Data());
     EXPECT_EQ(cBGSprite::Find(MakeTacticsContents::kCountdownSubID), nullptr);
+    m_pGame = nullptr;
+}
+
+TEST_F(MinigameTest, EscapeLeavesTheGameAsTheOutButtonDoes)
+{
+    ASSERT_NE(RunningGame(), nullptr);
+    EXPECT_TRUE(m_pGame->OnEscape());
+    EXPECT_FALSE(m_pGame->IsShowWindow());
+    const PeerFrame kEnd = Next();
+    EXPECT_EQ(kEnd.type, 5008);
+    EXPECT_EQ(kEnd.payload, ByteWriter().U8(0).Data());
     m_pGame = nullptr;
 }
 
