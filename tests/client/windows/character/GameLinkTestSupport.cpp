@@ -1,5 +1,6 @@
 #include "GameLinkTestSupport.h"
 
+#include "client/network/cCliGame.h"
 #include "client/network/cNetwork.h"
 
 #include "net/WireProtocol.h"
@@ -33,6 +34,9 @@ PeerFrame GameLink::Next()
 
 bool GameLink::Deliver(uint16_t nType, const std::vector<uint8_t>& kPayload, const std::function<bool()>& fnDone)
 {
+    // The client takes it as in play: frames before the entry would be dropped.
+    if (net::g_pGame != nullptr)
+        net::g_pGame->SetClientReady();
     return m_pPeer->SendFrame(nType, kPayload) && PumpNetworkUntil(fnDone, kWaitMs);
 }
 

@@ -25,7 +25,7 @@ public:
     LoopbackGameServer& Peer() { return *m_pPeer; }
     // The next frame the client sent (a default frame when none came in time).
     PeerFrame Next();
-    // Sends a frame to the client and runs the network's frame step until the condition holds (bounded);
+    // Sends a frame to the client in play (its ready flag set) and runs the network's frame step until the condition holds (bounded);
     // its last answer.
     bool Deliver(uint16_t nType, const std::vector<uint8_t>& kPayload, const std::function<bool()>& fnDone);
 

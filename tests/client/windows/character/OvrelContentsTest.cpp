@@ -17,6 +17,7 @@
 #include "support/TableFileWriter.h"
 #include "support/TempDir.h"
 #include "support/net/game/FixedServerClock.h"
+#include "support/net/game/GameConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -307,12 +308,15 @@ TEST_F(OvrelSaleTest, ASalePrints20083AddsTheMoneyAndEmptiesTheWholeStack)
         const auto* pInts = static_cast<const int32_t*>(kArguments[0]);
         m_kSecond.assign(pInts, pInts + 3);
     };
+    constexpr int kAchievementCheck = 311;  // the money notice
+    GameEventLog kNotices({kAchievementCheck});
     ASSERT_TRUE(m_pLink->Deliver(3923, ByteWriter().U32(9).U64(1000).Data(), [this] { return Slot(5).m_nType == 0; }));
     ASSERT_FALSE(m_kMessages.kPrinted.empty());
     EXPECT_EQ(m_kMessages.kPrinted.front(), 20083);
     const net::MoneyParts aMoney = net::SplitMoney(1000);
     EXPECT_EQ(m_kSecond, std::vector<int32_t>(aMoney.begin(), aMoney.end()));
     EXPECT_EQ(Money(), 1200u) << "the second field is the money";
+    EXPECT_EQ(kNotices.Count(kAchievementCheck), 1) << "added with the notice";
     EXPECT_FALSE(m_pData->IsLockedPos(5));
     EXPECT_EQ(m_pContents->GetSellLock(), OvrelContents::kNoLock);
 }

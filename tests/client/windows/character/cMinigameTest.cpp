@@ -141,7 +141,7 @@ TEST_F(MinigameTest, TheCountdownFeedsThePopUpAndEndsWithEvent220ClosingIt)
     EXPECT_TRUE(m_pGame->IsRunning());
     EXPECT_FALSE(m_pGame->IsCountingDown());
     EXPECT_EQ(m_pContents->GetChancePlayed(), 1) << "event 220 {1, 0} reached the hatching model";
-    EXPECT_EQ(cBGSprite::Find(MakeTacticsContents::kCountdownSubID), nullptr) << "which closed the countdown";
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<cBGSprite>(MakeTacticsContents::kCountdownSubID), nullptr) << "which closed the countdown";
     EXPECT_EQ(m_pGame->GetColumn(0).nTime, kStart + 2999);
 }
 
@@ -319,7 +319,7 @@ TEST_F(MinigameTest, ClosingEndsTheGameWithZeroAndTheCountdownButNotWhileDisable
 {
     ASSERT_NE(StartGame(), nullptr);
     At(100);
-    ASSERT_NE(cBGSprite::Find(MakeTacticsContents::kCountdownSubID), nullptr);
+    ASSERT_NE(cGameInterface::GetShownWindowSafe<cBGSprite>(MakeTacticsContents::kCountdownSubID), nullptr);
     m_pGame->SetEnableWindow(false);
     EXPECT_FALSE(m_pGame->Close(true));
     EXPECT_TRUE(m_pGame->IsShowWindow());
@@ -329,7 +329,7 @@ TEST_F(MinigameTest, ClosingEndsTheGameWithZeroAndTheCountdownButNotWhileDisable
     const PeerFrame kEnd = Next();
     EXPECT_EQ(kEnd.type, 5008);
     EXPECT_EQ(kEnd.payload, ByteWriter().U8(0).Data());
-    EXPECT_EQ(cBGSprite::Find(MakeTacticsContents::kCountdownSubID), nullptr);
+    EXPECT_EQ(cGameInterface::GetShownWindowSafe<cBGSprite>(MakeTacticsContents::kCountdownSubID), nullptr);
     m_pGame = nullptr;
 }
 
