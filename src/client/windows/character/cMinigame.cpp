@@ -7,6 +7,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/character/MakeTacticsContents.h"
+#include "client/windows/character/StencilMask.h"
 
 #include <string>
 
@@ -18,17 +19,6 @@ constexpr int kOpenSound = 0;
 constexpr int kCloseSound = 1;
 constexpr int kLetterY = 40;
 constexpr int kLetterHeight = 32;
-
-// The fill writes the reference wherever it is drawn; the net draws only where the reference stands.
-NiStencilProperty* NewStencil(bool bFill)
-{
-    auto* pStencil = new NiStencilProperty;
-    pStencil->SetStencilOn(true);
-    pStencil->SetStencilReference(cMinigame::kStencilReference);
-    pStencil->SetStencilFunction(bFill ? NiStencilProperty::TEST_ALWAYS : NiStencilProperty::TEST_EQUAL);
-    pStencil->SetStencilPassAction(bFill ? NiStencilProperty::ACTION_REPLACE : NiStencilProperty::ACTION_KEEP);
-    return pStencil;
-}
 
 } // namespace
 
@@ -82,8 +72,8 @@ void cMinigame::Create(int)
     m_pLettersIndicator = AddButton(17, 250, 72, 16, 0, 12, "MiniGame\\Mini_Letters.tga", UI_SOUND_NONE);
     m_pUpIndicator = AddButton(17, 278, 72, 16, 0, 12, "MiniGame\\Mini_Up.tga", UI_SOUND_NONE);
 
-    m_spFillStencil = NewStencil(true);
-    m_spNetStencil = NewStencil(false);
+    m_spFillStencil = NewStencilMask(kStencilReference);
+    m_spNetStencil = NewStencilMasked(kStencilReference);
     for (int i = 0; i < kColumnCount; ++i) {
         sCOLUMN& kColumn = m_akColumns[static_cast<size_t>(i)];
         const int x = kColumnX + kColumnPitch * i;
