@@ -10,6 +10,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EncyclopediaContents.h"
 #include "client/windows/character/MakeTacticsContents.h"
+#include "client/windows/character/OvrelContents.h"
 #include "client/windows/character/cEvolutionStoreContents.h"
 #include "client/windows/character/cZavoViruziContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
@@ -75,6 +76,7 @@ void RegisterWindowsContents()
     RegisterContents<CStoreContents>(CONTENTS_STORE);
     RegisterContents<AchieveContents>(CONTENTS_ACHIEVE);
     RegisterContents<MakeTacticsContents>(CONTENTS_MAKE_TACTICS);
+    RegisterContents<OvrelContents>(CONTENTS_OVREL);
     RegisterContents<WareHouseContents>(CONTENTS_WAREHOUSE);
     RegisterContents<CTradeContents>(CONTENTS_TRADE);
     RegisterContents<ItemRewardContents>(CONTENTS_ITEM_REWARD);

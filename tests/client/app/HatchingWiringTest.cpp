@@ -1,7 +1,8 @@
 // The incubator window as the running game wires it: the contents factory makes the hatching model
 // (content 25), the character group's registration makes window 64, the windows port hands it the
 // insertion answers and the server's opening, and the world hooks the incubator's animation end and the
-// portable incubator item.
+// portable incubator item. The server's chance game opens its window (126) bound to the same model, and the
+// factory's egg trade model (content 24) takes the sale answers.
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -11,7 +12,11 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/network/CarePayloads.h"
+#include "client/network/ItemPayloads.h"
 #include "client/windows/character/MakeTacticsContents.h"
+#include "client/windows/character/OvrelContents.h"
+#include "client/windows/character/cMinigame.h"
 #include "client/windows/character/cMakeTactics.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
@@ -47,6 +52,7 @@ protected:
         auto pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateContents(CONTENTS_MAKE_TACTICS);
+        m_pRegistry->CreateContents(CONTENTS_OVREL);
         pProgramContents.reset();
         m_pData = std::make_unique<CDataMng>();
         m_pData->GetInven().SetOpenSlotCount(84);
@@ -128,6 +134,34 @@ TEST_F(HatchingWiring, TheServersOpeningAndTheItemUseServeThePortableIncubator)
     EXPECT_FALSE(pWindow->IsPortable()) << "another window's item";
     GetWorldHost().OpenedByItem(cMakeTactics::kWindowType, true, nullptr);
     EXPECT_TRUE(pWindow->IsPortable());
+}
+
+TEST_F(HatchingWiring, TheServersChanceGameOpensItsWindowOnTheHatchingModel)
+{
+    auto* pContents = dynamic_cast<MakeTacticsContents*>(m_pRegistry->GetContents(CONTENTS_MAKE_TACTICS));
+    ASSERT_NE(pContents, nullptr);
+    sINCUBATOR_START kStart;
+    kStart.nValue = 1200;
+    g_pGameEventMng->FireEvent(net::GE_INCUBATOR_START, &kStart);
+    auto* pGame = dynamic_cast<cMinigame*>(g_pGameIF->GetWindow(cMinigame::kWindowType));
+    ASSERT_NE(pGame, nullptr);
+    EXPECT_EQ(pGame->GetContents(), pContents);
+    EXPECT_TRUE(pGame->IsCountingDown());
+    EXPECT_EQ(pGame->GetColumn(0).nLimit, 1200u);
+}
+
+TEST_F(HatchingWiring, TheFactorysEggTradeModelTakesTheSaleAnswer)
+{
+    auto* pTrade = dynamic_cast<OvrelContents*>(m_pRegistry->GetContents(CONTENTS_OVREL));
+    ASSERT_NE(pTrade, nullptr);
+    m_pData->GetInven().GetSlot(4)->m_nType = cItemData::PackType(9101, 3);
+    pTrade->LockSellSlot(4);
+    net::sEGG_SOLD kSold;
+    kSold.nMoney = 700;
+    g_pGameEventMng->FireEvent(net::GE_EGG_SOLD, &kSold);
+    EXPECT_EQ(m_pData->GetInven().GetMoney().GetTotal(), 700u);
+    EXPECT_EQ(m_pData->GetInven().GetSlot(4)->m_nType, 0u);
+    EXPECT_EQ(m_kMessages.kPrinted.back(), OvrelContents::kMsgSold);
 }
 
 } // namespace

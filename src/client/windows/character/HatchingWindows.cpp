@@ -3,6 +3,7 @@
 #include "client/windows/RegisterWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/cMakeTactics.h"
+#include "client/windows/character/cMinigame.h"
 #include "client/windows/commerce/InventoryItemRoute.h"
 
 namespace {
@@ -30,6 +31,7 @@ cInventoryItemTaker* cMakeTactics::ItemTaker()
 void RegisterHatchingWindows()
 {
     RegisterWindow<cMakeTactics>();
+    RegisterWindow<cMinigame>();
 }
 
 void SetHatchingResult(int32_t nResult)

@@ -1,6 +1,6 @@
 #pragma once
-// The incubator window (64): its registration with the window factory (called from
-// RegisterCharacterWindows), and what the application hands it from the seams it answers (the
+// The incubator window (64) and its chance game (126): their registration with the window factory (called
+// from RegisterCharacterWindows), and what the application hands it from the seams it answers (the
 // insertion answers, the incubator model's animation end, an item or the server opening it). Each call
 // finds the window through the window manager and does nothing when it is not shown.
 

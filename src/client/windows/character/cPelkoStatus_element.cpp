@@ -11,6 +11,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/character/CharacterRecords.h"
+#include "client/windows/character/StencilMask.h"
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/common/HudRecords.h"
 #include "client/windows/common/cTooltip.h"
@@ -45,22 +46,6 @@ constexpr int kTooltipWidth = 310;
 constexpr int kLastElement = cPelkoStatus::kElementSlots - 1;  // never has a gauge of its own
 constexpr int kChipKindAttribute = 0;  // the box's first data word, and the item table's chip map
 constexpr int kChipKindElement = 1;
-
-// The mask writes the reference wherever it is drawn; the gauge draws only where the reference stands.
-NiStencilProperty* NewStencil(uint32_t nReference, bool bMask)
-{
-    auto* pStencil = new NiStencilProperty;
-    pStencil->SetStencilOn(true);
-    pStencil->SetStencilReference(nReference);
-    if (bMask) {
-        pStencil->SetStencilFunction(NiStencilProperty::TEST_ALWAYS);
-        pStencil->SetStencilPassAction(NiStencilProperty::ACTION_REPLACE);
-    } else {
-        pStencil->SetStencilFunction(NiStencilProperty::TEST_EQUAL);
-        pStencil->SetStencilPassAction(NiStencilProperty::ACTION_KEEP);
-    }
-    return pStencil;
-}
 
 void Place(cSprite* pSprite, CsPoint kAt)
 {
@@ -142,10 +127,10 @@ cSprite* cPelkoStatus::NewStencilSprite(int nWidth, int nHeight, const char* pcT
 
 void cPelkoStatus::CreateElementTab()
 {
-    m_spAttributeMask = NewStencil(kAttributeStencil, true);
-    m_spAttributeGauge = NewStencil(kAttributeStencil, false);
-    m_spElementMask = NewStencil(kElementStencil, true);
-    m_spElementGauge = NewStencil(kElementStencil, false);
+    m_spAttributeMask = NewStencilMask(kAttributeStencil);
+    m_spAttributeGauge = NewStencilMasked(kAttributeStencil);
+    m_spElementMask = NewStencilMask(kElementStencil);
+    m_spElementGauge = NewStencilMasked(kElementStencil);
     m_pElementBack = NewSprite(0, 0, kWidth, kHeight, kBackground);
 
     for (int i = 0; i < kAttributeTypes; ++i) {

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         PelkoChipTest::SetUp();
-        m_pLink = std::make_unique<PelkoGameLink>();
+        m_pLink = std::make_unique<GameLink>();
         ASSERT_TRUE(m_pLink->IsConnected());
     }
     void TearDown() override
@@ -32,7 +32,7 @@ protected:
     PeerFrame Sent(uint16_t nType)
     {
         PeerFrame kFrame;
-        EXPECT_TRUE(m_pLink->Peer().WaitForFrameOfType(nType, kFrame, PelkoGameLink::kWaitMs)) << nType;
+        EXPECT_TRUE(m_pLink->Peer().WaitForFrameOfType(nType, kFrame, GameLink::kWaitMs)) << nType;
         return kFrame;
     }
     // The box the window asked for, answered with OK.
@@ -55,7 +55,7 @@ protected:
         m_kMessages.kBoxValues.clear();
     }
 
-    std::unique_ptr<PelkoGameLink> m_pLink;
+    std::unique_ptr<GameLink> m_pLink;
 };
 
 TEST_F(PelkoChipTakeOut, AFullBagRefusesBeforeAnyConfirmation)

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         PelkoStatusTest::SetUp();
-        m_pLink = std::make_unique<PelkoGameLink>();
+        m_pLink = std::make_unique<GameLink>();
         ASSERT_TRUE(m_pLink->IsConnected());
         SetSlot(3, 0, 5, {2, 0, 1, 5});
         OpenPelko();
@@ -47,7 +47,7 @@ protected:
         PelkoMouse(kAt, CCursor::PRIMARY_UP);
     }
 
-    std::unique_ptr<PelkoGameLink> m_pLink;
+    std::unique_ptr<GameLink> m_pLink;
 };
 
 TEST_F(PelkoSkillSend, APlusClickSpendsThePointsAtOnceAndTellsTheServer)

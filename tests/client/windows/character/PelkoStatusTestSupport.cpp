@@ -1,6 +1,5 @@
 #include "PelkoStatusTestSupport.h"
 
-#include "client/network/cNetwork.h"
 #include "client/table/CsBuffMng.h"
 #include "client/table/CsEvolutionMng_records.h"
 #include "client/table/CsPelkoMng_records.h"
@@ -11,7 +10,6 @@
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/character/CharacterWindows.h"
-#include "net/WireProtocol.h"
 #include "support/TableFileWriter.h"
 
 #include <algorithm>
@@ -306,22 +304,6 @@ cPelkoStatus& PelkoDeviceWorld::MakeWindow()
     m_pWindow = std::make_unique<cPelkoStatus>();
     m_pWindow->Create(0);
     return *m_pWindow;
-}
-
-PelkoGameLink::PelkoGameLink() : m_pPeer(std::make_unique<LoopbackGameServer>(wire::CipherSeed))
-{
-    m_pPeer->SetPump([] { net::update(); });
-    m_pPeer->Serve();
-    PeerFrame kAccess;
-    m_bConnected = net::start(net::KIND_GAME, m_pPeer->Address(), m_pPeer->Port()) &&
-                   m_pPeer->WaitForFrameOfType(1706, kAccess, kWaitMs);
-}
-
-PelkoGameLink::~PelkoGameLink()
-{
-    net::release();
-    m_pPeer.reset();
-    net::g_nKind = net::KIND_NONE;
 }
 
 void PelkoStatusTest::SetUp()

@@ -4,6 +4,7 @@
 // written by the project's table writer (creatures with their ride records, one evolution tree, skills,
 // partner bases, buffs and the families' explanations), and the player's partner made from them.
 
+#include "GameLinkTestSupport.h"
 #include "TamerStatusTestSupport.h"
 
 #include "client/table/CsBaseMng.h"
@@ -15,7 +16,6 @@
 #include "client/world/characters/CPelkoUser.h"
 
 #include "support/TempDir.h"
-#include "support/net/LoopbackGameServer.h"
 #include "support/net/game/GameTables.h"
 
 #include <memory>
@@ -133,26 +133,6 @@ private:
     CCharMng* m_pSavedChars = nullptr;
     std::unique_ptr<WindowPartner> m_pPartner;
     std::unique_ptr<cPelkoStatus> m_pWindow;
-};
-
-// The loopback game server the window's requests reach, connected as the game server (its access frame
-// seen) for the object's lifetime.
-class PelkoGameLink
-{
-public:
-    static constexpr uint32_t kWaitMs = 5000;
-
-    PelkoGameLink();
-    ~PelkoGameLink();
-    PelkoGameLink(const PelkoGameLink&) = delete;
-    PelkoGameLink& operator=(const PelkoGameLink&) = delete;
-
-    bool IsConnected() const { return m_bConnected; }
-    LoopbackGameServer& Peer() { return *m_pPeer; }
-
-private:
-    std::unique_ptr<LoopbackGameServer> m_pPeer;
-    bool m_bConnected = false;
 };
 
 class PelkoStatusTest : public TamerStatusTest {
