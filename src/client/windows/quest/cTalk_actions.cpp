@@ -259,7 +259,7 @@ bool cTalk::MovePortal(int nEntry, int nPortalID, int nPortalKind)
             return true;
         cData_Inven* pInven = Inventory();
         if (nPortalKind == kTicketPortalKind && nCount > 0) {
-            const int32_t nSlot = pInven != nullptr ? pInven->FindItem(nItemID) : -1;
+            const int32_t nSlot = pInven != nullptr ? pInven->FindItem(nItemID) : cData_Inven::kNotFound;
             const std::wstring kItem = GetItemNameText(nItemID);
             PrintMessageByCode(kMsgPortalTicket, const_cast<wchar_t*>(MapName(nDestination)), const_cast<wchar_t*>(kItem.c_str()));
             const int32_t aKeep[2] = { nSlot, nPortalID };
@@ -269,7 +269,7 @@ bool cTalk::MovePortal(int nEntry, int nPortalID, int nPortalKind)
         // The server takes the same items when the move is made.
         for (int32_t i = 0; pInven != nullptr && i < nCount; ++i) {
             const int32_t nSlot = pInven->FindItem(nItemID);
-            if (nSlot < 0)
+            if (nSlot == cData_Inven::kNotFound)
                 break;
             pInven->RemoveItemAt(nSlot, nItemID, 1, true);
         }
@@ -315,7 +315,7 @@ void cTalk::FoundGuild()
         return;
     }
     const CsBaseMng::sGUILD* pSetting = g_pBaseMng != nullptr ? g_pBaseMng->FindSetting(kGuildSetting) : nullptr;
-    int32_t nNeeded = pSetting != nullptr ? pSetting->nCol2 : 0;
+    int32_t nNeeded = pSetting != nullptr ? pSetting->nCol5 : 0;  // the founding items
     const cData_Inven* pInven = Inventory();
     const uint32_t nHeld = pInven != nullptr ? pInven->GetCountByType(kGuildItemType, 0) : 0;
     if (nHeld < static_cast<uint32_t>(std::max(nNeeded, 0))) {
@@ -334,7 +334,7 @@ bool cTalk::UseCapsuleMachine()
     if (pInven == nullptr || g_pDataMng->IsBusy())
         return false;
     const int32_t nSlot = pInven->FindItemByType(kCapsuleCoinType, 0);
-    if (nSlot < 0) {
+    if (nSlot == cData_Inven::kNotFound) {
         int32_t nOne = 1;
         const std::wstring kCoin = GetItemNameText(kCapsuleCoinItem);
         PrintMessageByCode(kMsgNoItem, const_cast<wchar_t*>(kCoin.c_str()), &nOne);

@@ -74,8 +74,9 @@ void cTalk::SetTarget(CsC_AvObject* pNpcObject, bool bNotify, const wchar_t* szT
     m_nNpcType = pNpc != nullptr ? pNpc->GetNpcType() : 0;
     if (pNpc != nullptr)
         pNpc->PlayTalkAni(CNpc::ANI_TALK_1);
+    const wchar_t* szName = pNpcObject != nullptr ? pNpcObject->GetName() : nullptr;
     if (m_pTitle != nullptr)
-        m_pTitle->SetText(pNpcObject != nullptr ? pNpcObject->GetName() : L"");
+        m_pTitle->SetText(szName != nullptr ? szName : L"");
     m_kRows.Delete();
     for (sPORTAL_FAILURE& kFailure : m_aPortalFailure)
         kFailure = sPORTAL_FAILURE{};

@@ -94,7 +94,7 @@ NiColor CaptionColour(eCOLOUR_RULE eRule)
     case COLOUR_GUILD_ITEM:
         return pInven != nullptr && pInven->GetCountByType(kGuildItemType, 0) > 0 ? TalkRows::kBlack : TalkRows::kPureRed;
     case COLOUR_CAPSULE_COIN:
-        return pInven != nullptr && pInven->FindItemByType(kCapsuleCoinType, 0) >= 0 ? TalkRows::kCoinGrey
+        return pInven != nullptr && pInven->FindItemByType(kCapsuleCoinType, 0) != cData_Inven::kNotFound ? TalkRows::kCoinGrey
                                                                                         : TalkRows::kUnmetRed;
     default: return TalkRows::kBlack;
     }

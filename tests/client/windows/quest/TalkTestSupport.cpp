@@ -10,12 +10,14 @@
 #include "client/world/characters/CNpcMng.h"
 #include "client/world/playerdata/CDataMng.h"
 
+#include "support/ByteWriter.h"
 #include "support/TableFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cwchar>
+#include <utility>
 
 namespace test {
 
@@ -84,6 +86,25 @@ std::string ItemFile()
     return kFile.Str();
 }
 
+std::string BaseFile()
+{
+    TableFileWriter kFile;
+    kFile.Count(0).Count(0);  // tamer and partner level bases
+    kFile.Count(0);           // map information
+    kFile.Count(0);           // jump boosters
+    kFile.Record(0.0f);       // party value
+    CsBaseMng::sGUILD kGuild{};
+    kGuild.nLevel = 1;
+    kGuild.nCol5 = TalkTest::kFoundingItems;
+    kFile.PlainSection(std::vector<CsBaseMng::sGUILD>{ kGuild });
+    kFile.Record(CsBaseMng::sLIMIT{});
+    const float afPersonStore[3] = {};
+    kFile.Record(afPersonStore);
+    kFile.Count(0).Count(0);  // hired shops, fatigue penalties
+    kFile.Count(0);           // evolution apply
+    return kFile.Str();
+}
+
 CsMapListMng::sMAP Map(int32_t nID, const wchar_t* szName)
 {
     CsMapListMng::sMAP kMap{};
@@ -94,6 +115,27 @@ CsMapListMng::sMAP Map(int32_t nID, const wchar_t* szName)
 
 } // namespace
 
+npc_test::sNPC_ROW TalkNpc(int32_t nID, int32_t nType, const wchar_t* szName, int32_t nEventKind)
+{
+    npc_test::sNPC_ROW kRow = npc_test::NpcRow(nID, nType, szName);
+    ByteWriter kPayload;
+    switch (nType) {
+    case 1: case 8: case 9: case 12: case 14: case 16: kPayload.I32(0); break;  // no items
+    case 3: kPayload.I32(0).I32(0); break;                                     // mark 0, no entries
+    case 19:
+        kPayload.I32(nEventKind);
+        if (nEventKind == 2)
+            kPayload.I32(0);
+        break;
+    default: break;
+    }
+    kRow.kPayload = kPayload.Str();
+    return kRow;
+}
+
+TalkTest::TalkTest() = default;
+TalkTest::~TalkTest() = default;
+
 void TalkTest::SetUp()
 {
     QuestWindowsTest::SetUp();
@@ -103,14 +145,19 @@ void TalkTest::SetUp()
     m_nSavedMapID = net::g_nMapID;
     TableFileSet kFiles;
     kFiles.Add("Bin\\ItemList.bin", ItemFile());
+    kFiles.Add("Bin\\QVBase.bin", BaseFile());
     kFiles.Add("Bin\\MapList.bin", TableFileWriter().PlainSection(std::vector{ Map(kMapID, L"Here"), Map(kOtherMapID, L"There"), Map(101, L"Far") }).Str());
     kFiles.WriteLoose(m_kTables.Path());
     const std::string kBin = (m_kTables.Path() / "Bin").string();
     ASSERT_TRUE(m_kItems.Load(kBin.c_str(), FT_FILE));
     ASSERT_TRUE(m_kMaps.Load(kBin.c_str(), FT_FILE));
+    ASSERT_TRUE(m_kBase.Load(kBin.c_str(), FT_FILE));
+    m_pSavedBase = std::exchange(g_pBaseMng, &m_kBase);
     g_pItemMng = &m_kItems;
     g_pMapListMng = &m_kMaps;
     net::g_nMapID = kMapID;
+    m_pData->GetQuestList().Init();  // the NPCs' quest lists
+    m_pData->GetInven().SetOpenSlotCount(21);
     m_pRecorder = std::make_unique<Recorder>(m_kFired);
 }
 
@@ -120,6 +167,9 @@ void TalkTest::TearDown()
     m_pRecorder.reset();
     m_pCharacters.reset();
     g_pItemMng = m_pSavedItems;
+    if (g_pBaseMng == &m_kBase)
+        g_pBaseMng = m_pSavedBase;
+    m_kBase.Delete();
     g_pMapListMng = m_pSavedMaps;
     g_pMapPortalMng = m_pSavedPortals;
     net::g_nMapID = m_nSavedMapID;
@@ -131,7 +181,7 @@ void TalkTest::TearDown()
 
 void TalkTest::MakeNpcs(const std::vector<npc_test::sNPC_ROW>& kRows)
 {
-    m_pCharacters = std::make_unique<TutorialCharacters>(kRows);
+    m_pCharacters = std::make_unique<TutorialCharacters>(TutorialCharacters::kWithRows, kRows);
     m_pCharacters->kTamer.SetPos(0.0f, 0.0f, 0.0f);
 }
 
@@ -185,6 +235,7 @@ void TalkTest::SetTamerLevel(int32_t nLevel)
 
 cTalk* TalkTest::OpenTalk(CsC_AvObject* pNpc)
 {
+    g_pGameIF->DeleteClosedWindows();  // a window closed by the last click goes first
     auto* pTalk = dynamic_cast<cTalk*>(g_pGameIF->OpenWindow(cTalk::kWindowType, 0, 0, true));
     EXPECT_NE(pTalk, nullptr);
     if (pTalk != nullptr)

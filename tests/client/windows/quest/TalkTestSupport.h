@@ -7,6 +7,7 @@
 #include "QuestWindowsTestSupport.h"
 #include "TutorialTestSupport.h"
 
+#include "client/table/CsBaseMng.h"
 #include "client/table/CsItemMng.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsMapPortalMng.h"
@@ -25,14 +26,23 @@ class cTalk;
 
 namespace test {
 
+// An NPC table row of the type with the payload its function record reads (an empty item list, no portal
+// entries, the special event's kind).
+npc_test::sNPC_ROW TalkNpc(int32_t nID, int32_t nType, const wchar_t* szName = L"Keeper", int32_t nEventKind = 0);
+
 class TalkTest : public QuestWindowsTest {
-protected:
+public:
     static constexpr int32_t kMapID = 3;
     static constexpr int32_t kOtherMapID = 4;
     static constexpr uint32_t kGuildItem = 26001;   // type 75, subtype 0
     static constexpr uint32_t kCoinItem = 6504;     // type 100, subtype 0
     static constexpr uint32_t kTicketItem = 7001;
+    static constexpr int32_t kFoundingItems = 3;   // base setting 1: the guild founding items needed
 
+protected:
+
+    TalkTest();
+    ~TalkTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -75,6 +85,8 @@ private:
     std::unique_ptr<Recorder> m_pRecorder;
     TempDir m_kTables;
     CsItemMng m_kItems;
+    CsBaseMng m_kBase;
+    CsBaseMng* m_pSavedBase = nullptr;
     CsMapListMng m_kMaps;
     CsMapPortalMng m_kPortals;
     CsItemMng* m_pSavedItems = nullptr;

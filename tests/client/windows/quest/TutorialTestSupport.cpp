@@ -34,9 +34,12 @@ std::vector<npc_test::sNPC_ROW> PlainNpcRows(const std::vector<int32_t>& kNpcIDs
 
 } // namespace
 
-TutorialCharacters::TutorialCharacters(const std::vector<int32_t>& kNpcIDs) : TutorialCharacters(PlainNpcRows(kNpcIDs)) {}
+TutorialCharacters::TutorialCharacters(const std::vector<int32_t>& kNpcIDs)
+    : TutorialCharacters(kWithRows, PlainNpcRows(kNpcIDs))
+{
+}
 
-TutorialCharacters::TutorialCharacters(const std::vector<npc_test::sNPC_ROW>& kRows)
+TutorialCharacters::TutorialCharacters(sWITH_ROWS, const std::vector<npc_test::sNPC_ROW>& kRows)
     : m_pSavedManager(g_pCharMng), m_pSavedNpcs(g_pNpcObjMng)
 {
     m_kManager.InitTables();

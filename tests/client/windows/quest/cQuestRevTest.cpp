@@ -4,6 +4,7 @@
 
 #include "QuestGameConnection.h"
 
+#include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/windows/quest/cQuestRev.h"
@@ -64,13 +65,13 @@ protected:
 
 TEST_F(cQuestRevTest, TwentyQuestsInProgressOrUnmetPreconditionsKeepTheWindowOpen)
 {
-    MakeNpcs({ npc_test::NpcRow(kGiver, 0) });
+    MakeNpcs({ TalkNpc(kGiver, 0) });
     std::vector<sQUEST_ROW> kRows;
     for (uint32_t n = 1; n <= 20; ++n)
         kRows.push_back(QuestRow(n, 0));
     kRows.push_back(GivenBy(100, kGiver));
     sQUEST_ROW kLocked = GivenBy(101, kGiver);
-    kLocked.kPre = { CsQuestMng::sPRECONDITION{ 2, 99, 0 } };  // quest 99 completed first
+    kLocked.kPre = { CsQuestMng::sPRECONDITION{ 0, 99, 0 } };  // quest 99 completed first
     kRows.push_back(kLocked);
     LoadQuests(kRows);
     for (int n = 0; n < 20; ++n)
@@ -92,7 +93,7 @@ TEST_F(cQuestRevTest, TwentyQuestsInProgressOrUnmetPreconditionsKeepTheWindowOpe
 
 TEST_F(cQuestRevTest, AcceptingSendsTheRequestAndClosesTheWindow)
 {
-    MakeNpcs({ npc_test::NpcRow(kGiver, 0) });
+    MakeNpcs({ TalkNpc(kGiver, 0) });
     LoadQuests({ GivenBy(100, kGiver) });
     StartServer();
     cQuestRev* pRev = OpenDialog<cQuestRev>(Npc(kGiver), 100);
@@ -106,7 +107,7 @@ TEST_F(cQuestRevTest, AcceptingSendsTheRequestAndClosesTheWindow)
 
 TEST_F(cQuestRevTest, QuestSixTwentyTwoPointsTheArrowAtMapOneHundredAndOne)
 {
-    MakeNpcs({ npc_test::NpcRow(kGiver, 0) });
+    MakeNpcs({ TalkNpc(kGiver, 0) });
     LoadQuests({ GivenBy(622, kGiver) });
     cQuestArrow kArrow;
     cQuestArrow* pSaved = std::exchange(g_pQuestArrow, &kArrow);
@@ -124,7 +125,7 @@ TEST_F(cQuestRevTest, QuestSixTwentyTwoPointsTheArrowAtMapOneHundredAndOne)
 
 TEST_F(cQuestRevTest, AQuestTakenAndHandedInAtOnceIsGivenUpWhenTheHandInFails)
 {
-    MakeNpcs({ npc_test::NpcRow(kGiver, 0) });
+    MakeNpcs({ TalkNpc(kGiver, 0) });
     sQUEST_ROW kAtOnce = GivenBy(200, kGiver);
     kAtOnce.bDropAtLogin = true;  // the accept-on-completion byte
     kAtOnce.kRewards = { CsQuestMng::sREWARD{ 0, 2, static_cast<int32_t>(kTicketItem), 1 } };
@@ -143,7 +144,7 @@ TEST_F(cQuestRevTest, AQuestTakenAndHandedInAtOnceIsGivenUpWhenTheHandInFails)
 
 TEST_F(cQuestRevTest, WithoutExperienceOrMoneyTheFirstItemStandsAtNinety)
 {
-    MakeNpcs({ npc_test::NpcRow(kGiver, 0) });
+    MakeNpcs({ TalkNpc(kGiver, 0) });
     sQUEST_ROW kRow = GivenBy(300, kGiver);
     kRow.kRewards = { CsQuestMng::sREWARD{ 0, 2, static_cast<int32_t>(kTicketItem), 1 },
                       CsQuestMng::sREWARD{ 0, 2, static_cast<int32_t>(kCoinItem), 2 } };
@@ -161,7 +162,7 @@ TEST_F(cQuestRevTest, WithoutExperienceOrMoneyTheFirstItemStandsAtNinety)
 
 TEST_F(cQuestRevTest, TheDeviceDialogueHasNoDistanceAndAMapNpcsHas)
 {
-    MakeNpcs({ npc_test::NpcRow(kGiver, 0), npc_test::NpcRow(94000, 0) });
+    MakeNpcs({ TalkNpc(kGiver, 0), TalkNpc(94000, 0) });
     LoadQuests({ GivenBy(100, kGiver) });
     cQuestRev* pRev = OpenDialog<cQuestRev>(m_pCharacters->kNpcs.GetEventNpc(), 100);
     ASSERT_NE(pRev, nullptr);
@@ -172,7 +173,8 @@ TEST_F(cQuestRevTest, TheDeviceDialogueHasNoDistanceAndAMapNpcsHas)
     EXPECT_TRUE(pRev->IsShowWindow());
     EXPECT_EQ(g_pNpcObjMng->GetWindowType(), 59);
 
-    pRev->SetQuest(Npc(kGiver), 100);
+    g_pGameIF->CloseWindow(cQuestRev::kWindowType);
+    g_pGameIF->DeleteClosedWindows();
     cQuestRev* pOther = OpenDialog<cQuestRev>(Npc(kGiver), 100);
     ASSERT_NE(pOther, nullptr);
     EXPECT_TRUE(pOther->IsRangeChecked());

@@ -24,7 +24,7 @@ namespace test {
 namespace {
 
 constexpr int kNone = INT_MAX;
-using Actions = std::vector<std::pair<int, int>>;
+using ActionList = std::vector<std::pair<int, int>>;
 
 NiColor CaptionColour(const cTalk& kTalk, int nRow)
 {
@@ -48,7 +48,7 @@ struct sTYPE_CASE
 {
     int nType;
     int nEventKind;
-    Actions kActions;
+    ActionList kActions;
 };
 
 TEST_F(cTalkTest, EachNpcTypeOffersItsServiceRows)
@@ -83,19 +83,21 @@ TEST_F(cTalkTest, EachNpcTypeOffersItsServiceRows)
     };
     std::vector<npc_test::sNPC_ROW> kRows;
     for (size_t i = 0; i < kCases.size(); ++i)
-        kRows.push_back(npc_test::NpcRow(90001 + static_cast<int32_t>(i), kCases[i].nType, L"Keeper"));
+        kRows.push_back(TalkNpc(90001 + static_cast<int32_t>(i), kCases[i].nType, L"Keeper", kCases[i].nEventKind));
     MakeNpcs(kRows);
+    int nTalkLines = 0;
     for (size_t i = 0; i < kCases.size(); ++i) {
         const uint32_t nNpcID = 90001 + static_cast<uint32_t>(i);
-        if (kCases[i].nType == 19)
-            dynamic_cast<sNPC_TYPE_SPECIAL_EVENT*>(NpcRecord(nNpcID).GetTypeRecord())->m_nEventType = kCases[i].nEventKind;
         std::wcsncpy(NpcRecord(nNpcID).szTalk, L"Hello", 511);
         cTalk* pTalk = OpenTalk(Npc(nNpcID));
         ASSERT_NE(pTalk, nullptr);
         SCOPED_TRACE(testing::Message() << "type " << kCases[i].nType << " kind " << kCases[i].nEventKind);
         EXPECT_EQ(Actions(*pTalk), kCases[i].kActions);
-        // The talk text's one line, and a spacer only before rows with actions.
-        EXPECT_EQ(pTalk->GetRows().GetSize(), kCases[i].kActions.empty() ? 1 : 2 + static_cast<int>(kCases[i].kActions.size()));
+        // The talk text's lines, and a spacer only before rows with actions.
+        if (i == 0)
+            nTalkLines = pTalk->GetRows().GetSize();
+        EXPECT_EQ(pTalk->GetRows().GetSize(),
+                  nTalkLines + (kCases[i].kActions.empty() ? 0 : 1 + static_cast<int>(kCases[i].kActions.size())));
         g_pGameIF->CloseWindow(cTalk::kWindowType);
         g_pGameIF->DeleteClosedWindows();
     }
@@ -103,7 +105,7 @@ TEST_F(cTalkTest, EachNpcTypeOffersItsServiceRows)
 
 TEST_F(cTalkTest, GuildAndCapsuleCaptionsShowWhatThePlayerHolds)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 8), npc_test::NpcRow(90002, 10) });
+    MakeNpcs({ TalkNpc(90001, 8), TalkNpc(90002, 10) });
     cTalk* pTalk = OpenTalk(Npc(90001));
     ASSERT_NE(pTalk, nullptr);
     ExpectColour(CaptionColour(*pTalk, FindRow(*pTalk, 117)), TalkRows::kPureRed);
@@ -125,7 +127,7 @@ protected:
     void SetUp() override
     {
         TalkTest::SetUp();
-        MakeNpcs({ npc_test::NpcRow(kPortalNpc, CNpc::kTypePortal, L"Gate") });
+        MakeNpcs({ TalkNpc(kPortalNpc, CNpc::kTypePortal, L"Gate") });
         SetTamerLevel(20);
         m_pPortals = dynamic_cast<sNPC_TYPE_PORTAL*>(NpcRecord(kPortalNpc).GetTypeRecord());
         ASSERT_NE(m_pPortals, nullptr);
@@ -149,7 +151,7 @@ TEST_F(cTalkPortalTest, AClosedPortalIsRedAndItsClickShowsTheFirstFailedConditio
     LoadPortals({ NpcPortal(501, kPortalNpc, 0, kOtherMapID), NpcPortal(502, kPortalNpc, 1, kOtherMapID) });
     cTalk* pTalk = OpenTalk(Npc(kPortalNpc));
     ASSERT_NE(pTalk, nullptr);
-    EXPECT_EQ(Actions(*pTalk), (Actions{ { 112, 0 }, { 113, 1 } }));
+    EXPECT_EQ(Actions(*pTalk), (ActionList{ { 112, 0 }, { 113, 1 } }));
     const int nRow = FindRow(*pTalk, 113);
     ExpectColour(CaptionColour(*pTalk, nRow), TalkRows::kRefusedRed);
     ExpectColour(CaptionColour(*pTalk, FindRow(*pTalk, 112)), TalkRows::kBlack);
@@ -230,7 +232,7 @@ TEST_F(cTalkPortalTest, APortalMoveFiresTheMoveOrAsksFirst)
 
 TEST_F(cTalkTest, QuestRowsListHandInsFirstThenOffersWithTheGapAfterTheLast)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 0, L"Giver") });
+    MakeNpcs({ TalkNpc(90001, 0, L"Giver") });
     sQUEST_ROW kDone = QuestRow(11, 1);
     kDone.nGiverNpc = 90001;
     sQUEST_ROW kOffer = QuestRow(12, 0);
@@ -243,7 +245,7 @@ TEST_F(cTalkTest, QuestRowsListHandInsFirstThenOffersWithTheGapAfterTheLast)
     ASSERT_EQ(Progress(11)->bAllDone, 1) << "a quest without conditions is done";
     cTalk* pTalk = OpenTalk(Npc(90001));
     ASSERT_NE(pTalk, nullptr);
-    EXPECT_EQ(Actions(*pTalk), (Actions{ { 60, 11 }, { 59, 12 }, { 59, 13 } }));
+    EXPECT_EQ(Actions(*pTalk), (ActionList{ { 60, 11 }, { 59, 12 }, { 59, 13 } }));
     const cString* pLast = pTalk->GetRows().GetString(FindRow(*pTalk, 59, 13));
     const cString* pOther = pTalk->GetRows().GetString(FindRow(*pTalk, 59, 12));
     EXPECT_EQ(pLast->GetMaxSize().y, pOther->GetMaxSize().y + 16);
@@ -252,7 +254,7 @@ TEST_F(cTalkTest, QuestRowsListHandInsFirstThenOffersWithTheGapAfterTheLast)
 
 TEST_F(cTalkTest, TheEventNpcListsTheDeviceQuests)
 {
-    MakeNpcs({ npc_test::NpcRow(94000, 0, L"Device") });
+    MakeNpcs({ TalkNpc(94000, 0, L"Device") });
     sQUEST_ROW kOffer = QuestRow(21, 2);
     kOffer.nGiverKind = 1;  // given by the device
     sQUEST_ROW kReady = QuestRow(22, 2);
@@ -264,17 +266,16 @@ TEST_F(cTalkTest, TheEventNpcListsTheDeviceQuests)
     ASSERT_NE(pDevice, nullptr);
     cTalk* pTalk = OpenTalk(pDevice);
     ASSERT_NE(pTalk, nullptr);
-    EXPECT_EQ(Actions(*pTalk), (Actions{ { 59, 21 }, { 60, 22 } }));
+    EXPECT_EQ(Actions(*pTalk), (ActionList{ { 59, 21 }, { 60, 22 } }));
     EXPECT_FALSE(pTalk->IsRangeChecked()) << "the device has no distance";
     EXPECT_TRUE(HasNpcQuestOffer(pDevice));
 }
 
 TEST_F(cTalkTest, ClickedServiceRowsFireTheirModelsEvents)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 1), npc_test::NpcRow(90002, 7), npc_test::NpcRow(90003, 21),
-               npc_test::NpcRow(90004, 22), npc_test::NpcRow(90005, 23), npc_test::NpcRow(90006, 20),
-               npc_test::NpcRow(90007, 24), npc_test::NpcRow(90008, 19) });
-    dynamic_cast<sNPC_TYPE_SPECIAL_EVENT*>(NpcRecord(90008).GetTypeRecord())->m_nEventType = 1;
+    MakeNpcs({ TalkNpc(90001, 1), TalkNpc(90002, 7), TalkNpc(90003, 21),
+               TalkNpc(90004, 22), TalkNpc(90005, 23), TalkNpc(90006, 20),
+               TalkNpc(90007, 24), TalkNpc(90008, 19, L"Cards", 1) });
     RecordEvents({ 26, 67, 83, 318, 348, 349, 350, 371, 409 });
     const std::vector<std::pair<uint32_t, int>> kClicks = { { 90001, 83 }, { 90002, 371 }, { 90003, 318 }, { 90004, 348 },
                                                             { 90005, 350 }, { 90006, 26 }, { 90007, 409 }, { 90008, 67 } };
@@ -306,7 +307,7 @@ TEST_F(cTalkTest, ClickedServiceRowsFireTheirModelsEvents)
 
 TEST_F(cTalkTest, TheCapsuleMachineAsksForItsCoinAndRoom)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 10) });
+    MakeNpcs({ TalkNpc(90001, 10) });
     cTalk* pTalk = OpenTalk(Npc(90001));
     m_pData->SetBusy(0, true);
     ClickRow(*pTalk, FindRow(*pTalk, 124));
@@ -340,16 +341,23 @@ TEST_F(cTalkTest, TheCapsuleMachineAsksForItsCoinAndRoom)
 
 TEST_F(cTalkTest, GuildFoundingNeedsTheFoundingItems)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 8) });
+    MakeNpcs({ TalkNpc(90001, 8) });
+    PutItem(0, kGuildItem, kFoundingItems - 1);
+    int nNeeded = 0;
+    m_kMessages.kOnPrintAll = [&nNeeded](int nCode, const std::array<void*, 5>& kArguments) {
+        if (nCode == 30149)
+            nNeeded = *static_cast<int*>(kArguments[1]);
+    };
     cTalk* pTalk = OpenTalk(Npc(90001));
     ClickRow(*pTalk, FindRow(*pTalk, 117));
     EXPECT_EQ(Printed(), std::vector<int>{ 30149 });
+    EXPECT_EQ(nNeeded, kFoundingItems);
     EXPECT_EQ(Talk(), nullptr);
 }
 
 TEST_F(cTalkTest, TheTeamMatchNeedsASide)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 16) });
+    MakeNpcs({ TalkNpc(90001, 16) });
     cTalk* pTalk = OpenTalk(Npc(90001));
     ClickRow(*pTalk, FindRow(*pTalk, Actions(*pTalk).front().first));
     EXPECT_EQ(Printed(), std::vector<int>{ 30621 });
@@ -358,8 +366,7 @@ TEST_F(cTalkTest, TheTeamMatchNeedsASide)
 
 TEST_F(cTalkTest, TheCardVoteRowsInformOrOpenTheBoard)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 19) });
-    dynamic_cast<sNPC_TYPE_SPECIAL_EVENT*>(NpcRecord(90001).GetTypeRecord())->m_nEventType = 2;
+    MakeNpcs({ TalkNpc(90001, 19, L"Votes", 2) });
     cTalk* pTalk = OpenTalk(Npc(90001));
     ClickRow(*pTalk, FindRow(*pTalk, 148, 1));
     EXPECT_EQ(Printed(), std::vector<int>{ 30740 });
@@ -389,7 +396,7 @@ TEST_F(cTalkTest, TheCapsuleMachineOpensBetweenItsLevelBounds)
 
 TEST_F(cTalkTest, TheTutorialFocusGreysOtherRowsAndKeepsThemFromClicks)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 1), npc_test::NpcRow(90002, 6) });
+    MakeNpcs({ TalkNpc(90001, 1), TalkNpc(90002, 6) });
     cTalk* pTalk = OpenTalk(Npc(90001));
     pTalk->SetMenuFocus(90002, 55, true);
     ExpectColour(CaptionColour(*pTalk, FindRow(*pTalk, 55)), TalkRows::kBlack);  // another NPC's focus changes nothing
@@ -404,7 +411,7 @@ TEST_F(cTalkTest, TheTutorialFocusGreysOtherRowsAndKeepsThemFromClicks)
 
 TEST_F(cTalkTest, TheMenuRectIsWhereTheRowsIconWasLastDrawn)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 13) });
+    MakeNpcs({ TalkNpc(90001, 13) });
     cTalk* pTalk = OpenTalk(Npc(90001));
     EXPECT_FALSE(pTalk->GetMenuRect(55).has_value());
     pTalk->Render();
@@ -418,7 +425,7 @@ TEST_F(cTalkTest, TheMenuRectIsWhereTheRowsIconWasLastDrawn)
 
 TEST_F(cTalkTest, WalkingFiveHundredUnitsAwayClosesTheTalk)
 {
-    MakeNpcs({ npc_test::NpcRow(90001, 1) });
+    MakeNpcs({ TalkNpc(90001, 1) });
     Npc(90001)->SetPos(0.0f, 0.0f, 0.0f);
     cTalk* pTalk = OpenTalk(Npc(90001));
     float fElapsed = 0.1f;

@@ -71,7 +71,7 @@ TEST_F(cVokarQuestTest, TheNoticeStandsTwoSecondsThenFliesToTheCorner)
 
 TEST_F(cVokarQuestTest, ClicksBeforeTheButtonOrDuringADialogueDoNothing)
 {
-    MakeNpcs({ npc_test::NpcRow(94000, 0, L"Device") });
+    MakeNpcs({ TalkNpc(94000, 0, L"Device") });
     cVokarQuest* pButton = OpenButton();
     ASSERT_NE(pButton, nullptr);
     ClickButton(*pButton);
@@ -88,12 +88,12 @@ TEST_F(cVokarQuestTest, ClicksBeforeTheButtonOrDuringADialogueDoNothing)
 
     ClickButton(*pButton);
     ASSERT_NE(Talk(), nullptr);
-    EXPECT_EQ(Talk()->GetTarget(), m_pCharacters->kNpcs.GetEventNpc());
+    EXPECT_EQ(Talk()->GetTarget(), static_cast<CsC_AvObject*>(m_pCharacters->kNpcs.GetEventNpc()));
 }
 
 TEST_F(cVokarQuestTest, AReadyDeviceQuestOpensTheTalkAtOnce)
 {
-    MakeNpcs({ npc_test::NpcRow(94000, 0, L"Device") });
+    MakeNpcs({ TalkNpc(94000, 0, L"Device") });
     sQUEST_ROW kReady = QuestRow(22, 2);
     kReady.nGiverKind = 1;
     kReady.nTurnIn = 2;
@@ -103,7 +103,7 @@ TEST_F(cVokarQuestTest, AReadyDeviceQuestOpensTheTalkAtOnce)
     QuestWindows::ShowQuestButton();
     ASSERT_NE(cGameInterface::GetShownWindowSafe<cVokarQuest>(), nullptr);
     ASSERT_NE(Talk(), nullptr);
-    EXPECT_EQ(Talk()->GetTarget(), m_pCharacters->kNpcs.GetEventNpc());
+    EXPECT_EQ(Talk()->GetTarget(), static_cast<CsC_AvObject*>(m_pCharacters->kNpcs.GetEventNpc()));
 }
 
 } // namespace
