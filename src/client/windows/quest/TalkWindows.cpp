@@ -1,10 +1,12 @@
 #include "client/windows/quest/TalkWindows.h"
 
+#include "client/table/CsMapListMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
+#include "client/world/playerdata/CDataMng.h"
 
 namespace TalkWindows {
 
@@ -48,6 +50,17 @@ void ShowSpeaker(int32_t nModelID)
         return;
     if (CNpc* pSpeaker = g_pNpcObjMng->GetDisplayModel(static_cast<uint32_t>(nModelID)))
         g_pNpcObjMng->SetTarget(pSpeaker);
+}
+
+const wchar_t* MapName(int32_t nMapID)
+{
+    const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMapID) : nullptr;
+    return pMap != nullptr ? pMap->szName : L"";
+}
+
+cData_Inven* Inventory()
+{
+    return g_pDataMng != nullptr ? &g_pDataMng->GetInven() : nullptr;
 }
 
 void SetNpcTarget(CsC_AvObject* pObject)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CsC_AvObject;
+class cData_Inven;
 class cTalk;
 
 namespace TalkWindows {
@@ -26,6 +27,10 @@ cTalk* OpenTalk(CsC_AvObject* pNpc, bool bNotify);
 void ReturnToTalk(CsC_AvObject* pNpc);
 // The NPC manager shows the speaker model (a model id, none for 0 or less) as its target.
 void ShowSpeaker(int32_t nModelID);
+// The name of a map in the map list; "" for an unknown map.
+const wchar_t* MapName(int32_t nMapID);
+// The player's inventory; null without the player data.
+cData_Inven* Inventory();
 // The NPC manager's target becomes the object.
 void SetNpcTarget(CsC_AvObject* pObject);
 

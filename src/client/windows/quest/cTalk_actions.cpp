@@ -69,16 +69,7 @@ constexpr int kGotchaParameter = 15;
 constexpr int kGuildSetting = 1;
 constexpr int kTicketPortalKind = 1;
 
-cData_Inven* Inventory()
-{
-    return g_pDataMng != nullptr ? &g_pDataMng->GetInven() : nullptr;
-}
 
-const wchar_t* MapName(int32_t nMapID)
-{
-    const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMapID) : nullptr;
-    return pMap != nullptr ? pMap->szName : L"";
-}
 
 void FireWithNpc(int nEvent, CsC_AvObject* pNpc)
 {
@@ -257,11 +248,11 @@ bool cTalk::MovePortal(int nEntry, int nPortalID, int nPortalKind)
     if (nItemID != 0) {
         if (nDestination == 0)
             return true;
-        cData_Inven* pInven = Inventory();
+        cData_Inven* pInven = TalkWindows::Inventory();
         if (nPortalKind == kTicketPortalKind && nCount > 0) {
             const int32_t nSlot = pInven != nullptr ? pInven->FindItem(nItemID) : cData_Inven::kNotFound;
             const std::wstring kItem = GetItemNameText(nItemID);
-            PrintMessageByCode(kMsgPortalTicket, const_cast<wchar_t*>(MapName(nDestination)), const_cast<wchar_t*>(kItem.c_str()));
+            PrintMessageByCode(kMsgPortalTicket, const_cast<wchar_t*>(TalkWindows::MapName(nDestination)), const_cast<wchar_t*>(kItem.c_str()));
             const int32_t aKeep[2] = { nSlot, nPortalID };
             GetMessageBoxes().KeepValuesInLastBox(aKeep, 2);
             return true;
@@ -277,7 +268,7 @@ bool cTalk::MovePortal(int nEntry, int nPortalID, int nPortalKind)
     if (nMoney != 0) {
         sMONEY kAmount;
         kAmount.Set(static_cast<uint64_t>(nMoney));
-        PrintMessageByCode(kMsgPortalMoney, const_cast<wchar_t*>(MapName(nDestination)), &kAmount);
+        PrintMessageByCode(kMsgPortalMoney, const_cast<wchar_t*>(TalkWindows::MapName(nDestination)), &kAmount);
         const int32_t aKeep[1] = { nPortalID };
         GetMessageBoxes().KeepValuesInLastBox(aKeep, 1);
         return true;
@@ -316,7 +307,7 @@ void cTalk::FoundGuild()
     }
     const CsBaseMng::sGUILD* pSetting = g_pBaseMng != nullptr ? g_pBaseMng->FindSetting(kGuildSetting) : nullptr;
     int32_t nNeeded = pSetting != nullptr ? pSetting->nCol5 : 0;  // the founding items
-    const cData_Inven* pInven = Inventory();
+    const cData_Inven* pInven = TalkWindows::Inventory();
     const uint32_t nHeld = pInven != nullptr ? pInven->GetCountByType(kGuildItemType, 0) : 0;
     if (nHeld < static_cast<uint32_t>(std::max(nNeeded, 0))) {
         Close(false);
@@ -330,7 +321,7 @@ void cTalk::FoundGuild()
 
 bool cTalk::UseCapsuleMachine()
 {
-    cData_Inven* pInven = Inventory();
+    cData_Inven* pInven = TalkWindows::Inventory();
     if (pInven == nullptr || g_pDataMng->IsBusy())
         return false;
     const int32_t nSlot = pInven->FindItemByType(kCapsuleCoinType, 0);

@@ -13,6 +13,7 @@
 #include "client/table/sNPC_TYPE_BASE.h"
 #include "client/ui/cString.h"
 #include "client/windows/quest/TalkRows.h"
+#include "client/windows/quest/TalkWindows.h"
 #include "client/world/characters/CNpc.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/quest/QuestFields.h"
@@ -82,14 +83,10 @@ constexpr sSERVICE_ROW kServiceRows[] = {
     { 24, kAnyEvent, 17, CAPTION_KEY, nullptr, "NPC_TALK_EXTRA_EVOLUTION", cTalk::ACT_EXTRA_EVOLUTION, INT_MAX, COLOUR_BLACK },
 };
 
-cData_Inven* Inventory()
-{
-    return g_pDataMng != nullptr ? &g_pDataMng->GetInven() : nullptr;
-}
 
 NiColor CaptionColour(eCOLOUR_RULE eRule)
 {
-    const cData_Inven* pInven = Inventory();
+    const cData_Inven* pInven = TalkWindows::Inventory();
     switch (eRule) {
     case COLOUR_GUILD_ITEM:
         return pInven != nullptr && pInven->GetCountByType(kGuildItemType, 0) > 0 ? TalkRows::kBlack : TalkRows::kPureRed;
@@ -108,11 +105,6 @@ int SpecialEventKind(const CNpc& kNpc)
     return pEvent != nullptr ? pEvent->m_nEventType : kAnyEvent;
 }
 
-const wchar_t* MapName(int32_t nMapID)
-{
-    const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMapID) : nullptr;
-    return pMap != nullptr ? pMap->szName : L"";
-}
 
 // The first requirement of a portal entry that the player does not meet, written as its failure record;
 // false when all are met.
@@ -210,7 +202,7 @@ void cTalk::AddPortalRows(cStringList& kRows, CNpc& kNpc)
             continue;
         const int32_t nDestination = pPortal->kInfo.nTriggerKey;
         std::wstring kCaption = L"  ";
-        kCaption += nDestination == nMapID ? TranslateKorToEng(L"이동") : MapName(nDestination);
+        kCaption += nDestination == nMapID ? TranslateKorToEng(L"이동") : TalkWindows::MapName(nDestination);
         kRows.AddTail(TalkRows::MakeRow(5, kCaption.c_str(),
                                         TalkRows::CaptionInfo(bRefused ? TalkRows::kRefusedRed : TalkRows::kBlack),
                                         bRefused ? ACT_PORTAL_REFUSED : ACT_PORTAL, i, pPortal->kInfo.nPortalId,
