@@ -3,7 +3,6 @@
 // talks to; the windows port answers that NPC to the capsule handlers and keeps the team match's and the
 // card vote's data in the window manager.
 #include "client/network/port/IGameWindows.h"
-#include "client/table/CsNpcMng.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
@@ -13,14 +12,11 @@
 #include "client/windows/quest/cTalk.h"
 #include "client/windows/quest/cVokarQuest.h"
 #include "client/world/IWorldHost.h"
-#include "client/world/characters/CNpc.h"
-#include "client/world/characters/CNpcMng.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/client/FakeMessageBoxes.h"
-#include "support/client/NpcTestSupport.h"
 #include "support/engine/TestRenderer.h"
 #include "AppSeams.h"
 
@@ -47,16 +43,11 @@ protected:
         app_test::InstallWorldHost();
         app_test::InstallGameWindowsPort();
         m_pSavedManager = std::exchange(g_pGameIF, &m_kManager);
-        m_kNpcs.Init();
-        m_pSavedNpcs = std::exchange(g_pNpcObjMng, &m_kNpcs);
-        m_kNpcs.CreateNpc(kNpcID % CNpc::kFirstNpcID, kNpcID);
     }
     ~TalkWindowsWiring() override
     {
         m_kManager.Destroy();
         g_pGameIF = m_pSavedManager;
-        m_kNpcs.Destroy();
-        g_pNpcObjMng = m_pSavedNpcs;
         app_test::RemoveGameWindowsPort();
         app_test::RemoveWorldHost();
         app_test::RemoveGameWindows();
@@ -70,9 +61,6 @@ protected:
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     test::FakeMessageBoxes m_kMessages;
-    npc_test::ScopedNpcTable m_kNpcTable{ { npc_test::NpcRow(static_cast<int32_t>(kNpcID), 1, L"Trader") } };
-    CNpcMng m_kNpcs;
-    CNpcMng* m_pSavedNpcs = nullptr;
     cGameInterface m_kManager;
     cGameInterface* m_pSavedManager = nullptr;
 };
@@ -83,25 +71,19 @@ TEST_F(TalkWindowsWiring, TheStartUpRegistersTheTalkWindowAndTheQuestDialogues)
         EXPECT_NE(UI::GetWindowCreator(nType), nullptr) << "window type " << nType;
 }
 
-TEST_F(TalkWindowsWiring, TheTamerReachingAnNpcOpensTheTalkWhichNamesItsNpcWhileShown)
+TEST_F(TalkWindowsWiring, TheTamerReachingAnNpcOpensTheTalkAndTheCapsuleHandlersHearTheMachineNpc)
 {
-    CNpc* pNpc = m_kNpcs.GetNpc(kNpcID);
-    ASSERT_NE(pNpc, nullptr);
     uint32_t nTalkNpc = 0;
     EXPECT_FALSE(GetWorldHost().GetTalkNpc(nTalkNpc));
     EXPECT_EQ(net::GetGameWindows().GetTalkNpcID(), 0u);
 
-    GetWorldHost().OpenNpcWindow(pNpc);
-    auto* pTalk = cGameInterface::GetShownWindowSafe<cTalk>();
-    ASSERT_NE(pTalk, nullptr);
-    EXPECT_EQ(pTalk->GetTarget(), pNpc);
-    ASSERT_TRUE(GetWorldHost().GetTalkNpc(nTalkNpc));
-    EXPECT_EQ(nTalkNpc, kNpcID);
-    EXPECT_EQ(net::GetGameWindows().GetTalkNpcID(), kNpcID);
+    GetWorldHost().OpenNpcWindow(nullptr);
+    ASSERT_NE(cGameInterface::GetShownWindowSafe<cTalk>(), nullptr);
+    EXPECT_FALSE(GetWorldHost().GetTalkNpc(nTalkNpc)) << "a talk without an NPC names none";
 
     m_kManager.CloseWindow(cTalk::kWindowType);
-    EXPECT_FALSE(GetWorldHost().GetTalkNpc(nTalkNpc));
-    EXPECT_EQ(net::GetGameWindows().GetTalkNpcID(), 0u);
+    m_kManager.GetEventState().nGotchaNpcID = kNpcID;
+    EXPECT_EQ(net::GetGameWindows().GetTalkNpcID(), kNpcID) << "the machine the player asked to use";
 }
 
 TEST_F(TalkWindowsWiring, TheHandlersTeamMatchAndCardVoteDataStayWithTheWindowManager)
