@@ -10,6 +10,7 @@
 // what it asks of the game come through UI::IInterfaceHost. Main thread only.
 
 #include "client/network/port/WindowTypes.h"
+#include "client/ui/EventWindowState.h"
 #include "client/ui/UITypes.h"
 #include "client/ui/cPtrArray.h"
 #include "client/ui/cSprite.h"
@@ -116,6 +117,9 @@ public:
     bool IsRewardPending() const;
     void UpdateBrightness();
 
+    // The state of the capsule machine, team match and card vote events (see EventWindowState.h).
+    sEVENT_WINDOW_STATE& GetEventState() { return m_kEventState; }
+
     bool IsInterfaceShown() const { return m_bShowInterface; }
     void SetInterfaceShown(bool bShow) { m_bShowInterface = bShow; }
     cBaseWindow* GetFocusedFixedWindow() const { return m_pFocusedFixed; }
@@ -155,6 +159,7 @@ private:
     std::vector<std::pair<int, int>> m_kEnterList;
     cBaseWindow* m_pFocusedFixed = nullptr;
     std::map<int, bool> m_kHidden;
+    sEVENT_WINDOW_STATE m_kEventState;
 };
 
 extern cGameInterface* g_pGameIF;

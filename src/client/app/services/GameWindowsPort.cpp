@@ -26,6 +26,7 @@
 #include "client/windows/hud/cRaidRank.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
+#include "client/windows/quest/QuestWindows.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/windows/quest/map/MapWindows.h"
@@ -45,6 +46,11 @@
 
 namespace {
 
+sEVENT_WINDOW_STATE* EventState()
+{
+    return g_pGameIF != nullptr ? &g_pGameIF->GetEventState() : nullptr;
+}
+
 // The particular windows the protocol reaches, each through the window manager or its own object while
 // that exists (windows by type id are the window service, the message boxes the message-box service). An
 // operation not answered here keeps the port's absent answer.
@@ -56,6 +62,63 @@ public:
         cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->GetWindow(cEncyclopedia::kWindowType) : nullptr;
         const auto* pEncyclopedia = dynamic_cast<const cEncyclopedia*>(pWindow);
         return pEncyclopedia != nullptr ? static_cast<uint32_t>(pEncyclopedia->GetClaimFamily()) : 0;
+    }
+    // --- the NPC talk window and the quest windows ---
+    uint32_t GetTalkNpcID() override { return QuestWindows::GetTalkNpcID(); }
+    void RebuildQuestWindows() override { QuestWindows::RebuildDeviceQuests(); }
+    // --- the event state the window manager keeps for the team match and the card vote ---
+    void SetVantorMatchTimes(const char* szUpdateTime, uint32_t nValidUntil) override
+    {
+        if (sEVENT_WINDOW_STATE* pState = EventState()) {
+            pState->kVantorMatch.kUpdateTime = szUpdateTime != nullptr ? szUpdateTime : "";
+            pState->kVantorMatch.nValidUntil = nValidUntil;
+        }
+    }
+    void SetVantorMatchTotal(int32_t nTeam, uint32_t nTotal) override
+    {
+        sEVENT_WINDOW_STATE* pState = EventState();
+        if (pState != nullptr && (nTeam == 1 || nTeam == 2))
+            pState->kVantorMatch.aTotal[nTeam - 1] = nTotal;
+    }
+    void SetVantorMatchOwn(uint32_t nContribution, uint16_t nRanking, int32_t nTeam) override
+    {
+        if (sEVENT_WINDOW_STATE* pState = EventState()) {
+            pState->kVantorMatch.nContribution = nContribution;
+            pState->kVantorMatch.nRanking = nRanking;
+            pState->kVantorMatch.nTeam = nTeam;
+        }
+    }
+    void SetVantorMatchLists(const net::sVANTOR_ROW (&aFirst)[net::kVantorRows],
+                             const net::sVANTOR_ROW (&aSecond)[net::kVantorRows]) override
+    {
+        sEVENT_WINDOW_STATE* pState = EventState();
+        if (pState == nullptr)
+            return;
+        for (int i = 0; i < net::kVantorRows; ++i) {
+            pState->kVantorMatch.aFirst[i] = aFirst[i];
+            pState->kVantorMatch.aSecond[i] = aSecond[i];
+        }
+    }
+    uint32_t GetVantorMatchContribution() override
+    {
+        const sEVENT_WINDOW_STATE* pState = EventState();
+        return pState != nullptr ? pState->kVantorMatch.nContribution : 0;
+    }
+    void SetVantorMatchContribution(uint32_t nContribution) override
+    {
+        if (sEVENT_WINDOW_STATE* pState = EventState())
+            pState->kVantorMatch.nContribution = nContribution;
+    }
+    void SetCardVoteData(uint32_t nRenewTime, const uint32_t (&aCountsA)[5], const uint32_t (&aCountsB)[5]) override
+    {
+        sEVENT_WINDOW_STATE* pState = EventState();
+        if (pState == nullptr)
+            return;
+        pState->kCardVote.nRenewTime = nRenewTime;
+        for (int i = 0; i < 5; ++i) {
+            pState->kCardVote.aCountsA[i] = aCountsA[i];
+            pState->kCardVote.aCountsB[i] = aCountsB[i];
+        }
     }
     void PlayInterfaceSoundFile(const char* szFile) override { ::PlayInterfaceSoundFile(szFile); }
     void PlayInterfaceSound(int32_t nSound) override { ::PlayInterfaceSound(nSound); }

@@ -29,6 +29,7 @@
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/map/MapWindows.h"
+#include "client/world/characters/CNpc.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/scenes/cTalkScene.h"
 
@@ -239,6 +240,18 @@ public:
     void RefreshQuestWindows(bool bKeepDescription) override { QuestWindows::Refresh(bKeepDescription); }
     void NotifyQuestSlot(int32_t nSlot) override { QuestWindows::OnQuestSlotTaken(nSlot); }
     uint32_t GetSelectedQuestID() override { return QuestWindows::GetShownQuestID(); }
+    // The tamer reached a clicked NPC: the talk window opens on it.
+    void OpenNpcWindow(CsC_AvObject* pNpc) override { QuestWindows::OpenNpcTalk(pNpc); }
+    bool GetTalkNpc(uint32_t& nNpcID) override
+    {
+        const CNpc* pNpc = AsNpc(QuestWindows::GetTalkNpc());
+        if (pNpc == nullptr)
+            return false;
+        nNpcID = pNpc->GetNpcID();
+        return true;
+    }
+    void ShowQuestButton() override { QuestWindows::ShowQuestButton(); }
+    void ShowQuestTalk(const wchar_t* szText) override { QuestWindows::ShowQuestTalk(szText); }
     void ClosePartnerStatus() override
     {
         if (g_pGameIF != nullptr && g_pGameIF->IsShowWindow(WT_PARTNER_STATUS))

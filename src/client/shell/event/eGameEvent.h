@@ -60,6 +60,7 @@ enum eGameEvent : int {
     GE_CHAT_NOTICE = 36,          // a notice line (payload with a ContentsStream)
     GE_BATTLE_LOG = 37,           // a battle-log line (payload with a ContentsStream)
     GE_CHAT_NOTICE_DATA = 38,     // a notice line with three integers after it (payload with a ContentsStream)
+    GE_CARD_GAME_START = 67,      // the card flip event starts at an NPC; payload: int32_t*, the NPC id
     GE_STORE_BUY_ITEM = 84,       // the store dialog buys from the NPC store; payload: the cItemData copy
     GE_EXP_EVENT_QUERY = 99,      // asks the experience-event state
     GE_PARTY_ID_QUERY = 199,      // asks the player's party id; payload: uint32_t* (left 0 without a party)
@@ -96,12 +97,16 @@ enum eGameEvent : int {
     GE_RELOCATE_QUERY = 337,       // asks whether a relocation is open; payload: uint8_t* for the answer
     // Quests of type 7 (the tutorial's): payload the quest id (int32_t); 344 a ContentsStream {quest id,
     // index, value}.
+    GE_BATTLE_REGISTER_START = 318, // the battle registration starts at an NPC; payload: the NPC object
     GE_QUEST_ACCEPTED = 340,
     GE_QUEST_DROPPED = 341,
     GE_QUEST_COMPLETED = 342,
     GE_QUEST_GOALS_DONE = 343,
     GE_QUEST_COUNTER = 344,
     GE_QUEST_AVAILABLE = 345,
+    GE_INFINITE_WAR_TALK_START = 348,       // the infinite war's NPC menu entries; payload: the NPC object
+    GE_INFINITE_WAR_TALK_GIVEUP = 349,
+    GE_INFINITE_WAR_TALK_NOTICEBOARD = 350,
     GE_FADE_IN_DONE = 362,        // the screen fade finished revealing the screen; no payload
     GE_FADE_OUT_DONE = 363,       // the screen fade finished darkening the screen; no payload
     GE_EXTRA_QUICKSLOT_CHANGED = 393, // the extra quick-slot bar was shown or hidden (cResist); payload:

@@ -63,3 +63,28 @@ void OpenBag(int32_t nBag)
     if (g_pGameIF != nullptr)
         g_pGameIF->OpenWindow(cInventory::kWindowType, nBag, nBag, true);
 }
+
+void SetShownBagsEnabled(bool bEnable)
+{
+    for (int nBag = 0; nBag < BagCount() && nBag <= cGameInterface::MAX_SUB_ID; ++nBag)
+        if (cBaseWindow* pBag = cGameInterface::GetShownWindowSafe<cInventory>(nBag))
+            pBag->SetEnableWindow(bEnable);
+}
+
+void OpenAllBags()
+{
+    if (g_pGameIF == nullptr)
+        return;
+    for (int nBag = 0; nBag < BagCount() && nBag <= cGameInterface::MAX_SUB_ID; ++nBag)
+        g_pGameIF->OpenWindow(cInventory::kWindowType, nBag, nBag, false);
+}
+
+void CloseAllBags(bool bPcRoom)
+{
+    if (g_pGameIF == nullptr)
+        return;
+    for (int nBag = 0; nBag < BagCount() && nBag <= cGameInterface::MAX_SUB_ID; ++nBag)
+        g_pGameIF->CloseWindow(cInventory::kWindowType, nBag);
+    if (bPcRoom)
+        g_pGameIF->CloseWindow(WT_PCROOM_INVENTORY);
+}

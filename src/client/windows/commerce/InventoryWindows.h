@@ -18,3 +18,10 @@ void SetInventoryWindowsEnabled(bool bEnable);
 bool HandBagItem(int32_t nOperation, int32_t nPos);
 // The bag opens (with its sound) with its index as sub id and open value.
 void OpenBag(int32_t nBag);
+
+// The NPC dialogues: the shown bags can be closed again (enabled) or not. Bags not shown are left alone.
+void SetShownBagsEnabled(bool bEnable);
+// Every bag of the player's bag count opens (sub id and open value = the bag index), without sound.
+void OpenAllBags();
+// Every bag window of the player's bag count closes; with bPcRoom the PC-room inventory (type 51) too.
+void CloseAllBags(bool bPcRoom);

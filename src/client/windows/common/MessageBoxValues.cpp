@@ -24,3 +24,9 @@ void KeepValueAndTextInNewestBox(int32_t nValue, const wchar_t* szText)
     std::wcsncpy(pBox->m_szCallerText, szText != nullptr ? szText : L"", cMessageBox::CALLER_TEXT_LENGTH - 1);
     pBox->m_szCallerText[cMessageBox::CALLER_TEXT_LENGTH - 1] = L'\0';
 }
+
+void KeepTargetInNewestBox(void* pTarget)
+{
+    if (cMessageBox* pBox = g_MessageBoxList.GetLastBox())
+        pBox->m_pTarget = pTarget;
+}

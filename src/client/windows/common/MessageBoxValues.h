@@ -10,3 +10,5 @@ void KeepValuesInNewestBox(const int32_t* pValues, int nCount);
 // A value and a text (V4 and T, the text cut to what the box keeps) into the newest open box; nothing
 // without a box.
 void KeepValueAndTextInNewestBox(int32_t nValue, const wchar_t* szText);
+// The window or object the newest open box's answer works on (W); nothing without a box.
+void KeepTargetInNewestBox(void* pTarget);

@@ -1,9 +1,15 @@
 #include "client/windows/quest/QuestLines.h"
 
+#include "client/object/CsC_ModelTable.h"
+#include "client/table/CsPelkoMng.h"
+#include "client/table/CsPelkoMng_records.h"
+#include "client/table/RecordLookup.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cString.h"
 #include "client/windows/quest/cQuestFindWay.h"
+#include "client/world/ICharacters.h"
 #include "client/world/quest/QuestFields.h"
+#include "client/world/quest/cData_Quest.h"
 #include "client/world/quest/cQuestProcess.h"
 
 #include <memory>
@@ -94,6 +100,40 @@ cString* MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar
     AddLink(*pLine, nQuestField::Target(kCondition), nQuestField::Kind(kCondition), nQuestField::Extra(kCondition),
             szText, kColour, kColour);
     return pLine;
+}
+
+sREWARDS ReadRewards(const CsQuestMng::sINFO& kQuest)
+{
+    sREWARDS kRewards;
+    for (const CsQuestMng::sREWARD& kReward : kQuest.listReward) {
+        const int32_t nValue = nQuestField::RewardValue(kReward);
+        switch (nQuestField::RewardKind(kReward)) {
+        case nQuestField::kRewardMoney: kRewards.nMoney = nValue; break;
+        case nQuestField::kRewardExperience:
+            kRewards.nExperience = cData_Quest::IsLevelShown(kQuest, L"") != nullptr ? nValue : 0;
+            break;
+        case nQuestField::kRewardItem:
+            if (kRewards.nItemCount < sREWARDS::kMaxItems) {
+                kRewards.aItemID[kRewards.nItemCount] = static_cast<uint32_t>(nValue);
+                kRewards.aItemCount[kRewards.nItemCount] = static_cast<uint32_t>(nQuestField::RewardCount(kReward));
+                ++kRewards.nItemCount;
+            }
+            break;
+        case nQuestField::kRewardEvolutionSlot: kRewards.nEvolutionSlot = nValue; break;
+        default: break;
+        }
+    }
+    return kRewards;
+}
+
+std::string EvolutionPortrait(int nEvolutionSlot)
+{
+    ICharacters& kSeam = GetCharacters();
+    const uint32_t nCreatureID = kSeam.GetEvolutionSlotModel(kSeam.GetPlayerPartner(), nEvolutionSlot);
+    if (nCreatureID == 0 || g_pPelkoMng == nullptr || g_pModelTable == nullptr)
+        return {};
+    const CsPelkoMng::sINFO* pCreature = FindRecord(g_pPelkoMng->GetPelkoMap(), nCreatureID);
+    return pCreature != nullptr ? g_pModelTable->GetSmallIconPath(pCreature->nModelId) : std::string{};
 }
 
 } // namespace QuestLines

@@ -11,6 +11,7 @@
 #include "engine/main/math/NiColor.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cString;
@@ -50,5 +51,22 @@ void AddLink(cString& kLine, int32_t nTargetID, int32_t nConditionType, int32_t 
 cString* MakeFindWayLine(int32_t nTargetID, int32_t nConditionType, const wchar_t* szText, const NiColor& kColour);
 // A new line for a condition: green when fulfilled, else grey; a link when its target can be found.
 cString* MakeConditionLine(const CsQuestMng::sCONDITION& kCondition, const wchar_t* szText);
+
+// The rewards of a quest in table order: money, experience (0 for a quest whose level is not shown),
+// up to kMaxItems items (further ones are not shown) and the evolution slot (-1 none).
+struct sREWARDS
+{
+    static constexpr int kMaxItems = 6;
+    int64_t nMoney = 0;
+    int nExperience = 0;
+    int nItemCount = 0;
+    uint32_t aItemID[kMaxItems] = {};
+    uint32_t aItemCount[kMaxItems] = {};
+    int nEvolutionSlot = -1;
+};
+sREWARDS ReadRewards(const CsQuestMng::sINFO& kQuest);
+// The small portrait of the creature the evolution slot of the partner's tree evolves into; empty
+// without a partner, tree, slot, creature or model.
+std::string EvolutionPortrait(int nEvolutionSlot);
 
 } // namespace QuestLines

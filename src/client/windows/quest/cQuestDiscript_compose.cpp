@@ -49,18 +49,6 @@ const wchar_t* NpcName(int32_t nNpcID)
     return pNpc != nullptr ? pNpc->szName : L"";
 }
 
-// The small portrait of the creature the evolution slot of the partner's tree evolves into; empty
-// without a partner, tree, slot, creature or model.
-std::string EvolutionPortrait(int nEvolutionSlot)
-{
-    ICharacters& kSeam = GetCharacters();
-    const uint32_t nCreatureID = kSeam.GetEvolutionSlotModel(kSeam.GetPlayerPartner(), nEvolutionSlot);
-    if (nCreatureID == 0 || g_pPelkoMng == nullptr || g_pModelTable == nullptr)
-        return {};
-    const CsPelkoMng::sINFO* pCreature = FindRecord(g_pPelkoMng->GetPelkoMap(), nCreatureID);
-    return pCreature != nullptr ? g_pModelTable->GetSmallIconPath(pCreature->nModelId) : std::string{};
-}
-
 } // namespace
 
 void cQuestDiscript::AddLine(const wchar_t* szText, int nPointSize, const NiColor& kColour)
@@ -105,26 +93,16 @@ void cQuestDiscript::SetQuest(uint32_t nQuestID, bool bKeepScroll)
 
 void cQuestDiscript::ComposeRewards(const CsQuestMng::sINFO& kQuest)
 {
-    for (const CsQuestMng::sREWARD& kReward : kQuest.listReward) {
-        const int32_t nValue = nQuestField::RewardValue(kReward);
-        switch (nQuestField::RewardKind(kReward)) {
-        case nQuestField::kRewardMoney: m_nMoney = nValue; break;
-        case nQuestField::kRewardExperience:
-            m_nExperience = cData_Quest::IsLevelShown(kQuest, L"") != nullptr ? nValue : 0;
-            break;
-        case nQuestField::kRewardItem:
-            // Six slots: further items are not shown.
-            if (m_nRewardCount < kRewardSlots)
-                m_akReward[m_nRewardCount++].kItem.m_nType =
-                    cItemData::PackType(static_cast<uint32_t>(nValue), static_cast<uint32_t>(nQuestField::RewardCount(kReward)));
-            break;
-        case nQuestField::kRewardEvolutionSlot: m_nEvolutionSlot = nValue; break;
-        default: break;
-        }
-    }
+    const QuestLines::sREWARDS kRewards = QuestLines::ReadRewards(kQuest);
+    m_nMoney = kRewards.nMoney;
+    m_nExperience = kRewards.nExperience;
+    m_nEvolutionSlot = kRewards.nEvolutionSlot;
+    for (m_nRewardCount = 0; m_nRewardCount < kRewards.nItemCount; ++m_nRewardCount)
+        m_akReward[m_nRewardCount].kItem.m_nType =
+            cItemData::PackType(kRewards.aItemID[m_nRewardCount], kRewards.aItemCount[m_nRewardCount]);
     if (m_nEvolutionSlot <= 0)
         return;
-    const std::string kPortrait = EvolutionPortrait(m_nEvolutionSlot);
+    const std::string kPortrait = QuestLines::EvolutionPortrait(m_nEvolutionSlot);
     if (kPortrait.empty())
         return;
     const int x = kRewardLeft + kRewardPitch * m_nRewardCount;

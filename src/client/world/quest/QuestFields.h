@@ -22,7 +22,13 @@ constexpr int32_t kTurnInSecond = 1;
 constexpr int32_t kTurnInAnywhere = 2;
 
 inline int32_t Level(const CsQuestMng::sINFO& kQuest) { return static_cast<uint16_t>(kQuest.nValue3); }
-inline bool DropsAtLogin(const CsQuestMng::sINFO& kQuest) { return kQuest.bFlag8; }
+// The byte of workbook column 8: a quest accepted and handed in at once, in the one dialogue. It is never
+// meant to stay in progress, so one found in a slot at login is given up.
+inline bool AcceptsOnCompletion(const CsQuestMng::sINFO& kQuest) { return kQuest.bFlag8; }
+inline bool DropsAtLogin(const CsQuestMng::sINFO& kQuest) { return AcceptsOnCompletion(kQuest); }
+// The speakers the NPC manager shows while the quest is taken and handed in (model ids; 0 or less none).
+inline int32_t AcceptSpeaker(const CsQuestMng::sINFO& kQuest) { return kQuest.nValue4; }
+inline int32_t CompletionSpeaker(const CsQuestMng::sINFO& kQuest) { return kQuest.nValue5; }
 inline int32_t Type(const CsQuestMng::sINFO& kQuest) { return kQuest.nKind; }
 inline int32_t TurnInKind(const CsQuestMng::sINFO& kQuest) { return kQuest.nTargetNpcChoice; }
 inline int32_t SecondNpc(const CsQuestMng::sINFO& kQuest) { return kQuest.nSecondNpc; }
@@ -40,6 +46,8 @@ inline const wchar_t* TalkText(const CsQuestMng::sINFO& kQuest) { return kQuest.
 // The third and fourth trailing values: the scene played at completion and the event taken off the
 // event scenes' waiting list when the quest is given up.
 inline int32_t SceneID(const CsQuestMng::sINFO& kQuest) { return kQuest.aTrailing[2]; }
+// The first two trailing values: the scenes played when the quest is accepted, in this order.
+inline int32_t AcceptSceneID(const CsQuestMng::sINFO& kQuest, int n) { return kQuest.aTrailing[n]; }
 inline int32_t EventID(const CsQuestMng::sINFO& kQuest) { return kQuest.aTrailing[3]; }
 
 // Reward kinds: money (value = amount), experience (value), an item (value = item id, with a count),

@@ -133,6 +133,19 @@ const wchar_t* cData_Quest::IsLevelShown(const CsQuestMng::sINFO& kQuest, const 
     return nQuestField::Level(kQuest) - TamerLevel() < kLevelHidden ? nullptr : szValue;
 }
 
+bool cData_Quest::ConditionsMetNow(const CsQuestMng::sINFO& kQuest)
+{
+    if (g_pQuestProcessPool == nullptr)
+        return false;
+    cQuestProcess* pProcess = g_pQuestProcessPool->Take();
+    pProcess->pQuest = &kQuest;
+    CsQuestMng::CopyConditions(pProcess->listCondition, kQuest.listCondition);
+    UpdateProgress(*pProcess, kAllKinds);
+    const bool bMet = pProcess->AreConditionsDone();
+    g_pQuestProcessPool->Give(pProcess);
+    return bMet;
+}
+
 bool cData_Quest::CheckPreconditions(const CsQuestMng::sINFO& kQuest) const
 {
     for (const CsQuestMng::sPRECONDITION& kPre : kQuest.listPrecondition) {

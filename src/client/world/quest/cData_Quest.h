@@ -56,6 +56,9 @@ public:
     // The value, or null when the quest is more than 98 levels below the tamer.
     static const wchar_t* IsLevelShown(const CsQuestMng::sINFO& kQuest, const wchar_t* szValue);
     bool CheckPreconditions(const CsQuestMng::sINFO& kQuest) const;
+    // Whether every condition of the quest is met now, counted on a temporary progress record given back
+    // at once (an accept-on-completion quest is offered and handed in by this).
+    bool ConditionsMetNow(const CsQuestMng::sINFO& kQuest);
     // The NPC id where the quest is handed in when the NPC manager knows it, else 0.
     static uint32_t GetTurnInNpc(const CsQuestMng::sINFO& kQuest);
 

@@ -22,7 +22,24 @@ IUIContentBase* MakeTutorialOnly(int nContentsID)
 
 } // namespace
 
+namespace {
+
+std::vector<npc_test::sNPC_ROW> PlainNpcRows(const std::vector<int32_t>& kNpcIDs)
+{
+    std::vector<npc_test::sNPC_ROW> kRows;
+    for (const int32_t nNpcID : kNpcIDs)
+        kRows.push_back(npc_test::NpcRow(nNpcID, 0, L"Npc"));
+    return kRows;
+}
+
+} // namespace
+
 TutorialCharacters::TutorialCharacters(const std::vector<int32_t>& kNpcIDs)
+    : TutorialCharacters(kWithRows, PlainNpcRows(kNpcIDs))
+{
+}
+
+TutorialCharacters::TutorialCharacters(sWITH_ROWS, const std::vector<npc_test::sNPC_ROW>& kRows)
     : m_pSavedManager(g_pCharMng), m_pSavedNpcs(g_pNpcObjMng)
 {
     m_kManager.InitTables();
@@ -32,14 +49,14 @@ TutorialCharacters::TutorialCharacters(const std::vector<int32_t>& kNpcIDs)
     m_kManager.SetMyPelko(0, &kPartner);
     kNpcs.Init();
     g_pNpcObjMng = &kNpcs;
-    if (kNpcIDs.empty())
+    if (kRows.empty())
         return;
-    std::vector<npc_test::sNPC_ROW> kRows;
-    for (const int32_t nNpcID : kNpcIDs)
-        kRows.push_back(npc_test::NpcRow(nNpcID, 0, L"Npc"));
     m_pNpcTable = std::make_unique<npc_test::ScopedNpcTable>(kRows);
     EXPECT_TRUE(m_pNpcTable->bLoaded);
-    for (const int32_t nNpcID : kNpcIDs) {
+    for (const npc_test::sNPC_ROW& kRow : kRows) {
+        const int32_t nNpcID = kRow.kRecord.nNpcID;
+        if (nNpcID >= static_cast<int32_t>(CNpcMng::kEventNpcBase))
+            continue; // the event NPC is made by the NPC manager on first use
         kNpcs.CreateNpc(static_cast<uint32_t>(nNpcID) % 90000, static_cast<uint32_t>(nNpcID));
         EXPECT_NE(kNpcs.GetNpc(static_cast<uint32_t>(nNpcID)), nullptr);
     }

@@ -40,6 +40,9 @@ class TutorialCharacters
 {
 public:
     explicit TutorialCharacters(const std::vector<int32_t>& kNpcIDs = {});
+    // The NPCs of the table rows (of any type), each placed in its slot.
+    static constexpr struct sWITH_ROWS {} kWithRows{};
+    TutorialCharacters(sWITH_ROWS, const std::vector<npc_test::sNPC_ROW>& kRows);
     ~TutorialCharacters();
     TutorialCharacters(const TutorialCharacters&) = delete;
     TutorialCharacters& operator=(const TutorialCharacters&) = delete;
