@@ -9,6 +9,13 @@
 #include "client/windows/social/cPartyItemLoot.h"
 #include "client/windows/social/cPartyWindow.h"
 
+// The chat panels.
+#include "client/windows/social/ChatBattleLogWindow.h"
+#include "client/windows/social/ChatEditWindow.h"
+#include "client/windows/social/ChatMainWindow.h"
+#include "client/windows/social/ChatSystemWindow.h"
+#include "client/windows/social/cChatOption.h"
+
 void RegisterSocialWindows()
 {
     RegisterWindow<cFriendList>();
@@ -17,4 +24,10 @@ void RegisterSocialWindows()
     RegisterWindow<cPartyItemLoot>();
     RegisterWindow<cMyItemLoot>();
     RegisterWindow<cDivision>();
+
+    RegisterWindow<ChatEditWindow>();
+    RegisterWindow<ChatMainWindow>();
+    RegisterWindow<ChatSystemWindow>();
+    RegisterWindow<ChatBattleLogWindow>();
+    RegisterWindow<cChatOption>();
 }

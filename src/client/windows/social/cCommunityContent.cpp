@@ -3,6 +3,7 @@
 #include "client/windows/social/cCommunityContent.h"
 
 #include "client/object/CsC_AvObject.h"
+#include "client/shell/IMessageBoxes.h"
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/contents/UIContentsEventRounter.h"
 #include "client/shell/event/ContentsStream.h"
