@@ -41,6 +41,11 @@ void ChatBase::CloseInternal()
 
 void ChatBase::Destroy()
 {
+    // The manager takes the controls before it deletes the panel: the position is kept for the record.
+    if (GetRoot() != nullptr) {
+        m_kLayout.nX = GetRootClient().x;
+        m_kLayout.nY = GetRootClient().y;
+    }
     m_pFrame = nullptr;
     m_pScrollBar = nullptr;
     m_pNewestButton = nullptr;

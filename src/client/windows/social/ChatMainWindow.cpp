@@ -193,8 +193,10 @@ void ChatMainWindow::Notify(const int& nNotifyID, ContentsStream& kStream)
 
 bool ChatMainWindow::OnEscape()
 {
-    if (m_kContents != nullptr)
+    if (m_kContents != nullptr) {
         m_kContents->SetEditActive(false, L"");
+        m_kContents->SetEditText(L"");
+    }
     if (m_pOptionBox == nullptr || !m_pOptionBox->IsCheck())
         return false;
     ToggleOptionWindow(false);

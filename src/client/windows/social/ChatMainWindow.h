@@ -36,7 +36,7 @@ public:
     static constexpr int kEditTextX = 10;   // the input line after the prefix
     static constexpr int kEditTextY = 7;
     static constexpr int kEditWidth = 345;  // less the prefix
-    static constexpr int kEditHeight = 11;
+    static constexpr int kEditLineHeight = 11;
 
     ChatMainWindow();
     ~ChatMainWindow() override; // writes record 0 back

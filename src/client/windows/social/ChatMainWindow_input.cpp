@@ -56,7 +56,7 @@ void ChatMainWindow::PlaceEditControl()
     m_pEditBar->SetPosition(ptPanel.x, nBottom);
     const int nPrefix = m_pEditBar->GetPrefixWidth();
     m_kContents->MoveEditControl(ptPanel.x + nPrefix + kEditTextX, nBottom + kEditTextY, kEditWidth - nPrefix,
-                                 kEditHeight);
+                                 kEditLineHeight);
     m_kContents->SetEditTextColor(m_pEditBar->GetPrefixColour());
 }
 

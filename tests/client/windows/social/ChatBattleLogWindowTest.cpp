@@ -1,6 +1,8 @@
 // The battle log: which combat results make which line, the waiting lines and the row cap.
 #include "ChatWindowsTestSupport.h"
 
+#include "base/StringFormat.h"
+
 #include "client/shell/TranslateKorToEng.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/table/CsSkillMng_records.h"
@@ -93,9 +95,9 @@ protected:
 
 std::wstring Filled(const std::wstring& strFormat, const wchar_t* szFirst, int nAmount)
 {
-    wchar_t szText[256] = {};
-    std::swprintf(szText, std::size(szText), strFormat.c_str(), szFirst, nAmount);
-    return szText;
+    std::wstring strText;
+    FormatW(strText, strFormat.c_str(), szFirst, nAmount);
+    return strText;
 }
 
 TEST_F(ChatBattleLogWindowTest, EachSideAndResultPicksItsFormat)
@@ -121,10 +123,9 @@ TEST_F(ChatBattleLogWindowTest, EachSideAndResultPicksItsFormat)
         int32_t nAction;
         std::wstring strExpected; // empty: nothing queued
     };
-    wchar_t szTamerCritical[256] = {};
-    std::swprintf(szTamerCritical, std::size(szTamerCritical),
-                  Format(L"[ %s ] 에 의해 [ %s ] 을/를 공격하여 %d의 치명상을 입혔습니다.").c_str(), L"Cheer", L"Goblin",
-                  55);
+    std::wstring szTamerCritical;
+    FormatW(szTamerCritical, Format(L"[ %s ] 에 의해 [ %s ] 을/를 공격하여 %d의 치명상을 입혔습니다.").c_str(), L"Cheer",
+            L"Goblin", 55);
     const sCASE kCases[] = {
         {kPartnerID, 10, 0, kMonsterID, 100, Filled(Format(L"[ %s ] 을/를 공격하여 %d의 피해를 입혔습니다."), L"Goblin", 55)},
         {kOwnTamerID, 11, 4, kMonsterID, 100, szTamerCritical},
@@ -161,8 +162,8 @@ TEST_F(ChatBattleLogWindowTest, ALineWaitsForItsDelayAndAKillLineComesATenthLate
     EXPECT_EQ(Log()->GetRows().GetSize(), 1);
     Step(0.0625f);
     ASSERT_EQ(Log()->GetRows().GetSize(), 2);
-    wchar_t szKill[256] = {};
-    std::swprintf(szKill, std::size(szKill), Format(L"[ %s ] 을/를 처치했습니다!").c_str(), L"Goblin");
+    std::wstring szKill;
+    FormatW(szKill, Format(L"[ %s ] 을/를 처치했습니다!").c_str(), L"Goblin");
     EXPECT_EQ(TextOf(Log()->GetRows().GetList().back()), szKill) << "the kill line comes last";
     EXPECT_TRUE(Log()->GetPending().empty());
 }

@@ -52,6 +52,7 @@ protected:
             }
         return kColours;
     }
+public:
     void OnLine(void* pPayload) { kLines.push_back(*static_cast<const sCHAT_MSG*>(pPayload)); }
     std::vector<sCHAT_MSG> kLines;
 };
@@ -123,7 +124,8 @@ TEST_F(ChatSystemWindowTest, TheFilterPopUpShowsTheMegaphoneBoxOnlyWithTheTamers
         bParty = bParty || pText->GetTextInfo().szText == TranslateKorToEng(L" 파티");
     EXPECT_TRUE(bParty);
 
-    g_pGameEventMng->AddEvent(ChatContents::EVENT_LINE, this, &ChatSystemWindowTest::OnLine);
+    g_pGameEventMng->AddEvent(ChatContents::EVENT_LINE, static_cast<ChatSystemWindowTest*>(this),
+                              &ChatSystemWindowTest::OnLine);
     // A click where the sixth box would be does nothing.
     const CsPoint ptRoot = pOption->GetRoot()->GetClient();
     for (int nState : {CCursor::PRIMARY_DOWN, CCursor::PRIMARY_UP}) {

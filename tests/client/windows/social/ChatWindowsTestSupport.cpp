@@ -105,7 +105,7 @@ std::vector<std::wstring> ChatWindowsTest::Texts(const cStringList& kRows)
 
 void ChatWindowsTest::HoldCtrl(bool bDown)
 {
-    sKEY_MESSAGE kKey;
+    cGameInput::sKEY_MESSAGE kKey;
     kKey.uMessage = bDown ? WM_KEYDOWN : WM_KEYUP;
     kKey.wParam = VK_CONTROL;
     kKey.lParam = 0x001D0001;
