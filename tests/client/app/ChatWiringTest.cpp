@@ -89,6 +89,8 @@ protected:
     }
     ~ChatWiring() override
     {
+        // The windows let their contents go before the contents do.
+        cGameInterface::DestroyGameIF();
         m_pRegistry.reset();
         m_pProgramContents.reset();
         g_hAppWindow = m_pSavedWindow;
