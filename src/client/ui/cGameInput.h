@@ -86,6 +86,7 @@ public:
     bool IsEnterUp() const;
     bool IsEscapeUp() const;
     bool IsShiftDown() const;
+    bool IsCtrlDown() const;
     bool IsAltDown() const;
     const sKEY_MESSAGE& GetLastMessage() const { return m_kLastMessage; }
 

@@ -42,6 +42,12 @@ void cStringList::AddTail(cString* pLine)
         m_kLines.push_back(pLine);
 }
 
+void cStringList::AddHead(cString* pLine)
+{
+    if (pLine != nullptr)
+        m_kLines.push_front(pLine);
+}
+
 void cStringList::InsertString(cString* pLine, int n)
 {
     if (pLine == nullptr || n < 0 || n >= GetSize())
@@ -103,6 +109,15 @@ cString* cStringList::TakeTail()
         return nullptr;
     cString* pLine = m_kLines.back();
     m_kLines.pop_back();
+    return pLine;
+}
+
+cString* cStringList::TakeHead()
+{
+    if (m_kLines.empty())
+        return nullptr;
+    cString* pLine = m_kLines.front();
+    m_kLines.pop_front();
     return pLine;
 }
 
