@@ -49,6 +49,11 @@ inline constexpr wchar_t kPotionName[] = L"Small Potion";
 constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
 constexpr int32_t kQuestItem = 5003;  // the quest's reward
 constexpr int32_t kCoinsItem = static_cast<int32_t>(kCoinsItemID); // money on the ground (coin type 9514)
+// A hat (an item of the head's part type): its model, a box of its own colour on the head, stands in the
+// tamer's model folder and takes the head part's place when a tamer wears it.
+constexpr int32_t kHatItem = static_cast<int32_t>(kHatItemID);
+inline constexpr char kHatModel[] = "Hat";
+constexpr uint32_t kHatColour = 0xF08000;
 static_assert(kPotionItem == static_cast<int32_t>(kDroppedItemID), "the servers drop the potion");
 // The model every dropped item without a model name of its own stands as.
 inline constexpr char kItemBoxPath[] = "Data\\Item\\Item_Box.nif";
@@ -86,6 +91,9 @@ constexpr int32_t kPortalRadius = 150;
 // A named region of map 2 around the start (the banner the tamer sees on entering).
 inline constexpr wchar_t kRegionName[] = L"Meadow Square";
 inline constexpr wchar_t kMonsterName[] = L"Mossling"; // the demo monsters' type (both of them)
+// The monsters' move speed (units a second): the client walks a monster the servers move at it; a table
+// speed of 0 marks a monster that never moves, whose walks the client would keep without walking them.
+constexpr uint16_t kMonsterMoveSpeed = 300;
 constexpr int32_t kRegionRadius = 600;
 // A blocked square of the movement grid on map 2 (a rock, with collision), cells of 100 units.
 constexpr int32_t kRockX = 1000;

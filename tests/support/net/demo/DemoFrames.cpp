@@ -150,13 +150,18 @@ Point WanderPoint(const Placed& monster, uint32_t step)
     return {monster.x + corner.x, monster.y + corner.y};
 }
 
-test::PayloadBuilder WanderStep(uint32_t step)
+test::PayloadBuilder WanderStep(uint32_t step, uint32_t standing)
 {
+    uint16_t walking = 1;
+    for (size_t i = 0; i < std::size(kMonsters); ++i)
+        walking += (standing >> i & 1) == 0 ? 1 : 0;
     test::PayloadBuilder sync;
-    sync.U8(kSyncWalk).U16(static_cast<uint16_t>(std::size(kMonsters) + 1));
-    for (const Placed& monster : kMonsters) {
-        const Point point = WanderPoint(monster, step);
-        sync.U16(ObjectID(kObjectClassMonster, monster.index)).I32(point.x).I32(point.y);
+    sync.U8(kSyncWalk).U16(walking);
+    for (size_t i = 0; i < std::size(kMonsters); ++i) {
+        if ((standing >> i & 1) != 0)
+            continue;
+        const Point point = WanderPoint(kMonsters[i], step);
+        sync.U16(ObjectID(kObjectClassMonster, kMonsters[i].index)).I32(point.x).I32(point.y);
     }
     const Point walk = OtherTamerPoint(step);
     sync.U16(ObjectID(kObjectClassTamer, kOtherTamer.index)).I32(walk.x).I32(walk.y);
@@ -203,6 +208,29 @@ test::PayloadBuilder ObjectOnly(uint16_t object)
     return frame;
 }
 
+test::PayloadBuilder Blow(uint16_t attacker, uint16_t target, int32_t damage, int32_t hp, int32_t maxHP)
+{
+    test::PayloadBuilder blow;
+    blow.U16(attacker).U16(target).I32(damage).I32(0).I32(hp).I32(maxHP);
+    return blow;
+}
+
+test::PayloadBuilder KillingBlow(uint16_t attacker, uint16_t target, int32_t damage)
+{
+    test::PayloadBuilder blow;
+    blow.U16(attacker).U16(target).I32(damage).I32(0);
+    return blow;
+}
+
+test::PayloadBuilder MonsterSkillHit(uint16_t monster, int32_t skill, uint16_t target, int32_t change, uint8_t rate)
+{
+    // One result; the main target follows the count (the skill's type names none before it).
+    test::PayloadBuilder hit;
+    hit.U16(monster).I32(skill).U16(1).U16(target);
+    hit.U8(0).U16(target).I32(change).U8(rate);
+    return hit;
+}
+
 test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count)
 {
     test::PayloadBuilder added;
@@ -210,10 +238,10 @@ test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count)
     return added;
 }
 
-test::PayloadBuilder TamerWears(uint32_t itemID)
+test::PayloadBuilder TamerWears(uint16_t tamer, uint32_t itemID)
 {
     test::PayloadBuilder worn;
-    worn.U16(kTamerIndex).U32(itemID).U16(1).U8(kFullRate).U16(0); // 0: the same tamer resets its parts
+    worn.U16(tamer).U32(itemID).U16(1).U8(kFullRate).U16(0); // 0: the same tamer resets its parts
     return worn;
 }
 

@@ -35,6 +35,9 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeTarget:
         OnTarget(frame);
         break;
+    case protocol::TypeAttack:
+        OnAttack(frame);
+        break;
     case protocol::TypeStoreItems:
         OnStoreItems(frame);
         break;
@@ -99,6 +102,8 @@ void DemoServerStack::OnEntryPosition(const test::PeerFrame& frame)
     character->x = x;
     character->y = y;
     m_worldConnection = frame.connection;
+    m_monsterHP.fill(kMonsterHP);
+    m_fought = -1;
     const uint16_t fighting = ObjectID(kObjectClassMonster, kMonsters[kFightingMonster].index);
     Send(KIND_GAME, frame.connection,
          {{{kSync, WorldInView().Data()},
@@ -218,16 +223,19 @@ void DemoServerStack::SendStep()
 DemoServerStack::Outgoing DemoServerStack::WanderFrame()
 {
     ++m_wanderSteps;
+    const uint32_t standing = StandingMonsters();
     std::string told = "1006 SyncData walk";
-    for (const Placed& monster : kMonsters) {
-        const Point point = WanderPoint(monster, m_wanderSteps);
-        told += " " + std::to_string(ObjectID(kObjectClassMonster, monster.index)) + " to (" +
+    for (size_t i = 0; i < std::size(kMonsters); ++i) {
+        if ((standing >> i & 1) != 0)
+            continue;
+        const Point point = WanderPoint(kMonsters[i], m_wanderSteps);
+        told += " " + std::to_string(ObjectID(kObjectClassMonster, kMonsters[i].index)) + " to (" +
                 std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
     }
     const Point walk = OtherTamerPoint(m_wanderSteps);
     told += " " + std::to_string(ObjectID(kObjectClassTamer, kOtherTamer.index)) + " to (" + std::to_string(walk.x) +
             ", " + std::to_string(walk.y) + ")";
-    return {{kSync, WanderStep(m_wanderSteps).Data()}, told};
+    return {{kSync, WanderStep(m_wanderSteps, standing).Data()}, told};
 }
 
 void DemoServerStack::Wander()

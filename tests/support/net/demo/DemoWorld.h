@@ -92,6 +92,19 @@ constexpr int32_t kWanderStep = 200;
 constexpr uint8_t kMonsterHP = 100;
 constexpr size_t kFightingMonster = 1;
 
+// ---- the fight: the player's partner attacks a monster ----
+// The partner's normal attack (1013) on a monster in view starts a fight: the monster goes into battle
+// (1034) and stands still; every kBlowMs the servers tell a blow of the partner on it (1013) with the
+// monster's HP after it, out of kMonsterMaxHP (so its HP is its share of 255 as the view tells it), and
+// the blow that takes the last of it kills it (1020). After the first blow the monster casts its skill on
+// the player's tamer (1110), which takes kMonsterSkillDamage of its HP. A dead monster neither wanders nor
+// fights again; the client takes it from the world once its death has played.
+constexpr int32_t kMonsterMaxHP = 255;
+constexpr int32_t kBlowDamage = 30;
+constexpr int kBlowMs = 1500;
+constexpr int32_t kMonsterSkillID = 7001; // the demo monster's skill (the monster table's)
+constexpr int32_t kMonsterSkillDamage = 12;
+
 // Another player's tamer walking to and fro beside the start.
 constexpr uint32_t kObjectClassItem = 3;
 inline constexpr Placed kOtherTamer{kTamerType, 2, 2300, 1700};
@@ -150,6 +163,7 @@ constexpr uint32_t kSaleDivisor = 2;
 constexpr uint32_t kGrantedItemID = 5002; // "grant": the partner snack, two of them
 constexpr uint32_t kGrantedCount = 2;
 constexpr uint32_t kWornItemID = 5003;    // "equip": what the tamer is shown wearing
+constexpr uint32_t kHatItemID = 5005;     // "other-equip": the hat the other tamer puts on
 inline constexpr char kErrorText[] = "The demo server says no."; // "error"
 constexpr uint32_t kCooldownGroup = 1;    // "cooldown": item cooldown group 1 runs this long
 constexpr uint32_t kCooldownSeconds = 30;
