@@ -458,9 +458,11 @@ TEST_F(DemoServersTest, ThePartnersAttackStartsAFightThatEndsInTheMonstersDeath)
     EXPECT_TRUE(Logged("(the fight is on)"));
     ReportMove();
     ASSERT_TRUE(Logged("-> 1006 SyncData walk"));
-    for (const std::string& line : m_stack->Log().Lines())
-        if (line.find("-> 1006 SyncData walk") != std::string::npos)
+    for (const std::string& line : m_stack->Log().Lines()) {
+        if (line.find("-> 1006 SyncData walk") != std::string::npos) {
             EXPECT_EQ(std::string::npos, line.find(" " + std::to_string(monster) + " to ")) << line;
+        }
+    }
 
     // Blows until its HP is gone: 70, 40, 10, then the killing blow.
     for (int i = 0; i < 3; ++i)
