@@ -67,8 +67,11 @@ constexpr int kNumberRise = 8;
 constexpr int kBarFall = 3;
 constexpr int kNumberHalfWidth = 150;
 constexpr float kNumberHighest = 300.0f; // above the head, where a number ends its rise
-constexpr int kLabelHalfWidth = 100;
-constexpr float kLabelHighest = 150.0f; // above the head, the label's top
+// A monster's label (its name) stands a little above its head: looked for in a band about that height. It
+// has gone when fewer than a quarter of its pixels still show (others may pass behind the band).
+constexpr int kLabelHalfWidth = 80;
+constexpr float kLabelLowest = 20.0f; // above the head
+constexpr float kLabelHighest = 90.0f;
 constexpr int kBoxReadMs = 6000; // an invitation box is read within this time: it gives up after ten seconds
 // An icon fills at least this many pixels of its 32 x 32 slot. The potion picked up goes into the bag's
 // first slot, the snacks granted after it into the second.
@@ -515,7 +518,7 @@ bool WorldRoad::Fight()
     // Its label (its name over it) as it stands before the fight.
     const auto labelOf = [&](const WorldPoint& feet) {
         return Column(OnWindow(OverHead(feet, placed.tableID, kLabelHighest)),
-                      OnWindow(OverHead(feet, placed.tableID, 0.0f)), kLabelHalfWidth);
+                      OnWindow(OverHead(feet, placed.tableID, kLabelLowest)), kLabelHalfWidth);
     };
     bool attacked = false;
     POINT drawn{};
@@ -544,7 +547,7 @@ bool WorldRoad::Fight()
     const bool gone = killed && m_road.WaitForScreen(
                                     [&](const test::ScreenCapture& screen) {
                                         return CountShowing(screen, body, ModelColour(placed.tableID)) < kMarkPixels &&
-                                               WhitePixels(screen, label) < kMarkPixels;
+                                               WhitePixels(screen, label) < std::max(kMarkPixels, labelBefore / 4);
                                     },
                                     kFightMs);
     const test::ScreenCapture after = m_road.Screen();
