@@ -187,10 +187,11 @@ TEST_F(DemoServersTest, TakeTheClientFromTheLoginIntoTheWorld)
     ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has(MonsterCreated(demo::kMonsters[1])); }));
     EXPECT_TRUE(m_ports->log.Has(MonsterCreated(demo::kMonsters[0])));
     ReportMove();
-    const demo::Point walk = demo::WanderPoint(demo::kMonsters[0], 1);
+    const demo::Point walk = demo::OtherTamerPoint(1);
     ASSERT_TRUE(PumpUntil([&] {
-        return m_ports->log.Has("monster 1: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
+        return m_ports->log.Has("tamer 2: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
     }));
+    EXPECT_TRUE(m_ports->log.StartingWith("monster 1: WalkTo").empty()) << "the monsters stand";
     EXPECT_TRUE(m_stack->IsPlayerInWorld());
 
     EXPECT_THAT(m_stack->Log().Lines(demo::DemoLog::kReceived),
@@ -385,9 +386,9 @@ TEST_F(DemoServersTest, BadFramesReachTheClientsReaderAndTheConnectionStays)
     EXPECT_TRUE(m_ports->log.StartingWith("monster 1: WalkTo").empty()) << "the faulty sync moved nobody";
 
     ReportMove();
-    const demo::Point walk = demo::WanderPoint(demo::kMonsters[0], 1);
+    const demo::Point walk = demo::OtherTamerPoint(1);
     EXPECT_TRUE(PumpUntil([&] {
-        return m_ports->log.Has("monster 1: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
+        return m_ports->log.Has("tamer 2: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
     })) << "the connection goes on";
     EXPECT_EQ(std::vector<int>{}, nettest::MessageRecorder::Printed());
 }
@@ -453,16 +454,9 @@ TEST_F(DemoServersTest, ThePartnersAttackStartsAFightThatEndsInTheMonstersDeath)
     EXPECT_TRUE(Logged("-> 1013 Blow " + blow + " damage=30 hp=70/255"));
     EXPECT_TRUE(Logged("-> 1110 MonsterSkill monster=" + std::to_string(monster) + " skill=7001 target=" +
                        std::to_string(kTamerUID) + " change=-12"));
-    // Another attack while it is on starts nothing; the monster fought stands while the other wanders.
+    // Another attack while it is on starts nothing.
     net::g_pGame->SendAttack_1013(partnerUID, monster);
     EXPECT_TRUE(Logged("(the fight is on)"));
-    ReportMove();
-    ASSERT_TRUE(Logged("-> 1006 SyncData walk"));
-    for (const std::string& line : m_stack->Log().Lines()) {
-        if (line.find("-> 1006 SyncData walk") != std::string::npos) {
-            EXPECT_EQ(std::string::npos, line.find(" " + std::to_string(monster) + " to ")) << line;
-        }
-    }
 
     // Blows until its HP is gone: 70, 40, 10, then the killing blow.
     for (int i = 0; i < 3; ++i)

@@ -91,9 +91,6 @@ constexpr int32_t kPortalRadius = 150;
 // A named region of map 2 around the start (the banner the tamer sees on entering).
 inline constexpr wchar_t kRegionName[] = L"Meadow Square";
 inline constexpr wchar_t kMonsterName[] = L"Mossling"; // the demo monsters' type (both of them)
-// The monsters' move speed (units a second): the client walks a monster the servers move at it; a table
-// speed of 0 marks a monster that never moves, whose walks the client would keep without walking them.
-constexpr uint16_t kMonsterMoveSpeed = 300;
 constexpr int32_t kRegionRadius = 600;
 // A blocked square of the movement grid on map 2 (a rock, with collision), cells of 100 units.
 constexpr int32_t kRockX = 1000;

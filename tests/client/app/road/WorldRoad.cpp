@@ -31,7 +31,7 @@ namespace {
 // What a step waits for and how near counts as there.
 constexpr int kWalkMs = 30000;
 constexpr int kAnswerMs = 15000;
-constexpr int kSettleMs = 3000; // monsters finish their wandering step
+constexpr int kSettleMs = 3000; // the other tamer finishes its wandering step
 constexpr float kNear = 80.0f;
 constexpr float kStepAhead = 350.0f;
 constexpr DWORD kHoldMs = 600; // the tamer runs some 350 units: the others stay in view
@@ -40,7 +40,7 @@ constexpr float kWalked = 100.0f;
 constexpr int kMarkHalfWidth = 40;
 constexpr int kBarHalfWidth = 130; // a monster in battle may stand a step from where it was sent
 constexpr int kBarHalfHeight = 30;
-constexpr int kRingHalfWidth = 90; // a wandering monster may be a step from where it was sent
+constexpr int kRingHalfWidth = 90; // a monster's ring is drawn about its feet
 constexpr int kRingHalfHeight = 60; // at its middle or (while the partner fights it) at its feet
 constexpr int kMarkPixels = 20; // fewer pixels of a mark's colour are no mark
 // The monster that stands in the clear as the tamer arrives, nearer the camera than the NPC and the other
@@ -49,7 +49,7 @@ constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
 // The target window's line with the target's name: the window stands at the top, centred across, the
 // name line a little below its title.
 constexpr RECT kTargetName{cTargetWindow::DESIGN_X, 12 + 13, cTargetWindow::DESIGN_X + 160, 12 + 31};
-constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
+constexpr int kDrawnHalfSize = 110; // where a monster's colour is looked for about its middle
 constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
 // The party window stands at the left edge, below the portraits; a member's frame shows a good part of
 // its 192 x 63 picture between the portraits, name and bars drawn over it.
@@ -241,18 +241,7 @@ WorldPoint WorldRoad::TamerPosition() const
 WorldPoint WorldRoad::MonsterPosition(size_t monster) const
 {
     const demo::Placed& placed = demo::kMonsters[monster];
-    WorldPoint position{static_cast<float>(placed.x), static_cast<float>(placed.y), 0.0f};
-    const std::string walk = " " + IdText(demo::kObjectClassMonster, placed.index) + " to (";
-    for (const std::string& line : m_servers.LogLines()) {
-        const size_t at = line.find(walk);
-        if (line.find("-> 1006 SyncData walk") == std::string::npos || at == std::string::npos)
-            continue;
-        const char* text = line.c_str() + at + walk.size();
-        char* end = nullptr;
-        position.x = std::strtof(text, &end);
-        position.y = std::strtof(end + 1, nullptr);
-    }
-    return OnGround(position.x, position.y);
+    return OnGround(static_cast<float>(placed.x), static_cast<float>(placed.y));
 }
 
 POINT WorldRoad::OnWindow(const WorldPoint& point) const
@@ -305,8 +294,7 @@ bool WorldRoad::WalkKey()
 
 bool WorldRoad::TargetClick()
 {
-    // The monsters keep wandering: the click goes where the one in the clear is drawn, the middle of its
-    // colour near where the servers last sent it.
+    // The click goes where the monster in the clear is drawn, the middle of its colour near its place.
     const demo::Placed& placed = demo::kMonsters[kClearMonster];
     const WorldPoint monster = OverHead(MonsterPosition(kClearMonster), placed.tableID,
                                         -demo::ModelHeight(placed.tableID) / 2.0f);

@@ -117,7 +117,7 @@ public:
     std::vector<std::string> Targets() const;
     // The tamer's position as the servers last received it (the entry, then each reported move).
     WorldPoint TamerPosition() const;
-    // Where a monster stands after the last wandering step the servers sent (its place before any).
+    // Where a monster stands (the servers place the monsters and never walk them).
     WorldPoint MonsterPosition(size_t monster) const;
     // The ground directions of the tamer's walks the W steps saw, before and after the camera turned.
     const std::vector<WorldPoint>& KeyWalks() const { return m_keyWalks; }

@@ -94,7 +94,6 @@ CsMonsterMng::sINFO Monster(uint32_t id, const wchar_t* name)
     SetText(monster.szName, name);
     SetText(monster.szSecondName, L"Demo");
     monster.nCol7 = kMonsterLevel;
-    monster.nCol8 = kMonsterMoveSpeed;
     monster.fScale = 1.0f;
     return monster;
 }
@@ -202,6 +201,7 @@ CsItemMng::sINFO Hat()
     CsItemMng::sINFO hat = Item(kHatItem, 2101, L"Straw Hat", L"Keeps the sun off.", kFirstItemIcon + 2);
     std::strncpy(hat.szModel, kHatModel, sizeof(hat.szModel) - 1);
     hat.nMaxStack = 1;
+    hat.nCol21 = 1; // every tamer may wear it
     return hat;
 }
 

@@ -23,9 +23,6 @@ std::wstring Wide(const std::string& text)
     return wide;
 }
 
-// The corners of a wandering monster's square, from its place round.
-constexpr Point kCorners[] = {{0, 0}, {kWanderStep, 0}, {kWanderStep, kWanderStep}, {0, kWanderStep}};
-
 constexpr uint8_t kSyncLeave = 4;       // objects leave the view (each id with 8 bytes the client skips)
 constexpr uint16_t kOtherTamerSpeed = 400;
 constexpr size_t kTamerPartsSize = 12 * 60; // twelve worn parts of 60 bytes: all empty
@@ -144,25 +141,10 @@ Point OtherTamerPoint(uint32_t step)
     return {kOtherTamer.x + (step % 2 == 1 ? kOtherTamerStep : 0), kOtherTamer.y};
 }
 
-Point WanderPoint(const Placed& monster, uint32_t step)
+test::PayloadBuilder WanderStep(uint32_t step)
 {
-    const Point& corner = kCorners[step % std::size(kCorners)];
-    return {monster.x + corner.x, monster.y + corner.y};
-}
-
-test::PayloadBuilder WanderStep(uint32_t step, uint32_t standing)
-{
-    uint16_t walking = 1;
-    for (size_t i = 0; i < std::size(kMonsters); ++i)
-        walking += (standing >> i & 1) == 0 ? 1 : 0;
     test::PayloadBuilder sync;
-    sync.U8(kSyncWalk).U16(walking);
-    for (size_t i = 0; i < std::size(kMonsters); ++i) {
-        if ((standing >> i & 1) != 0)
-            continue;
-        const Point point = WanderPoint(kMonsters[i], step);
-        sync.U16(ObjectID(kObjectClassMonster, kMonsters[i].index)).I32(point.x).I32(point.y);
-    }
+    sync.U8(kSyncWalk).U16(1);
     const Point walk = OtherTamerPoint(step);
     sync.U16(ObjectID(kObjectClassTamer, kOtherTamer.index)).I32(walk.x).I32(walk.y);
     sync.U8(kSyncEnd);
@@ -178,7 +160,6 @@ test::PayloadBuilder OverlongSync()
     sync.U8(kSyncEnd);
     return sync;
 }
-
 
 test::PayloadBuilder ItemShown(uint32_t itemID)
 {

@@ -62,11 +62,8 @@ test::PayloadBuilder InitGameDataOf(const DemoCharacter& character);
 
 // 1006: the NPC and the monsters come into view where they stand (sub-type 3).
 test::PayloadBuilder WorldInView();
-// Where a monster stands after `step` wandering steps (step 0: its place).
-Point WanderPoint(const Placed& monster, uint32_t step);
-// 1006: every monster that does not stand walks to its point of the step (bit i of `standing`: monster
-// i stands), and the other tamer to its (sub-type 6).
-test::PayloadBuilder WanderStep(uint32_t step, uint32_t standing = 0);
+// 1006: the other tamer walks to its point of the step (sub-type 6).
+test::PayloadBuilder WanderStep(uint32_t step);
 // Where the other tamer walks on `step` (step 0: its place).
 Point OtherTamerPoint(uint32_t step);
 // 3953: the item shown to the player (one of the id), which the player's tamer takes into the bag.

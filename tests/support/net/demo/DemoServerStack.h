@@ -7,7 +7,7 @@
 //    deletion (with the account password), the selection with the stack's own game server, the entry;
 //  - game: the access code answered by the initial game data of the selected character, the entry
 //    position answered by the world around it (an NPC, two monsters - the first one fighting -, another
-//    tamer, an item and money on the ground), move reports answered by a wandering step of the monsters
+//    tamer, an item and money on the ground), move reports answered by a wandering step of the other tamer (the monsters stand)
 //    and the other tamer, a pick-up answered by the item or the money and the thing leaving the view,
 //    the partner's attack on a monster answered by a fight (blows until it dies, its skill on the tamer);
 //    the NPC's shop: its item list (3979), a purchase (3915) and a sale (3916) answered by the money and
@@ -60,7 +60,7 @@ public:
     // that sees the file reads all of it.
     bool WritePortsFile(const std::string& path) const;
 
-    // One wandering step of the monsters, sent to the player in the world; nothing while none is.
+    // One wandering step of the other tamer, sent to the player in the world; nothing while none is.
     void Wander();
     // The next blow of the fight that is on, sent to the player in the world; nothing while none is.
     void Fight();
@@ -135,8 +135,6 @@ private:
     // The partner's attack on a living monster starts a fight with it, when none is on.
     void OnAttack(const test::PeerFrame& frame);
     void Strike(); // the next blow of the fight, the monster's skill after the first
-    // The monsters that do not wander (bit i: kMonsters[i]): the one fought and the dead.
-    uint32_t StandingMonsters() const;
     // ---- DemoServerStack_shop.cpp ----
     void OnStoreItems(const test::PeerFrame& frame);
     void OnStoreBuy(const test::PeerFrame& frame);

@@ -90,13 +90,4 @@ void DemoServerStack::Strike()
     Send(KIND_GAME, m_worldConnection, out);
 }
 
-uint32_t DemoServerStack::StandingMonsters() const
-{
-    uint32_t standing = 0;
-    for (size_t i = 0; i < std::size(kMonsters); ++i)
-        if (static_cast<int>(i) == m_fought || m_monsterHP[i] <= 0)
-            standing |= 1u << i;
-    return standing;
-}
-
 } // namespace demo

@@ -1,5 +1,5 @@
 // The game server: the entry (access code, initial game data, entry position, the world in view with a
-// monster fighting), the player's moves and target, the monsters' and the other tamer's wandering, the
+// monster fighting), the player's moves and target, the other tamer's wandering, the
 // pick-ups (into the money and bag the server keeps), the shop's requests (DemoServerStack_shop.cpp) and
 // the faulty behaviours of the road test's fault cases.
 #include "DemoServerStack.h"
@@ -223,19 +223,11 @@ void DemoServerStack::SendStep()
 DemoServerStack::Outgoing DemoServerStack::WanderFrame()
 {
     ++m_wanderSteps;
-    const uint32_t standing = StandingMonsters();
     std::string told = "1006 SyncData walk";
-    for (size_t i = 0; i < std::size(kMonsters); ++i) {
-        if ((standing >> i & 1) != 0)
-            continue;
-        const Point point = WanderPoint(kMonsters[i], m_wanderSteps);
-        told += " " + std::to_string(ObjectID(kObjectClassMonster, kMonsters[i].index)) + " to (" +
-                std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
-    }
     const Point walk = OtherTamerPoint(m_wanderSteps);
     told += " " + std::to_string(ObjectID(kObjectClassTamer, kOtherTamer.index)) + " to (" + std::to_string(walk.x) +
             ", " + std::to_string(walk.y) + ")";
-    return {{kSync, WanderStep(m_wanderSteps, standing).Data()}, told};
+    return {{kSync, WanderStep(m_wanderSteps).Data()}, told};
 }
 
 void DemoServerStack::Wander()

@@ -83,9 +83,9 @@ inline constexpr Placed kMonsters[] = {
     {101, 2, 2500, 1500},
 };
 constexpr uint8_t kMonsterLevel = 3;
-// A monster wanders around its place: each step goes to the next corner of a square of this side, the
-// place being its first corner.
-constexpr int32_t kWanderStep = 200;
+// The monsters stand where they are placed: their table's move speed is 0 (the client locks a monster of
+// speed 0 in place), so the servers never walk them. The map's spawn records give them this radius.
+constexpr int32_t kSpawnRadius = 200;
 
 // The monsters' HP as the view tells it (out of 255). The second monster (in front of the camera as the
 // player arrives) is fighting then, so its bar shows this fraction.
@@ -99,6 +99,8 @@ constexpr size_t kFightingMonster = 1;
 // the blow that takes the last of it kills it (1020). After the first blow the monster casts its skill on
 // the player's tamer (1110), which takes kMonsterSkillDamage of its HP. A dead monster neither wanders nor
 // fights again; the client takes it from the world once its death has played.
+// (A monster that has a route the client does not walk - one of speed 0 walked by a sync - counts as
+// walking to the partner's approach, which then stops short of it: the monsters stand for good.)
 constexpr int32_t kMonsterMaxHP = 255;
 constexpr int32_t kBlowDamage = 30;
 constexpr int kBlowMs = 1500;
