@@ -77,7 +77,9 @@ test::PayloadBuilder InitGameDataOf(const DemoCharacter& character)
     partner.scale = 10000;
     partner.experience = 0;
     partner.level = character.partnerLevel;
-    partner.stats = {100, 100, 10, 10, 100, 100, 0, 0, 0, 0, 600, 1000, 0, 0, 0, 0, 0, 0};
+    // The record's stats: the 11th to 13th are the move speed, the attack time (milliseconds) and the
+    // attack range, a reach the partner can stand at beside the body of what it attacks.
+    partner.stats = {100, 100, 10, 10, 100, 100, 0, 0, 0, 0, 600, 1000, kPartnerAttackRange, 0, 0, 0, 0, 0};
     partner.baseEvoUnit = 0;
     partner.evoSlots = 0;
     partner.enchantKind = 0;

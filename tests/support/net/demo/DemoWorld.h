@@ -48,6 +48,7 @@ constexpr uint32_t kTamerType = 80001;  // a tamer model id (80001 to 80012)
 constexpr uint32_t kPartnerType = 31001; // a partner creature id
 constexpr uint8_t kTamerLevel = 5;
 constexpr uint8_t kPartnerLevel = 5;
+constexpr int32_t kPartnerAttackRange = 150; // its blows reach this far past the body of their target
 
 // ---- the map and who stands on it ----
 // Not 1 (the tutorial starts there for a new tamer), not 3 (its own camera turn), not 4 (no tamers).
