@@ -187,10 +187,11 @@ TEST_F(DemoServersTest, TakeTheClientFromTheLoginIntoTheWorld)
     ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has(MonsterCreated(demo::kMonsters[1])); }));
     EXPECT_TRUE(m_ports->log.Has(MonsterCreated(demo::kMonsters[0])));
     ReportMove();
-    const demo::Point walk = demo::WanderPoint(demo::kMonsters[0], 1);
+    const demo::Point walk = demo::OtherTamerPoint(1);
     ASSERT_TRUE(PumpUntil([&] {
-        return m_ports->log.Has("monster 1: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
+        return m_ports->log.Has("tamer 2: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
     }));
+    EXPECT_TRUE(m_ports->log.StartingWith("monster 1: WalkTo").empty()) << "the monsters stand";
     EXPECT_TRUE(m_stack->IsPlayerInWorld());
 
     EXPECT_THAT(m_stack->Log().Lines(demo::DemoLog::kReceived),
@@ -385,9 +386,9 @@ TEST_F(DemoServersTest, BadFramesReachTheClientsReaderAndTheConnectionStays)
     EXPECT_TRUE(m_ports->log.StartingWith("monster 1: WalkTo").empty()) << "the faulty sync moved nobody";
 
     ReportMove();
-    const demo::Point walk = demo::WanderPoint(demo::kMonsters[0], 1);
+    const demo::Point walk = demo::OtherTamerPoint(1);
     EXPECT_TRUE(PumpUntil([&] {
-        return m_ports->log.Has("monster 1: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
+        return m_ports->log.Has("tamer 2: WalkTo " + std::to_string(walk.x) + " " + std::to_string(walk.y));
     })) << "the connection goes on";
     EXPECT_EQ(std::vector<int>{}, nettest::MessageRecorder::Printed());
 }
@@ -431,6 +432,49 @@ TEST_F(DemoServersTest, TheWorldHoldsAFightingMonsterAWalkingTamerAndThingsToPic
     EXPECT_EQ(1, m_ports->log.Count("DeleteItem 1"));
 }
 
+TEST_F(DemoServersTest, ThePartnersAttackStartsAFightThatEndsInTheMonstersDeath)
+{
+    StartStack();
+    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
+    ASSERT_TRUE(tables.Loaded());
+    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+    const uint16_t partnerUID = demo::ObjectID(demo::kObjectClassPartner, demo::kPartnerIndex);
+    m_ports->world.AddObject(partnerUID, "partner", net::IGameCharacter::KIND_PELKO_USER);
+    RunLobby();
+    ReportEntry();
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 2: EnterBattle"); }));
+
+    // The attack on the first monster: it goes into battle, takes the first blow and casts its skill on the
+    // tamer.
+    const uint16_t monster = demo::ObjectID(demo::kObjectClassMonster, demo::kMonsters[0].index);
+    const std::string blow = "partner=" + std::to_string(partnerUID) + " target=" + std::to_string(monster);
+    net::g_pGame->SendAttack_1013(partnerUID, monster);
+    EXPECT_TRUE(Logged("<- 1013 Attack " + blow));
+    EXPECT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 1: EnterBattle"); }));
+    EXPECT_TRUE(Logged("-> 1013 Blow " + blow + " damage=30 hp=70/255"));
+    EXPECT_TRUE(Logged("-> 1110 MonsterSkill monster=" + std::to_string(monster) + " skill=7001 target=" +
+                       std::to_string(kTamerUID) + " change=-12"));
+    // Another attack while it is on starts nothing.
+    net::g_pGame->SendAttack_1013(partnerUID, monster);
+    EXPECT_TRUE(Logged("(the fight is on)"));
+
+    // Blows until its HP is gone: 70, 40, 10, then the killing blow.
+    for (int i = 0; i < 3; ++i)
+        m_stack->Fight();
+    EXPECT_TRUE(Logged("-> 1013 Blow " + blow + " damage=30 hp=10/255"));
+    EXPECT_TRUE(Logged("-> 1020 AttackDie " + blow + " damage=30"));
+    EXPECT_TRUE(PumpUntil([&] { return m_ports->log.Has("monster 1: SetDieMark 1"); }));
+    EXPECT_EQ(1, m_ports->log.Count("monster 1: AddDieEvent"));
+    // A dead monster takes no more blows and no new fight.
+    m_stack->Fight();
+    net::g_pGame->SendAttack_1013(partnerUID, monster);
+    EXPECT_TRUE(Logged("(no living monster)"));
+    size_t blows = 0;
+    for (const std::string& line : m_stack->Log().Lines())
+        blows += line.find(" -> 1013 Blow ") != std::string::npos || line.find(" -> 1020 ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(4u, blows);
+}
+
 TEST_F(DemoServersTest, InTheWorldTheGameServerSendsWhatItIsAskedFor)
 {
     StartStack();
@@ -460,6 +504,7 @@ TEST_F(DemoServersTest, InTheWorldTheGameServerSendsWhatItIsAskedFor)
         {"grant", "-> 3942 ItemAdd item=5002 count=2", "AddInvenItem 5002 2"},
         {"grant 5001 3", "-> 3942 ItemAdd item=5001 count=3", "AddInvenItem 5001 3"},
         {"equip", "-> 3910 TamerEquip tamer=1 item=5003", "own tamer: ChangeEquipment 5003 1 100"},
+        {"other-equip", "-> 3910 TamerEquip tamer=2 item=5005", "tamer 2: ChangeEquipment 5005 1 100"},
         {"partner-stat", "-> 1084 StatList object=4097 kind=5 value=25", "partner: SetStat 5 25"},
         {"cooldown 2 45", "-> 9975 CoolReset group=2 end=now+45", "tamer: EndSkillCooldowns"},
     };

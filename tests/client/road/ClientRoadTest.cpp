@@ -156,7 +156,7 @@ TEST_F(ClientRoadTest, MessagesThatDoNotFitTheirLayoutAreDroppedAndTheWorldGoesO
     ASSERT_TRUE(m_road->PlayIntoTheWorld(road::DemoAccount()));
     ASSERT_TRUE(m_servers.WaitForLine("(fault bad-frames)", kWaitMs));
     ASSERT_TRUE(m_servers.WaitForLine("7 unknown type (fault bad-frames)", kWaitMs));
-    // The client plays on: the servers' wandering monsters are still sent to it, and it still draws.
+    // The client plays on: the other tamer's wandering steps are still sent to it, and it still draws.
     const size_t sent = m_servers.LogLines().size();
     ASSERT_TRUE(m_servers.WaitForLine("SyncData walk", kWaitMs));
     EXPECT_TRUE(m_client.Running());

@@ -1,6 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and the bag, another tamer walking by, the servers' error box, the cash shop and a party.
+// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its death
+// (its skill on the tamer among it), the servers' error box, the cash shop and a party.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -70,6 +71,8 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     ASSERT_TRUE(m_world->OtherTamer());
     EXPECT_THAT(Sent(), Contains(HasSubstr("-> 1006 SyncData in view")));
     EXPECT_EQ(nullptr, m_client.FindBox());
+    // The servers tell that it puts a hat on: the hat is drawn on its head.
+    EXPECT_TRUE(m_world->OtherEquipment());
 
     // While everyone stands in view: Tab selects the nearest monster, Tab again the other one; the servers
     // are told each target, and the ring stands under it.
@@ -78,6 +81,15 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
 
     // A click on a monster selects it: the ring under it, its name in the target window.
     ASSERT_TRUE(m_world->TargetClick());
+    // A double click on it sends the partner at it: the servers receive the attack with its id and tell the
+    // blows; numbers rise over it and its bar falls; its skill hits the tamer; the last blow kills it and
+    // the client takes it and its label away.
+    const std::string fought =
+        road::IdText(demo::kObjectClassMonster, demo::kMonsters[1 - demo::kFightingMonster].index);
+    EXPECT_TRUE(m_world->Fight());
+    EXPECT_TRUE(m_servers.HasLine("-> 1034 EnterBattle object=" + fought));
+    EXPECT_TRUE(m_servers.HasLine("-> 1020 AttackDie partner=" +
+                                  road::IdText(demo::kObjectClassPartner, demo::kPartnerIndex) + " target=" + fought));
     // The money on the ground: a click walks the tamer there; the servers get the pick-up and answer with
     // base and bonus.
     ASSERT_TRUE(m_world->MoneyPickUp());

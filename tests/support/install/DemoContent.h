@@ -49,6 +49,11 @@ inline constexpr wchar_t kPotionName[] = L"Small Potion";
 constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
 constexpr int32_t kQuestItem = 5003;  // the quest's reward
 constexpr int32_t kCoinsItem = static_cast<int32_t>(kCoinsItemID); // money on the ground (coin type 9514)
+// A hat (an item of the head's part type): its model, a box of its own colour on the head, stands in the
+// tamer's model folder and takes the head part's place when a tamer wears it.
+constexpr int32_t kHatItem = static_cast<int32_t>(kHatItemID);
+inline constexpr char kHatModel[] = "Hat";
+constexpr uint32_t kHatColour = 0xF08000;
 static_assert(kPotionItem == static_cast<int32_t>(kDroppedItemID), "the servers drop the potion");
 // The model every dropped item without a model name of its own stands as.
 inline constexpr char kItemBoxPath[] = "Data\\Item\\Item_Box.nif";

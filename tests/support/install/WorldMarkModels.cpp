@@ -2,6 +2,12 @@
 
 #include "support/install/models/InstallFiles.h"
 
+#include "engine/animation/controllers/NiTransformController.h"
+#include "engine/animation/interpolators/NiTransformInterpolator.h"
+#include "engine/animation/keys/AnimKeyOps.h"
+#include "engine/animation/keys/FloatKey.h"
+#include "engine/animation/keys/NiTransformData.h"
+#include "engine/animation/keys/PositionKey.h"
 #include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
 
@@ -21,17 +27,47 @@ const char* const kWorldMarkFiles[18] = {
 
 namespace {
 
-// A chain of iDepth nodes, each the first child of the one before.
-bool WriteModel(const std::filesystem::path& kFolder, const char* szFile, int iDepth = 1)
+// One plain node.
+bool WriteModel(const std::filesystem::path& kFolder, const char* szFile)
 {
     const std::filesystem::path kPath = PrepareFile(kFolder, szFile);
     NiPointer<NiNode> spRoot = new NiNode;
-    NiNode* pLast = spRoot;
-    for (int i = 1; i < iDepth; ++i) {
-        auto* pChild = new NiNode;
-        pLast->AttachChild(pChild);
-        pLast = pChild;
-    }
+    NifStream kStream;
+    kStream.InsertTopObject(spRoot);
+    return kStream.SaveFile(kPath.string().c_str());
+}
+
+// Two linear keys of one kind, at 0 and at the end.
+template <class K>
+AnimKey* TwoKeys(float fEnd, const typename K::ValueType& kFrom, const typename K::ValueType& kTo)
+{
+    AnimKey* pKeys = AnimKeyOps::CreateKeys(K::CONTENT, AnimKeyType::Linear, 2);
+    K* pTyped = static_cast<K*>(pKeys);
+    pTyped[0].m_fTime = 0.0f;
+    pTyped[0].SetValue(kFrom);
+    pTyped[1].m_fTime = fEnd;
+    pTyped[1].SetValue(kTo);
+    return pKeys;
+}
+
+// A damage number's motion: a root whose first child has a child, the root's transform keyed to rise
+// from where the number starts.
+bool WriteDamageMotion(const std::filesystem::path& kFolder, const char* szFile)
+{
+    const std::filesystem::path kPath = PrepareFile(kFolder, szFile);
+    NiPointer<NiNode> spRoot = new NiNode;
+    auto* pChild = new NiNode;
+    spRoot->AttachChild(pChild);
+    pChild->AttachChild(new NiNode);
+    auto* pData = new NiTransformData();
+    pData->ReplacePositionKeys(TwoKeys<PositionKey>(kDamageNumberSeconds, NiPoint3(0.0f, 0.0f, 0.0f),
+                                                    NiPoint3(0.0f, 0.0f, kDamageNumberRise)),
+                               2, AnimKeyType::Linear);
+    pData->ReplaceScaleKeys(TwoKeys<FloatKey>(kDamageNumberSeconds, 1.0f, 1.0f), 2, AnimKeyType::Linear);
+    auto* pController = new NiTransformController();
+    pController->PutInterpolator(new NiTransformInterpolator(pData), 0);
+    pController->SetTarget(spRoot);
+    pController->SetKeyTimes(0.0f, kDamageNumberSeconds);
     NifStream kStream;
     kStream.InsertTopObject(spRoot);
     return kStream.SaveFile(kPath.string().c_str());
@@ -72,9 +108,9 @@ bool WriteBillboardFiles(const std::filesystem::path& kFolder)
     bool bOk = true;
     for (const char* szFile :
          {"Data/interface/Number0.tga", "Data/interface/Number1.tga", "Data/interface/Number3.tga"})
-        bOk = WritePicture(kFolder, szFile, PlainPicture(12, 4, 0xFFFFFF)) && bOk; // the numeral grid: 6 x 2 cells
+        bOk = WritePicture(kFolder, szFile, PlainPicture(12, 4, kDamageNumberColour)) && bOk; // 6 x 2 numerals
     for (const char* szFile : {"Data/EtcObject/Damage.nif", "Data/EtcObject/DamageCri.nif"})
-        bOk = WriteModel(kFolder, szFile, 3) && bOk;
+        bOk = WriteDamageMotion(kFolder, szFile) && bOk;
     return WriteModel(kFolder, "Data/EtcObject/QuestArrow.nif") && bOk;
 }
 

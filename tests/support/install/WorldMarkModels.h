@@ -17,8 +17,12 @@ bool WriteWorldMarkModel(const std::filesystem::path& kFolder, const char* szFil
 // Every mark file below the folder.
 bool WriteWorldMarkModels(const std::filesystem::path& kFolder);
 
-// The damage numbers' three numeral textures (white 12 x 4 pictures) and two motions (a root whose first
-// child has a child, without keys), and the quest arrow's model (one plain node), below the folder.
+// The damage numbers' three numeral textures (12 x 4 pictures of one colour) and two motions (a root
+// whose first child has a child, its transform keyed to rise this far over the motion's length), and the
+// quest arrow's model (one plain node), below the folder.
+constexpr uint32_t kDamageNumberColour = 0xFFE000; // 0xRRGGBB
+constexpr float kDamageNumberRise = 150.0f;
+constexpr float kDamageNumberSeconds = 1.5f;
 bool WriteBillboardFiles(const std::filesystem::path& kFolder);
 
 // The logo screen's picture, one opaque colour of the size the screen draws it, below the interface

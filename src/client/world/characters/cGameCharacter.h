@@ -147,6 +147,12 @@ public:
     // does not keep changes nothing.
     void SetStat(int32_t nStat, int32_t nValue) override;
     int32_t GetHpRate() override;            // the block's HP rate scaled to 0-255
+    // The rate the gauge shows is the base block's KV field, which its HP setter fills with the HP: the
+    // own blocks keep their DS gauge apart from it.
+    int32_t GetShownHpRate() override;
+    void SetShownHpRate(int32_t nRate) override; // clamped to 0-255
+    void AddHpRates(int32_t nDelta) override;
+    void SetShownHP(int32_t nHP) override;
     void AddTamerValue(int32_t nDelta) override; // the own tamer's third value
 
     // --- labels and balloons ---

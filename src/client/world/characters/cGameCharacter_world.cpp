@@ -26,6 +26,7 @@
 #include "client/world/skills/cBuffList.h"
 #include "client/world/skills/cSkillList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -142,6 +143,32 @@ int32_t cGameCharacter::GetHpRate()
     if (pStat == nullptr)
         return 0;
     return static_cast<int32_t>(std::lround(pStat->GetHPRate() * CsC_AvObject::sBASE_STAT::kGaugeMax));
+}
+
+int32_t cGameCharacter::GetShownHpRate()
+{
+    const CsC_AvObject::sBASE_STAT* pStat = m_pObject->GetBaseStat();
+    return pStat != nullptr ? pStat->m_nKV : 0;
+}
+
+void cGameCharacter::SetShownHpRate(int32_t nRate)
+{
+    if (CsC_AvObject::sBASE_STAT* pStat = m_pObject->GetBaseStat())
+        pStat->sBASE_STAT::SetKV(std::clamp(nRate, 0, CsC_AvObject::sBASE_STAT::kGaugeMax));
+}
+
+void cGameCharacter::AddHpRates(int32_t nDelta)
+{
+    if (CsC_AvObject::sBASE_STAT* pStat = m_pObject->GetBaseStat()) {
+        pStat->sBASE_STAT::AddHP(nDelta);
+        pStat->sBASE_STAT::AddKV(nDelta);
+    }
+}
+
+void cGameCharacter::SetShownHP(int32_t nHP)
+{
+    if (CsC_AvObject::sBASE_STAT* pStat = m_pObject->GetBaseStat())
+        pStat->sBASE_STAT::SetKV(nHP);
 }
 
 void cGameCharacter::AddTamerValue(int32_t nDelta)

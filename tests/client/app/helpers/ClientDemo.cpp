@@ -13,8 +13,8 @@
 //                                               __ChangeIP.ini, their log DemoServers.log) and the client
 //                                               there, plays logo, login, second password, server,
 //                                               character, loading and world through the client's window,
-//                                               then on in the world (W, the camera and another tamer:
-//                                               WorldRoad::PlayInTheWorld), prints one line per step and saves
+//                                               then on in the world (W, the camera, another tamer, a
+//                                               fight: WorldRoad::PlayInTheWorld), prints one line per step and saves
 //                                               demo-NN-<step>.png in the folder; then ends both. 0 when every step reached its
 //                                               screen, 1 otherwise
 //   ClientDemo play <folder> [word]             the demo servers and the client there, for a person to

@@ -4,6 +4,7 @@
 #include "client/app/road/RoadInput.h"
 #include "client/app/road/TextReader.h"
 #include "support/install/DemoContent.h"
+#include "support/install/WorldMarkModels.h"
 #include "support/install/models/InstallFiles.h"
 #include "support/net/demo/DemoWorld.h"
 
@@ -30,7 +31,7 @@ namespace {
 // What a step waits for and how near counts as there.
 constexpr int kWalkMs = 30000;
 constexpr int kAnswerMs = 15000;
-constexpr int kSettleMs = 3000; // monsters finish their wandering step
+constexpr int kSettleMs = 3000; // the other tamer finishes its wandering step
 constexpr float kNear = 80.0f;
 constexpr float kStepAhead = 350.0f;
 constexpr DWORD kHoldMs = 600; // the tamer runs some 350 units: the others stay in view
@@ -39,7 +40,7 @@ constexpr float kWalked = 100.0f;
 constexpr int kMarkHalfWidth = 40;
 constexpr int kBarHalfWidth = 130; // a monster in battle may stand a step from where it was sent
 constexpr int kBarHalfHeight = 30;
-constexpr int kRingHalfWidth = 90; // a wandering monster may be a step from where it was sent
+constexpr int kRingHalfWidth = 90; // a monster's ring is drawn about its feet
 constexpr int kRingHalfHeight = 60; // at its middle or (while the partner fights it) at its feet
 constexpr int kMarkPixels = 20; // fewer pixels of a mark's colour are no mark
 // The monster that stands in the clear as the tamer arrives, nearer the camera than the NPC and the other
@@ -48,12 +49,29 @@ constexpr size_t kClearMonster = 1 - demo::kFightingMonster;
 // The target window's line with the target's name: the window stands at the top, centred across, the
 // name line a little below its title.
 constexpr RECT kTargetName{cTargetWindow::DESIGN_X, 12 + 13, cTargetWindow::DESIGN_X + 160, 12 + 31};
-constexpr int kDrawnHalfSize = 110; // a wandering monster is drawn within a step of where it was sent
+constexpr int kDrawnHalfSize = 110; // where a monster's colour is looked for about its middle
 constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels across where the tamer stands
 // The party window stands at the left edge, below the portraits; a member's frame shows a good part of
 // its 192 x 63 picture between the portraits, name and bars drawn over it.
 constexpr RECT kPartyArea{0, 0, 8 + 202 + 40, 207 + 260 + 40};
 constexpr int kFramePixels = 192 * 63 / 4;
+// The fight: the partner reaches the monster within kWalkMs of the double click (clicked again when the
+// servers get no attack); the blows, the skill and the death come within kFightMs of the attack. A
+// damage number counts when this many of its pixels show; it has risen when its middle stands this many
+// pixels above where it was first seen; the bar has fallen when its fill is shorter by this many pixels
+// than the longest seen (a blow takes some six of the 51).
+constexpr int kAttackAttempts = 3;
+constexpr int kFightMs = 6 * demo::kBlowMs + 15000;
+constexpr int kNumberPixels = 12;
+constexpr int kNumberRise = 8;
+constexpr int kBarFall = 3;
+constexpr int kNumberHalfWidth = 150;
+constexpr float kNumberHighest = 300.0f; // above the head, where a number ends its rise
+// A monster's label (its name) stands a little above its head: looked for in a band about that height. It
+// has gone when fewer than a quarter of its pixels still show (others may pass behind the band).
+constexpr int kLabelHalfWidth = 80;
+constexpr float kLabelLowest = 20.0f; // above the head
+constexpr float kLabelHighest = 90.0f;
 constexpr int kBoxReadMs = 6000; // an invitation box is read within this time: it gives up after ten seconds
 // An icon fills at least this many pixels of its 32 x 32 slot. The potion picked up goes into the bag's
 // first slot, the snacks granted after it into the second.
@@ -223,18 +241,7 @@ WorldPoint WorldRoad::TamerPosition() const
 WorldPoint WorldRoad::MonsterPosition(size_t monster) const
 {
     const demo::Placed& placed = demo::kMonsters[monster];
-    WorldPoint position{static_cast<float>(placed.x), static_cast<float>(placed.y), 0.0f};
-    const std::string walk = " " + IdText(demo::kObjectClassMonster, placed.index) + " to (";
-    for (const std::string& line : m_servers.LogLines()) {
-        const size_t at = line.find(walk);
-        if (line.find("-> 1006 SyncData walk") == std::string::npos || at == std::string::npos)
-            continue;
-        const char* text = line.c_str() + at + walk.size();
-        char* end = nullptr;
-        position.x = std::strtof(text, &end);
-        position.y = std::strtof(end + 1, nullptr);
-    }
-    return OnGround(position.x, position.y);
+    return OnGround(static_cast<float>(placed.x), static_cast<float>(placed.y));
 }
 
 POINT WorldRoad::OnWindow(const WorldPoint& point) const
@@ -287,17 +294,12 @@ bool WorldRoad::WalkKey()
 
 bool WorldRoad::TargetClick()
 {
-    // The monsters keep wandering: the click goes where the one in the clear is drawn, the middle of its
-    // colour near where the servers last sent it.
+    // The click goes where the monster in the clear is drawn, the middle of its colour near its place.
     const demo::Placed& placed = demo::kMonsters[kClearMonster];
     const WorldPoint monster = OverHead(MonsterPosition(kClearMonster), placed.tableID,
                                         -demo::ModelHeight(placed.tableID) / 2.0f);
-    const POINT sent = OnWindow(monster);
     POINT drawn{};
-    const bool seen = FindShowing(m_road.SteadyScreen(kAnswerMs),
-                                  {sent.x - kDrawnHalfSize, sent.y - kDrawnHalfSize, sent.x + kDrawnHalfSize,
-                                   sent.y + kDrawnHalfSize},
-                                  ModelColour(placed.tableID), kMarkPixels, drawn);
+    const bool seen = DrawnMonster(drawn);
     const std::string id = IdText(demo::kObjectClassMonster, placed.index);
     // The servers are told the target anew, whatever was the target before.
     const size_t before = Targets().size();
@@ -322,6 +324,18 @@ bool WorldRoad::TargetClick()
                              (targets.size() > before ? targets.back() : std::string("none")) + "; " +
                              std::to_string(ringed) + " pixels of the ring at it; the target window reads \"" +
                              Narrow(named) + "\"");
+}
+
+bool WorldRoad::DrawnMonster(POINT& drawn) const
+{
+    const demo::Placed& placed = demo::kMonsters[kClearMonster];
+    const WorldPoint monster =
+        OverHead(MonsterPosition(kClearMonster), placed.tableID, -demo::ModelHeight(placed.tableID) / 2.0f);
+    const POINT sent = OnWindow(monster);
+    return FindShowing(
+        m_road.SteadyScreen(kAnswerMs),
+        {sent.x - kDrawnHalfSize, sent.y - kDrawnHalfSize, sent.x + kDrawnHalfSize, sent.y + kDrawnHalfSize},
+        ModelColour(placed.tableID), kMarkPixels, drawn);
 }
 
 std::vector<std::string> WorldRoad::Targets() const
@@ -456,6 +470,147 @@ bool WorldRoad::HpBar()
                          "the fighting monster at " + Text(monster) + " has its bar at (" + std::to_string(at.x) + ", " +
                              std::to_string(at.y) + ") on the window, filled " + std::to_string(run) + " of " +
                              std::to_string(kFullFill) + " pixels (" + std::to_string(fill) + " for its HP)");
+}
+
+namespace {
+
+// The pixels of a rectangle that show white: the monsters' names of the demo levels are written in it.
+int WhitePixels(const test::ScreenCapture& screen, const RECT& part)
+{
+    constexpr BYTE kLeast = 200;
+    int count = 0;
+    const RECT inside = Clipped(screen, part);
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x) {
+            const COLORREF pixel = screen.Pixel(x, y);
+            count += GetRValue(pixel) >= kLeast && GetGValue(pixel) >= kLeast && GetBValue(pixel) >= kLeast ? 1 : 0;
+        }
+    return count;
+}
+
+// A window rectangle from a point above a character's head down to its feet, `halfWidth` to each side.
+RECT Column(POINT top, POINT feet, int halfWidth)
+{
+    return {std::min(top.x, feet.x) - halfWidth, top.y, std::max(top.x, feet.x) + halfWidth, feet.y};
+}
+
+} // namespace
+
+bool WorldRoad::Fight()
+{
+    // A double click on the monster in the clear sends the partner at it (one click only selects it). The
+    // servers answer its attack with the fight.
+    const demo::Placed& placed = demo::kMonsters[kClearMonster];
+    const std::string attack = "<- 1013 Attack partner=" + IdText(demo::kObjectClassPartner, demo::kPartnerIndex) +
+                               " target=" + IdText(demo::kObjectClassMonster, placed.index);
+    // Its label (its name over it) as it stands before the fight.
+    const auto labelOf = [&](const WorldPoint& feet) {
+        return Column(OnWindow(OverHead(feet, placed.tableID, kLabelHighest)),
+                      OnWindow(OverHead(feet, placed.tableID, kLabelLowest)), kLabelHalfWidth);
+    };
+    bool attacked = false;
+    POINT drawn{};
+    int labelBefore = 0;
+    for (int attempt = 0; attempt < kAttackAttempts && !attacked; ++attempt) {
+        labelBefore = WhitePixels(m_road.SteadyScreen(kAnswerMs), labelOf(MonsterPosition(kClearMonster)));
+        if (!DrawnMonster(drawn))
+            continue;
+        Click(m_road.Window(), drawn);
+        Click(m_road.Window(), drawn);
+        attacked = m_servers.WaitForLine(attack, kWalkMs);
+    }
+    if (!attacked)
+        return m_road.Record("fight", false,
+                             "double clicked the monster drawn at (" + std::to_string(drawn.x) + ", " +
+                                 std::to_string(drawn.y) + "): the servers got no \"" + attack + "\"");
+    if (!FightSeen(attack))
+        return false;
+
+    // The killing blow: the death plays out, then the client takes the monster away, its label with it.
+    const WorldPoint feet = MonsterPosition(kClearMonster);
+    const POINT head = OnWindow(OverHead(feet, placed.tableID, 0.0f));
+    const RECT body = Column(head, OnWindow(feet), kDrawnHalfSize / 2);
+    const RECT label = labelOf(feet);
+    const bool killed = m_servers.WaitForLine("-> 1020 AttackDie", kFightMs);
+    const bool gone = killed && m_road.WaitForScreen(
+                                    [&](const test::ScreenCapture& screen) {
+                                        return CountShowing(screen, body, ModelColour(placed.tableID)) < kMarkPixels &&
+                                               WhitePixels(screen, label) < std::max(kMarkPixels, labelBefore / 4);
+                                    },
+                                    kFightMs);
+    const test::ScreenCapture after = m_road.Screen();
+    return m_road.Record("monster-death", labelBefore >= kMarkPixels && gone,
+                         std::string("the servers ") + (killed ? "told" : "did not tell") + " the killing blow; " +
+                             std::to_string(labelBefore) + " pixels of its label before, then " +
+                             std::to_string(CountShowing(after, body, ModelColour(placed.tableID))) +
+                             " pixels of the monster and " + std::to_string(WhitePixels(after, label)) +
+                             " of its label");
+}
+
+bool WorldRoad::FightSeen(const std::string& attack)
+{
+    // Watched together, as they come within a blow or two: the numbers over the monster (the first place
+    // each is seen, then higher), its bar's fill (the longest, then shorter) and the number over the tamer.
+    const demo::Placed& placed = demo::kMonsters[kClearMonster];
+    const WorldPoint feet = MonsterPosition(kClearMonster);
+    const POINT head = OnWindow(OverHead(feet, placed.tableID, 0.0f));
+    const RECT numbers = Column(OnWindow(OverHead(feet, placed.tableID, kNumberHighest)), head, kNumberHalfWidth);
+    const POINT barAt = OnWindow(OverHead(feet, placed.tableID, 23.0f));
+    const RECT bar{barAt.x - kBarHalfWidth, barAt.y - kBarHalfHeight, barAt.x + kBarHalfWidth,
+                   barAt.y + kBarHalfHeight};
+    const WorldPoint tamer = TamerPosition();
+    const RECT tamerNumbers = Column(OnWindow(OverHead(tamer, demo::kTamerType, kNumberHighest)),
+                                     OnWindow(OverHead(tamer, demo::kTamerType, 0.0f)), kNumberHalfWidth);
+    LONG firstY = -1;
+    LONG highestY = -1;
+    int longest = 0;
+    int shortest = 0;
+    bool rose = false;
+    bool fell = false;
+    bool hitTamer = false;
+    test::ScreenCapture risen;
+    test::ScreenCapture struck;
+    m_road.WaitForScreen(
+        [&](const test::ScreenCapture& screen) {
+            POINT middle{};
+            if (FindShowing(screen, numbers, test::kDamageNumberColour, kNumberPixels, middle)) {
+                firstY = firstY < 0 ? middle.y : firstY;
+                highestY = highestY < 0 ? middle.y : std::min(highestY, middle.y);
+                if (!rose && middle.y <= firstY - kNumberRise) {
+                    rose = true;
+                    risen = screen;
+                }
+            }
+            const int run = LongestRun(screen, bar, demo::kMonsterBarColour);
+            longest = std::max(longest, run);
+            if (run > 0 && (shortest == 0 || run < shortest))
+                shortest = run;
+            fell = fell || (run > 0 && run <= longest - kBarFall);
+            if (!hitTamer && FindShowing(screen, tamerNumbers, test::kDamageNumberColour, kNumberPixels, middle)) {
+                hitTamer = true;
+                struck = screen;
+            }
+            return rose && fell && hitTamer;
+        },
+        kFightMs);
+    const bool blown = m_servers.HasLine("-> 1013 Blow");
+    const bool fought = m_road.Record(
+        "fight", blown && rose && fell,
+        "the servers got \"" + attack + "\" and " + (blown ? "told" : "did not tell") +
+            " blows: a number over the monster " +
+            (firstY < 0 ? std::string("was never seen")
+                        : "first seen at y " + std::to_string(firstY) + ", highest at " + std::to_string(highestY)) +
+            "; its bar filled " + std::to_string(longest) + " pixels at most, " + std::to_string(shortest) +
+            " at least",
+        rose ? &risen : nullptr);
+    if (!fought)
+        return false;
+    const bool cast = m_servers.HasLine("-> 1110 MonsterSkill");
+    return m_road.Record("monster-skill", cast && hitTamer,
+                         std::string("the servers ") + (cast ? "told" : "did not tell") +
+                             " the monster's skill on the tamer; " +
+                             (hitTamer ? "its number rose over the tamer" : "no number showed over the tamer"),
+                         hitTamer ? &struck : nullptr);
 }
 
 bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer,
@@ -715,6 +870,33 @@ bool WorldRoad::OtherTamer()
                              ") on the window; seen " + std::to_string(seen) + " times, " + span);
 }
 
+bool WorldRoad::OtherEquipment()
+{
+    // The hat is looked for about the other tamer's head anywhere along its way.
+    const auto head = [&](int32_t x) {
+        return OnWindow(OverHead(OnGround(static_cast<float>(x), static_cast<float>(demo::kOtherTamer.y)),
+                                 demo::kOtherTamer.tableID, 0.0f));
+    };
+    const POINT from = head(demo::kOtherTamer.x);
+    const POINT to = head(demo::kOtherTamer.x + demo::kOtherTamerStep);
+    const RECT way{std::min(from.x, to.x) - kWalkerHalfSize, std::min(from.y, to.y) - kWalkerHalfSize,
+                   std::max(from.x, to.x) + kWalkerHalfSize, std::max(from.y, to.y) + kWalkerHalfSize};
+    const int before = CountShowing(m_road.SteadyScreen(kAnswerMs), way, demo::kHatColour);
+    const bool told =
+        m_servers.Command("other-equip") &&
+        m_servers.WaitForLine("-> 3910 TamerEquip tamer=" + std::to_string(demo::kOtherTamer.index), kAnswerMs);
+    const bool drawn = told && m_road.WaitForScreen(
+                                   [&](const test::ScreenCapture& screen) {
+                                       return CountShowing(screen, way, demo::kHatColour) >= before + kMarkPixels;
+                                   },
+                                   kAnswerMs);
+    return m_road.Record("other-equipment", drawn,
+                         std::string("the servers ") + (told ? "told" : "did not tell") +
+                             " that the other tamer wears the hat: " + std::to_string(before) +
+                             " pixels of it before, " +
+                             std::to_string(CountShowing(m_road.Screen(), way, demo::kHatColour)) + " after");
+}
+
 bool WorldRoad::ErrorBox()
 {
     // The servers' error text comes in a box where the first box goes; its OK closes it.
@@ -784,8 +966,9 @@ bool WorldRoad::CashShop()
 
 bool WorldRoad::PlayInTheWorld()
 {
-    return NpcMark() && HpBar() && OtherTamer() && TabTarget() && TargetClick() && MoneyPickUp() && ItemPickUp() &&
-           Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party();
+    return NpcMark() && HpBar() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
+           MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
+           ErrorBox() && CashShop() && Party();
 }
 
 } // namespace road

@@ -4,8 +4,14 @@
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
 //   other-tamer    the other tamer walking to and fro, drawn along its way
+//   other-equipment the servers tell that the other tamer puts a hat on: the hat is drawn on its head
 //   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under each
 //   target-click   a click on a monster selects it: the ring under it, its name in the target window
+//   fight          a double click on it sends the partner at it: the servers receive the attack with the
+//                  monster's id; the blows they tell raise damage numbers over it and its HP bar falls
+//   monster-skill  the monster answers the first blow with its skill on the tamer: its hit's number rises
+//                  over the tamer
+//   monster-death  the last blow kills it: its death plays out and the client takes it and its label away
 //   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes, the notice
 //                  tells the base and the bonus the purse grew by
 //   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes, the notice
@@ -86,6 +92,8 @@ public:
     bool GroundClick();
     bool WalkKey();
     bool TargetClick();
+    // The fight, the monster's skill and its death: one watch of the screen, three steps.
+    bool Fight();
     bool TabTarget();
     bool Camera();
     bool NpcMark();
@@ -95,6 +103,7 @@ public:
     bool Bag();
     bool GrantedItem();
     bool OtherTamer();
+    bool OtherEquipment();
     bool ErrorBox();
     bool CashShop();
     bool Party();
@@ -108,7 +117,7 @@ public:
     std::vector<std::string> Targets() const;
     // The tamer's position as the servers last received it (the entry, then each reported move).
     WorldPoint TamerPosition() const;
-    // Where a monster stands after the last wandering step the servers sent (its place before any).
+    // Where a monster stands (the servers place the monsters and never walk them).
     WorldPoint MonsterPosition(size_t monster) const;
     // The ground directions of the tamer's walks the W steps saw, before and after the camera turned.
     const std::vector<WorldPoint>& KeyWalks() const { return m_keyWalks; }
@@ -139,6 +148,10 @@ private:
     // must read `notice`.
     bool PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer,
                 const std::wstring& notice);
+    // What the fight showed: the step of the attack, that of the monster's skill.
+    bool FightSeen(const std::string& attack);
+    // Where the monster in the clear is drawn now (FindShowing); false when it is not.
+    bool DrawnMonster(POINT& drawn) const;
     // Whether the newest notice line comes to read as `expected` (the road's screen is the last looked at).
     bool ShowsNotice(const std::wstring& expected) const;
 

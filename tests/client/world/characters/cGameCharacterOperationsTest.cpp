@@ -169,6 +169,23 @@ std::vector<sROW> ChangeRows()
           [](S& s) { return s.pPartner->GetBaseStat()->GetHP() == 99; } },
         { "SetStat MOVE_SPEED (monster)", S::MONSTER, {}, [](Port& c, S&) { c.SetStat(Port::STAT_MOVE_SPEED, 777); },
           [](S& s) { return s.pMonster->GetBaseStat()->GetMoveSpeed() == 777.0f; } },
+        // The gauge of a monster follows the rate its blows tell: the shown rate is what the next blow's
+        // change is measured from.
+        { "SetShownHpRate (monster)", S::MONSTER, [](S& s) { s.pMonster->GetBaseStat()->SetHP(200); },
+          [](Port& c, S&) { c.SetShownHpRate(150); },
+          [](S& s) {
+              return s.Port(s.pMonster).GetShownHpRate() == 150 && s.pMonster->GetBaseStat()->GetHP() == 200;
+          } },
+        { "SetShownHpRate clamps (monster)", S::MONSTER, [](S& s) { s.pMonster->GetBaseStat()->SetHP(200); },
+          [](Port& c, S&) { c.SetShownHpRate(400); },
+          [](S& s) { return s.Port(s.pMonster).GetShownHpRate() == 255; } },
+        { "AddHpRates (monster)", S::MONSTER, [](S& s) { s.pMonster->GetBaseStat()->SetHP(100); },
+          [](Port& c, S&) { c.AddHpRates(-40); },
+          [](S& s) { return s.pMonster->GetBaseStat()->GetHP() == 60 && s.Port(s.pMonster).GetShownHpRate() == 60; } },
+        { "SetShownHP (own partner)", S::OWN_PARTNER, {}, [](Port& c, S&) { c.SetShownHP(321); },
+          [](S& s) {
+              return s.OwnPartner().GetUserStat()->m_nKV == 321 && s.OwnPartner().GetUserStat()->GetKV() != 321;
+          } },
         { "AddTamerValue", S::OWN_TAMER, [](S& s) { s.pOwnTamer->GetUserStat()->SetMaxHP(500); s.pOwnTamer->GetUserStat()->SetValue3(100); },
           [](Port& c, S&) { c.AddTamerValue(25); }, [](S& s) { return s.pOwnTamer->GetUserStat()->GetValue3() == 125; } },
 

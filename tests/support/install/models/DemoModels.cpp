@@ -70,6 +70,10 @@ const Part kTamerParts[] = {
     {"Shoes.nif", "Bip01", {-22, -14, -60}, {22, 14, -50}},
 };
 
+// The hat's part file: a wider box on the head, worn in the head part's place.
+const std::string kHatFile = std::string(kHatModel) + ".nif";
+const Part kHatPart{kHatFile.c_str(), "Head", {-24, -24, 20}, {24, 24, 50}};
+
 std::string Stem(const char* kfmPath)
 {
     std::string stem = kfmPath;
@@ -225,14 +229,16 @@ bool WriteModel(const std::filesystem::path& folder, const Model& model, bool ta
 
     if (!tamer)
         return ok;
-    for (const Part& part : kTamerParts) {
+    const auto writePart = [&](const Part& part, uint32_t colour) {
         Skeleton own = BuildSkeleton(model.scale);
         NiNode* bone = NiTypeCastTo<NiNode>(own.root->FindByName(NiSharedString(part.bone)));
-        own.root->AttachChild(SkinnedBox(part.file, own.root, bone, part.low, part.high, model.colour));
+        own.root->AttachChild(SkinnedBox(part.file, own.root, bone, part.low, part.high, colour));
         own.root->Update(0.0f, false);
-        ok = SaveObjects(test::PrepareFile(folder, modelFolder + "\\" + part.file), {own.root}) && ok;
-    }
-    return ok;
+        return SaveObjects(test::PrepareFile(folder, modelFolder + "\\" + part.file), {own.root});
+    };
+    for (const Part& part : kTamerParts)
+        ok = writePart(part, model.colour) && ok;
+    return writePart(kHatPart, kHatColour) && ok;
 }
 
 // The box a dropped item stands as: a small brown crate on the ground.

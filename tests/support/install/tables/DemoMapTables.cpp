@@ -70,7 +70,7 @@ CsMapMonsterMng::sINFO SpawnPoint(uint32_t map, uint32_t monster, int32_t x, int
     spawn.nMonsterId = static_cast<int32_t>(monster);
     spawn.nX = x;
     spawn.nY = y;
-    spawn.aCol4[0] = kWanderStep; // the spawn radius
+    spawn.aCol4[0] = kSpawnRadius;
     spawn.aCol4[1] = 1;           // how many
     spawn.nSpawnKind = CsMapMonsterMng::kFixedSpawnKind;
     return spawn;

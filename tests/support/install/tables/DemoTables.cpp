@@ -17,6 +17,7 @@
 #include "client/table/CsSkillMng_records.h"
 #include "client/table/CsTamerMng.h"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -97,13 +98,25 @@ CsMonsterMng::sINFO Monster(uint32_t id, const wchar_t* name)
     return monster;
 }
 
-// "Monster.bin": the two monsters; no data values, skills or terms.
+// The demo monster's skill: a blow at one target (a type of no markers), played with the first attack,
+// whose hit event the model table gives.
+CsMonsterMng::sSKILL MonsterSkill()
+{
+    CsMonsterMng::sSKILL skill{};
+    skill.nID = static_cast<uint16_t>(kMonsterSkillID);
+    skill.nCol17 = 1;
+    skill.nCol21 = 901301;
+    return skill;
+}
+
+// "Monster.bin": the two monsters and the skill; no data values or terms.
 std::string MonsterFile()
 {
     return TableFileWriter()
-        .PlainSection(std::vector{Monster(kMonsters[0].tableID, kMonsterName), Monster(kSecondMonsterType, L"Stonebug")})
+        .PlainSection(
+            std::vector{Monster(kMonsters[0].tableID, kMonsterName), Monster(kSecondMonsterType, L"Stonebug")})
         .Count(0)
-        .Count(0)
+        .PlainSection(std::vector{MonsterSkill()})
         .Count(0)
         .Str();
 }
@@ -182,7 +195,17 @@ CsItemMng::sINFO Item(int32_t id, int32_t type, const wchar_t* name, const wchar
     return item;
 }
 
-// "ItemList.bin": the three items and the coins; the twelve side sections empty.
+// The hat: the head's part type (21), its model the hat's part file.
+CsItemMng::sINFO Hat()
+{
+    CsItemMng::sINFO hat = Item(kHatItem, 2101, L"Straw Hat", L"Keeps the sun off.", kFirstItemIcon + 2);
+    std::strncpy(hat.szModel, kHatModel, sizeof(hat.szModel) - 1);
+    hat.nMaxStack = 1;
+    hat.nCol21 = 1; // every tamer may wear it
+    return hat;
+}
+
+// "ItemList.bin": the three items, the coins and the hat; the twelve side sections empty.
 std::string ItemFile()
 {
     TableFileWriter file;
@@ -190,7 +213,7 @@ std::string ItemFile()
         std::vector{Item(kPotionItem, 6101, kPotionName, L"Restores a little health.", kFirstItemIcon),
                     Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
                     Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
-                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2)});
+                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat()});
     for (int i = 0; i < 12; ++i)
         file.Count(0);
     return file.Str();

@@ -23,9 +23,6 @@ std::wstring Wide(const std::string& text)
     return wide;
 }
 
-// The corners of a wandering monster's square, from its place round.
-constexpr Point kCorners[] = {{0, 0}, {kWanderStep, 0}, {kWanderStep, kWanderStep}, {0, kWanderStep}};
-
 constexpr uint8_t kSyncLeave = 4;       // objects leave the view (each id with 8 bytes the client skips)
 constexpr uint16_t kOtherTamerSpeed = 400;
 constexpr size_t kTamerPartsSize = 12 * 60; // twelve worn parts of 60 bytes: all empty
@@ -80,7 +77,9 @@ test::PayloadBuilder InitGameDataOf(const DemoCharacter& character)
     partner.scale = 10000;
     partner.experience = 0;
     partner.level = character.partnerLevel;
-    partner.stats = {100, 100, 10, 10, 100, 100, 0, 0, 0, 0, 600, 1000, 0, 0, 0, 0, 0, 0};
+    // The record's stats: the 11th to 13th are the move speed, the attack time (milliseconds) and the
+    // attack range, a reach the partner can stand at beside the body of what it attacks.
+    partner.stats = {100, 100, 10, 10, 100, 100, 0, 0, 0, 0, 600, 1000, kPartnerAttackRange, 0, 0, 0, 0, 0};
     partner.baseEvoUnit = 0;
     partner.evoSlots = 0;
     partner.enchantKind = 0;
@@ -144,20 +143,10 @@ Point OtherTamerPoint(uint32_t step)
     return {kOtherTamer.x + (step % 2 == 1 ? kOtherTamerStep : 0), kOtherTamer.y};
 }
 
-Point WanderPoint(const Placed& monster, uint32_t step)
-{
-    const Point& corner = kCorners[step % std::size(kCorners)];
-    return {monster.x + corner.x, monster.y + corner.y};
-}
-
 test::PayloadBuilder WanderStep(uint32_t step)
 {
     test::PayloadBuilder sync;
-    sync.U8(kSyncWalk).U16(static_cast<uint16_t>(std::size(kMonsters) + 1));
-    for (const Placed& monster : kMonsters) {
-        const Point point = WanderPoint(monster, step);
-        sync.U16(ObjectID(kObjectClassMonster, monster.index)).I32(point.x).I32(point.y);
-    }
+    sync.U8(kSyncWalk).U16(1);
     const Point walk = OtherTamerPoint(step);
     sync.U16(ObjectID(kObjectClassTamer, kOtherTamer.index)).I32(walk.x).I32(walk.y);
     sync.U8(kSyncEnd);
@@ -173,7 +162,6 @@ test::PayloadBuilder OverlongSync()
     sync.U8(kSyncEnd);
     return sync;
 }
-
 
 test::PayloadBuilder ItemShown(uint32_t itemID)
 {
@@ -203,6 +191,29 @@ test::PayloadBuilder ObjectOnly(uint16_t object)
     return frame;
 }
 
+test::PayloadBuilder Blow(uint16_t attacker, uint16_t target, int32_t damage, int32_t hp, int32_t maxHP)
+{
+    test::PayloadBuilder blow;
+    blow.U16(attacker).U16(target).I32(damage).I32(0).I32(hp).I32(maxHP);
+    return blow;
+}
+
+test::PayloadBuilder KillingBlow(uint16_t attacker, uint16_t target, int32_t damage)
+{
+    test::PayloadBuilder blow;
+    blow.U16(attacker).U16(target).I32(damage).I32(0);
+    return blow;
+}
+
+test::PayloadBuilder MonsterSkillHit(uint16_t monster, int32_t skill, uint16_t target, int32_t change, uint8_t rate)
+{
+    // One result; the main target follows the count (the skill's type names none before it).
+    test::PayloadBuilder hit;
+    hit.U16(monster).I32(skill).U16(1).U16(target);
+    hit.U8(0).U16(target).I32(change).U8(rate);
+    return hit;
+}
+
 test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count)
 {
     test::PayloadBuilder added;
@@ -210,10 +221,10 @@ test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count)
     return added;
 }
 
-test::PayloadBuilder TamerWears(uint32_t itemID)
+test::PayloadBuilder TamerWears(uint16_t tamer, uint32_t itemID)
 {
     test::PayloadBuilder worn;
-    worn.U16(kTamerIndex).U32(itemID).U16(1).U8(kFullRate).U16(0); // 0: the same tamer resets its parts
+    worn.U16(tamer).U32(itemID).U16(1).U8(kFullRate).U16(0); // 0: the same tamer resets its parts
     return worn;
 }
 

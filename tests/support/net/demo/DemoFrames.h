@@ -62,9 +62,7 @@ test::PayloadBuilder InitGameDataOf(const DemoCharacter& character);
 
 // 1006: the NPC and the monsters come into view where they stand (sub-type 3).
 test::PayloadBuilder WorldInView();
-// Where a monster stands after `step` wandering steps (step 0: its place).
-Point WanderPoint(const Placed& monster, uint32_t step);
-// 1006: every monster walks to its point of the step, and the other tamer to its (sub-type 6).
+// 1006: the other tamer walks to its point of the step (sub-type 6).
 test::PayloadBuilder WanderStep(uint32_t step);
 // Where the other tamer walks on `step` (step 0: its place).
 Point OtherTamerPoint(uint32_t step);
@@ -77,11 +75,19 @@ test::PayloadBuilder LeaveView(uint16_t object);
 // A frame of one object id (1034, the object goes into battle).
 test::PayloadBuilder ObjectOnly(uint16_t object);
 
+// ---- the fight ----
+// 1013: a blow of the attacker on the target, with the target's HP after it (no flags).
+test::PayloadBuilder Blow(uint16_t attacker, uint16_t target, int32_t damage, int32_t hp, int32_t maxHP);
+// 1020: the blow that kills the target.
+test::PayloadBuilder KillingBlow(uint16_t attacker, uint16_t target, int32_t damage);
+// 1110: the monster's skill hits the target (one result: the HP change, the HP rate after it).
+test::PayloadBuilder MonsterSkillHit(uint16_t monster, int32_t skill, uint16_t target, int32_t change, uint8_t rate);
+
 // ---- what the game server sends when asked (the triggers) ----
 // 3942: items added to the bag (no time, rate 100).
 test::PayloadBuilder ItemAdded(uint32_t itemID, uint32_t count);
-// 3910: the player's tamer shown wearing the item (one, rate 100).
-test::PayloadBuilder TamerWears(uint32_t itemID);
+// 3910: a tamer (by its table index) shown wearing the item (one, rate 100).
+test::PayloadBuilder TamerWears(uint16_t tamer, uint32_t itemID);
 // 1904: the server's error text.
 test::PayloadBuilder ErrorText(const std::string& text);
 // 9975: the item cooldown end times (server seconds) of groups 1 to 32: the group ends at `end`, the

@@ -7,16 +7,17 @@
 //    deletion (with the account password), the selection with the stack's own game server, the entry;
 //  - game: the access code answered by the initial game data of the selected character, the entry
 //    position answered by the world around it (an NPC, two monsters - the first one fighting -, another
-//    tamer, an item and money on the ground), move reports answered by a wandering step of the monsters
-//    and the other tamer, a pick-up answered by the item or the money and the thing leaving the view;
+//    tamer, an item and money on the ground), move reports answered by a wandering step of the other tamer (the monsters stand)
+//    and the other tamer, a pick-up answered by the item or the money and the thing leaving the view,
+//    the partner's attack on a monster answered by a fight (blows until it dies, its skill on the tamer);
 //    the NPC's shop: its item list (3979), a purchase (3915) and a sale (3916) answered by the money and
 //    bag slots after them, the server keeping the player's money and bag;
 //  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
-//    in the world: an item granted (3942), an item worn (3910), an error text (1904), an item cooldown
-//    (9975) and a partner stat change (1084).
+//    in the world: an item granted (3942), an item worn by the player's or the other tamer (3910), an
+//    error text (1904), an item cooldown (9975), a partner stat change (1084) and the other tamer's party.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
-// _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _triggers the
-// commands.
+// _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _fight the
+// fight, _triggers the commands.
 //
 // Every message received is logged with its fields, every message sent with its own (DemoLog.h); a
 // message that does not fit its layout, or a type a server does not take, is logged and otherwise left
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,8 +60,10 @@ public:
     // that sees the file reads all of it.
     bool WritePortsFile(const std::string& path) const;
 
-    // One wandering step of the monsters, sent to the player in the world; nothing while none is.
+    // One wandering step of the other tamer, sent to the player in the world; nothing while none is.
     void Wander();
+    // The next blow of the fight that is on, sent to the player in the world; nothing while none is.
+    void Fight();
     // Sends what the command asks to the player in the world (TriggerUsage() lists the commands); false,
     // with the reason, for an unknown command, a bad value or no player in the world. Logged either way.
     bool Trigger(const std::string& command, std::string& error);
@@ -127,6 +131,10 @@ private:
     // The answer to the other tamer's invitation: an acceptance is answered with the party.
     void OnPartyAnswer(const test::PeerFrame& frame);
     void SendBadFrames(int connection); // once, after the world in view (fault bad-frames)
+    // ---- DemoServerStack_fight.cpp ----
+    // The partner's attack on a living monster starts a fight with it, when none is on.
+    void OnAttack(const test::PeerFrame& frame);
+    void Strike(); // the next blow of the fight, the monster's skill after the first
     // ---- DemoServerStack_shop.cpp ----
     void OnStoreItems(const test::PeerFrame& frame);
     void OnStoreBuy(const test::PeerFrame& frame);
@@ -153,6 +161,9 @@ private:
     bool m_faultDone = false;
     bool m_itemPicked = false;  // the dropped item and money, once picked up, are gone
     bool m_moneyPicked = false;
+    std::array<int32_t, std::size(kMonsters)> m_monsterHP{}; // of kMonsterMaxHP, set on entry
+    int m_fought = -1;        // the monster in the fight (its index in kMonsters); -1: none
+    bool m_skillCast = false; // the fought monster answered with its skill
     std::vector<BagSlot> m_soldToShop; // the shop's buy-back list: what the player sold it
 
     // Last, so that they stop (and their threads end) before anything they call into goes.

@@ -1,5 +1,5 @@
 // The game server: the entry (access code, initial game data, entry position, the world in view with a
-// monster fighting), the player's moves and target, the monsters' and the other tamer's wandering, the
+// monster fighting), the player's moves and target, the other tamer's wandering, the
 // pick-ups (into the money and bag the server keeps), the shop's requests (DemoServerStack_shop.cpp) and
 // the faulty behaviours of the road test's fault cases.
 #include "DemoServerStack.h"
@@ -34,6 +34,9 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
         break;
     case protocol::TypeTarget:
         OnTarget(frame);
+        break;
+    case protocol::TypeAttack:
+        OnAttack(frame);
         break;
     case protocol::TypeStoreItems:
         OnStoreItems(frame);
@@ -99,6 +102,8 @@ void DemoServerStack::OnEntryPosition(const test::PeerFrame& frame)
     character->x = x;
     character->y = y;
     m_worldConnection = frame.connection;
+    m_monsterHP.fill(kMonsterHP);
+    m_fought = -1;
     const uint16_t fighting = ObjectID(kObjectClassMonster, kMonsters[kFightingMonster].index);
     Send(KIND_GAME, frame.connection,
          {{{kSync, WorldInView().Data()},
@@ -219,11 +224,6 @@ DemoServerStack::Outgoing DemoServerStack::WanderFrame()
 {
     ++m_wanderSteps;
     std::string told = "1006 SyncData walk";
-    for (const Placed& monster : kMonsters) {
-        const Point point = WanderPoint(monster, m_wanderSteps);
-        told += " " + std::to_string(ObjectID(kObjectClassMonster, monster.index)) + " to (" +
-                std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
-    }
     const Point walk = OtherTamerPoint(m_wanderSteps);
     told += " " + std::to_string(ObjectID(kObjectClassTamer, kOtherTamer.index)) + " to (" + std::to_string(walk.x) +
             ", " + std::to_string(walk.y) + ")";

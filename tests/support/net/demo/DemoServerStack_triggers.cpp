@@ -41,6 +41,7 @@ const char* TriggerUsage()
 {
     return "  grant [ITEM [COUNT]]       3942: items into the bag (default: the partner snack, 2)\n"
            "  equip [ITEM]               3910: the player's tamer shown wearing the item\n"
+           "  other-equip [ITEM]         3910: the other tamer shown wearing the item (default: the hat)\n"
            "  error [TEXT]               1904: the server's error text\n"
            "  cooldown [GROUP [SECONDS]] 9975: an item cooldown group runs that long (default: 1, 30)\n"
            "  partner-stat [KIND [VALUE]] 1084: a stat of the player's partner (default: attack, 25)\n"
@@ -83,14 +84,16 @@ bool DemoServerStack::SendTriggered(const std::vector<std::string>& words, std::
             AddToBag(character->bag, item, count);
         out = {{protocol::TypeItemAdd, ItemAdded(item, count).Data()},
                "3942 ItemAdd item=" + std::to_string(item) + " count=" + std::to_string(count)};
-    } else if (name == "equip") {
+    } else if (name == "equip" || name == "other-equip") {
+        const bool other = name == "other-equip";
         uint32_t item = 0;
-        if (!Number(words, 1, kWornItemID, kItemIDLimit, item)) {
-            error = "equip takes an item id";
+        if (!Number(words, 1, other ? kHatItemID : kWornItemID, kItemIDLimit, item)) {
+            error = name + " takes an item id";
             return false;
         }
-        out = {{protocol::TypeItem3910, TamerWears(item).Data()},
-               "3910 TamerEquip tamer=" + std::to_string(kTamerIndex) + " item=" + std::to_string(item)};
+        const uint16_t tamer = other ? kOtherTamer.index : kTamerIndex;
+        out = {{protocol::TypeItem3910, TamerWears(tamer, item).Data()},
+               "3910 TamerEquip tamer=" + std::to_string(tamer) + " item=" + std::to_string(item)};
     } else if (name == "error") {
         std::string text;
         for (size_t i = 1; i < words.size(); ++i)

@@ -48,6 +48,7 @@ constexpr uint32_t kTamerType = 80001;  // a tamer model id (80001 to 80012)
 constexpr uint32_t kPartnerType = 31001; // a partner creature id
 constexpr uint8_t kTamerLevel = 5;
 constexpr uint8_t kPartnerLevel = 5;
+constexpr int32_t kPartnerAttackRange = 150; // its blows reach this far past the body of their target
 
 // ---- the map and who stands on it ----
 // Not 1 (the tutorial starts there for a new tamer), not 3 (its own camera turn), not 4 (no tamers).
@@ -83,14 +84,29 @@ inline constexpr Placed kMonsters[] = {
     {101, 2, 2500, 1500},
 };
 constexpr uint8_t kMonsterLevel = 3;
-// A monster wanders around its place: each step goes to the next corner of a square of this side, the
-// place being its first corner.
-constexpr int32_t kWanderStep = 200;
+// The monsters stand where they are placed: their table's move speed is 0 (the client locks a monster of
+// speed 0 in place), so the servers never walk them. The map's spawn records give them this radius.
+constexpr int32_t kSpawnRadius = 200;
 
 // The monsters' HP as the view tells it (out of 255). The second monster (in front of the camera as the
 // player arrives) is fighting then, so its bar shows this fraction.
 constexpr uint8_t kMonsterHP = 100;
 constexpr size_t kFightingMonster = 1;
+
+// ---- the fight: the player's partner attacks a monster ----
+// The partner's normal attack (1013) on a monster in view starts a fight: the monster goes into battle
+// (1034) and stands still; every kBlowMs the servers tell a blow of the partner on it (1013) with the
+// monster's HP after it, out of kMonsterMaxHP (so its HP is its share of 255 as the view tells it), and
+// the blow that takes the last of it kills it (1020). After the first blow the monster casts its skill on
+// the player's tamer (1110), which takes kMonsterSkillDamage of its HP. A dead monster neither wanders nor
+// fights again; the client takes it from the world once its death has played.
+// (A monster that has a route the client does not walk - one of speed 0 walked by a sync - counts as
+// walking to the partner's approach, which then stops short of it: the monsters stand for good.)
+constexpr int32_t kMonsterMaxHP = 255;
+constexpr int32_t kBlowDamage = 30;
+constexpr int kBlowMs = 1500;
+constexpr int32_t kMonsterSkillID = 7001; // the demo monster's skill (the monster table's)
+constexpr int32_t kMonsterSkillDamage = 12;
 
 // Another player's tamer walking to and fro beside the start.
 constexpr uint32_t kObjectClassItem = 3;
@@ -150,6 +166,7 @@ constexpr uint32_t kSaleDivisor = 2;
 constexpr uint32_t kGrantedItemID = 5002; // "grant": the partner snack, two of them
 constexpr uint32_t kGrantedCount = 2;
 constexpr uint32_t kWornItemID = 5003;    // "equip": what the tamer is shown wearing
+constexpr uint32_t kHatItemID = 5005;     // "other-equip": the hat the other tamer puts on
 inline constexpr char kErrorText[] = "The demo server says no."; // "error"
 constexpr uint32_t kCooldownGroup = 1;    // "cooldown": item cooldown group 1 runs this long
 constexpr uint32_t kCooldownSeconds = 30;

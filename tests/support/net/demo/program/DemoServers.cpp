@@ -89,9 +89,11 @@ int wmain(int argc, wchar_t** argv)
 
     constexpr DWORD kLookMs = 50;
     DWORD sinceStep = 0;
+    DWORD sinceBlow = 0;
     while (!quit) {
         Sleep(kLookMs);
         sinceStep += kLookMs;
+        sinceBlow += kLookMs;
         std::vector<std::string> due;
         {
             std::lock_guard<std::mutex> guard(commandsLock);
@@ -106,6 +108,10 @@ int wmain(int argc, wchar_t** argv)
         if (settings.wanderMs > 0 && sinceStep >= static_cast<DWORD>(settings.wanderMs)) {
             sinceStep = 0;
             stack.Wander();
+        }
+        if (sinceBlow >= static_cast<DWORD>(demo::kBlowMs)) {
+            sinceBlow = 0;
+            stack.Fight();
         }
     }
     return 0;
