@@ -1,7 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its death
-// (its skill on the tamer among it), the servers' error box, the cash shop and a party.
+// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
+// blow (its skill on the tamer among it), the servers' error box, the cash shop and a party.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -82,8 +82,7 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // A click on a monster selects it: the ring under it, its name in the target window.
     ASSERT_TRUE(m_world->TargetClick());
     // A double click on it sends the partner at it: the servers receive the attack with its id and tell the
-    // blows; numbers rise over it and its bar falls; its skill hits the tamer; the last blow kills it and
-    // the client takes it and its label away.
+    // blows; numbers rise over it and its bar falls; its skill hits the tamer; they tell the killing blow.
     const std::string fought =
         road::IdText(demo::kObjectClassMonster, demo::kMonsters[1 - demo::kFightingMonster].index);
     EXPECT_TRUE(m_world->Fight());

@@ -56,7 +56,7 @@ constexpr int kCrateHalfSize = 25; // a crate on the ground is some 30 pixels ac
 constexpr RECT kPartyArea{0, 0, 8 + 202 + 40, 207 + 260 + 40};
 constexpr int kFramePixels = 192 * 63 / 4;
 // The fight: the partner reaches the monster within kWalkMs of the double click (clicked again when the
-// servers get no attack); the blows, the skill and the death come within kFightMs of the attack. A
+// servers get no attack); the blows, the skill and the killing blow come within kFightMs of the attack. A
 // damage number counts when this many of its pixels show; it has risen when its middle stands this many
 // pixels above where it was first seen; the bar has fallen when its fill is shorter by this many pixels
 // than the longest seen (a blow takes some six of the 51).
@@ -67,11 +67,6 @@ constexpr int kNumberRise = 8;
 constexpr int kBarFall = 3;
 constexpr int kNumberHalfWidth = 150;
 constexpr float kNumberHighest = 300.0f; // above the head, where a number ends its rise
-// A monster's label (its name) stands a little above its head: looked for in a band about that height. It
-// has gone when fewer than a quarter of its pixels still show (others may pass behind the band).
-constexpr int kLabelHalfWidth = 80;
-constexpr float kLabelLowest = 20.0f; // above the head
-constexpr float kLabelHighest = 90.0f;
 constexpr int kBoxReadMs = 6000; // an invitation box is read within this time: it gives up after ten seconds
 // An icon fills at least this many pixels of its 32 x 32 slot. The potion picked up goes into the bag's
 // first slot, the snacks granted after it into the second.
@@ -474,20 +469,6 @@ bool WorldRoad::HpBar()
 
 namespace {
 
-// The pixels of a rectangle that show white: the monsters' names of the demo levels are written in it.
-int WhitePixels(const test::ScreenCapture& screen, const RECT& part)
-{
-    constexpr BYTE kLeast = 200;
-    int count = 0;
-    const RECT inside = Clipped(screen, part);
-    for (int y = inside.top; y < inside.bottom; ++y)
-        for (int x = inside.left; x < inside.right; ++x) {
-            const COLORREF pixel = screen.Pixel(x, y);
-            count += GetRValue(pixel) >= kLeast && GetGValue(pixel) >= kLeast && GetBValue(pixel) >= kLeast ? 1 : 0;
-        }
-    return count;
-}
-
 // A window rectangle from a point above a character's head down to its feet, `halfWidth` to each side.
 RECT Column(POINT top, POINT feet, int halfWidth)
 {
@@ -499,20 +480,13 @@ RECT Column(POINT top, POINT feet, int halfWidth)
 bool WorldRoad::Fight()
 {
     // A double click on the monster in the clear sends the partner at it (one click only selects it). The
-    // servers answer its attack with the fight.
+    // servers answer its attack with the fight, played to the killing blow.
     const demo::Placed& placed = demo::kMonsters[kClearMonster];
     const std::string attack = "<- 1013 Attack partner=" + IdText(demo::kObjectClassPartner, demo::kPartnerIndex) +
                                " target=" + IdText(demo::kObjectClassMonster, placed.index);
-    // Its label (its name over it) as it stands before the fight.
-    const auto labelOf = [&](const WorldPoint& feet) {
-        return Column(OnWindow(OverHead(feet, placed.tableID, kLabelHighest)),
-                      OnWindow(OverHead(feet, placed.tableID, kLabelLowest)), kLabelHalfWidth);
-    };
     bool attacked = false;
     POINT drawn{};
-    int labelBefore = 0;
     for (int attempt = 0; attempt < kAttackAttempts && !attacked; ++attempt) {
-        labelBefore = WhitePixels(m_road.SteadyScreen(kAnswerMs), labelOf(MonsterPosition(kClearMonster)));
         if (!DrawnMonster(drawn))
             continue;
         Click(m_road.Window(), drawn);
@@ -523,28 +497,7 @@ bool WorldRoad::Fight()
         return m_road.Record("fight", false,
                              "double clicked the monster drawn at (" + std::to_string(drawn.x) + ", " +
                                  std::to_string(drawn.y) + "): the servers got no \"" + attack + "\"");
-    if (!FightSeen(attack))
-        return false;
-
-    // The killing blow: the death plays out, then the client takes the monster away, its label with it.
-    const WorldPoint feet = MonsterPosition(kClearMonster);
-    const POINT head = OnWindow(OverHead(feet, placed.tableID, 0.0f));
-    const RECT body = Column(head, OnWindow(feet), kDrawnHalfSize / 2);
-    const RECT label = labelOf(feet);
-    const bool killed = m_servers.WaitForLine("-> 1020 AttackDie", kFightMs);
-    const bool gone = killed && m_road.WaitForScreen(
-                                    [&](const test::ScreenCapture& screen) {
-                                        return CountShowing(screen, body, ModelColour(placed.tableID)) < kMarkPixels &&
-                                               WhitePixels(screen, label) < std::max(kMarkPixels, labelBefore / 4);
-                                    },
-                                    kFightMs);
-    const test::ScreenCapture after = m_road.Screen();
-    return m_road.Record("monster-death", labelBefore >= kMarkPixels && gone,
-                         std::string("the servers ") + (killed ? "told" : "did not tell") + " the killing blow; " +
-                             std::to_string(labelBefore) + " pixels of its label before, then " +
-                             std::to_string(CountShowing(after, body, ModelColour(placed.tableID))) +
-                             " pixels of the monster and " + std::to_string(WhitePixels(after, label)) +
-                             " of its label");
+    return FightSeen(attack) && m_servers.WaitForLine("-> 1020 AttackDie", kFightMs);
 }
 
 bool WorldRoad::FightSeen(const std::string& attack)

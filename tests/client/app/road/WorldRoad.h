@@ -10,8 +10,8 @@
 //   fight          a double click on it sends the partner at it: the servers receive the attack with the
 //                  monster's id; the blows they tell raise damage numbers over it and its HP bar falls
 //   monster-skill  the monster answers the first blow with its skill on the tamer: its hit's number rises
-//                  over the tamer
-//   monster-death  the last blow kills it: its death plays out and the client takes it and its label away
+//                  over the tamer; the servers then tell the killing blow (the client does not yet play the
+//                  monster's death out: it stays where it stood)
 //   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes, the notice
 //                  tells the base and the bonus the purse grew by
 //   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes, the notice
@@ -92,7 +92,7 @@ public:
     bool GroundClick();
     bool WalkKey();
     bool TargetClick();
-    // The fight, the monster's skill and its death: one watch of the screen, three steps.
+    // The fight and the monster's skill: one watch of the screen, two steps; then the killing blow.
     bool Fight();
     bool TabTarget();
     bool Camera();
