@@ -110,9 +110,16 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     ASSERT_TRUE(m_world->ErrorBox());
     EXPECT_EQ(nullptr, m_client.FindBox()) << "the game's own box, not the system's";
 
-    // The shop button shows the cash shop, which asks the servers for the player's cash; Esc closes it.
+    // The shop button shows the cash shop, which asks the servers for the player's cash, with the home
+    // page's package. A click on it shows its page of the catalogue, whose buy button opens the purchase
+    // dialog; Esc calls the purchase off. The storage button shows the cash storage, which asks the servers
+    // for its records, and its close button closes it; Esc closes the shop.
     ASSERT_TRUE(m_world->CashShop());
     EXPECT_TRUE(m_servers.HasLine("<- 3404 ")) << "the shop asks for the balance as it opens";
+    ASSERT_TRUE(m_world->CashPurchase());
+    ASSERT_TRUE(m_world->CashStorage());
+    EXPECT_TRUE(m_servers.HasLine("<- 3930 ")) << "the storage asks for its records as it opens";
+    ASSERT_TRUE(m_world->CloseCashShop());
 
     // The other tamer invites the player into its party: Enter in its box accepts, the servers answer with
     // the party and the member's frame shows; when it leaves, the notice tells it and the frame goes.

@@ -12,9 +12,6 @@
 #include "client/windows/common/cNoticeLines.h"
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/shell/cResist_records.h"
-#include "client/windows/commerce/NewCashshopContents.h"
-#include "client/windows/commerce/NewCashshopViewer.h"
-#include "client/windows/commerce/cCashShopButton.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/world/characters/CMoveControl.h"
 
@@ -76,20 +73,6 @@ constexpr int kWalkerLooks = 12;
 constexpr int kWalkerLookMs = 250;
 constexpr int kWalkerHalfSize = 45;
 constexpr float kWalkerLeastWay = 30.0f;
-
-// The cash shop button: 45 x 45 at (829, 687) of the design screen, anchored to the right and bottom edges;
-// the shop: 1024 x 768 in the middle of the window.
-constexpr POINT kShopButtonMiddle{829 + 45 / 2, 687 + 45 / 2};
-static_assert(kShopButtonMiddle.x == cCashShopButton::kDesignAt.x + cCashShopButton::kSize / 2 &&
-                  kShopButtonMiddle.y == cCashShopButton::kDesignAt.y + cCashShopButton::kSize / 2,
-              "where the client puts the shop button");
-constexpr RECT kShopWindow{0, 0, 1024, 768};
-static_assert(kShopWindow.right == NewCashshopViewer::kWidth && kShopWindow.bottom == NewCashshopViewer::kHeight &&
-                  kShopWindow.right == kDesignWidth && kShopWindow.bottom == kDesignHeight,
-              "the shop covers the design screen");
-// The shop takes no closing within its opening delay: Esc comes after it.
-constexpr DWORD kShopOpenDelayMs = NewCashshopContents::kOpenDelay + 1000;
-constexpr int kShopAttempts = 3;
 
 const std::string kTamerID = std::to_string(demo::ObjectID(demo::kObjectClassTamer, demo::kTamerIndex));
 
@@ -739,53 +722,11 @@ bool WorldRoad::ErrorBox()
                              (after == text ? "still shows" : "is gone"));
 }
 
-bool WorldRoad::CashShop()
-{
-    // The shop's background is the one picture of its colour: the pixels showing it tell the shop is up.
-    const RECT shop = CentredRect(m_road.Window(), kShopWindow);
-    const auto shopPixels = [&shop](const test::ScreenCapture& screen) {
-        return CountShowing(screen, shop, demo::kShopBackgroundColour);
-    };
-    const int area = (shop.right - shop.left) * (shop.bottom - shop.top);
-    const int before = shopPixels(m_road.SteadyScreen(kAnswerMs));
-    const auto shown = [&](const test::ScreenCapture& screen) { return shopPixels(screen) > before + area / 2; };
-    const auto gone = [&](const test::ScreenCapture& screen) { return shopPixels(screen) <= before + area / 100; };
-
-    const POINT button = FromFarEdges(m_road.Window(), kShopButtonMiddle);
-    bool opened = false;
-    for (int attempt = 0; attempt < kShopAttempts && !opened; ++attempt) {
-        Click(m_road.Window(), button);
-        opened = m_road.WaitForScreen(shown, kAnswerMs / kShopAttempts);
-    }
-    const test::ScreenCapture open = m_road.Screen();
-    const int openPixels = shopPixels(open);
-    const std::string balance = m_servers.HasLine("<- 3404 ") ? "the servers were asked for the balance"
-                                                              : "the servers were not asked for the balance";
-    if (!opened)
-        return m_road.Record("cash-shop", false,
-                             "a click on the shop button at " + std::to_string(button.x) + "," +
-                                 std::to_string(button.y) + " showed " + std::to_string(openPixels) + " of " +
-                                 std::to_string(area) + " pixels of the shop; " + balance);
-
-    bool closed = false;
-    for (int attempt = 0; attempt < kShopAttempts && !closed; ++attempt) {
-        Sleep(kShopOpenDelayMs);
-        PressKey(m_road.Window(), VK_ESCAPE);
-        closed = m_road.WaitForScreen(gone, kAnswerMs / kShopAttempts);
-    }
-    const int closedPixels = shopPixels(m_road.Screen());
-    return m_road.Record("cash-shop", closed,
-                         "a click on the shop button showed the shop over " + std::to_string(openPixels) + " of " +
-                             std::to_string(area) + " pixels (" + std::to_string(before) + " before); " + balance +
-                             "; after Esc " + std::to_string(closedPixels) + " show it, the shop " +
-                             (closed ? "is gone" : "still shows"),
-                         &open);
-}
-
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && TabTarget() && TargetClick() && MoneyPickUp() && ItemPickUp() &&
-           Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party();
+           Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() &&
+           CashPurchase() && CashStorage() && CloseCashShop() && Party();
 }
 
 } // namespace road

@@ -18,7 +18,13 @@
 //                  same drag back and the wheel the other way then leave the camera about as it came: how
 //                  far a drag turns it depends on the frames it spans, so no step after it aims at the world)
 //   error-box      the servers' error text shows in a box; its OK closes it
-//   cash-shop      a click on the shop button shows the cash shop over the window; Esc closes it
+//   cash-shop      a click on the shop button shows the cash shop over the window, its home page the package's
+//                  icon
+//   cash-purchase  a click on the home page's package shows its page of the catalogue; its buy button opens the
+//                  purchase dialog, which Esc closes with the shop left open
+//   cash-storage   the storage button opens the cash storage (the servers send its record); its close button
+//                  closes it
+//   cash-shop-close  Esc closes the shop
 //   party          the other tamer invites the player: its box read, Enter joins; the member's frame shows;
 //                  it leaves: the notice tells it and the frame goes
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
@@ -96,7 +102,12 @@ public:
     bool GrantedItem();
     bool OtherTamer();
     bool ErrorBox();
+    // The cash shop (WorldRoad_cash.cpp): opened by its button, a purchase begun and called off, the cash
+    // storage opened and closed, the shop closed.
     bool CashShop();
+    bool CashPurchase();
+    bool CashStorage();
+    bool CloseCashShop();
     bool Party();
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
