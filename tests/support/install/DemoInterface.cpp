@@ -203,6 +203,15 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kPartyFramePicture, kPartyFrameColour},
 };
 
+// The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under
+// the mouse): clear, so that the icons show.
+constexpr const char* kClearPictures[] = {
+    "Cash\\NewCashShop\\CashShop_Ribbon.tga",
+    "Cash\\NewCashShop\\CashShop_Ribon.tga",
+    "Cash\\NewCashShop\\Store_main_glow.tga",
+    "Cash\\NewCashShop\\Store_win_glow.tga",
+};
+
 bool EndsWith(std::string_view text, std::string_view ending)
 {
     return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
@@ -250,6 +259,9 @@ bool WriteInterfacePicture(const std::filesystem::path& folder, std::string_view
         return test::WriteInstallFile(folder, path,
                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
+    for (const char* clear : kClearPictures)
+        if (file == clear)
+            return test::WritePicture(folder, path, test::ClearPicture(size, size));
     for (const PlainPictureOf& plain : kPlainPictures)
         if (file == plain.file)
             return test::WritePicture(folder, path, test::PlainPicture(size, size, plain.colour));
