@@ -147,6 +147,16 @@ constexpr uint32_t kBagColour = 0x402840;
 // The shop's background is a plain picture of this colour, which nothing else on the screen shows.
 inline constexpr char kShopBackgroundPicture[] = "Cash\\NewCashShop\\Store_bg.tga";
 constexpr uint32_t kShopBackgroundColour = 0x6030C0;
+// The purchase dialog and the cash storage window stand on plain pictures of their own colours too.
+inline constexpr char kPurchaseDialogPicture[] = "Cash\\NewCashShop\\Store_pop_bg.tga";
+constexpr uint32_t kPurchaseDialogColour = 0x30A050;
+inline constexpr char kCashStoragePicture[] = "Cash\\Win.tga";
+constexpr uint32_t kCashStorageColour = 0xA06020;
+// The packages' icons are cells of a plain icon page (page 2101, cells of 80 pixels) of this colour.
+inline constexpr char kCashIconPage[] = "Icon\\CashShop2_101.tga";
+constexpr uint16_t kCashIconPageSide = 480;
+constexpr uint32_t kCashIconColour = 0xC0C020;
+constexpr int32_t kCashPackIcon = 210100; // page 2101, cell 0
 
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);

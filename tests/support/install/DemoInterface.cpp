@@ -32,7 +32,24 @@ constexpr const char* kPictures[] = {
     "Balloone\\Balloone3_Tail.tga", "Bar1.tga", "Bar2.tga", "Bar3.tga",
     "Battle\\BattleModeSelect\\SelectedSlot_Img.tga", "Battle\\BattleModeSelect\\Slot_Bg.tga",
     "Battle\\BattleModeSelect\\battle_versus.tga", "Battle\\BattleTypeSelect\\battle_mode_Top.tga",
-    "Battle\\Loading\\batte_Loading_Window.tga", "Boss\\RedBackLight.tga", "Cash\\NewCashShop\\Store_bg.tga",
+    "Battle\\Loading\\batte_Loading_Window.tga", "Boss\\RedBackLight.tga", "Cash\\CashWeb.tga",
+    "Cash\\NewCashShop\\CashShop_Ribbon.tga", "Cash\\NewCashShop\\CashShop_Ribon.tga",
+    "Cash\\NewCashShop\\Store_bg.tga", "Cash\\NewCashShop\\Store_bg_best.tga",
+    "Cash\\NewCashShop\\Store_bg_char.tga", "Cash\\NewCashShop\\Store_bg_slot.tga",
+    "Cash\\NewCashShop\\Store_btn_A1.tga", "Cash\\NewCashShop\\Store_btn_A2.tga",
+    "Cash\\NewCashShop\\Store_btn_G1.tga", "Cash\\NewCashShop\\Store_btn_G2.tga",
+    "Cash\\NewCashShop\\Store_btn_MainCategory.tga", "Cash\\NewCashShop\\Store_btn_N1.tga",
+    "Cash\\NewCashShop\\Store_btn_N2.tga", "Cash\\NewCashShop\\Store_btn_N3.tga",
+    "Cash\\NewCashShop\\Store_btn_Rotate_L.tga", "Cash\\NewCashShop\\Store_btn_Rotate_R.tga",
+    "Cash\\NewCashShop\\Store_btn_close.tga", "Cash\\NewCashShop\\Store_btn_refresh.tga",
+    "Cash\\NewCashShop\\Store_btn_tab.tga", "Cash\\NewCashShop\\Store_icon_B.tga",
+    "Cash\\NewCashShop\\Store_icon_C.tga", "Cash\\NewCashShop\\Store_main.tga",
+    "Cash\\NewCashShop\\Store_main_glow.tga", "Cash\\NewCashShop\\Store_money.tga",
+    "Cash\\NewCashShop\\Store_pop_bg.tga", "Cash\\NewCashShop\\Store_pop_list.tga",
+    "Cash\\NewCashShop\\Store_pop_textbox.tga", "Cash\\NewCashShop\\Store_serch.tga",
+    "Cash\\NewCashShop\\Store_typo.tga", "Cash\\NewCashShop\\Store_win_bg.tga",
+    "Cash\\NewCashShop\\Store_win_glow.tga", "Cash\\Shop\\Day.tga", "Cash\\Shop\\Each.tga", "Cash\\Shop\\Long.tga",
+    "Cash\\Win.tga",
     "Cash\\Shop\\Store_Button_Icon.tga", "Cash\\Shop\\Store_Button_Icon_ani.tga", "Channel\\Ch_Bar.tga",
     "Channel\\Ch_But.tga",
     "Channel\\Image1.tga", "Channel\\Image2.tga", "CharSelect\\BackBT.tga", "CharSelect\\CharCreateBT.tga",
@@ -63,7 +80,7 @@ constexpr const char* kPictures[] = {
     "GotchaMachine\\gotcha_ScrollBarTop.tga", "GotchaMachine\\gotcha_ScrollButton2.tga",
     "GotchaMachine\\gotcha_scrollbutton1.tga", "Help\\Button.tga", "Help\\Button_Mask.tga", "Help\\Title_Sel.tga",
     "Help\\VedioBG.bmp", "Help\\Win.tga", "HpBar\\Hp_Bar.tga", "Icon\\Achieve_Icon.tga", "Icon\\Achieve_Icon_02.tga",
-    "Icon\\CashShop2_101.tga", "Icon\\CashShop2_201.tga", "Icon\\CashShop2_301.tga", "Icon\\CashShop3_101.tga",
+    "Icon\\CashShop2_201.tga", "Icon\\CashShop2_301.tga", "Icon\\CashShop3_101.tga",
     "Icon\\CashShop3_102.tga", "Icon\\CashShop3_201.tga", "Icon\\CashShop3_301.tga", "Icon\\CashShop3_401.tga",
     "Icon\\CashShop3_501.tga", "Icon\\CashShop4_101.tga", "Icon\\CashShop4_201.tga", "Icon\\CashShop4_301.tga",
     "Icon\\CashShop4_401.tga", "Icon\\CashShop4_501.tga", "Icon\\CashShop4_601.tga", "Icon\\CashShop5_101.tga",
@@ -179,9 +196,20 @@ struct PlainPictureOf
 constexpr PlainPictureOf kPlainPictures[] = {
     {kMonsterBarPicture, kMonsterBarColour},
     {kShopBackgroundPicture, kShopBackgroundColour},
+    {kPurchaseDialogPicture, kPurchaseDialogColour},
+    {kCashStoragePicture, kCashStorageColour},
     {kBagPicture, kBagColour},
     {kNoticeStripPicture, kNoticeStripColour},
     {kPartyFramePicture, kPartyFrameColour},
+};
+
+// The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under
+// the mouse): clear, so that the icons show.
+constexpr const char* kClearPictures[] = {
+    "Cash\\NewCashShop\\CashShop_Ribbon.tga",
+    "Cash\\NewCashShop\\CashShop_Ribon.tga",
+    "Cash\\NewCashShop\\Store_main_glow.tga",
+    "Cash\\NewCashShop\\Store_win_glow.tga",
 };
 
 bool EndsWith(std::string_view text, std::string_view ending)
@@ -231,6 +259,9 @@ bool WriteInterfacePicture(const std::filesystem::path& folder, std::string_view
         return test::WriteInstallFile(folder, path,
                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
+    for (const char* clear : kClearPictures)
+        if (file == clear)
+            return test::WritePicture(folder, path, test::ClearPicture(size, size));
     for (const PlainPictureOf& plain : kPlainPictures)
         if (file == plain.file)
             return test::WritePicture(folder, path, test::PlainPicture(size, size, plain.colour));
@@ -263,6 +294,10 @@ bool WriteDemoInterface(const std::filesystem::path& folder)
         ok = WriteInterfacePicture(folder, file, kPictureSize) && ok;
     for (const Sheet& sheet : kSheets)
         ok = test::WritePicture(folder, std::string(kInterfaceFolder) + sheet.file, CellSheet(sheet)) && ok;
+    // The cash shop's icon page at the size its table gives it, so that it is cut into its cells.
+    ok = test::WritePicture(folder, std::string(kInterfaceFolder) + kCashIconPage,
+                            test::PlainPicture(kCashIconPageSide, kCashIconPageSide, kCashIconColour)) &&
+         ok;
     // The loading screen shows the picture of the map it loads.
     for (uint32_t map : {kMapID, kSecondMapID})
         ok = WriteInterfacePicture(folder, "loading\\loading_" + std::to_string(map) + ".dds", 64) && ok;

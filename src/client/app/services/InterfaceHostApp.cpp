@@ -67,9 +67,7 @@ public:
     // The slash key opens the chat line while the main chat window exists.
     void OpenChatInput(const wchar_t* pcText) override
     {
-        auto* pChat = g_pContentsSystem != nullptr
-                          ? dynamic_cast<ChatContents*>(g_pContentsSystem->GetContents(ChatContents::kContentsID))
-                          : nullptr;
+        auto* pChat = FindContents<ChatContents>();
         if (pChat == nullptr || pChat->IsEditActive() || g_pGameIF == nullptr ||
             g_pGameIF->GetWindow(ChatContents::kMainWindowType) == nullptr)
             return;

@@ -17,9 +17,7 @@
 HBRUSH AnswerEditColour(HWND hControl, HDC hDC)
 {
     // The chat line, while the main chat window is shown.
-    const auto* pChat = g_pContentsSystem != nullptr
-                            ? dynamic_cast<ChatContents*>(g_pContentsSystem->GetContents(ChatContents::kContentsID))
-                            : nullptr;
+    const auto* pChat = FindContents<ChatContents>();
     if (pChat != nullptr && hControl != nullptr && pChat->GetEditWindow() == hControl &&
         cGameInterface::IsShowWindowSafe(ChatContents::kMainWindowType))
         return pChat->OnEditCtlColor(hDC);

@@ -68,12 +68,7 @@ public:
     operator TContents*() const { return m_pContents; }
 
 private:
-    static TContents* Find()
-    {
-        if (g_pContentsSystem == nullptr)
-            return nullptr;
-        return dynamic_cast<TContents*>(g_pContentsSystem->GetContents(TContents::kContentsID));
-    }
+    static TContents* Find() { return FindContents<TContents>(); }
 
     Observer* m_pObserver;
     std::vector<int> m_kNotifyIDs;

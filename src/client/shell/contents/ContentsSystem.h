@@ -60,3 +60,10 @@ private:
 };
 
 inline ContentsSystem*& g_pContentsSystem = CSingleton<ContentsSystem>::Slot();
+
+// The registry's content of TContents' id as a TContents; null without the registry or the content.
+template <class TContents> TContents* FindContents()
+{
+    return g_pContentsSystem != nullptr ? dynamic_cast<TContents*>(g_pContentsSystem->GetContents(TContents::kContentsID))
+                                        : nullptr;
+}

@@ -6,14 +6,27 @@
 
 #include "client/shell/contents/ContentsBinding.h"
 #include "client/shell/contents/IUIContentObserver.h"
+#include "client/ui/CUSTOMDATA.h"
 #include "client/windows/commerce/NewCashshopContents.h"
 #include "client/windows/commerce/NewCashshopPanel.h"
 
 #include <vector>
 
+class cGridListBox;
+namespace UI {
+class UIEventMng;
+}
+
 class ItemViewer : public NewCashshopPanel, public IUIContentObserver<NewCashshopContents>
 {
 public:
+    // A product cell's user data: the product its package shows.
+    struct ProductInfo : public CUSTOMDATA
+    {
+        explicit ProductInfo(int nProduct) : nProductID(nProduct) {}
+        int nProductID = 0;
+    };
+
     // Binds at once (BindContents).
     explicit ItemViewer(std::vector<int> kNotifyIDs);
     ~ItemViewer() override = default;
@@ -28,5 +41,11 @@ public:
     NewCashshopContents* GetModel() const { return m_kModel.Get(); }
 
 protected:
+    // A click on one of the grid's enabled product cells shows the product's package (ShowProduct).
+    void ShowProductOnClick(cGridListBox& kGrid);
+
     ContentsBinding<NewCashshopContents> m_kModel;
+
+private:
+    void OnProductCellClick(UI::UIEventMng* pSender, void* pArgument);
 };

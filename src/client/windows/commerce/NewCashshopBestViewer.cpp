@@ -27,19 +27,11 @@ using Info = NewCashshopBestViewer::BestItemInfo;
 
 } // namespace
 
-NewCashshopBestViewer::NewCashshopBestViewer()
-{
-    BindContents();
-}
+NewCashshopBestViewer::NewCashshopBestViewer() : ItemViewer({}) {}
 
 NewCashshopBestViewer::~NewCashshopBestViewer()
 {
     DeleteScript();
-}
-
-bool NewCashshopBestViewer::BindContents()
-{
-    return m_kModel.Bind() != nullptr;
 }
 
 void NewCashshopBestViewer::DeleteScript()
@@ -58,7 +50,7 @@ void NewCashshopBestViewer::Create(cWindow* pParent)
     m_pColumn->SetMouseOverImg(kGlow);
     m_pColumn->SetHighlightBehind(false);
     m_pColumn->SetUseSelect(false);
-    m_pColumn->AddEvent(cGridListBox::EVENT_SELECT_TRY, this, &NewCashshopBestViewer::OnCellClick);
+    ShowProductOnClick(*m_pColumn);
     AddChildControl(m_pColumn);
     Fill();
 }
@@ -103,13 +95,4 @@ int NewCashshopBestViewer::Update_ForMouse()
         return 0;
     const CsPoint kCursor = g_pCursor->GetPos();
     return m_pColumn->Update_ForMouse(kCursor.x, kCursor.y) != 0 ? 1 : 0;
-}
-
-void NewCashshopBestViewer::OnCellClick(UI::UIEventMng*, void* pArgument)
-{
-    const auto* pCell = static_cast<const cGridListBoxItem*>(pArgument);
-    if (pCell == nullptr || !pCell->IsEnable() || m_kModel == nullptr)
-        return;
-    if (const auto* pInfo = dynamic_cast<const Info*>(pCell->GetUserData()))
-        m_kModel->ShowProduct(pInfo->nProductID);
 }

@@ -5,11 +5,9 @@
 // order is drawn anew each time the shop window is made. A click on a cell asks the model to show the
 // package's product (ShowProduct); notifications change nothing here.
 
-#include "client/shell/contents/ContentsBinding.h"
-#include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
+#include "client/windows/commerce/ItemViewer.h"
 #include "client/windows/commerce/NewCashshopContents.h"
-#include "client/windows/commerce/NewCashshopPanel.h"
 
 class cGridListBox;
 struct sCashPackage;
@@ -17,7 +15,7 @@ namespace UI {
 class UIEventMng;
 }
 
-class NewCashshopBestViewer : public NewCashshopPanel, public IUIContentObserver<NewCashshopContents>
+class NewCashshopBestViewer : public ItemViewer
 {
 public:
     static constexpr int kBestSubCategory = 4;
@@ -25,17 +23,11 @@ public:
     static constexpr int kCellSize = 84;
 
     // A cell's user data: the product the package shows.
-    struct BestItemInfo : public CUSTOMDATA
-    {
-        explicit BestItemInfo(int nProduct) : nProductID(nProduct) {}
-        int nProductID = 0;
-    };
+    using BestItemInfo = ProductInfo;
 
     NewCashshopBestViewer(); // binds the model
     ~NewCashshopBestViewer() override;
 
-    // The registry's cash shop model; false without one.
-    bool BindContents();
 
     // --- cScriptUI ---
     void DeleteScript() override;
@@ -45,15 +37,11 @@ public:
     // 1 when the cursor lies over the column.
     int Update_ForMouse() override;
 
-    void Notify(const int&, ContentsStream&) override {}
-
     cGridListBox* GetColumn() const { return m_pColumn; }
 
 private:
     void Fill();
     void AddCell(const sCashPackage& kPackage);
-    void OnCellClick(UI::UIEventMng* pSender, void* pArgument);
 
-    ContentsBinding<NewCashshopContents> m_kModel{this, {}};
     cGridListBox* m_pColumn = nullptr;
 };

@@ -24,19 +24,11 @@ Info* InfoOf(const cGridListBoxItem* pCell)
 
 } // namespace
 
-NewCashshopCartViewer::NewCashshopCartViewer()
-{
-    BindContents();
-}
+NewCashshopCartViewer::NewCashshopCartViewer() : ItemViewer({NewCashshopContents::NOTIFY_CART_ADD, NewCashshopContents::NOTIFY_CART_REMOVE}) {}
 
 NewCashshopCartViewer::~NewCashshopCartViewer()
 {
     DeleteScript();
-}
-
-bool NewCashshopCartViewer::BindContents()
-{
-    return m_kModel.Bind() != nullptr;
 }
 
 void NewCashshopCartViewer::DeleteScript()

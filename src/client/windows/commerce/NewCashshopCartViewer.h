@@ -6,11 +6,9 @@
 // selected cell buys that product (AddToPurchase, origin 3), a right click takes it out of the cart
 // (RemoveCartSlot, which answers with 10).
 
-#include "client/shell/contents/ContentsBinding.h"
-#include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
+#include "client/windows/commerce/ItemViewer.h"
 #include "client/windows/commerce/NewCashshopContents.h"
-#include "client/windows/commerce/NewCashshopPanel.h"
 
 #include <map>
 
@@ -21,7 +19,7 @@ namespace UI {
 class UIEventMng;
 }
 
-class NewCashshopCartViewer : public NewCashshopPanel, public IUIContentObserver<NewCashshopContents>
+class NewCashshopCartViewer : public ItemViewer
 {
 public:
     static constexpr int kCellSize = 50;
@@ -43,8 +41,6 @@ public:
     NewCashshopCartViewer(); // binds the model for notifications 9 and 10
     ~NewCashshopCartViewer() override;
 
-    // The registry's cash shop model; false without one.
-    bool BindContents();
 
     // --- cScriptUI ---
     void DeleteScript() override; // the slot map first, then the controls
@@ -69,8 +65,6 @@ private:
     void OnSelectSame(UI::UIEventMng* pSender, void* pArgument);
     void OnRightClick(UI::UIEventMng* pSender, void* pArgument);
 
-    ContentsBinding<NewCashshopContents> m_kModel{
-        this, {NewCashshopContents::NOTIFY_CART_ADD, NewCashshopContents::NOTIFY_CART_REMOVE}};
     cGridListBox* m_pStrip = nullptr;
     std::map<int, sCartSlot> m_kSlots;
 };

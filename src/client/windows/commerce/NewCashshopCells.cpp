@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kIconPageDivisor = 100;
+using CashshopCells::kIconPageDivisor;
 
 const cIcon::sIcon_Sheet* PageOf(uint32_t nIconNumber, NiTexturePtr& spTexture)
 {

@@ -12,6 +12,9 @@ class cSprite;
 
 namespace CashshopCells {
 
+// Icon number n is cell n % kIconPageDivisor of page n / kIconPageDivisor.
+constexpr uint32_t kIconPageDivisor = 100;
+
 // The element stands at its offsets: it no longer pushes the elements after it along the line.
 template <class T> T* Placed(T* pElement)
 {

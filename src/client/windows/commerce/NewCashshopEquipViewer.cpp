@@ -47,19 +47,11 @@ Info* InfoOf(const cGridListBoxItem* pCell)
 
 } // namespace
 
-NewCashshopEquipViewer::NewCashshopEquipViewer()
-{
-    BindContents();
-}
+NewCashshopEquipViewer::NewCashshopEquipViewer() : ItemViewer({NewCashshopContents::NOTIFY_PREVIEW_PART}) {}
 
 NewCashshopEquipViewer::~NewCashshopEquipViewer()
 {
     DeleteScript();
-}
-
-bool NewCashshopEquipViewer::BindContents()
-{
-    return m_kModel.Bind() != nullptr;
 }
 
 void NewCashshopEquipViewer::DeleteScript()

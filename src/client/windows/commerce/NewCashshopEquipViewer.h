@@ -14,13 +14,11 @@
 // Files: NewCashshopEquipViewer.cpp (life, layout, part slots, notifications, mouse),
 // NewCashshopEquipViewer_avatar.cpp (the avatar, its camera, update, drawing and release).
 
-#include "client/shell/contents/ContentsBinding.h"
-#include "client/shell/contents/IUIContentObserver.h"
 #include "client/ui/CUSTOMDATA.h"
+#include "client/windows/commerce/ItemViewer.h"
 #include "client/ui/ICameraView.h"
 #include "client/ui/cString.h"
 #include "client/windows/commerce/NewCashshopContents.h"
-#include "client/windows/commerce/NewCashshopPanel.h"
 
 #include <map>
 #include <memory>
@@ -34,7 +32,7 @@ namespace UI {
 class UIEventMng;
 }
 
-class NewCashshopEquipViewer : public NewCashshopPanel, public IUIContentObserver<NewCashshopContents>
+class NewCashshopEquipViewer : public ItemViewer
 {
 public:
     static constexpr int kWidth = 300;
@@ -66,8 +64,6 @@ public:
     NewCashshopEquipViewer(); // binds the model for notification 12
     ~NewCashshopEquipViewer() override;
 
-    // The registry's cash shop model; false without one.
-    bool BindContents();
 
     // --- cScriptUI ---
     // Destroy: the render texture, the observer, the part map, the avatar (Release), the controls.
@@ -128,7 +124,6 @@ private:
     void UpdateAvatar(float fElapsed);
     void RenderAvatar();
 
-    ContentsBinding<NewCashshopContents> m_kModel{this, {NewCashshopContents::NOTIFY_PREVIEW_PART}};
     std::unique_ptr<cRenderTex> m_pRenderTex;
     CTamer* m_pAvatar = nullptr;
     cGridListBox* m_pLeft = nullptr;

@@ -60,8 +60,9 @@ void NewCashshopEquipViewer::ApplyWornParts()
                 akParts[static_cast<size_t>(nSlot)] = {kPart.nItemID, nSlot, kPart.nTime};
         }
     }
-    for (const sCashEquipPart& kPart : akParts)
-        SetPartIcon(kPart.nSlot, kPart.nItemID);
+    // By position: a slot without a worn part holds the empty record, whose own slot field says 0.
+    for (size_t i = 0; i < akParts.size(); ++i)
+        SetPartIcon(static_cast<int>(i), akParts[i].nItemID);
     if (m_pAvatar == nullptr)
         return;
     // The avatar takes slots 0-11 at once; the device slot (12) is an icon only.

@@ -97,7 +97,7 @@ cGridListBox* NewCashshopMainViewer::BuildStrip(int nSubID)
     pStrip->SetMouseOverImg(kGlow);
     pStrip->SetHighlightBehind(false);
     pStrip->SetUseSelect(false);
-    pStrip->AddEvent(cGridListBox::EVENT_SELECT_TRY, this, &NewCashshopMainViewer::OnCellClick);
+    ShowProductOnClick(*pStrip);
     const std::list<sCashPackage>* pList = m_kModel != nullptr ? m_kModel->GetPackageList(kHomeMain, nSubID) : nullptr;
     if (pList == nullptr) {
         delete pStrip;
@@ -151,13 +151,4 @@ int NewCashshopMainViewer::Update_ForMouse()
             bOver = true;
     }
     return bOver ? 1 : 0;
-}
-
-void NewCashshopMainViewer::OnCellClick(UI::UIEventMng*, void* pArgument)
-{
-    const auto* pCell = static_cast<const cGridListBoxItem*>(pArgument);
-    if (pCell == nullptr || !pCell->IsEnable() || m_kModel == nullptr)
-        return;
-    if (const auto* pInfo = dynamic_cast<const Info*>(pCell->GetUserData()))
-        m_kModel->ShowProduct(pInfo->nProductID);
 }

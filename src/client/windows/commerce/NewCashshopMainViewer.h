@@ -25,11 +25,7 @@ public:
     static constexpr int kCellHeight = 190;
 
     // A cell's user data: the product the package shows.
-    struct MainItemInfo : public CUSTOMDATA
-    {
-        explicit MainItemInfo(int nProduct) : nProductID(nProduct) {}
-        int nProductID = 0;
-    };
+    using MainItemInfo = ProductInfo;
 
     NewCashshopMainViewer(); // binds the model
     ~NewCashshopMainViewer() override;
@@ -49,7 +45,6 @@ private:
     // The strip of the sub category, filled; null (nothing kept) without its package list.
     cGridListBox* BuildStrip(int nSubID);
     void AddCell(cGridListBox& kStrip, int nCellID, int nSubID, const sCashPackage& kPackage);
-    void OnCellClick(UI::UIEventMng* pSender, void* pArgument);
 
     std::array<cGridListBox*, kStripCount> m_apStrips{};
 };

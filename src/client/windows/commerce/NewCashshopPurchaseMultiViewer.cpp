@@ -5,6 +5,7 @@
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cScrollBar.h"
 #include "client/windows/commerce/CashShopRecords.h"
+#include "client/windows/commerce/NewCashshopCells.h"
 
 #include "base/StringFormat.h"
 
@@ -57,11 +58,11 @@ void NewCashshopPurchaseMultiViewer::AddPriceParts(sProductCell& kCell, const sC
         kCell.pPeriodIcon = AddCellSprite(kLine, kIcon.pcTexture, {kPeriodIconX, kIcon.nCellY}, kIcon.kSize);
         const cText::sTEXTINFO kValue = TextInfo(kWhite, cText::ALIGN_LEFT,
                                                  std::to_wstring(CashShopRecords::PeriodValue(kProduct)));
-        kCell.pPeriodValue = Placed(kLine.AddText(&kValue, kPeriodValueAt.x, kPeriodValueAt.y));
+        kCell.pPeriodValue = CashshopCells::AddText(kLine, kValue, kPeriodValueAt.x, kPeriodValueAt.y);
     }
     const cText::sTEXTINFO kPrice =
         TextInfo(kYellow, cText::ALIGN_RIGHT, FormatNumberGrouped(CashShopRecords::SalePrice(kProduct)));
-    kCell.pPrice = Placed(kLine.AddText(&kPrice, kPriceAt.x, kPriceAt.y));
+    kCell.pPrice = CashshopCells::AddText(kLine, kPrice, kPriceAt.x, kPriceAt.y);
     AddCellSprite(kLine, kCashIcon, kCashIconAt, {kCashIconSize, kCashIconSize});
 }
 

@@ -8,6 +8,7 @@
 #include "client/ui/cStringList.h"
 #include "client/ui/cStringParser.h"
 #include "client/windows/commerce/CashShopRecords.h"
+#include "client/windows/commerce/NewCashshopCells.h"
 
 #include "base/StringFormat.h"
 
@@ -30,8 +31,7 @@ cString::sIMAGE* AddCellImage(cString& kLine, const char* pcTexture, CsPoint kAt
     auto* pImage = new cImage;
     pImage->Init(nullptr, 0, 0, nSize, nSize, pcTexture, false, 1.0f, 1.0f, 1.0f);
     pImage->SetTexToken(nCellWidth, nCellHeight);
-    cString::sIMAGE* pElement = kLine.InsertImage(pImage, static_cast<int>(nCell), kAt.x, kAt.y);
-    pElement->m_nWidth = 0;
+    cString::sIMAGE* pElement = CashshopCells::Placed(kLine.InsertImage(pImage, static_cast<int>(nCell), kAt.x, kAt.y));
     pElement->SetDeleteControl(1);
     return pElement;
 }
@@ -94,26 +94,7 @@ void NewCashshopPurchaseSubViewer::CreateGrid(CsPoint kSize, int nCellWidth)
 
 bool NewCashshopPurchaseSubViewer::HasIconSheet(uint32_t nIconNumber)
 {
-    return g_pIcon != nullptr && g_pIcon->GetSheet(static_cast<int>(nIconNumber / kIconSheetDivisor)) != nullptr;
-}
-
-void NewCashshopPurchaseSubViewer::ShowIcon(cSprite& kIcon, uint32_t nIconNumber)
-{
-    // Row-major cells of the sheet sprite's size; a sheet without its picture, or too small for the
-    // cell, leaves the icon empty.
-    const int nSheet = static_cast<int>(nIconNumber / kIconSheetDivisor);
-    const int nCell = static_cast<int>(nIconNumber % kIconSheetDivisor);
-    const cIcon::sIcon_Sheet* pSheet = g_pIcon != nullptr ? g_pIcon->GetSheet(nSheet) : nullptr;
-    NiTexturePtr spTexture = pSheet != nullptr ? g_pIcon->GetSheetTexture(nSheet) : NiTexturePtr();
-    if (pSheet == nullptr || spTexture == nullptr || pSheet->nColumns <= 0 || nCell >= pSheet->nColumns * pSheet->nRows) {
-        kIcon.SetVisible(false);
-        return;
-    }
-    const float fLeft = static_cast<float>(nCell % pSheet->nColumns) * pSheet->fStepU;
-    const float fTop = static_cast<float>(nCell / pSheet->nColumns) * pSheet->fStepV;
-    kIcon.ChangeTextureObj(kIconSize, kIconSize, spTexture);
-    kIcon.SetUV(fLeft, fTop, fLeft + pSheet->fStepU, fTop + pSheet->fStepV);
-    kIcon.SetVisible(true);
+    return g_pIcon != nullptr && g_pIcon->GetSheet(static_cast<int>(nIconNumber / CashshopCells::kIconPageDivisor)) != nullptr;
 }
 
 cString::sSPRITE* NewCashshopPurchaseSubViewer::AddCellSprite(cString& kLine, const char* pcTexture, CsPoint kAt,
@@ -121,9 +102,7 @@ cString::sSPRITE* NewCashshopPurchaseSubViewer::AddCellSprite(cString& kLine, co
 {
     auto* pSprite = new cSprite;
     pSprite->Init(nullptr, 0, 0, kSize.x, kSize.y, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    cString::sSPRITE* pElement = Placed(kLine.AddSprite(pSprite, kAt.x, kAt.y));
-    pElement->SetDeleteControl(1);
-    return pElement;
+    return CashshopCells::AddSprite(kLine, pSprite, kAt);
 }
 
 NewCashshopPurchaseSubViewer::sProductCell NewCashshopPurchaseSubViewer::MakeProductCell(const std::wstring& strName,
@@ -135,10 +114,8 @@ NewCashshopPurchaseSubViewer::sProductCell NewCashshopPurchaseSubViewer::MakePro
     cString& kLine = *kCell.pLine;
     AddCellSprite(kLine, kCellPicture, {0, 0}, {330, kCellHeight});
 
-    kCell.pIcon = new cSprite;
-    kCell.pIcon->InitRenderTarget(nullptr, 0, 0, kIconSize, kIconSize, false, 1.0f, 1.0f, 1.0f);
-    Placed(kLine.AddSprite(kCell.pIcon, kIconAt.x, kIconAt.y))->SetDeleteControl(1);
-    ShowIcon(*kCell.pIcon, nIconNumber);
+    CashshopCells::AddIcon(kLine, kCell.pIcon, kIconAt, kIconSize);
+    CashshopCells::ShowIcon(*kCell.pIcon, nIconNumber, kIconSize);
 
     // Each wrapped line of the name centred on the same x, one under the other.
     cText::sTEXTINFO kName = TextInfo(kWhite, cText::ALIGN_CENTER, strName);
@@ -156,7 +133,7 @@ NewCashshopPurchaseSubViewer::sProductCell NewCashshopPurchaseSubViewer::MakePro
     int nY = kNameTop;
     for (const std::wstring& strLine : kLines) {
         kName.SetText(strLine);
-        cString::sTEXT* pText = Placed(kLine.AddText(&kName, kNameCentreX, nY));
+        cString::sTEXT* pText = CashshopCells::AddText(kLine, kName, kNameCentreX, nY);
         kCell.kNameLines.push_back(pText);
         nY += pText->m_kText.GetHeight();
     }

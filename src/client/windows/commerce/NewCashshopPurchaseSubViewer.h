@@ -46,7 +46,6 @@ public:
     static constexpr CsPoint kDiscountAt{22, 13};
     static constexpr int kDiscountSize = 80;
     static constexpr int kMarkSize = 64;
-    static constexpr uint32_t kIconSheetDivisor = 100;
 
     // The period kinds of a product record.
     enum ePERIOD : int { PERIOD_PIECES = 1, PERIOD_DAYS = 2, PERIOD_LONG = 3 };
@@ -118,18 +117,9 @@ protected:
     void ClearCells();
     // The grid at (0, 0) of the view: cells kCellHeight high, the mouse-over glow drawn over them.
     void CreateGrid(CsPoint kSize, int nCellWidth);
-    // Parts placed at their own offsets from the cell's corner: none pushes the next one.
-    template <class T> static T* Placed(T* pElement)
-    {
-        pElement->m_nWidth = 0;
-        return pElement;
-    }
     static cString::sSPRITE* AddCellSprite(cString& kLine, const char* pcTexture, CsPoint kAt, CsPoint kSize);
 
     ContentsBinding<NewCashshopContents> m_kModel{this, {}};
     cGridListBox* m_pGrid = nullptr;
     std::vector<sProductCell> m_kCells;
-
-private:
-    static void ShowIcon(cSprite& kIcon, uint32_t nIconNumber);
 };

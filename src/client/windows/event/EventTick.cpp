@@ -5,8 +5,8 @@
 
 VOID CALLBACK EventTickProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
 {
-    if (nTimerID != EventContents::kTickTimerID || g_pContentsSystem == nullptr)
+    if (nTimerID != EventContents::kTickTimerID)
         return;
-    if (auto* pEvents = dynamic_cast<EventContents*>(g_pContentsSystem->GetContents(EventContents::kContentsID)))
+    if (auto* pEvents = FindContents<EventContents>())
         pEvents->OnTick();
 }

@@ -86,6 +86,14 @@ TgaFile CheckeredPicture(uint16_t width, uint16_t height, uint32_t colour, uint1
     return tga;
 }
 
+TgaFile ClearPicture(uint16_t width, uint16_t height)
+{
+    TgaFile tga = PlainPicture(width, height, 0);
+    for (size_t alpha = 3; alpha < tga.pixels.size(); alpha += 4)
+        tga.pixels[alpha] = 0;
+    return tga;
+}
+
 BmpFile Bitmap(uint16_t width, uint16_t height, const std::function<uint32_t(uint32_t, uint32_t)>& colourAt)
 {
     BmpFile bmp;

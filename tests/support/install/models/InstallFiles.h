@@ -35,6 +35,8 @@ bool WriteInstallFile(const std::filesystem::path& folder, std::string_view file
 
 // A 32-bit top-down picture of one opaque colour (0xRRGGBB).
 TgaFile PlainPicture(uint16_t width, uint16_t height, uint32_t colour);
+// A 32-bit picture that is wholly transparent: an overlay that shows nothing.
+TgaFile ClearPicture(uint16_t width, uint16_t height);
 // The same as a checker board of cells of `cell` pixels, the colour and a darker one.
 TgaFile CheckeredPicture(uint16_t width, uint16_t height, uint32_t colour, uint16_t cell);
 // A 24-bit bottom-up BMP whose pixel (x, y), counted from the top left, has the colour (0xRRGGBB) the

@@ -297,19 +297,22 @@ std::string CharCreateFile()
     return file.Str();
 }
 
-// "CashShop.bin": two packs of the NPC shop's items, on sale all along, the potion's also on the home page.
+// "CashShop.bin": two packs of the NPC shop's items, on sale all along, each with its icon; the potion's
+// is also on the home page, where a click leads to its page of the catalogue.
 std::string CashCatalogueFile()
 {
     constexpr int potionPack = 20010001; // main category 2, sub category 1
     constexpr int foodPack = 20010002;
-    constexpr int homeEntry = 10010001; // a home page group is named by the product it shows
     constexpr char start[] = "2000-01-01 00:00:00";
     constexpr char end[] = "2099-12-31 23:59:59";
     const auto pack = [&](const wchar_t* name, int id, int32_t price, int32_t item) {
-        return test::ProductRow{name, id, 1, price, price, {{static_cast<uint32_t>(item), 5}}, start, end};
+        test::ProductRow row{name, id, 1, price, price, {{static_cast<uint32_t>(item), 5}}, start, end};
+        row.nIcon = kCashPackIcon;
+        return row;
     };
+    // The home page's group is named by the product it shows, which is the catalogue's.
     return test::CashShopFile(
-        {{1, L"Home", {{1, L"Best", {{potionPack, {pack(L"Potion Pack", homeEntry, 100, kPotionItem)}}}}}},
+        {{1, L"Home", {{1, L"Best", {{potionPack, {pack(L"Potion Pack", potionPack, 100, kPotionItem)}}}}}},
          {2,
           L"Items",
           {{1,

@@ -259,6 +259,22 @@ test::PayloadBuilder StoreItems(const std::vector<BagSlot>& sold)
     return items;
 }
 
+test::PayloadBuilder CashBalance(uint32_t bonus, uint32_t real)
+{
+    test::PayloadBuilder balance;
+    balance.U32(0).U32(bonus).U32(real);
+    return balance;
+}
+
+test::PayloadBuilder CashStorage(const std::vector<BagSlot>& records)
+{
+    test::PayloadBuilder storage;
+    storage.I16(static_cast<int16_t>(records.size()));
+    for (const BagSlot& record : records)
+        storage.Rec(test::ItemSlot(record.itemID, record.count));
+    return storage;
+}
+
 test::PayloadBuilder StoreBought(uint64_t money, const std::vector<SlotChange>& changes)
 {
     test::PayloadBuilder bought;

@@ -107,6 +107,12 @@ test::PayloadBuilder StoreSold(uint64_t money, const std::vector<SlotChange>& ch
 test::PayloadBuilder OverlongSync();
 constexpr uint16_t kOverlongCount = 3; // its count; one entry follows
 
+// ---- the cash shop ----
+// 3404: the balance: result 0, the bonus cash, then the real cash.
+test::PayloadBuilder CashBalance(uint32_t bonus, uint32_t real);
+// 3930: the cash storage's records (a count, then one item record each).
+test::PayloadBuilder CashStorage(const std::vector<BagSlot>& records);
+
 // ---- the party ----
 // 2301: the other tamer's invitation into its party (the inviter's name).
 test::PayloadBuilder PartyInvitation();

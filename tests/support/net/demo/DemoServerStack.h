@@ -139,6 +139,9 @@ private:
     void OnStoreItems(const test::PeerFrame& frame);
     void OnStoreBuy(const test::PeerFrame& frame);
     void OnStoreSell(const test::PeerFrame& frame);
+    // The cash shop (DemoServerStack_cash.cpp): the balance and the cash storage's records.
+    void OnCashBalance(const test::PeerFrame& frame);
+    void OnCashStorage(const test::PeerFrame& frame);
     // ---- DemoServerStack_triggers.cpp ----
     bool SendTriggered(const std::vector<std::string>& words, std::string& error);
     void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault

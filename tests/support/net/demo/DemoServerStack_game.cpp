@@ -1,7 +1,7 @@
 // The game server: the entry (access code, initial game data, entry position, the world in view with a
-// monster fighting), the player's moves and target, the other tamer's wandering, the
-// pick-ups (into the money and bag the server keeps), the shop's requests (DemoServerStack_shop.cpp) and
-// the faulty behaviours of the road test's fault cases.
+// monster fighting), the player's moves and target, the other tamer's wandering, the pick-ups (into the
+// money and bag the server keeps), the shop's requests (DemoServerStack_shop.cpp), the cash shop's
+// (DemoServerStack_cash.cpp) and the faulty behaviours of the road test's fault cases.
 #include "DemoServerStack.h"
 #include "FieldLine.h"
 
@@ -46,6 +46,12 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
         break;
     case protocol::TypeStoreSell:
         OnStoreSell(frame);
+        break;
+    case protocol::TypeCashshop3404:
+        OnCashBalance(frame);
+        break;
+    case protocol::TypeCashStorageOpen:
+        OnCashStorage(frame);
         break;
     case protocol::TypeParty2302:
         OnPartyAnswer(frame);

@@ -162,6 +162,12 @@ inline constexpr Good kShopGoods[] = {
 };
 constexpr uint32_t kSaleDivisor = 2;
 
+// ---- the cash shop: the player's cash and what waits in the cash storage ----
+constexpr uint32_t kCashReal = 5000;  // bought cash
+constexpr uint32_t kCashBonus = 200;  // cash given as a bonus
+constexpr uint32_t kCashStoredItemID = 5003; // the herb bundle, three of them, waiting in the cash storage
+constexpr uint32_t kCashStoredCount = 3;
+
 // ---- what the game server sends when asked (the program's commands, DemoServerStack::Trigger) ----
 constexpr uint32_t kGrantedItemID = 5002; // "grant": the partner snack, two of them
 constexpr uint32_t kGrantedCount = 2;
