@@ -245,11 +245,6 @@ bool cGameInput::IsShiftDown() const
     return m_nModifier == MACRO_MODIFIER_LEFT_SHIFT || m_nModifier == MACRO_MODIFIER_RIGHT_SHIFT;
 }
 
-bool cGameInput::IsCtrlDown() const
-{
-    return m_nModifier == MACRO_MODIFIER_LEFT_CTRL || m_nModifier == MACRO_MODIFIER_RIGHT_CTRL;
-}
-
 bool cGameInput::IsAltDown() const
 {
     return m_nModifier == MACRO_MODIFIER_LEFT_ALT || m_nModifier == MACRO_MODIFIER_RIGHT_ALT;

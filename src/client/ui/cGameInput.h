@@ -86,7 +86,6 @@ public:
     bool IsEnterUp() const;
     bool IsEscapeUp() const;
     bool IsShiftDown() const;
-    bool IsCtrlDown() const;
     bool IsAltDown() const;
     const sKEY_MESSAGE& GetLastMessage() const { return m_kLastMessage; }
 

@@ -42,12 +42,6 @@ void cStringList::AddTail(cString* pLine)
         m_kLines.push_back(pLine);
 }
 
-void cStringList::AddHead(cString* pLine)
-{
-    if (pLine != nullptr)
-        m_kLines.push_front(pLine);
-}
-
 void cStringList::InsertString(cString* pLine, int n)
 {
     if (pLine == nullptr || n < 0 || n >= GetSize())
@@ -109,15 +103,6 @@ cString* cStringList::TakeTail()
         return nullptr;
     cString* pLine = m_kLines.back();
     m_kLines.pop_back();
-    return pLine;
-}
-
-cString* cStringList::TakeHead()
-{
-    if (m_kLines.empty())
-        return nullptr;
-    cString* pLine = m_kLines.front();
-    m_kLines.pop_front();
     return pLine;
 }
 

@@ -32,7 +32,6 @@ public:
 
     // --- building ---
     void AddTail(cString* pLine);            // the list owns it now
-    void AddHead(cString* pLine);            // the same, as the first line
     void InsertString(cString* pLine, int n);  // after line n; nothing (the caller keeps it) past the end
     void AddEmptyString(int nPointSize);     // one empty text of the second font: one line of that size
     void SetCursorText(float r, float g, float b);  // "_", second font, 9 points, no shadow
@@ -42,7 +41,6 @@ public:
     void RemoveAt(int n);
     // Unlinks the last line without destroying it (the caller owns it now); null for an empty list.
     cString* TakeTail();
-    cString* TakeHead();  // the same for the first line
     // Every line cleared and freed; with bDeleteCursor the cursor text too; the blink starts over.
     void Delete(bool bDeleteCursor = false);
 

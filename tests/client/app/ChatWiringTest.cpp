@@ -1,20 +1,16 @@
 // The chat model as the running game wires it: the contents factory makes it (content 11), the option
 // manager reads its filters through the windows library's answer, the slash key opens its line through the
-// window manager's seam while the main chat window exists, the game window colours its line, and the
-// protocol finds the battle log made while the manager holds it.
+// window manager's seam while the main chat window exists, and the game window colours its line.
 #include "client/app/startup/WndProc.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/flow/CFlowMgr.h"
-#include "client/shell/IWindows.h"
 #include "client/shell/option/IOptionHost.h"
 #include "client/ui/IInterfaceHost.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cBaseWindow.h"
-#include "client/shell/sMACRO_KEY.h"
-#include "client/ui/cGameInput.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
@@ -89,8 +85,6 @@ protected:
     }
     ~ChatWiring() override
     {
-        // The windows let their contents go before the contents do.
-        cGameInterface::DestroyGameIF();
         m_pRegistry.reset();
         m_pProgramContents.reset();
         g_hAppWindow = m_pSavedWindow;
@@ -151,41 +145,6 @@ TEST_F(ChatWiring, TheSlashKeyOpensTheLineOnlyWhileTheMainChatWindowExists)
     EXPECT_EQ(SendMessageW(m_pChat->GetEditWindow(), WM_KEYUP, VK_UP, 0), 1);
     EXPECT_EQ(pMain->nPrev, 1);
     EXPECT_EQ(SendMessageW(m_pChat->GetEditWindow(), WM_KEYUP, VK_DOWN, 0), 0);
-}
-
-TEST_F(ChatWiring, TheSlashKeyReleasedInTheGameOpensTheLineWithASlash)
-{
-    ASSERT_NE(m_pChat, nullptr);
-    sMACRO_KEY kBindings{};
-    kBindings.SetDefaults();
-    auto pInput = std::make_unique<cGameInput>();
-    pInput->SetBindings(&kBindings);
-    ShowWindow(m_hWindow, SW_SHOW);
-    cGameInput::sKEY_MESSAGE kSlash;
-    kSlash.hWnd = m_hWindow;
-    kSlash.uMessage = WM_KEYUP;
-    kSlash.wParam = 191;
-    kSlash.lParam = static_cast<intptr_t>(0xC0350001u);
-    SetFocus(m_hWindow);
-    pInput->OnMessage(kSlash);
-    EXPECT_FALSE(m_pChat->IsEditActive()) << "no main chat window";
-
-    ASSERT_NE(g_pGameIF->OpenWindow(WT_CHAT_MAIN), nullptr);
-    SetFocus(m_hWindow);
-    pInput->OnMessage(kSlash);
-    EXPECT_TRUE(m_pChat->IsEditActive());
-    EXPECT_EQ(m_pChat->GetEditText(), L"/");
-    m_pChat->SetEditActive(false, L"");
-}
-
-TEST_F(ChatWiring, TheProtocolFindsTheBattleLogMadeWhetherShownOrNot)
-{
-    EXPECT_FALSE(GetWindows().HasWindow(WT_CHAT_BATTLE_LOG)) << "not made";
-    ASSERT_NE(g_pGameIF->OpenWindow(WT_CHAT_BATTLE_LOG, 0, 0, false), nullptr);
-    EXPECT_TRUE(GetWindows().HasWindow(WT_CHAT_BATTLE_LOG));
-    g_pGameIF->CloseWindow(WT_CHAT_BATTLE_LOG);
-    EXPECT_FALSE(g_pGameIF->IsShowWindow(WT_CHAT_BATTLE_LOG));
-    EXPECT_TRUE(GetWindows().HasWindow(WT_CHAT_BATTLE_LOG)) << "closed, still made";
 }
 
 TEST_F(ChatWiring, TheGameWindowColoursTheChatLineWhileTheMainChatWindowIsShown)

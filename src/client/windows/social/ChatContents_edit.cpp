@@ -196,10 +196,8 @@ void ChatContents::SetEditText(const wchar_t* szText)
 
 void ChatContents::MoveEditControl(int x, int y, int nWidth, int nHeight)
 {
-    if (m_hEdit == nullptr)
-        return;
-    MoveWindow(m_hEdit, x, y, nWidth, nHeight, FALSE);
-    InvalidateRect(m_hEdit, nullptr, TRUE);
+    if (m_hEdit != nullptr)
+        MoveWindow(m_hEdit, x, y, nWidth, nHeight, TRUE);
 }
 
 HBRUSH ChatContents::OnEditCtlColor(HDC hDC) const

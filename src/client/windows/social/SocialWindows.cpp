@@ -19,13 +19,6 @@
 #include "client/windows/social/GuildRankWindows.h"
 #include "client/windows/social/cCommunity.h"
 
-// The chat panels.
-#include "client/windows/social/ChatBattleLogWindow.h"
-#include "client/windows/social/ChatEditWindow.h"
-#include "client/windows/social/ChatMainWindow.h"
-#include "client/windows/social/ChatSystemWindow.h"
-#include "client/windows/social/cChatOption.h"
-
 void RegisterSocialWindows()
 {
     RegisterWindow<cFriendList>();
@@ -43,10 +36,4 @@ void RegisterSocialWindows()
     RegisterWindow<cCommunity>();
     RegisterWindow<cGuildSet>();
     RegisterWindow<cRankView>();
-
-    RegisterWindow<ChatEditWindow>();
-    RegisterWindow<ChatMainWindow>();
-    RegisterWindow<ChatSystemWindow>();
-    RegisterWindow<ChatBattleLogWindow>();
-    RegisterWindow<cChatOption>();
 }
