@@ -8,6 +8,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cStringParser.h"
 #include "client/ui/cText.h"
+#include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/quest/QuestLines.h"
@@ -44,10 +45,7 @@ constexpr int kEvolutionTooltipWidth = 340;
 constexpr int kEvolutionTooltipValue = 53;
 constexpr int kScrollExtra = 3;
 
-cTooltip* MainTooltip()
-{
-    return g_pTooltipMng != nullptr ? g_pTooltipMng->GetTooltip() : nullptr;
-}
+using hud_frames::MainTooltip;
 
 } // namespace
 
