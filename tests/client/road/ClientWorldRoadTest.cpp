@@ -66,6 +66,10 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // its HP. Each step finds them on the window where the client's camera draws them.
     ASSERT_TRUE(m_world->NpcMark());
     ASSERT_TRUE(m_world->HpBar());
+    // The mini map in the top right corner shows the map around the tamer, the NPC's icon where it stands;
+    // N opens the small map and closes it again. Neither asks the servers anything.
+    ASSERT_TRUE(m_world->MiniMap());
+    EXPECT_EQ(nullptr, m_client.FindBox());
 
     // Another tamer walks by.
     ASSERT_TRUE(m_world->OtherTamer());

@@ -143,6 +143,34 @@ constexpr uint32_t kNoticeStripColour = 0x202040;
 inline constexpr char kBagPicture[] = "Inventory\\MainBag.tga";
 constexpr uint32_t kBagColour = 0x402840;
 
+// ---- the mini map and the small map ----
+// The map list keeps map 2's extents (the square of its ground) and the world map table an area record
+// of the ordinary kind for it, so that the mini map and the small map show it. The map's mini image and
+// zone image, the mini map's frame (a border of its 180 x 221 window, clear over its 176-pixel view at
+// (2, 43)), the player's arrow (and the small map's point for it) and the sheet of the NPC icons are
+// plain pictures of colours of their own.
+constexpr int32_t kMapSide = 4000;
+constexpr uint8_t kMiniMapOrdinaryArea = 0;
+// The bloom's blur of map 2's area: the values the client starts with, so that the area changes nothing.
+inline constexpr float kAreaBlur[3] = {0.9f, 0.25f, 0.3f};
+inline constexpr char kMiniMapFramePicture[] = "MiniMap\\MiniMapImage.tga";
+constexpr uint16_t kMiniMapWidth = 180;
+constexpr uint16_t kMiniMapHeight = 221;
+constexpr uint16_t kMiniMapViewX = 2;
+constexpr uint16_t kMiniMapViewY = 43;
+constexpr uint16_t kMiniMapViewSize = 176;
+constexpr uint32_t kMiniMapFrameColour = 0xFF0080;
+inline constexpr char kMiniMapArrowPicture[] = "MiniMap\\Arrow_01.tga";
+inline constexpr char kSmallMapTamerPicture[] = "Map\\SmallMap\\TamerPoint.tga";
+constexpr uint32_t kMapPlayerColour = 0x00FF40;
+// Below the interface folder's map image folder, named after the map's file.
+inline constexpr char kMiniImage[] = "Map\\__Map_Eng\\DemoField_Mini.tga";
+inline constexpr char kZoneImage[] = "Map\\__Map_Eng\\DemoField_Zone.tga";
+constexpr uint32_t kMiniImageColour = 0x80FF00;
+constexpr uint32_t kZoneImageColour = 0x4000C0;
+inline constexpr char kMapIconSheet[] = "Icon\\Minimap_Icon.tga";
+constexpr uint32_t kMapIconColour = 0x2020FF;
+
 // ---- the cash shop ----
 // The shop's background is a plain picture of this colour, which nothing else on the screen shows.
 inline constexpr char kShopBackgroundPicture[] = "Cash\\NewCashShop\\Store_bg.tga";

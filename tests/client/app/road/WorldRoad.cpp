@@ -919,7 +919,7 @@ bool WorldRoad::CashShop()
 
 bool WorldRoad::PlayInTheWorld()
 {
-    return NpcMark() && HpBar() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
+    return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
            MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
            ErrorBox() && CashShop() && Party();
 }

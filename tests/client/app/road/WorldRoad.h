@@ -3,6 +3,9 @@
 // against the demo servers, each step ended by its screenshot (DemoRoad::Record). In order:
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
+//   mini-map       the mini map in the top right corner: its frame, the map's image, the tamer's arrow at
+//                  its centre and the NPC's icon where the NPC stands from the tamer; N opens the small map
+//                  (the zone image, the tamer's point, the quest NPC's icon) and N again closes it
 //   other-tamer    the other tamer walking to and fro, drawn along its way
 //   other-equipment the servers tell that the other tamer puts a hat on: the hat is drawn on its head
 //   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under each
@@ -98,6 +101,7 @@ public:
     bool Camera();
     bool NpcMark();
     bool HpBar();
+    bool MiniMap();
     bool MoneyPickUp();
     bool ItemPickUp();
     bool Bag();
