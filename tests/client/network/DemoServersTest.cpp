@@ -564,7 +564,7 @@ TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServ
     EXPECT_EQ(100, bought[0].kEntries[0].nA);
     EXPECT_EQ(1, bought[0].kEntries[0].nB);
     // More than the money pays for, and a good the shop does not have: refused, the money as it was.
-    net::g_pGame->SendStore_3915(npc, 2, 99);
+    net::g_pGame->SendStore_3915(npc, 2, static_cast<uint16_t>(demo::kStartMoney / demo::kShopGoods[2].price + 1));
     net::g_pGame->SendStore_3915(npc, 7, 1);
     ASSERT_TRUE(PumpUntil([&] { return bought.size() == 3; }));
     EXPECT_TRUE(bought[1].kEntries.empty());
@@ -587,7 +587,7 @@ TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServ
     ASSERT_EQ(1u, lists[1].size());
     EXPECT_EQ(demo::kShopGoods[0].itemID, lists[1][0].GetId());
     EXPECT_EQ(2u, lists[1][0].GetCount());
-    EXPECT_TRUE(Logged("-> 3916 StoreSold money=940 slot0=5001x1"));
+    EXPECT_TRUE(Logged("-> 3916 StoreSold money=" + std::to_string(demo::kStartMoney - 90 + 30) + " slot0=5001x1"));
 }
 
 TEST(DemoBag, ItemsStackUpToTheStackSizeThenFillTheFirstEmptySlotsOrNothingChanges)

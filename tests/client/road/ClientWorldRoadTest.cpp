@@ -133,6 +133,19 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // the party and the member's frame shows; when it leaves, the notice tells it and the frame goes.
     ASSERT_TRUE(m_world->Party());
 
+    // The incubator from the bag: its egg placed, the chance game bought and played against the servers,
+    // who start it, judge the seven stops and end it with its result; leaving it is told them too.
+    ASSERT_TRUE(m_world->Hatch());
+    EXPECT_TRUE(m_servers.HasLine("<- 1036 EggPlaced slot=" + std::to_string(demo::kEggSlot)));
+    EXPECT_TRUE(m_servers.HasLine("<- 5005 HatchGameStart on=1 level=0"));
+    EXPECT_TRUE(m_servers.HasLine("-> 5005 HatchGameStart limit=" + std::to_string(demo::kHatchColumnMs)));
+    for (int column = 0; column < demo::kHatchColumns; ++column)
+        EXPECT_TRUE(m_servers.HasLine("<- 5006 HatchGameStop on=1 column=" + std::to_string(column))) << column;
+    EXPECT_FALSE(m_servers.HasLine("<- 5007 ")) << "every column stopped in time";
+    EXPECT_TRUE(m_servers.HasLine("<- 5008 HatchGameEnd finished=1"));
+    EXPECT_TRUE(m_servers.HasLine("-> 5008 HatchGameResult result=" + std::to_string(demo::kHatchTopResult)));
+    EXPECT_TRUE(m_servers.HasLine("<- 5008 HatchGameEnd finished=0"));
+
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;
 

@@ -55,6 +55,11 @@ constexpr int32_t kHatItem = static_cast<int32_t>(kHatItemID);
 inline constexpr char kHatModel[] = "Hat";
 constexpr uint32_t kHatColour = 0xF08000;
 static_assert(kPotionItem == static_cast<int32_t>(kDroppedItemID), "the servers drop the potion");
+// The hatch game's portable incubator and egg, in the starting bag (DemoWorld.h).
+constexpr int32_t kIncubatorItem = static_cast<int32_t>(kIncubatorItemID);
+constexpr int32_t kEggItem = static_cast<int32_t>(kEggItemID);
+inline constexpr wchar_t kIncubatorName[] = L"Pocket Incubator";
+inline constexpr wchar_t kEggName[] = L"Partner Egg";
 // The model every dropped item without a model name of its own stands as.
 inline constexpr char kItemBoxPath[] = "Data\\Item\\Item_Box.nif";
 constexpr int32_t kQuestID = 1001;
@@ -134,6 +139,19 @@ inline constexpr wchar_t kPartyMemberLeftText[] = L"[str] left the party.%";
 inline constexpr wchar_t kPartyFormedText[] = L"The party is formed.";
 inline constexpr char kPartyFramePicture[] = "Party\\win.tga";
 constexpr uint32_t kPartyFrameColour = 0x20A0A0;
+
+// ---- the hatch game ----
+// The incubator window and the chance game's window stand on plain pictures of their own colours. The
+// game's price is asked in a box with Yes and No; its result is told in a notice line (the result and the
+// chance step it makes).
+inline constexpr char kIncubatorPicture[] = "MakeTactics\\Nimb_Born-Win.tga";
+constexpr uint32_t kIncubatorColour = 0x30C0A0;
+inline constexpr char kMinigamePicture[] = "MiniGame\\main.tga";
+constexpr uint32_t kMinigameColour = 0xC05030;
+constexpr int32_t kHatchCostCode = 30540;
+constexpr int32_t kHatchResultCode = 30541;
+inline constexpr wchar_t kHatchCostText[] = L"The hatch game costs [money]. Play it?%";
+inline constexpr wchar_t kHatchResultText[] = L"Hatch game result [int] moves the chance by [int] points.%";
 
 // ---- the notices and the bag ----
 // The notice lines across the world stand on a strip of this plain picture, on which they read.

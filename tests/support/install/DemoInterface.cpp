@@ -158,6 +158,11 @@ constexpr const char* kPictures[] = {
     "ZavoViruzi\\common_scroll_bar_02.tga", "ZavoViruzi\\common_scroll_bar_03.tga",
     "ZavoViruzi\\common_scroll_bg_02.tga", "ZavoViruzi\\common_scroll_btn_01.tga",
     "ZavoViruzi\\common_scroll_btn_02.tga", "_Etc\\Capsule.tga", "loading\\Bar.tga",
+    // the incubator and the hatch game
+    "MakeTactics\\Nimb_Born-Win.tga", "MakeTactics\\Nimb_Bar.tga", "MiniGame\\main.tga",
+    "MiniGame\\Mini_Stop.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Letters.tga", "MiniGame\\Mini_Up.tga",
+    "MiniGame\\bar_net.tga", "MiniGame\\chancebutton_small.tga", "MiniGame\\H.tga", "MiniGame\\A.tga",
+    "MiniGame\\T.tga", "MiniGame\\C.tga", "MiniGame\\H_2.tga", "MiniGame\\E.tga", "MiniGame\\R.tga",
 };
 // clang-format on
 
@@ -209,6 +214,8 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kMiniMapArrowPicture, kMapPlayerColour},
     {kSmallMapTamerPicture, kMapPlayerColour},
     {kMapIconSheet, kMapIconColour},
+    {kIncubatorPicture, kIncubatorColour},
+    {kMinigamePicture, kMinigameColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under

@@ -921,7 +921,8 @@ bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
            MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
-           ErrorBox() && CashShop() && Party();
+           ErrorBox() && CashShop() && Party() &&
+           Hatch();
 }
 
 } // namespace road

@@ -30,6 +30,11 @@
 //   cash-shop      a click on the shop button shows the cash shop over the window; Esc closes it
 //   party          the other tamer invites the player: its box read, Enter joins; the member's frame shows;
 //                  it leaves: the notice tells it and the frame goes
+//   hatch          I opens the bag, a right click on the incubator in it opens the incubator window; its
+//                  registration places the egg (the servers take it), the chance button and Enter buy the
+//                  chance game: the servers start it and its window shows; after the countdown seven clicks
+//                  on Stop are judged by the servers, who end it with a result the notice tells; Out leaves
+//                  the game, the close button the incubator, I the bag
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -111,6 +116,7 @@ public:
     bool ErrorBox();
     bool CashShop();
     bool Party();
+    bool Hatch();
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups

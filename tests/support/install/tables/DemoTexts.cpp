@@ -80,6 +80,9 @@ constexpr Message kMessages[] = {
     {kPartyInvitedCode, kPartyInvitedText, kYesNoButtonSet},
     {kPartyMemberLeftCode, kPartyMemberLeftText, kNoButtons, kNoticeType},
     {kPartyFormedCode, kPartyFormedText, kNoButtons, kNoticeType},
+    // the hatch game
+    {kHatchCostCode, kHatchCostText, kYesNoButtonSet},
+    {kHatchResultCode, kHatchResultText, kNoButtons, kNoticeType},
 };
 
 std::string TalkFile()
