@@ -1,7 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
-// blow (its skill on the tamer among it), the servers' error box, the cash shop and a party.
+// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its death (its
+// skill on the tamer among it), the servers' error box, the cash shop and a party.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -93,6 +93,8 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     EXPECT_TRUE(m_servers.HasLine("-> 1034 EnterBattle object=" + fought));
     EXPECT_TRUE(m_servers.HasLine("-> 1020 AttackDie partner=" +
                                   road::IdText(demo::kObjectClassPartner, demo::kPartnerIndex) + " target=" + fought));
+    // Its death plays out, and the client takes it from the world.
+    EXPECT_TRUE(m_world->MonsterDeath());
     // The money on the ground: a click walks the tamer there; the servers get the pick-up and answer with
     // base and bonus.
     ASSERT_TRUE(m_world->MoneyPickUp());

@@ -114,8 +114,8 @@ extern const Model kModels[6]; // tamer, two partners, two monsters, the NPC
 // The height of a model (by its model table id) in world units, head included: the model table gives it
 // in metres, the objects take 100 units for each. 0 for an id that is not the demo's.
 float ModelHeight(uint32_t modelID);
-// The sequences every model has: idle, greeting, walk, run, attack, hit and death.
-extern const int32_t kSequences[11];
+// The sequences every model has: idle, the battle stance, greeting, walk, run, attack, hit and death.
+extern const int32_t kSequences[12];
 
 // ---- what a player sees over the characters ----
 // The marks over an NPC (talk, quest, training) each stand as a pillar of this colour (0xRRGGBB); the

@@ -13,8 +13,8 @@
 //   fight          a double click on it sends the partner at it: the servers receive the attack with the
 //                  monster's id; the blows they tell raise damage numbers over it and its HP bar falls
 //   monster-skill  the monster answers the first blow with its skill on the tamer: its hit's number rises
-//                  over the tamer; the servers then tell the killing blow (the client does not yet play the
-//                  monster's death out: it stays where it stood)
+//                  over the tamer; the servers then tell the killing blow
+//   monster-death  the monster's death plays out and the client takes it from the world: it is drawn no more
 //   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes, the notice
 //                  tells the base and the bonus the purse grew by
 //   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes, the notice
@@ -102,6 +102,8 @@ public:
     bool TargetClick();
     // The fight and the monster's skill: one watch of the screen, two steps; then the killing blow.
     bool Fight();
+    // The killed monster's death played to its end: the client takes it away.
+    bool MonsterDeath();
     bool TabTarget();
     bool Camera();
     bool NpcMark();
