@@ -11,6 +11,7 @@
 #include "support/net/game/GameTables.h"
 #include "support/net/lobby/LobbyTestSupport.h"
 
+#include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/cCliAccount.h"
@@ -523,6 +524,36 @@ TEST_F(DemoServersTest, InTheWorldTheGameServerSendsWhatItIsAskedFor)
     EXPECT_FALSE(m_stack->Trigger("grant 5001 100", error)) << "more than a stack";
     EXPECT_FALSE(m_stack->Trigger("cooldown 33", error));
     EXPECT_TRUE(Logged("command \"dance\" not sent: unknown command"));
+}
+
+TEST_F(DemoServersTest, TheMailTriggerSendsALetterAndTheServerLogsTheMailRequestAndTheShout)
+{
+    StartStack();
+    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
+    ASSERT_TRUE(tables.Loaded());
+    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+    RunLobby();
+    ReportEntry();
+
+    test::GameEventLog mail({net::GE_MAIL_NOTICE});
+    std::vector<sMAIL_NOTICE> notices;
+    mail.inspectors.push_back(
+        [&](int, void* payload) { notices.push_back(*static_cast<const sMAIL_NOTICE*>(payload)); });
+    std::string error;
+    ASSERT_TRUE(m_stack->Trigger("mail", error)) << error;
+    EXPECT_TRUE(Logged("-> 75 MailNotice sender=\"Demo Post\" time=1767225600 text=\"Welcome to the demo world.\""));
+    ASSERT_TRUE(m_stack->Trigger("mail See you soon", error)) << error;
+    EXPECT_TRUE(Logged("-> 75 MailNotice sender=\"Demo Post\" time=1767225600 text=\"See you soon\""));
+    ASSERT_TRUE(PumpUntil([&] { return notices.size() == 2; })) << "the client read both";
+    EXPECT_EQ(L"Demo Post", notices[0].strSender);
+    EXPECT_EQ(demo::kMailTime, notices[0].nValue);
+    EXPECT_EQ(L"Welcome to the demo world.", notices[0].strText);
+    EXPECT_EQ(L"See you soon", notices[1].strText);
+
+    net::g_pGame->SendMail_76();
+    EXPECT_TRUE(Logged("game#1 <- 76 MailRequest"));
+    net::g_pGame->SendShout(L"Hello there", 2);
+    EXPECT_TRUE(Logged("game#1 <- 1074 Shout text=\"Hello there\" position=2"));
 }
 
 TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServerKeeps)

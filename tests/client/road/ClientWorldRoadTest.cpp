@@ -1,7 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
 // pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
-// blow (its skill on the tamer among it), the servers' error box, the cash shop and a party.
+// blow (its skill on the tamer among it), the servers' error box, the cash shop, a party, a letter and a shout.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -128,6 +128,15 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // The other tamer invites the player into its party: Enter in its box accepts, the servers answer with
     // the party and the member's frame shows; when it leaves, the notice tells it and the frame goes.
     ASSERT_TRUE(m_world->Party());
+
+    // The servers send a letter: its button shows; a click shows the letter with the mail's text, whose OK
+    // asks the servers for the mail and closes it.
+    ASSERT_TRUE(m_world->Mail());
+    EXPECT_TRUE(m_servers.HasLine("-> 75 MailNotice sender=")) << "the servers' letter";
+    EXPECT_TRUE(m_servers.HasLine("<- 76 MailRequest")) << "the letter's OK";
+    // A megaphone granted into the bag, used from it: the shout window; a text and Enter send the shout.
+    ASSERT_TRUE(m_world->Shout());
+    EXPECT_TRUE(m_servers.HasLine("<- 1074 Shout text=")) << "the shout";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

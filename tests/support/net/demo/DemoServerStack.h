@@ -15,7 +15,7 @@
 //  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
 //    in the world: an item granted (3942), an item worn by the player's or the other tamer (3910), an
 //    error text (1904), an item cooldown (9975), a partner stat change (1084), the other tamer's party and
-//    a mail (75; the client's 76 after reading it is logged). A shout (1074) spends the megaphone.
+//    a mail (75; the client's 76 after reading it is logged). A shout (1074) is logged.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
 // _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _fight the
 // fight, _triggers the commands.

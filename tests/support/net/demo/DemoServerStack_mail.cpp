@@ -1,6 +1,6 @@
-// The game server's side of the mail and the megaphone: a letter of the demo post when asked ("mail"), the
-// client's request for the mail that follows its OK on the letter (logged: the demo post keeps no more
-// mail), and a shout, which spends the megaphone it names in the bag the server keeps.
+// The game server's side of the mail and the megaphone: a letter of the demo post when asked ("mail"); the
+// client's request for the mail that follows its OK on the letter and a shout are logged (the demo post
+// keeps no more mail, and nobody else is there to hear a shout).
 #include "DemoServerStack.h"
 #include "FieldLine.h"
 
@@ -26,15 +26,9 @@ void DemoServerStack::OnShout(const test::PeerFrame& frame)
 {
     FieldLine in(frame, Head(KIND_GAME, frame.connection, DemoLog::kReceived) + "1074 Shout");
     in.Text("text");
-    const uint32_t position = in.U32("position");
-    const bool complete = in.Complete();
+    in.U32("position");
+    in.Complete();
     m_log.Write(in.Line());
-    DemoCharacter* character = PlayingCharacter();
-    if (!complete || character == nullptr || position >= kBagSlots)
-        return;
-    BagSlot& slot = character->bag[position];
-    if (slot.itemID == kShoutItemID && slot.count > 0 && --slot.count == 0)
-        slot = {};
 }
 
 } // namespace demo
