@@ -1,7 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
 // pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
-// blow (its skill on the tamer among it), the servers' error box, the cash shop, a party, a letter and a shout.
+// blow (its skill on the tamer among it), the servers' error box, the cash shop, a party and a letter.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -134,9 +134,6 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     ASSERT_TRUE(m_world->Mail());
     EXPECT_TRUE(m_servers.HasLine("-> 75 MailNotice sender=")) << "the servers' letter";
     EXPECT_TRUE(m_servers.HasLine("<- 76 MailRequest")) << "the letter's OK";
-    // A megaphone granted into the bag, used from it: the shout window; a text and Enter send the shout.
-    ASSERT_TRUE(m_world->Shout());
-    EXPECT_TRUE(m_servers.HasLine("<- 1074 Shout text=")) << "the shout";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

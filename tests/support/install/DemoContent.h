@@ -165,11 +165,6 @@ inline constexpr char kMailButtonPicture[] = "Mail\\Post.tga";
 constexpr uint32_t kMailButtonColour = 0xE040A0;
 inline constexpr char kLetterPicture[] = "Mail\\Letter.tga";
 constexpr uint32_t kLetterColour = 0xF0D890;
-// The megaphone (an item of the first shout kind) opens the shout window, a plain picture of its colour.
-constexpr int32_t kShoutItem = static_cast<int32_t>(kShoutItemID);
-constexpr int32_t kShoutItemType = 16501; // kind 165: a shout spends one
-inline constexpr char kShoutPicture[] = "Shout\\Win.tga";
-constexpr uint32_t kShoutColour = 0x3070E0;
 
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);

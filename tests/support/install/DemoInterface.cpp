@@ -55,8 +55,7 @@ constexpr const char* kPictures[] = {
     "Channel\\Image1.tga", "Channel\\Image2.tga", "CharSelect\\BackBT.tga", "CharSelect\\CharCreateBT.tga",
     "CharSelect\\CharDelBT.tga", "CharSelect\\CharStartBT.tga", "Chat\\ChatType\\Ch_Guild.tga",
     "Chat\\ChatType\\Ch_Nomal.tga", "Chat\\ChatType\\Ch_Party.tga", "Chat\\ChatType\\Ch_Shout.tga",
-    "Chat\\ChatType\\Ch_Trade.tga", "Chat\\ChatType\\Ch_Whisper.tga", "Chat\\Ye_Icon.tga", "CheckBT.tga",
-    "CommonUI\\Arrow_Down_Btn.tga",
+    "Chat\\ChatType\\Ch_Trade.tga", "Chat\\ChatType\\Ch_Whisper.tga", "CheckBT.tga", "CommonUI\\Arrow_Down_Btn.tga",
     "CommonUI\\Arrow_Left.tga", "CommonUI\\Arrow_Right.tga", "CommonUI\\Arrow_Up_Btn.tga", "CommonUI\\CheckBT.tga",
     "CommonUI\\Morwick_logo.tga", "CommonUI\\Pelko_Attributetype.tga", "CommonUI\\Simple_btn_Cancel.tga",
     "CommonUI\\Simple_btn_L.tga", "CommonUI\\Simple_btn_OK.tga", "CommonUI\\Simple_btn_Ok.tga",
@@ -130,8 +129,7 @@ constexpr const char* kPictures[] = {
     "Ranking\\Battle_Information.bmp", "Ranking\\Ranking_Raid.bmp", "Ranking\\Target_Arrow_L.tga",
     "Ranking\\Target_Arrow_R.tga", "Region\\Achieve.tga", "Region\\Region01.tga", "Region\\Region02.tga",
     "ServerRelocate\\common_s_btn.tga", "ServerRelocate\\server_name_field.tga", "ServerRelocate\\server_popup.tga",
-    "ServerRelocate\\server_sub_01.tga", "ServerRelocate\\server_sub_02.tga", "Shout\\Win.tga",
-    "Simple\\simple_is_best_booster_on.tga",
+    "ServerRelocate\\server_sub_01.tga", "ServerRelocate\\server_sub_02.tga", "Simple\\simple_is_best_booster_on.tga",
     "Simple\\simple_is_best_off.tga", "System\\Back.tga", "System\\Btn_Alpha1.tga", "System\\Btn_Alpha2.tga",
     "System\\Btn_Nor1.tga", "System\\Btn_Nor10.tga", "System\\Btn_Nor11.tga", "System\\Btn_Nor12.tga",
     "System\\Btn_Nor13.tga", "System\\Btn_Nor13_R.tga", "System\\Btn_Nor14.tga", "System\\Btn_Nor15.tga",
@@ -206,7 +204,6 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kPartyFramePicture, kPartyFrameColour},
     {kMailButtonPicture, kMailButtonColour},
     {kLetterPicture, kLetterColour},
-    {kShoutPicture, kShoutColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under

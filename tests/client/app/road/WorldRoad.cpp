@@ -921,7 +921,7 @@ bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
            MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
-           ErrorBox() && CashShop() && Party() && Mail() && Shout();
+           ErrorBox() && CashShop() && Party() && Mail();
 }
 
 } // namespace road

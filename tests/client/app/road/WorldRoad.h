@@ -29,8 +29,6 @@
 //                  it leaves: the notice tells it and the frame goes
 //   mail           the servers send a letter: its button shows at the bottom; a click on it shows the
 //                  letter, its text read; its OK asks the servers for the mail (76) and closes it
-//   shout          I opens the bag and the servers grant a megaphone into it: a right click on it opens
-//                  the shout window; a text and Enter send the shout (1074), which spends it; I closes the bag
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -111,8 +109,7 @@ public:
     bool ErrorBox();
     bool CashShop();
     bool Party();
-    bool Mail();  // WorldRoad_mail.cpp
-    bool Shout(); // WorldRoad_shout.cpp
+    bool Mail(); // WorldRoad_mail.cpp
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups

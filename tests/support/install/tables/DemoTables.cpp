@@ -205,7 +205,7 @@ CsItemMng::sINFO Hat()
     return hat;
 }
 
-// "ItemList.bin": the three items, the coins, the hat and the megaphone; the twelve side sections empty.
+// "ItemList.bin": the three items, the coins and the hat; the twelve side sections empty.
 std::string ItemFile()
 {
     TableFileWriter file;
@@ -213,8 +213,7 @@ std::string ItemFile()
         std::vector{Item(kPotionItem, 6101, kPotionName, L"Restores a little health.", kFirstItemIcon),
                     Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
                     Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
-                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat(),
-                    Item(kShoutItem, kShoutItemType, L"Megaphone", L"Shouts to the whole server.", kFirstItemIcon + 3)});
+                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat()});
     for (int i = 0; i < 12; ++i)
         file.Count(0);
     return file.Str();

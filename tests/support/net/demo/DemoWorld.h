@@ -184,9 +184,6 @@ constexpr size_t kCooldownGroups = 32;    // 9975 carries the end times of group
 inline constexpr char kMailSender[] = "Demo Post";
 inline constexpr char kMailText[] = "Welcome to the demo world.";
 constexpr uint32_t kMailTime = 1767225600; // 2026-01-01 00:00
-// A megaphone (a shout item, which the client spends on its shout), granted with "grant 5006 1"; the
-// shout (1074) is logged.
-constexpr uint32_t kShoutItemID = 5006;
 
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {
