@@ -56,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        m_tables.reset();
         LobbyTest::TearDown(); // the clients go first; the servers then only see their connections end
         m_stack.reset();
         m_entered.reset();
@@ -114,6 +115,19 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return m_entered->Count(GE_INIT_GAME_DATA) == 1; }, 3 * nettest::kWaitMs));
     }
 
+    // The stack started, the game tables loaded and the player's tamer, then the lobby and the entry.
+    void StartInTheWorld()
+    {
+        StartStack();
+        m_tables = std::make_unique<test::GameTables>(std::vector<test::GameTables::Item>{},
+                                                      std::vector<test::GameTables::TimeGroup>{},
+                                                      demo::kWarehouseSlots, demo::kShareStashSlots);
+        ASSERT_TRUE(m_tables->Loaded());
+        m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+        RunLobby();
+        ReportEntry();
+    }
+
     // The world set-up's part: the entry position, after which the client takes every message.
     void ReportEntry()
     {
@@ -149,6 +163,7 @@ protected:
     std::unique_ptr<test::FakeGamePorts> m_ports;
     std::unique_ptr<test::GameEventLog> m_entered;
     std::unique_ptr<demo::DemoServerStack> m_stack;
+    std::unique_ptr<test::GameTables> m_tables; // StartInTheWorld's
 };
 
 sCREATE_TAMER_INFO Creation(uint8_t slot, const char* tamer, const char* partner)
@@ -396,12 +411,9 @@ TEST_F(DemoServersTest, BadFramesReachTheClientsReaderAndTheConnectionStays)
 
 TEST_F(DemoServersTest, TheWorldHoldsAFightingMonsterAWalkingTamerAndThingsToPickUp)
 {
-    StartStack();
-    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
-    ASSERT_TRUE(tables.Loaded());
-    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
-    RunLobby();
-    ReportEntry();
+    StartInTheWorld();
+    if (HasFatalFailure())
+        return;
 
     // In view: the other tamer, the item and the money on the ground; the second monster fights.
     const std::string item = std::to_string(demo::kDroppedItem.index) + " " + std::to_string(demo::kDroppedItem.itemID);
@@ -528,12 +540,9 @@ TEST_F(DemoServersTest, InTheWorldTheGameServerSendsWhatItIsAskedFor)
 
 TEST_F(DemoServersTest, TheMailTriggerSendsALetterAndTheServerLogsTheMailRequestAndTheShout)
 {
-    StartStack();
-    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
-    ASSERT_TRUE(tables.Loaded());
-    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
-    RunLobby();
-    ReportEntry();
+    StartInTheWorld();
+    if (HasFatalFailure())
+        return;
 
     test::GameEventLog mail({net::GE_MAIL_NOTICE});
     std::vector<sMAIL_NOTICE> notices;
