@@ -1,7 +1,8 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
 // pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its death (its
-// skill on the tamer among it), the servers' error box, the cash shop and a party.
+// skill on the tamer among it), the servers' error box, the cash shop, a party, the hatch
+// game and a letter.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -147,6 +148,11 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     EXPECT_TRUE(m_servers.HasLine("<- 5008 HatchGameEnd finished=1"));
     EXPECT_TRUE(m_servers.HasLine("-> 5008 HatchGameResult result=" + std::to_string(demo::kHatchTopResult)));
     EXPECT_TRUE(m_servers.HasLine("<- 5008 HatchGameEnd finished=0"));
+    // The servers send a letter: its button shows; a click shows the letter with the mail's text, whose OK
+    // asks the servers for the mail and closes it.
+    ASSERT_TRUE(m_world->Mail());
+    EXPECT_TRUE(m_servers.HasLine("-> 75 MailNotice sender=")) << "the servers' letter";
+    EXPECT_TRUE(m_servers.HasLine("<- 76 MailRequest")) << "the letter's OK";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

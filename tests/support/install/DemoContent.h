@@ -204,6 +204,14 @@ constexpr uint16_t kCashIconPageSide = 480;
 constexpr uint32_t kCashIconColour = 0xC0C020;
 constexpr int32_t kCashPackIcon = 210100; // page 2101, cell 0
 
+// ---- the mail ----
+// The new-mail button and the letter stand on plain pictures of their own colours: the letter's light one
+// carries its dark rows (a hue of its own: a grey, as the sky, would count as it).
+inline constexpr char kMailButtonPicture[] = "Mail\\Post.tga";
+constexpr uint32_t kMailButtonColour = 0xE040A0;
+inline constexpr char kLetterPicture[] = "Mail\\Letter.tga";
+constexpr uint32_t kLetterColour = 0xF0D890;
+
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);
 

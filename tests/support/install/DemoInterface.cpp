@@ -110,7 +110,8 @@ constexpr const char* kPictures[] = {
     "Lobby\\SelectServer\\lobby_server_refresh.tga", "Lobby\\SelectServer\\lobby_server_status.tga",
     "Lobby\\SelectServer\\lobby_server_window.tga", "Lobby\\SelectServer\\lobby_server_window_glow.tga",
     "Lobby\\SelectServer\\server_default.tga", "Lobby\\TopText_BG.tga", "Lobby\\popup_Notification.tga",
-    "Mail\\Letter_One.tga", "MainBar\\Main_Ach_icon.tga", "MainBar\\Main_Bar.tga", "MainBar\\Main_Battle_Info_icon.tga",
+    "Mail\\Letter.tga", "Mail\\Letter_One.tga", "Mail\\Post.tga", "MainBar\\Main_Ach_icon.tga",
+    "MainBar\\Main_Bar.tga", "MainBar\\Main_Battle_Info_icon.tga",
     "MainBar\\Main_Book_Icon.tga", "MainBar\\Main_Cash_icon.tga", "MainBar\\Main_Friend_icon.tga",
     "MainBar\\Main_Guild_icon.tga", "MainBar\\Main_Ingame_icon.tga", "MainBar\\Main_Inven_icon.tga",
     "MainBar\\Main_Mission_icon.tga", "MainBar\\Main_Option_icon.tga", "MainBar\\Main_Party_icon.tga",
@@ -216,6 +217,8 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kMapIconSheet, kMapIconColour},
     {kIncubatorPicture, kIncubatorColour},
     {kMinigamePicture, kMinigameColour},
+    {kMailButtonPicture, kMailButtonColour},
+    {kLetterPicture, kLetterColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under

@@ -946,7 +946,8 @@ bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() &&
            Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() &&
-           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch();
+           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() &&
+           Mail();
 }
 
 } // namespace road

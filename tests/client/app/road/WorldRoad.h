@@ -35,6 +35,8 @@
 //                  chance game: the servers start it and its window shows; after the countdown seven clicks
 //                  on Stop are judged by the servers, who end it with a result the notice tells; Out leaves
 //                  the game, the close button the incubator, I the bag
+//   mail           the servers send a letter: its button shows at the bottom; a click on it shows the
+//                  letter, its text read; its OK asks the servers for the mail (76) and closes it
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -119,6 +121,7 @@ public:
     bool CashShop();
     bool Party();
     bool Hatch();
+    bool Mail(); // WorldRoad_mail.cpp
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups

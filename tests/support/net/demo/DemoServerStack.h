@@ -16,7 +16,8 @@
 //    start paid from the money, each stop judged, the end answered with the result;
 //  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
 //    in the world: an item granted (3942), an item worn by the player's or the other tamer (3910), an
-//    error text (1904), an item cooldown (9975), a partner stat change (1084) and the other tamer's party.
+//    error text (1904), an item cooldown (9975), a partner stat change (1084), the other tamer's party and
+//    a mail (75; the client's 76 after reading it is logged). A shout (1074) is logged.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
 // _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _fight the
 // fight, _hatch the incubator's chance game, _triggers the commands.
@@ -141,6 +142,11 @@ private:
     void OnStoreItems(const test::PeerFrame& frame);
     void OnStoreBuy(const test::PeerFrame& frame);
     void OnStoreSell(const test::PeerFrame& frame);
+    // The mail and the megaphone (DemoServerStack_mail.cpp): a letter of the demo post, the client's
+    // request after its OK, a shout.
+    Outgoing MailOut(const std::string& text) const;
+    void OnMailRequest(const test::PeerFrame& frame);
+    void OnShout(const test::PeerFrame& frame);
     // The cash shop (DemoServerStack_cash.cpp): the balance and the cash storage's records.
     void OnCashBalance(const test::PeerFrame& frame);
     void OnCashStorage(const test::PeerFrame& frame);

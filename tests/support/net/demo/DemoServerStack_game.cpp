@@ -64,6 +64,11 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeIncubatorTimeout:
     case protocol::TypeIncubatorEnd:
         OnHatchGame(frame);
+    case protocol::TypeMailRequest:
+        OnMailRequest(frame);
+        break;
+    case protocol::TypeShout:
+        OnShout(frame);
         break;
     default:
         NotHandled(KIND_GAME, frame);

@@ -195,6 +195,11 @@ constexpr uint32_t kCooldownSeconds = 30;
 constexpr uint16_t kPartnerStatKind = 5;  // "partner-stat": the partner's attack (stat kind 5) becomes this
 constexpr uint32_t kPartnerStatValue = 25;
 constexpr size_t kCooldownGroups = 32;    // 9975 carries the end times of groups 1 to 32
+// "mail": a letter of the demo post (75), sent at a fixed time (UTC seconds); the client's OK on it asks
+// for the mail again (76), which the server only logs: it keeps no mail of its own.
+inline constexpr char kMailSender[] = "Demo Post";
+inline constexpr char kMailText[] = "Welcome to the demo world.";
+constexpr uint32_t kMailTime = 1767225600; // 2026-01-01 00:00
 
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {
