@@ -189,7 +189,7 @@ void OvrelWindowTest::Frames(cBaseWindow* pWindow, int n, float fElapsed)
 CNpc* OvrelWindowTest::Trader()
 {
     if (m_kNpcs.GetNpc(kTraderID) == nullptr)
-        m_kNpcs.CreateNpc(8, kTraderID);
+        m_kNpcs.CreateNpc(kTraderID % CNpc::kFirstNpcID, kTraderID);
     return m_kNpcs.GetNpc(kTraderID);
 }
 

@@ -14,6 +14,7 @@
 #include "client/windows/character/OvrelContents.h"
 #include "client/windows/character/cOvrel_Scan.h"
 #include "client/windows/character/cOvrel_Sell.h"
+#include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
 
 #include "support/TempDir.h"

@@ -123,8 +123,9 @@ TEST_F(cOvrel_SellTest, TheSearchPrefers91Then92Then93)
         pWindow->SetSearchPos(kCase.nPosition);
         EXPECT_EQ(pWindow->AutoSearch(), kCase.nFound) << kCase.nPosition;
         EXPECT_EQ(pWindow->GetSearchPos(), kCase.nFound + 1) << "one past the slot taken, else 0";
-        if (kCase.nFound >= 0)
+        if (kCase.nFound >= 0) {
             EXPECT_EQ(m_pContents->GetSellLock(), kCase.nFound);
+        }
         g_pGameIF->CloseWindow(cOvrel_Sell::kWindowType);
     }
 }
