@@ -97,6 +97,17 @@ int32_t cOvrelWindow::FindBagItem(int32_t nFrom, int32_t nWrapEnd, const std::fu
     return -1;
 }
 
+int32_t cOvrelWindow::PlaceFound(int32_t nFound)
+{
+    if (nFound < 0) {
+        m_nSearchPos = 0;
+        return nFound;
+    }
+    Register(nFound, -1);
+    m_nSearchPos = nFound + 1;
+    return nFound;
+}
+
 // --- life ---
 
 void cOvrelWindow::BuildWindow(int nOpenValue)

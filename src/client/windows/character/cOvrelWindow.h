@@ -168,6 +168,9 @@ protected:
     // The first open bag slot, from nFrom to the last and then from 0 up to (not including) nWrapEnd,
     // whose item passes the test; -1 when none does.
     static int32_t FindBagItem(int32_t nFrom, int32_t nWrapEnd, const std::function<bool(const cItemData&)>& fnTest);
+    // The search's end: the slot found (-1: none) is placed whole and the position moves one past it
+    // (to 0 after a miss); the slot is answered.
+    int32_t PlaceFound(int32_t nFound);
 
     ContentsBinding<OvrelContents> m_kContents;
     const sLOOK& m_kLook;

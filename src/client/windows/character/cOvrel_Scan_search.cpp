@@ -7,15 +7,8 @@
 int32_t cOvrel_Scan::AutoSearch()
 {
     ShowHelpArrow(false);
-    const int32_t nFound =
-        FindBagItem(m_nSearchPos, m_nSearchPos, [](const cItemData& kItem) { return IsScannable(kItem.GetId()); });
-    if (nFound < 0) {
-        m_nSearchPos = 0;
-        return nFound;
-    }
-    Register(nFound, -1);
-    m_nSearchPos = nFound + 1;
-    return nFound;
+    return PlaceFound(
+        FindBagItem(m_nSearchPos, m_nSearchPos, [](const cItemData& kItem) { return IsScannable(kItem.GetId()); }));
 }
 
 void cOvrel_Scan::ShowHelpArrow(bool bOn)

@@ -101,13 +101,7 @@ int32_t cOvrel_Sell::AutoSearch()
         if (nFound >= 0)
             break;
     }
-    if (nFound < 0) {
-        m_nSearchPos = 0;
-        return nFound;
-    }
-    Register(nFound, -1);
-    m_nSearchPos = nFound + 1;
-    return nFound;
+    return PlaceFound(nFound);
 }
 
 // --- the sale ---
