@@ -64,6 +64,7 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeIncubatorTimeout:
     case protocol::TypeIncubatorEnd:
         OnHatchGame(frame);
+        break;
     case protocol::TypeMailRequest:
         OnMailRequest(frame);
         break;
