@@ -289,6 +289,20 @@ void cOvrelWindow::OnCloseButton()
 
 // --- registering ---
 
+bool cOvrelWindow::CanRegister(int32_t nIndex)
+{
+    if (m_bRunning != 0 || !IsEnableWindow()) {
+        PrintMessageByCode(kMsgBusy);
+        return false;
+    }
+    const cItemData* pSlot = BagItem(nIndex);
+    if (pSlot == nullptr || !TakesItem(pSlot->GetId())) {
+        PrintMessageByCode(NotTakenCode());
+        return false;
+    }
+    return true;
+}
+
 void cOvrelWindow::RegisterItem(int32_t nIndex)
 {
     if (const cItemData* pSlot = BagItem(nIndex))

@@ -90,8 +90,9 @@ public:
     void ClearNpc() { m_pNpc = nullptr; }
 
     // --- registering (the bag's right click: CanRegister, then RegisterItem) ---
-    // Whether the bag item may be placed; speaks its own refusal.
-    virtual bool CanRegister(int32_t nIndex) = 0;
+    // Whether the bag item may be placed: 10004 while running or waiting, the window's own refusal for an
+    // item it does not take.
+    bool CanRegister(int32_t nIndex);
     // Places the slot's whole stack.
     void RegisterItem(int32_t nIndex);
     // Places the bag item with a count (-1: the slot's count); the lock follows the new position.
@@ -136,6 +137,9 @@ protected:
     void BuildWindow(int nOpenValue);
     virtual void CreateExtras() {}
     // The placed stack's position locked or released in the model.
+    // Whether the window takes an item of the id, and the code that refuses one it does not.
+    virtual bool TakesItem(uint32_t nItemID) const = 0;
+    virtual int NotTakenCode() const = 0;
     virtual void LockSlot(int32_t nIndex) = 0;
     virtual void UnlockSlot() = 0;
     // The display after a stack was placed (the fee of one scan, the price of the stack).

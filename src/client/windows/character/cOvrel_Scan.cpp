@@ -94,20 +94,6 @@ void cOvrel_Scan::UnlockSlot()
 
 // --- registering ---
 
-bool cOvrel_Scan::CanRegister(int32_t nIndex)
-{
-    if (m_bRunning != 0 || !IsEnableWindow()) {
-        PrintMessageByCode(kMsgBusy);
-        return false;
-    }
-    const cItemData* pSlot = BagItem(nIndex);
-    if (pSlot == nullptr || !IsScannable(pSlot->GetId())) {
-        PrintMessageByCode(kMsgNotScannable);
-        return false;
-    }
-    return true;
-}
-
 void cOvrel_Scan::ShowRegistered()
 {
     const CsItemMng::sINFO* pItem = ItemRecord(m_kContents->GetRegisteredItem());

@@ -47,8 +47,6 @@ public:
     void Destroy() override;  // the results go too
 
     // --- cOvrelWindow ---
-    // 10004 while scanning or waiting; 11002 for an item without a scan entry or of another kind.
-    bool CanRegister(int32_t nIndex) override;
     int32_t AutoSearch() override;
 
     // Whether the placed stack can be scanned now: false without a message for nothing placed or a missing
@@ -72,6 +70,8 @@ public:
 
 private:
     void CreateExtras() override;
+    bool TakesItem(uint32_t nItemID) const override { return IsScannable(nItemID); }
+    int NotTakenCode() const override { return kMsgNotScannable; } // no scan entry, or another kind
     void LockSlot(int32_t nIndex) override;
     void UnlockSlot() override;
     void ShowRegistered() override;

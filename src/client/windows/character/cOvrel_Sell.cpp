@@ -66,20 +66,6 @@ void cOvrel_Sell::UnlockSlot()
 
 // --- registering ---
 
-bool cOvrel_Sell::CanRegister(int32_t nIndex)
-{
-    if (m_bRunning != 0 || !IsEnableWindow()) {
-        PrintMessageByCode(kMsgBusy);
-        return false;
-    }
-    const cItemData* pSlot = BagItem(nIndex);
-    if (pSlot == nullptr || !IsSellable(pSlot->GetId())) {
-        PrintMessageByCode(kMsgNotSellable);
-        return false;
-    }
-    return true;
-}
-
 void cOvrel_Sell::ShowRegistered()
 {
     const CsItemMng::sINFO* pItem = ItemRecord(m_kContents->GetRegisteredItem());

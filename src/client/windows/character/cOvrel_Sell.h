@@ -35,8 +35,6 @@ public:
     void Create(int nValue) override;
 
     // --- cOvrelWindow ---
-    // 10004 while selling or waiting; 11001 for an item without a sale price or of another kind.
-    bool CanRegister(int32_t nIndex) override;
     // Kind 91 first, then 92, then 93; kind 91 skips the slot just before the search position.
     int32_t AutoSearch() override;
 
@@ -47,6 +45,8 @@ public:
     static bool IsSellable(uint32_t nItemID);
 
 private:
+    bool TakesItem(uint32_t nItemID) const override { return IsSellable(nItemID); }
+    int NotTakenCode() const override { return kMsgNotSellable; } // no sale price, or another kind
     void LockSlot(int32_t nIndex) override;
     void UnlockSlot() override;
     void ShowRegistered() override;
