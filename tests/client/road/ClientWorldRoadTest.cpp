@@ -134,7 +134,7 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     ASSERT_TRUE(m_world->Mail());
     EXPECT_TRUE(m_servers.HasLine("-> 75 MailNotice sender=")) << "the servers' letter";
     EXPECT_TRUE(m_servers.HasLine("<- 76 MailRequest")) << "the letter's OK";
-    // A megaphone granted into the bag, used from it: the shout window; a text and its button send the shout.
+    // A megaphone granted into the bag, used from it: the shout window; a text and Enter send the shout.
     ASSERT_TRUE(m_world->Shout());
     EXPECT_TRUE(m_servers.HasLine("<- 1074 Shout text=")) << "the shout";
 

@@ -30,8 +30,7 @@
 //   mail           the servers send a letter: its button shows at the bottom; a click on it shows the
 //                  letter, its text read; its OK asks the servers for the mail (76) and closes it
 //   shout          I opens the bag and the servers grant a megaphone into it: a right click on it opens
-//                  the shout window; a text and its Shout button send the shout (1074), which spends it; I
-//                  closes the bag
+//                  the shout window; a text and Enter send the shout (1074), which spends it; I closes the bag
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the

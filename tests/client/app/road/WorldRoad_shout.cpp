@@ -1,7 +1,6 @@
 // The megaphone step: the servers grant a megaphone; used from the open bag (a right click on its slot) it
-// opens the shout window; the text typed there and its Shout button go to the servers as a shout naming
-// the megaphone's slot, which the shout spends; I closes the bag. (Enter is not used: while a game edit box
-// holds the keys, the game's key handling takes no Enter key-down.)
+// opens the shout window; the text typed there and Enter go to the servers as a shout naming the
+// megaphone's slot, which the shout spends; I closes the bag.
 #include "client/app/road/WorldRoad.h"
 
 #include "client/app/road/RoadInput.h"
@@ -23,7 +22,6 @@ constexpr int kShoutIconPixels = 400; // of the slot's 32 x 32
 // The shout window: 357 x 74, 176 and 37 left of and above the window's middle.
 constexpr int kShoutLeft = 176;
 constexpr int kShoutTop = 37;
-constexpr POINT kShoutButton{298 + 48 / 2, 32 + 33 / 2}; // 48 x 33 at (298, 32) of the window
 static_assert(cShout::kWidth == 357 && cShout::kHeight == 74, "the shout window's size");
 inline constexpr wchar_t kShoutText[] = L"Hello from the demo";
 
@@ -84,15 +82,12 @@ bool WorldRoad::Shout()
     if (!opened)
         return m_road.Record("shout", false, seen, &open);
 
-    // The text and the Shout button: the servers receive the shout with the megaphone's slot; the window
-    // goes, and the megaphone with it.
+    // The text and Enter: the servers receive the shout with the megaphone's slot; the window goes, and the
+    // megaphone with it.
     TypeText(window, kShoutText);
+    PressKey(window, VK_RETURN);
     const std::string told = "<- 1074 Shout text=\"" + Narrow(kShoutText) + "\" position=" + std::to_string(kShoutSlot);
-    bool sent = false;
-    for (int attempt = 0; attempt < kShoutAttempts && !sent; ++attempt) {
-        Click(window, {shout.left + kShoutButton.x, shout.top + kShoutButton.y});
-        sent = m_servers.WaitForLine(told, kShoutAnswerMs / kShoutAttempts);
-    }
+    const bool sent = m_servers.WaitForLine(told, kShoutAnswerMs);
     const bool closed = sent && m_road.WaitForScreen(
                                     [&](const test::ScreenCapture& screen) {
                                         return shoutPixels(screen) <= before + shoutArea / 100 &&
@@ -105,7 +100,7 @@ bool WorldRoad::Shout()
         m_road.WaitForScreen([&](const test::ScreenCapture& screen) { return bagPixels(screen) < bagArea / 100; },
                              kShoutAnswerMs);
     return m_road.Record("shout", sent && closed && bagClosed,
-                         seen + "; \"" + Narrow(kShoutText) + "\" and its button " +
+                         seen + "; \"" + Narrow(kShoutText) + "\" and Enter " +
                              (sent ? "sent the shout" : "did not send the shout") + " from slot " +
                              std::to_string(kShoutSlot) + "; the window " + (closed ? "is gone" : "still shows") +
                              ", the slot holds " + std::to_string(left) + " pixels of an icon; I " +
