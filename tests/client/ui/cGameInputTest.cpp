@@ -88,6 +88,14 @@ protected:
         Up(uKey);
     }
     bool Shown(int nType, int nSub = 0) const { return g_pGameIF->IsShowWindow(nType, nSub); }
+    // How often the manager's Enter confirmed the money dialog.
+    int MoneyConfirms() const
+    {
+        int nConfirms = 0;
+        for (const std::string& kCall : m_kWorld.kCalls)
+            nConfirms += kCall == "confirm dialog 0" ? 1 : 0;
+        return nConfirms;
+    }
 
     cGameInput& m_kInput = m_kGameInput;
     sMACRO_KEY m_kBindings{};
@@ -272,10 +280,7 @@ TEST_F(GameInputTest, EnterGoesToTheManagerOnceNotOnRepeat)
     m_kWorld.kDialogs[UI::DIALOG_MONEY] = true;
     Down(VK_RETURN);
     Send(WM_KEYDOWN, VK_RETURN, false, true);
-    int nConfirms = 0;
-    for (const std::string& kCall : m_kWorld.kCalls)
-        nConfirms += kCall == "confirm dialog 0" ? 1 : 0;
-    EXPECT_EQ(1, nConfirms);
+    EXPECT_EQ(1, MoneyConfirms());
 }
 
 // Enter by who holds the keys: with no edit box focused, and with a game edit box focused (the input is
@@ -323,10 +328,7 @@ TEST_F(GameInputTest, EnterReachesTheManagerWhereverTheGameHoldsTheKeys)
         Send(WM_KEYDOWN, VK_RETURN, false, kCase.bRepeat);
         Up(VK_RETURN);
 
-        int nConfirms = 0;
-        for (const std::string& kCall : m_kWorld.kCalls)
-            nConfirms += kCall == "confirm dialog 0" ? 1 : 0;
-        EXPECT_EQ(kCase.nConfirms, nConfirms);
+        EXPECT_EQ(kCase.nConfirms, MoneyConfirms());
         std::wstring strText;
         g_IMEContext.GetText(strText);
         EXPECT_EQ(kCase.pcImeText, strText);
