@@ -17,6 +17,7 @@
 #include "engine/system/NiStandardAllocator.h"
 
 #include "support/client/FakeMessageBoxes.h"
+#include "support/client/KeyMessages.h"
 #include "support/client/ProgramWindowService.h"
 #include "support/engine/TestRenderer.h"
 #include "AppSeams.h"
@@ -69,18 +70,6 @@ protected:
             g_IMEContext.OnChar(nullptr, ch, 0);
         cEditBox::UpdateFocusEditBox();
     }
-    void PressEnter()
-    {
-        const uint32_t uScan = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
-        for (const uint32_t uMessage : {WM_KEYDOWN, WM_KEYUP}) {
-            cGameInput::sKEY_MESSAGE kMessage;
-            kMessage.uMessage = uMessage;
-            kMessage.wParam = VK_RETURN;
-            kMessage.lParam = static_cast<intptr_t>((uScan << 16) | (uMessage == WM_KEYUP ? 0xC0000001u : 1u));
-            m_kInput.OnMessage(kMessage);
-        }
-    }
-
     std::unique_ptr<NiAllocatorHolder> m_pHolder;
     NiPointer<test::TestRenderer> m_spRenderer;
     std::vector<std::pair<int, UI::WindowCreator>> m_kSaved;
@@ -110,7 +99,7 @@ TEST_F(ShoutWiring, TheKeyboardsEnterReachesTheShoutWindowWhileItsBoxHasTheKeys)
         ASSERT_NE(pShout, nullptr) << "the start-up registered the shout window";
         ASSERT_EQ(g_pFocusEditBox, pShout->GetEditBox()) << "its box takes the keys";
         Type(kCase.pcTyped);
-        PressEnter();
+        test::PressKey(m_kInput, VK_RETURN);
         EXPECT_EQ(kCase.bStays, m_kManager.IsShowWindow(WT_SHOUT));
         m_kManager.CloseWindow(WT_SHOUT);
     }

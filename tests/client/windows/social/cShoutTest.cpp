@@ -10,6 +10,7 @@
 #include "client/ui/cGameInput.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/social/cShout.h"
+#include "support/client/KeyMessages.h"
 
 #include <windows.h>
 
@@ -95,14 +96,7 @@ TEST_F(cShoutTest, TheKeyboardsEnterReachesTheWindowWhileItsBoxHasTheKeys)
         ASSERT_NE(pShout, nullptr);
         ASSERT_EQ(g_pFocusEditBox, pShout->GetEditBox());
         Type(kCase.pcTyped);
-        const uint32_t uScan = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
-        for (uint32_t uMessage : {WM_KEYDOWN, WM_KEYUP}) {
-            cGameInput::sKEY_MESSAGE kMessage;
-            kMessage.uMessage = uMessage;
-            kMessage.wParam = VK_RETURN;
-            kMessage.lParam = static_cast<intptr_t>((uScan << 16) | (uMessage == WM_KEYUP ? 0xC0000001u : 1u));
-            kInput.OnMessage(kMessage);
-        }
+        PressKey(kInput, VK_RETURN);
         if (kCase.bSent) {
             m_kNet.ExpectNext(protocol::TypeShout, PayloadBuilder().Str(L"hello").U32(kShoutPos).Data());
             EXPECT_FALSE(Shown(WT_SHOUT));
