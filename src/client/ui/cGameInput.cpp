@@ -79,13 +79,19 @@ void cGameInput::OnMessage(const sKEY_MESSAGE& kMessage)
 {
     m_kLastMessage = kMessage;
     const HWND hGame = static_cast<HWND>(g_hAppWindow);
-    const bool bDiverted = GetFocus() != hGame || g_IMEContext.IsEditWantingIme();
+    const bool bFocusElsewhere = GetFocus() != hGame;
+    const bool bDiverted = bFocusElsewhere || g_IMEContext.IsEditWantingIme();
     UpdateModifier(kMessage);
     const bool bKeyUpThrough = kMessage.uMessage == WM_KEYUP &&
                                (kMessage.wParam == kEnter || kMessage.wParam == kEscape ||
                                 kMessage.wParam == VK_UP || kMessage.wParam == VK_DOWN ||
                                 kMessage.wParam == VK_NUMLOCK);
-    if (!bDiverted || bKeyUpThrough)
+    // A game edit box is drawn by the game and holds no Windows focus, so its Enter key-down must still
+    // reach the window manager's Enter handling (a line break, a dialog's confirm, the focused window's
+    // Enter hook), which acts on key-down only. A control with the Windows focus (the chat's own edit)
+    // sends its Enter on by itself.
+    const bool bEnterDownThrough = !bFocusElsewhere && kMessage.uMessage == WM_KEYDOWN && kMessage.wParam == kEnter;
+    if (!bDiverted || bKeyUpThrough || bEnterDownThrough)
         HandleKey(kMessage);
 }
 

@@ -4,6 +4,8 @@
 #include "GameInterfaceTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/ime/CIMEContext.h"
+#include "client/ui/cEditBox.h"
 #include "client/ui/cGameInput.h"
 #include "support/client/FakeCursorHost.h"
 #include "support/client/FakeCameraView.h"
@@ -86,6 +88,14 @@ protected:
         Up(uKey);
     }
     bool Shown(int nType, int nSub = 0) const { return g_pGameIF->IsShowWindow(nType, nSub); }
+    // How often the manager's Enter confirmed the money dialog.
+    int MoneyConfirms() const
+    {
+        int nConfirms = 0;
+        for (const std::string& kCall : m_kWorld.kCalls)
+            nConfirms += kCall == "confirm dialog 0" ? 1 : 0;
+        return nConfirms;
+    }
 
     cGameInput& m_kInput = m_kGameInput;
     sMACRO_KEY m_kBindings{};
@@ -270,10 +280,64 @@ TEST_F(GameInputTest, EnterGoesToTheManagerOnceNotOnRepeat)
     m_kWorld.kDialogs[UI::DIALOG_MONEY] = true;
     Down(VK_RETURN);
     Send(WM_KEYDOWN, VK_RETURN, false, true);
-    int nConfirms = 0;
-    for (const std::string& kCall : m_kWorld.kCalls)
-        nConfirms += kCall == "confirm dialog 0" ? 1 : 0;
-    EXPECT_EQ(1, nConfirms);
+    EXPECT_EQ(1, MoneyConfirms());
+}
+
+// Enter by who holds the keys: with no edit box focused, and with a game edit box focused (the input is
+// diverted, yet its Enter key-down still reaches the manager: a dialog's confirm, the box's line break), the
+// manager acts once on the key-down; a control with the Windows focus of its own (the chat's edit) sends its
+// Enter by its own route, so the game input leaves it alone.
+enum class eENTER_FOCUS { NONE, GAME_EDIT, GAME_EDIT_NEWLINE, OTHER_WINDOW };
+
+struct sENTER_CASE
+{
+    const char* pcName;
+    eENTER_FOCUS eFocus;
+    bool bRepeat;
+    int nConfirms;
+    const wchar_t* pcImeText;
+};
+
+TEST_F(GameInputTest, EnterReachesTheManagerWhereverTheGameHoldsTheKeys)
+{
+    const sENTER_CASE akCases[] = {
+        {"no edit box focused", eENTER_FOCUS::NONE, false, 1, L""},
+        {"a game edit box focused", eENTER_FOCUS::GAME_EDIT, false, 1, L"typed"},
+        {"a game edit box focused, auto-repeat", eENTER_FOCUS::GAME_EDIT, true, 0, L"typed"},
+        {"a game edit box that takes line breaks", eENTER_FOCUS::GAME_EDIT_NEWLINE, false, 0, L"typed\n"},
+        {"another window holds the focus", eENTER_FOCUS::OTHER_WINDOW, false, 0, L""},
+    };
+    for (const sENTER_CASE& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        m_kWorld.kCalls.clear();
+        m_kWorld.kDialogs[UI::DIALOG_MONEY] = true;
+        cEditBox kBox;
+        HWND hOther = nullptr;
+        if (kCase.eFocus == eENTER_FOCUS::GAME_EDIT || kCase.eFocus == eENTER_FOCUS::GAME_EDIT_NEWLINE) {
+            kBox.m_bNewLineOnEnter = kCase.eFocus == eENTER_FOCUS::GAME_EDIT_NEWLINE;
+            kBox.SetFocus();
+            g_IMEContext.AppendText(L"typed", 5);
+        } else if (kCase.eFocus == eENTER_FOCUS::OTHER_WINDOW) {
+            hOther = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 64, 64,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(nullptr, hOther);
+            SetFocus(hOther);
+            ASSERT_EQ(hOther, GetFocus());
+        }
+
+        Send(WM_KEYDOWN, VK_RETURN, false, kCase.bRepeat);
+        Up(VK_RETURN);
+
+        EXPECT_EQ(kCase.nConfirms, MoneyConfirms());
+        std::wstring strText;
+        g_IMEContext.GetText(strText);
+        EXPECT_EQ(kCase.pcImeText, strText);
+
+        kBox.ReleaseFocus(true);
+        g_IMEContext.Clear();
+        if (hOther != nullptr)
+            DestroyWindow(hOther);
+    }
 }
 
 TEST_F(GameInputTest, EscapeShowsTheHiddenInterfaceElseOpensTheOptionHub)

@@ -7,8 +7,12 @@
 #include "client/network/GameProtocol.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cEditBox.h"
+#include "client/ui/cGameInput.h"
 #include "client/ui/cSprite.h"
 #include "client/windows/social/cShout.h"
+#include "support/client/KeyMessages.h"
+
+#include <windows.h>
 
 #include <string>
 
@@ -69,6 +73,39 @@ TEST_F(cShoutTest, EnterSendsTheTrimmedTextWithThePositionAndClosesSilently)
     m_kNet.ExpectNext(protocol::TypeShout, PayloadBuilder().Str(L"hi").U32(kShoutPos).Data());
     EXPECT_FALSE(Shown(WT_SHOUT));
     EXPECT_EQ(Sounds(), nSounds) << "closed without sound";
+}
+
+// The keyboard's Enter, through the game's key handling, while the megaphone's box holds the keys: a text
+// goes out and the window closes; spaces only send nothing and the window stays.
+TEST_F(cShoutTest, TheKeyboardsEnterReachesTheWindowWhileItsBoxHasTheKeys)
+{
+    struct sCASE
+    {
+        const char* pcName;
+        const wchar_t* pcTyped;
+        bool bSent;
+    };
+    const sCASE akCases[] = {
+        {"a text", L"hello  ", true},
+        {"spaces only", L"   ", false},
+    };
+    for (const sCASE& kCase : akCases) {
+        SCOPED_TRACE(kCase.pcName);
+        cGameInput kInput;
+        cShout* pShout = Open(kShoutPos);
+        ASSERT_NE(pShout, nullptr);
+        ASSERT_EQ(g_pFocusEditBox, pShout->GetEditBox());
+        Type(kCase.pcTyped);
+        PressKey(kInput, VK_RETURN);
+        if (kCase.bSent) {
+            m_kNet.ExpectNext(protocol::TypeShout, PayloadBuilder().Str(L"hello").U32(kShoutPos).Data());
+            EXPECT_FALSE(Shown(WT_SHOUT));
+        } else {
+            m_kNet.ExpectNothingBeforeMarker();
+            EXPECT_TRUE(Shown(WT_SHOUT));
+            g_pGameIF->CloseWindow(WT_SHOUT);
+        }
+    }
 }
 
 TEST_F(cShoutTest, TheSendButtonSendsToo)
