@@ -117,6 +117,7 @@ constexpr const char* kPictures[] = {
     "MainBar\\Main_Quest_icon.tga", "MainBar\\Main_Seal_icon.tga", "MainBar\\Main_Store_icon.tga",
     "MainBar\\Main_SubBar.tga", "MainBar\\Main_event_icon.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Stop.tga",
     "NpcFind\\Win.tga", "Number0.tga", "Number1.tga", "Number2.tga", "Number3.tga", "Number4.tga", "Number5.tga",
+    "OvrelTrade\\Ovrel_ScanBar.tga", "OvrelTrade\\Ovrel_ScanWin.tga",
     "Party\\Host.tga", "Party\\win.tga", "PelkoStatus\\Best.tga", "PelkoStatus\\Down.tga",
     "PelkoStatus\\Element\\button_gold_small.tga",
     "PelkoStatus\\Element\\data_arrow_down.tga", "PelkoStatus\\Element\\data_arrow_left.tga",
@@ -201,6 +202,7 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kBagPicture, kBagColour},
     {kNoticeStripPicture, kNoticeStripColour},
     {kPartyFramePicture, kPartyFrameColour},
+    {kScanWindowPicture, kScanWindowColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under

@@ -205,7 +205,23 @@ CsItemMng::sINFO Hat()
     return hat;
 }
 
-// "ItemList.bin": the three items, the coins and the hat; the twelve side sections empty.
+// The egg scan's things: a portable scanner whose time runs from the start, and an egg with its fee.
+CsItemMng::sINFO Scanner()
+{
+    CsItemMng::sINFO scanner = Item(kScannerItem, kScannerType, L"Egg Scanner", L"Scans eggs anywhere.", kFirstItemIcon);
+    scanner.nMaxStack = 1;
+    return scanner;
+}
+
+CsItemMng::sINFO ScanEgg()
+{
+    CsItemMng::sINFO egg = Item(kScanEggItem, kScanEggType, L"Mossy Egg", L"Something stirs inside.", kFirstItemIcon + 1);
+    egg.nCol38 = static_cast<int32_t>(kScanFee);
+    return egg;
+}
+
+// "ItemList.bin": the three items, the coins, the hat and the egg scan's things; of the twelve side
+// sections only the scan map holds a row (the egg's: a scan needs one free bag slot).
 std::string ItemFile()
 {
     TableFileWriter file;
@@ -213,9 +229,13 @@ std::string ItemFile()
         std::vector{Item(kPotionItem, 6101, kPotionName, L"Restores a little health.", kFirstItemIcon),
                     Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
                     Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
-                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat()});
-    for (int i = 0; i < 12; ++i)
-        file.Count(0);
+                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat(), Scanner(),
+                    ScanEgg(), Item(kScanFindItem, 6202, L"Egg Shard", L"Left from a scan.", kFirstItemIcon + 2)});
+    for (int i = 0; i < 4; ++i)
+        file.Count(0); // type names, time groups, sub-category values and texts
+    file.Count(1).I32(kScanEggItem).Record(CsItemMng::sRANK{0, 1});
+    for (int i = 0; i < 7; ++i)
+        file.Count(0); // exchanges to XAI
     return file.Str();
 }
 

@@ -12,12 +12,13 @@
 //    the partner's attack on a monster answered by a fight (blows until it dies, its skill on the tamer);
 //    the NPC's shop: its item list (3979), a purchase (3915) and a sale (3916) answered by the money and
 //    bag slots after them, the server keeping the player's money and bag;
+//    an egg scan (3922) answered by its find, the fee and the egg taken from them;
 //  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
 //    in the world: an item granted (3942), an item worn by the player's or the other tamer (3910), an
 //    error text (1904), an item cooldown (9975), a partner stat change (1084) and the other tamer's party.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
 // _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _fight the
-// fight, _triggers the commands.
+// fight, _egg the egg scan, _triggers the commands.
 //
 // Every message received is logged with its fields, every message sent with its own (DemoLog.h); a
 // message that does not fit its layout, or a type a server does not take, is logged and otherwise left
@@ -142,6 +143,9 @@ private:
     // The cash shop (DemoServerStack_cash.cpp): the balance and the cash storage's records.
     void OnCashBalance(const test::PeerFrame& frame);
     void OnCashStorage(const test::PeerFrame& frame);
+    // ---- DemoServerStack_egg.cpp ----
+    // A scan of one egg of a bag slot: the fee and the egg taken, the find into the bag and told.
+    void OnEggScan(const test::PeerFrame& frame);
     // ---- DemoServerStack_triggers.cpp ----
     bool SendTriggered(const std::vector<std::string>& words, std::string& error);
     void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault

@@ -56,6 +56,9 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeParty2302:
         OnPartyAnswer(frame);
         break;
+    case protocol::TypeEggScan:
+        OnEggScan(frame);
+        break;
     default:
         NotHandled(KIND_GAME, frame);
         break;

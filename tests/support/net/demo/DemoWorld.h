@@ -180,6 +180,15 @@ constexpr uint16_t kPartnerStatKind = 5;  // "partner-stat": the partner's attac
 constexpr uint32_t kPartnerStatValue = 25;
 constexpr size_t kCooldownGroups = 32;    // 9975 carries the end times of groups 1 to 32
 
+// ---- the egg scan: a started portable scanner (type 77, sub 4), an egg of a scannable kind (92) with its
+// scan fee and a row in the item table's scan map, and what one scan of it finds; the road grants the
+// scanner and the egg ("grant ITEM 1") ----
+constexpr uint32_t kScannerItemID = 5006;
+constexpr uint32_t kScanEggItemID = 5007;
+constexpr uint32_t kScanFindItemID = 5008;
+constexpr uint32_t kScanFee = 100;     // money per scan (the egg's item record)
+constexpr uint16_t kScanFindCount = 1; // what one scan finds
+
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {
     return static_cast<uint16_t>((objectClass << 12) | index);
