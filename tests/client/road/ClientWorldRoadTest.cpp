@@ -1,7 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
 // pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
-// blow (its skill on the tamer among it), the servers' error box, the cash shop and a party.
+// blow (its skill on the tamer among it), the servers' error box, the cash shop, a party and an egg scan.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -128,6 +128,12 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // The other tamer invites the player into its party: Enter in its box accepts, the servers answer with
     // the party and the member's frame shows; when it leaves, the notice tells it and the frame goes.
     ASSERT_TRUE(m_world->Party());
+
+    // A portable scanner and an egg granted into the open bag: the scanner opens the egg scan window beside
+    // it, the egg is registered and scanned there; the servers receive the scan of its slot, the find shows
+    // in the first result cell and the fee leaves the purse; the window and the bag close.
+    ASSERT_TRUE(m_world->EggScan());
+    EXPECT_TRUE(m_servers.HasLine("<- 3922 EggScan open=0 npc=0 slot=3")) << "the portable scan of the egg's slot";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;
