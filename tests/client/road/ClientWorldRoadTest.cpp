@@ -133,7 +133,8 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // it, the egg is registered and scanned there; the servers receive the scan of its slot, the find shows
     // in the first result cell and the fee leaves the purse; the window and the bag close.
     ASSERT_TRUE(m_world->EggScan());
-    EXPECT_TRUE(m_servers.HasLine("<- 3922 EggScan open=0 npc=0 slot=3")) << "the portable scan of the egg's slot";
+    EXPECT_TRUE(m_servers.HasLine("<- 3922 EggScan open=2 npc=0 slot=3"))
+        << "the portable scan of the egg's slot, opened by the scanner in the third slot";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

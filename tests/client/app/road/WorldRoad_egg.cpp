@@ -105,7 +105,9 @@ bool WorldRoad::EggScan()
     const std::wstring after = PurseText(kPurseAfterPickUps - demo::kScanFee);
     RightClick(window, slotMiddle(kEggSlot));
     Click(window, Offset(scan, kMainButton));
-    const std::string request = "<- 3922 EggScan open=0 npc=0 slot=" + std::to_string(kEggSlot);
+    // The portable scan names the scanner's own bag slot as its open value.
+    const std::string request = "<- 3922 EggScan open=" + std::to_string(kScannerSlot) +
+                                " npc=0 slot=" + std::to_string(kEggSlot);
     const bool sent = m_servers.WaitForLine(request, kWaitMs);
     const bool answered = sent && m_servers.WaitForLine("-> 3922 EggScanned item=" +
                                                             std::to_string(demo::kScanFindItemID) + " count=1",
@@ -115,7 +117,8 @@ bool WorldRoad::EggScan()
                                            return resultPixels(screen) >= emptyResult + kIconPixels;
                                        },
                                        kWaitMs);
-    const test::ScreenCapture scanned = m_road.Screen();
+    // Without the find the last capture is older than the scan: the screen as it is now.
+    const test::ScreenCapture scanned = found ? m_road.Screen() : m_road.SteadyScreen(kWaitMs);
     const int resultShown = resultPixels(scanned);
     const int slotShown = FilledPixels(scanned, kEggSlot);
     const std::wstring purse = ReadPurse({before, after});
