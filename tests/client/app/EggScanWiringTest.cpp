@@ -1,8 +1,9 @@
 // The egg scan as the running game wires it, from the bag to the server and back: the windows library's
-// installation (the window service, window 58 and the egg trade model of the contents factory), the
-// player-data port and a live game connection. The scanner's window takes the egg, its main button and the
-// bar's run send the scan request, and the server's answer (3922) reaches the window's first result cell,
-// the bag and the purse.
+// installation (the window service, window 58, the bag's item route and every content of the factory, the
+// game entered), the world's item use, the three protocol ports and a live game connection. The scanner's
+// use opens the window with its bag slot, the egg's right click registers the egg, the main button and the
+// bar's run send the scan request, and the server's answer (3922: the finds, then an item id of 0) reaches
+// the window's first result cell, the bag and the purse.
 #include "client/network/GameProtocol.h"
 #include "client/network/port/IPlayerData.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -77,10 +78,14 @@ protected:
         app_test::InstallGameWindows();
         app_test::InstallPlayerDataPort();
         app_test::InstallWorldHost();
+        app_test::InstallGameWindowsPort();
+        app_test::InstallGameWorldPort();
         auto pProgramContents = std::make_unique<app_test::ProgramContents>();
         m_pRegistry = std::make_unique<ContentsSystem>();
         m_pRegistry->CreateAll();
         m_pRegistry->ConnectAll();
+        m_pRegistry->OnGameEnter();
+        m_pRegistry->OnGameShow();
         pProgramContents.reset();
         m_pData = std::make_unique<CDataMng>();
         m_pSavedData = std::exchange(g_pDataMng, m_pData.get());
@@ -100,6 +105,8 @@ protected:
         g_pDataMng = m_pSavedData;
         m_pData.reset();
         m_pRegistry.reset();
+        app_test::RemoveGameWorldPort();
+        app_test::RemoveGameWindowsPort();
         app_test::RemoveWorldHost();
         app_test::RemovePlayerDataPort();
         app_test::RemoveGameWindows();
@@ -174,11 +181,13 @@ TEST_F(EggScanWiring, TheServersAnswerFillsTheFirstResultCellTheBagAndThePurse)
     pScan->OnMainButton();
     ASSERT_EQ(pScan->GetState(), cOvrelWindow::STATE_RUNNING);
     Frames(20, 0.1f);
-    ExpectNext(protocol::TypeEggScan, test::ByteWriter()
-                                          .U32(static_cast<uint32_t>(kScannerSlot))
-                                          .U32(0)
-                                          .U32(static_cast<uint32_t>(kEggSlot))
-                                          .Data());
+    test::PeerFrame kRequest;
+    ASSERT_TRUE(peer->WaitForFrameOfType(protocol::TypeEggScan, kRequest, kWaitMs));
+    EXPECT_EQ(kRequest.payload, test::ByteWriter()
+                                    .U32(static_cast<uint32_t>(kScannerSlot))
+                                    .U32(0)
+                                    .U32(static_cast<uint32_t>(kEggSlot))
+                                    .Data());
     EXPECT_FALSE(pScan->IsEnableWindow()) << "it waits for the answer";
 
     // The answer: one find (item, rate, count, time), then an item id of 0.
