@@ -691,12 +691,16 @@ std::wstring WorldRoad::PurseText(uint64_t money)
     return text;
 }
 
-std::wstring WorldRoad::ReadPurse(const std::vector<std::wstring>& texts) const
+RECT WorldRoad::PurseArea() const
 {
     const RECT bag = BagArea();
-    const RECT purse{bag.left + kPurseLine.left, bag.top + kPurseLine.top, bag.left + kPurseLine.right,
-                     bag.top + kPurseLine.bottom};
-    return ReadText(m_road.SteadyScreen(kAnswerMs), purse, WordsOf(texts));
+    return {bag.left + kPurseLine.left, bag.top + kPurseLine.top, bag.left + kPurseLine.right,
+            bag.top + kPurseLine.bottom};
+}
+
+std::wstring WorldRoad::ReadPurse(const std::vector<std::wstring>& texts) const
+{
+    return ReadText(m_road.SteadyScreen(kAnswerMs), PurseArea(), WordsOf(texts));
 }
 
 bool WorldRoad::Bag()

@@ -153,7 +153,10 @@ private:
     // of `texts`.
     static std::wstring PurseText(uint64_t money);
     static const uint64_t kPurseAfterPickUps; // the start money grown by the pick-up's base and bonus
+    // The reader cannot tell numbers of as many digits apart: a changed amount shows in the purse line's
+    // pixels (PurseArea, on the window).
     std::wstring ReadPurse(const std::vector<std::wstring>& texts) const;
+    RECT PurseArea() const;
     // The pixels of the colour of a crate on the ground around a point of it on the window.
     int CratePixels(const WorldPoint& thing) const;
     // Clicks a thing lying on the ground until the servers received its pick-up; the answer's notice line

@@ -10,6 +10,7 @@
 #include "client/windows/character/cOvrel_Scan.h"
 #include "client/windows/commerce/cInventory.h"
 
+#include <algorithm>
 #include <string>
 
 namespace road {
@@ -43,6 +44,21 @@ RECT Offset(const RECT& area, const RECT& part)
 int Area(const RECT& part)
 {
     return (part.right - part.left) * (part.bottom - part.top);
+}
+
+// The pixels of the part that differ between two captures of the window.
+int ChangedPixels(const test::ScreenCapture& before, const test::ScreenCapture& after, const RECT& part)
+{
+    const long right = std::min<long>(part.right, std::min(before.Width(), after.Width()));
+    const long bottom = std::min<long>(part.bottom, std::min(before.Height(), after.Height()));
+    int changed = 0;
+    for (long y = std::max(0L, part.top); y < bottom; ++y)
+        for (long x = std::max(0L, part.left); x < right; ++x)
+            changed += before.Pixel(static_cast<int>(x), static_cast<int>(y)) !=
+                               after.Pixel(static_cast<int>(x), static_cast<int>(y))
+                           ? 1
+                           : 0;
+    return changed;
 }
 
 } // namespace
@@ -103,6 +119,7 @@ bool WorldRoad::EggScan()
     // receive the egg's slot and answer with the find.
     const std::wstring before = PurseText(kPurseAfterPickUps);
     const std::wstring after = PurseText(kPurseAfterPickUps - demo::kScanFee);
+    const test::ScreenCapture unscanned = m_road.Screen();
     RightClick(window, slotMiddle(kEggSlot));
     Click(window, Offset(scan, kMainButton));
     // The portable scan names the scanner's own bag slot as its open value.
@@ -121,7 +138,9 @@ bool WorldRoad::EggScan()
     const test::ScreenCapture scanned = found ? m_road.Screen() : m_road.SteadyScreen(kWaitMs);
     const int resultShown = resultPixels(scanned);
     const int slotShown = FilledPixels(scanned, kEggSlot);
+    // The fee changes the purse's pixels; its reading names the amount among the two.
     const std::wstring purse = ReadPurse({before, after});
+    const int purseChanged = ChangedPixels(unscanned, m_road.SteadyScreen(kWaitMs), PurseArea());
 
     // The close button closes the window, I the bag: the screen as it was.
     Click(window, Offset(scan, kCloseButton));
@@ -132,7 +151,7 @@ bool WorldRoad::EggScan()
         [&](const test::ScreenCapture& screen) { return CountShowing(screen, bag, demo::kBagColour) < Area(bag) / 100; },
         kWaitMs);
     return m_road.Record(
-        "egg-scan", found && slotShown >= kIconPixels && purse == after && closed && bagClosed,
+        "egg-scan", found && slotShown >= kIconPixels && purse == after && purseChanged > 0 && closed && bagClosed,
         "the scanner and the egg came into the bag's third and fourth slots; a right click on the scanner showed "
         "the scan window over " + std::to_string(shownPixels) + " of " + std::to_string(Area(scan)) +
             " pixels beside the bag; a right click on the egg and the main button: the servers " +
@@ -140,7 +159,8 @@ bool WorldRoad::EggScan()
             (answered ? "answered with the find" : "did not answer") + "; the first result cell holds " +
             std::to_string(resultShown) + " pixels of an icon (" + std::to_string(emptyResult) +
             " before), the fourth slot " + std::to_string(slotShown) + "; the purse reads \"" + Narrow(purse) +
-            "\" (\"" + Narrow(before) + "\" before); the close button " + (closed ? "closed" : "did not close") +
+            "\" (\"" + Narrow(before) + "\" before), " + std::to_string(purseChanged) +
+            " of its pixels changed; the close button " + (closed ? "closed" : "did not close") +
             " the window, I " + (bagClosed ? "closed" : "did not close") + " the bag",
         &scanned);
 }
