@@ -42,7 +42,8 @@ TEST_F(DemoInterfaceTest, ThePicturesOfTheRoadReadAtTheSizesTheScreensCutThemBy)
           Case{"Data\\Interface\\loading\\loading_2.dds", 64}, Case{"Data\\Interface\\loading\\tip_03.tga", 32},
           Case{"Data\\Interface\\Lobby\\SelectServer\\lobby_server_window.tga", 32},
           Case{"Data\\Interface\\Lobby\\CharacterSelect\\Background.dds", 32},
-          Case{"Data\\Interface\\MainBar\\Main_Bar.tga", 32}}) {
+          Case{"Data\\Interface\\MainBar\\Main_Bar.tga", 32},
+          Case{"Data\\Interface\\OvrelTrade\\Ovrel_ScanWin.tga", 32}}) {
         NiPixelFormat kFormat;
         bool bMipmapped = false;
         uint32_t nWidth = 0, nHeight = 0, nFaces = 0;

@@ -630,6 +630,44 @@ TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServ
     EXPECT_TRUE(Logged("-> 3916 StoreSold money=" + std::to_string(demo::kStartMoney - 90 + 30) + " slot0=5001x1"));
 }
 
+TEST_F(DemoServersTest, AnEggScanTakesOneEggAndTheFeeAndAnswersWithTheFindInTheBag)
+{
+    StartStack();
+    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
+    ASSERT_TRUE(tables.Loaded());
+    test::GameEventLog scans({net::GE_EGG_SCAN_BEGIN});
+    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+    RunLobby();
+    ReportEntry();
+    const std::string egg = std::to_string(demo::kScanEggItemID);
+    const std::string find = std::to_string(demo::kScanFindItemID);
+
+    // Two eggs into the empty bag's first slot; a scan of the second slot, where no egg lies, is refused.
+    std::string error;
+    ASSERT_TRUE(m_stack->Trigger("grant " + egg + " 2", error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return m_ports->log.Has("AddInvenItem " + egg + " 2"); }));
+    net::g_pGame->SendPartner_3922(0, 0, 1);
+    EXPECT_TRUE(Logged("game#1 <- 3922 EggScan open=0 npc=0 slot=1 (no egg to scan there: refused)"));
+
+    // Each scan of the first slot: one egg and the fee taken, the find into the bag (the second slot, then
+    // onto it), answered with the find.
+    for (int scan = 1; scan <= 2; ++scan) {
+        SCOPED_TRACE(scan);
+        net::g_pGame->SendPartner_3922(0, 0, 0);
+        const uint64_t money = demo::kStartMoney - demo::kScanFee * static_cast<uint64_t>(scan);
+        EXPECT_TRUE(Logged("-> 3922 EggScanned item=" + find + " count=1 money=" + std::to_string(money)));
+        EXPECT_TRUE(PumpUntil([&] { return scans.Count(net::GE_EGG_SCAN_BEGIN) == scan; })) << "the client took it";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return m_ports->log.Count("AddInvenItem " + find + " 1") == 2; }));
+    // No egg is left: the next scan is refused and the money stays.
+    net::g_pGame->SendPartner_3922(0, 0, 0);
+    EXPECT_TRUE(Logged("game#1 <- 3922 EggScan open=0 npc=0 slot=0 (no egg to scan there: refused)"));
+    // The server's bag holds the two finds in one stack: selling one of the second slot leaves one.
+    net::g_pGame->SendStore_3916(demo::kNpc.tableID, 1, 1);
+    EXPECT_TRUE(Logged("-> 3916 StoreSold money=" + std::to_string(demo::kStartMoney - 2 * demo::kScanFee + 1) +
+                       " slot1=" + find + "x1"));
+}
+
 TEST(DemoBag, ItemsStackUpToTheStackSizeThenFillTheFirstEmptySlotsOrNothingChanges)
 {
     std::array<demo::BagSlot, demo::kBagSlots> bag{};

@@ -7,6 +7,7 @@
 #include "client/table/CsCharCreateMng.h"
 #include "client/table/CsEvolutionMng.h"
 #include "client/table/CsItemMng.h"
+#include "client/table/CsItemMng_records.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsMapMonsterMng.h"
 #include "client/table/CsMapNpcMng.h"
@@ -128,6 +129,25 @@ TEST_F(DemoTablesTest, TheNpcHasItsShopAndItsQuestAndStandsOnTheMapWhereTheServe
         EXPECT_EQ(kSpawns[i].nX, demo::kMonsters[i].x);
         EXPECT_EQ(kSpawns[i].nY, demo::kMonsters[i].y);
     }
+}
+
+TEST_F(DemoTablesTest, TheEggScansThingsAreAPortableScannerAScannableEggWithItsFeeAndWhatItFinds)
+{
+    ASSERT_TRUE(m_bLoaded);
+    const CsRecordMap<CsItemMng::sINFO>& kItems = g_pItemMng->GetItemMap();
+    const CsItemMng::sINFO* pScanner = FindRecord(kItems, demo::kScannerItemID);
+    const CsItemMng::sINFO* pEgg = FindRecord(kItems, demo::kScanEggItemID);
+    ASSERT_NE(pScanner, nullptr);
+    ASSERT_NE(pEgg, nullptr);
+    ASSERT_NE(FindRecord(kItems, demo::kScanFindItemID), nullptr);
+    EXPECT_EQ(pScanner->nClass, 77);
+    EXPECT_EQ(pScanner->nSubClass, 4) << "the portable scanner";
+    EXPECT_EQ(pEgg->nClass, 92) << "a scannable kind";
+    EXPECT_EQ(pEgg->nCol38, static_cast<int32_t>(demo::kScanFee)) << "the scan fee";
+    const CsItemMng::sRANK* pEntry = FindRecord(g_pItemMng->GetRankMap(), demo::kScanEggItemID);
+    ASSERT_NE(pEntry, nullptr) << "the scan map's row keyed by the egg";
+    EXPECT_EQ(pEntry->nRank, 1) << "the bag room one scan needs";
+    EXPECT_EQ(FindRecord(g_pItemMng->GetRankMap(), demo::kScannerItemID), nullptr);
 }
 
 TEST_F(DemoTablesTest, TheStartLiesInANamedRegionOfMapTwo)

@@ -48,6 +48,11 @@ constexpr int32_t kPotionItem = 5001; // a consumable the shop sells
 inline constexpr wchar_t kPotionName[] = L"Small Potion";
 constexpr int32_t kFoodItem = 5002;   // partner food the shop sells
 constexpr int32_t kQuestItem = 5003;  // the quest's reward
+constexpr int32_t kScannerItem = static_cast<int32_t>(kScannerItemID); // opens the egg scan window
+constexpr int32_t kScanEggItem = static_cast<int32_t>(kScanEggItemID);  // scanned there for a fee
+constexpr int32_t kScanFindItem = static_cast<int32_t>(kScanFindItemID); // what its scan finds
+constexpr int32_t kScannerType = 7704; // the portable scanner: type 77, sub 4
+constexpr int32_t kScanEggType = 9201; // an egg of kind 92
 constexpr int32_t kCoinsItem = static_cast<int32_t>(kCoinsItemID); // money on the ground (coin type 9514)
 // A hat (an item of the head's part type): its model, a box of its own colour on the head, stands in the
 // tamer's model folder and takes the head part's place when a tamer wears it.
@@ -139,6 +144,9 @@ inline constexpr wchar_t kPartyMemberLeftText[] = L"[str] left the party.%";
 inline constexpr wchar_t kPartyFormedText[] = L"The party is formed.";
 inline constexpr char kPartyFramePicture[] = "Party\\win.tga";
 constexpr uint32_t kPartyFrameColour = 0x20A0A0;
+// The egg scan window's picture: the road finds the window, and the icon in its result cell, by its colour.
+inline constexpr char kScanWindowPicture[] = "OvrelTrade\\Ovrel_ScanWin.tga";
+constexpr uint32_t kScanWindowColour = 0x3070B0;
 
 // ---- the hatch game ----
 // The incubator window and the chance game's window stand on plain pictures of their own colours. The
@@ -211,6 +219,11 @@ inline constexpr char kMailButtonPicture[] = "Mail\\Post.tga";
 constexpr uint32_t kMailButtonColour = 0xE040A0;
 inline constexpr char kLetterPicture[] = "Mail\\Letter.tga";
 constexpr uint32_t kLetterColour = 0xF0D890;
+// The megaphone (an item of the first shout kind) opens the shout window, a plain picture of its colour.
+constexpr int32_t kShoutItem = static_cast<int32_t>(kShoutItemID);
+constexpr int32_t kShoutItemType = 16501; // kind 165: a shout spends one
+inline constexpr char kShoutPicture[] = "Shout\\Win.tga";
+constexpr uint32_t kShoutColour = 0x3070E0;
 
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);

@@ -120,6 +120,7 @@ constexpr const char* kPictures[] = {
     "Map\\SmallMap\\TamerPoint.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Stop.tga", "MiniMap\\Arrow_01.tga",
     "MiniMap\\DownScaleBtn.tga", "MiniMap\\NpcFindBtn.tga", "MiniMap\\ToggleMapBtn.tga", "MiniMap\\UpScaleBtn.tga",
     "NpcFind\\Win.tga", "Number0.tga", "Number1.tga", "Number2.tga", "Number3.tga", "Number4.tga", "Number5.tga",
+    "OvrelTrade\\Ovrel_ScanBar.tga", "OvrelTrade\\Ovrel_ScanWin.tga",
     "Party\\Host.tga", "Party\\win.tga", "PelkoStatus\\Best.tga", "PelkoStatus\\Down.tga",
     "PelkoStatus\\Element\\button_gold_small.tga",
     "PelkoStatus\\Element\\data_arrow_down.tga", "PelkoStatus\\Element\\data_arrow_left.tga",
@@ -133,7 +134,7 @@ constexpr const char* kPictures[] = {
     "Ranking\\Target_Arrow_R.tga", "Region\\Achieve.tga", "Region\\Region01.tga", "Region\\Region02.tga",
     "ServerRelocate\\common_s_btn.tga", "ServerRelocate\\server_name_field.tga", "ServerRelocate\\server_popup.tga",
     "ServerRelocate\\server_sub_01.tga", "ServerRelocate\\server_sub_02.tga", "Serch\\SerchCancel_01.tga",
-    "Serch\\SerchCancel_02.tga", "Simple\\simple_is_best_booster_on.tga",
+    "Serch\\SerchCancel_02.tga", "Shout\\Win.tga", "Simple\\simple_is_best_booster_on.tga",
     "Simple\\simple_is_best_off.tga", "System\\Back.tga", "System\\Btn_Alpha1.tga", "System\\Btn_Alpha2.tga",
     "System\\Btn_Nor1.tga", "System\\Btn_Nor10.tga", "System\\Btn_Nor11.tga", "System\\Btn_Nor12.tga",
     "System\\Btn_Nor13.tga", "System\\Btn_Nor13_R.tga", "System\\Btn_Nor14.tga", "System\\Btn_Nor15.tga",
@@ -219,6 +220,8 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kMinigamePicture, kMinigameColour},
     {kMailButtonPicture, kMailButtonColour},
     {kLetterPicture, kLetterColour},
+    {kShoutPicture, kShoutColour},
+    {kScanWindowPicture, kScanWindowColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under

@@ -705,6 +705,29 @@ int WorldRoad::FilledPixels(const test::ScreenCapture& screen, int slot) const
     return all - CountShowing(screen, inside, demo::kBagColour);
 }
 
+const uint64_t WorldRoad::kPurseAfterPickUps =
+    demo::kStartMoney + demo::kMoneyAmount + demo::kMoneyExtra + demo::kMoneyBonus;
+
+std::wstring WorldRoad::PurseText(uint64_t money)
+{
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%u %03u", static_cast<unsigned>(money / kBitsPerMega),
+                  static_cast<unsigned>(money % kBitsPerMega));
+    return text;
+}
+
+RECT WorldRoad::PurseArea() const
+{
+    const RECT bag = BagArea();
+    return {bag.left + kPurseLine.left, bag.top + kPurseLine.top, bag.left + kPurseLine.right,
+            bag.top + kPurseLine.bottom};
+}
+
+std::wstring WorldRoad::ReadPurse(const std::vector<std::wstring>& texts) const
+{
+    return ReadText(m_road.SteadyScreen(kAnswerMs), PurseArea(), WordsOf(texts));
+}
+
 bool WorldRoad::Bag()
 {
     // I opens the bag: the potion picked up stands in a slot, and the purse shows the start money grown
@@ -717,19 +740,8 @@ bool WorldRoad::Bag()
         kAnswerMs);
     const int potion = shown ? FilledPixels(m_road.Screen(), kPotionSlot) : 0;
     // Read against the purse before the pick-up too: the words it could show, the reading tells them apart.
-    const auto purseText = [](uint64_t money) {
-        wchar_t text[32];
-        std::swprintf(text, std::size(text), L"%u %03u", static_cast<unsigned>(money / kBitsPerMega),
-                      static_cast<unsigned>(money % kBitsPerMega));
-        return std::wstring(text);
-    };
-    const std::wstring expected =
-        purseText(demo::kStartMoney + demo::kMoneyAmount + demo::kMoneyExtra + demo::kMoneyBonus);
-    const RECT purse{bag.left + kPurseLine.left, bag.top + kPurseLine.top, bag.left + kPurseLine.right,
-                     bag.top + kPurseLine.bottom};
-    const std::wstring read =
-        shown ? ReadText(m_road.SteadyScreen(kAnswerMs), purse, WordsOf({expected, purseText(demo::kStartMoney)}))
-              : L"";
+    const std::wstring expected = PurseText(kPurseAfterPickUps);
+    const std::wstring read = shown ? ReadPurse({expected, PurseText(demo::kStartMoney)}) : L"";
     return m_road.Record("bag", shown && potion >= kIconPixels && read == expected,
                          std::string("I ") + (shown ? "opened" : "did not open") + " the bag: its first slot holds " +
                              std::to_string(potion) + " pixels of an icon; the purse reads \"" + Narrow(read) + "\"");
@@ -946,8 +958,8 @@ bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() &&
            Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() &&
-           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() &&
-           Mail();
+           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() && Mail() && Shout() &&
+           EggScan();
 }
 
 } // namespace road

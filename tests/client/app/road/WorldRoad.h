@@ -37,6 +37,13 @@
 //                  the game, the close button the incubator, I the bag
 //   mail           the servers send a letter: its button shows at the bottom; a click on it shows the
 //                  letter, its text read; its OK asks the servers for the mail (76) and closes it
+//   shout          I opens the bag and the servers grant a megaphone into it: a right click on it opens
+//                  the shout window; a text and Enter send the shout (1074), which spends it; I closes the bag
+//   egg-scan       I opens the bag; the servers grant a portable scanner and an egg into its next slots; a
+//                  right click on the scanner opens the egg scan window beside the bag, one on the egg
+//                  registers it, the main button scans it: the servers receive 3922 with the egg's slot and
+//                  answer with the find, which shows in the first result cell, the fee leaving the purse;
+//                  the close button closes the window and I the bag
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -47,6 +54,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,7 +129,9 @@ public:
     bool CashShop();
     bool Party();
     bool Hatch();
-    bool Mail(); // WorldRoad_mail.cpp
+    bool Mail();    // WorldRoad_mail.cpp
+    bool Shout();   // WorldRoad_shout.cpp
+    bool EggScan(); // WorldRoad_egg.cpp
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups
@@ -157,6 +167,14 @@ private:
     // The main bag's rectangle on the window, and the pixels of a slot of it that something drawn fills.
     RECT BagArea() const;
     int FilledPixels(const test::ScreenCapture& screen, int slot) const;
+    // The purse's line of the open main bag as text (the money as "megas bits"), read among the words
+    // of `texts`.
+    static std::wstring PurseText(uint64_t money);
+    static const uint64_t kPurseAfterPickUps; // the start money grown by the pick-up's base and bonus
+    // The reader cannot tell numbers of as many digits apart: a changed amount shows in the purse line's
+    // pixels (PurseArea, on the window).
+    std::wstring ReadPurse(const std::vector<std::wstring>& texts) const;
+    RECT PurseArea() const;
     // The pixels of the colour of a crate on the ground around a point of it on the window.
     int CratePixels(const WorldPoint& thing) const;
     // Clicks a thing lying on the ground until the servers received its pick-up; the answer's notice line

@@ -212,8 +212,22 @@ CsItemMng::sINFO Single(CsItemMng::sINFO item)
     return item;
 }
 
-// "ItemList.bin": the three items, the coins, the hat, the incubator and the egg; the twelve side sections
-// empty.
+// The egg scan's things: a portable scanner whose time runs from the start, and an egg with its fee.
+CsItemMng::sINFO Scanner()
+{
+    return Single(Item(kScannerItem, kScannerType, L"Egg Scanner", L"Scans eggs anywhere.", kFirstItemIcon));
+}
+
+CsItemMng::sINFO ScanEgg()
+{
+    CsItemMng::sINFO egg = Item(kScanEggItem, kScanEggType, L"Mossy Egg", L"Something stirs inside.", kFirstItemIcon + 1);
+    egg.nCol38 = static_cast<int32_t>(kScanFee);
+    return egg;
+}
+
+// "ItemList.bin": the three items, the coins, the hat, the incubator and its egg, the egg scan's things and
+// the megaphone; of the twelve side sections only the scan map holds a row (the scanned egg's: a scan needs
+// one free bag slot).
 std::string ItemFile()
 {
     TableFileWriter file;
@@ -223,9 +237,14 @@ std::string ItemFile()
                     Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
                     Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat(),
                     Single(Item(kIncubatorItem, 7701, kIncubatorName, L"Hatches eggs anywhere.", kFirstItemIcon + 3)),
-                    Single(Item(kEggItem, 9301, kEggName, L"Something moves inside.", kFirstItemIcon + 4))});
-    for (int i = 0; i < 12; ++i)
-        file.Count(0);
+                    Single(Item(kEggItem, 9301, kEggName, L"Something moves inside.", kFirstItemIcon + 4)), Scanner(),
+                    ScanEgg(), Item(kScanFindItem, 6202, L"Egg Shard", L"Left from a scan.", kFirstItemIcon + 2),
+                    Item(kShoutItem, kShoutItemType, L"Megaphone", L"Shouts to the whole server.", kFirstItemIcon + 3)});
+    for (int i = 0; i < 4; ++i)
+        file.Count(0); // type names, time groups, sub-category values and texts
+    file.Count(1).I32(kScanEggItem).Record(CsItemMng::sRANK{0, 1});
+    for (int i = 0; i < 7; ++i)
+        file.Count(0); // exchanges to XAI
     return file.Str();
 }
 

@@ -14,13 +14,15 @@
 //    bag slots after them, the server keeping the player's money and bag;
 //    the egg placed in the portable incubator (1036) and the incubator's chance game (5005-5008): its
 //    start paid from the money, each stop judged, the end answered with the result;
+//    an egg scan (3922) answered by its find, the fee and the egg taken from them;
 //  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
 //    in the world: an item granted (3942), an item worn by the player's or the other tamer (3910), an
 //    error text (1904), an item cooldown (9975), a partner stat change (1084), the other tamer's party and
 //    a mail (75; the client's 76 after reading it is logged). A shout (1074) is logged.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
 // _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _fight the
-// fight, _hatch the incubator's chance game, _triggers the commands.
+// fight, _hatch the incubator's chance game, _egg the egg scan, _mail the letter and the shout, _triggers the
+// commands.
 //
 // Every message received is logged with its fields, every message sent with its own (DemoLog.h); a
 // message that does not fit its layout, or a type a server does not take, is logged and otherwise left
@@ -154,6 +156,9 @@ private:
     // The egg leaves the bag for the incubator; the chance game's start, stops, time-outs and end.
     void OnEggPlaced(const test::PeerFrame& frame);
     void OnHatchGame(const test::PeerFrame& frame);
+    // ---- DemoServerStack_egg.cpp ----
+    // A scan of one egg of a bag slot: the fee and the egg taken, the find into the bag and told.
+    void OnEggScan(const test::PeerFrame& frame);
     // ---- DemoServerStack_triggers.cpp ----
     bool SendTriggered(const std::vector<std::string>& words, std::string& error);
     void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault

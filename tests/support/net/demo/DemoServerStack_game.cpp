@@ -70,6 +70,8 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
         break;
     case protocol::TypeShout:
         OnShout(frame);
+    case protocol::TypeEggScan:
+        OnEggScan(frame);
         break;
     default:
         NotHandled(KIND_GAME, frame);

@@ -200,6 +200,18 @@ constexpr size_t kCooldownGroups = 32;    // 9975 carries the end times of group
 inline constexpr char kMailSender[] = "Demo Post";
 inline constexpr char kMailText[] = "Welcome to the demo world.";
 constexpr uint32_t kMailTime = 1767225600; // 2026-01-01 00:00
+// A megaphone (a shout item, which the client spends on its shout), granted with "grant 5011 1"; the
+// shout (1074) is logged and spends it from the bag.
+constexpr uint32_t kShoutItemID = 5011;
+
+// ---- the egg scan: a started portable scanner (type 77, sub 4), an egg of a scannable kind (92) with its
+// scan fee and a row in the item table's scan map, and what one scan of it finds; the road grants the
+// scanner and the egg ("grant ITEM 1") ----
+constexpr uint32_t kScannerItemID = 5008;
+constexpr uint32_t kScanEggItemID = 5009;
+constexpr uint32_t kScanFindItemID = 5010;
+constexpr uint32_t kScanFee = 100;     // money per scan (the egg's item record)
+constexpr uint16_t kScanFindCount = 1; // what one scan finds
 
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {
