@@ -70,6 +70,7 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
         break;
     case protocol::TypeShout:
         OnShout(frame);
+        break;
     case protocol::TypeEggScan:
         OnEggScan(frame);
         break;
