@@ -27,6 +27,8 @@ constexpr int kClickTakenMs = 3000;
 // A click on a box's button: what it leads to (the box closing, the next request) may take several
 // frames of a loaded machine; a click that missed is only given again after this.
 constexpr int kBoxClosedMs = 15000;
+// A key of the keypad: given again too early, a click taken late enters its digit twice.
+constexpr int kKeyTakenMs = 10000;
 
 COLORREF Rgb(uint32_t colour)
 {
@@ -316,7 +318,7 @@ bool DemoRoad::SecondPassword(const RoadAccount& account)
                            firstKey.y + kKeypadPitch * static_cast<int>(key / kKeypadColumns) + kKeypadPitch / 2};
         const test::ScreenCapture before = CaptureClientPart(m_window, entry);
         if (!ClickUntil(centre, [&] { return !SameScreen(before, CaptureClientPart(m_window, entry)); },
-                        kClickTakenMs))
+                        kKeyTakenMs))
             return Finish("second-password", false, "the entry did not take a click on the keypad");
     }
     if (!ClickUntil(Centred(m_window, kKeypadOk), [this] { return m_servers.HasLine("<- 9804 Check2ndPass"); },
