@@ -57,7 +57,6 @@ public:
     static constexpr int kAnchorY = 12;
     static constexpr int kRingSide = 120;
     static constexpr int kArrowSide = 32;
-    static constexpr uint8_t kZoneEmpty = 4; // the area kind of a map without a zone image
     static constexpr uint32_t kSoundInterval = 1200;  // ms between the tracking sounds
     static constexpr int kButtonSound = 3;            // the back and navigation buttons' click
     // Messages and game events.

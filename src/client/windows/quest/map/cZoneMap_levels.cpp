@@ -16,7 +16,7 @@
 #include "client/windows/common/MessageBoxActions.h"
 #include "client/windows/common/PartnerBattle.h"
 #include "client/windows/common/cMessageBox.h"
-#include "client/windows/quest/map/cMiniMap.h"
+#include "client/windows/quest/map/ZoneImages.h"
 #include "client/world/playerdata/CDataMng.h"
 
 #include <algorithm>
@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr const char* kImageFolder = "Map\\__Map_Eng\\";
-constexpr const char* kOrganisationZone = "KEST_IN_Zone.tga";
-constexpr const char* kEmptyZone = "_EmptyZone.tga";
 constexpr const char* kFirstWorldImage = "Map\\__Map_Eng\\WorldMap\\RealWorld.tga";
 // Every world of the second list shares one picture; the tables name none, so the name is chosen here.
 constexpr const char* kSecondWorldImage = "Map\\__Map_Eng\\WorldMap\\World2.tga";
@@ -101,8 +98,7 @@ void cZoneMap::ShowZone(int32_t nMapID)
     SetZoneImage(nMap);
     if (m_nLevel == LEVEL_ZONE) {
         ReleaseMapNpcMarks(m_kMarks);
-        const CsWorldMapMng::sAREA* pArea = AreaOf(nMap);
-        if (pArea != nullptr && pArea->nMiniMapMode == 0)
+        if (GetZoneKind(nMap) == 0)
             BuildMapNpcMarks(nMap, m_kMarks, true);
     }
     if (m_nFindMode == FIND_CONSIGNMENT)
@@ -115,21 +111,10 @@ void cZoneMap::SetZoneImage(uint32_t nMapID)
 {
     m_pZoneImage.reset();
     m_nShownMap = static_cast<int32_t>(nMapID);
-    const CsWorldMapMng::sAREA* pArea = AreaOf(nMapID);
-    const int nKind = pArea != nullptr ? pArea->nMiniMapMode : -1;
-    m_bEmptyZone = nKind == kZoneEmpty;
-    std::string strImage;
-    if (m_bEmptyZone) {
-        strImage = kEmptyZone;
-    } else if (nKind == 0) {
-        char szName[260] = {};
-        if (cMiniMap::IsInOrganisationScene())
-            strImage = kOrganisationZone;
-        else if (g_pTerrainRoot != nullptr)
-            strImage = g_pTerrainRoot->GetZoneMapName(nMapID, szName, sizeof(szName));
-    }
+    m_bEmptyZone = GetZoneKind(nMapID) == kEmptyZoneKind;
+    const std::string strImage = GetZoneImagePath(nMapID);
     if (!strImage.empty())
-        m_pZoneImage = MakeOwnedSprite(GetRoot(), 0, 0, kSide, kSide, (kImageFolder + strImage).c_str());
+        m_pZoneImage = MakeOwnedSprite(GetRoot(), 0, 0, kSide, kSide, strImage.c_str());
 }
 
 // --- the area, world and overview views ---
@@ -157,7 +142,7 @@ void cZoneMap::ShowArea(uint32_t nWorldID)
     // Areas without a zone picture come last, by their order value (table order within one value).
     std::vector<const CsWorldMapMng::sAREA*> kAside;
     for (const CsWorldMapMng::sAREA* pArea : pWorld->GetAreaList()) {
-        if (pArea->nMiniMapMode == kZoneEmpty)
+        if (pArea->nMiniMapMode == kEmptyZoneKind)
             kAside.push_back(pArea);
         else
             Add(*pArea);
