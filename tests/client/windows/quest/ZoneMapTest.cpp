@@ -13,6 +13,9 @@
 #include "client/windows/quest/map/cMapSprite.h"
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/windows/quest/map/cZoneMap.h"
+#include "client/world/characters/CPelko.h"
+
+#include "support/client/FakeInterfaceHost.h"
 
 #include <gtest/gtest.h>
 
@@ -208,20 +211,29 @@ TEST_F(ZoneMapJumpGateTest, TheGateAsksWithTheFirstHeldBoosterOrNamesTheFirstIte
     EXPECT_EQ(pBox->m_nValue2, 2) << "the map";
 }
 
-TEST_F(ZoneMapJumpGateTest, TheGateIsEnabledOnlyForAnOpenedMap)
+TEST_F(ZoneMapJumpGateTest, TheGateIsEnabledForAnOpenedMapWhileThePartnerRestsAndNoNpcWindowIsOpen)
 {
     cZoneMap* pZone = OpenZone();
     ASSERT_NE(pZone, nullptr);
+    CsC_AvObject kPartner;
+    m_kCharacters.pPartner = &kPartner;
+    FakeInterfaceHost kInterface;
     struct Case {
         int32_t nMap;
+        int32_t nBattle;
+        int nGameMode;  // 1 to 3: a window of an NPC's service is in use
         bool bEnabled;
     };
-    for (const Case& c : {Case{2, true}, Case{4, false}, Case{7, true}}) {
+    for (const Case& c : {Case{2, 0, 0, true}, Case{4, 0, 0, false}, Case{7, 0, 0, true}, Case{2, CPelko::BS_BATTLE, 0, false},
+                          Case{2, 0, 1, false}}) {
+        m_kCharacters.kBattleState[&kPartner] = c.nBattle;
+        kInterface.nGameMode = c.nGameMode;
         pZone->ShowZone(c.nMap);
         float fElapsed = 0.0f;
         pZone->Update(&fElapsed);
-        EXPECT_EQ(pZone->GetJumpGateButton()->IsEnable(), c.bEnabled) << c.nMap;
+        EXPECT_EQ(pZone->GetJumpGateButton()->IsEnable(), c.bEnabled) << c.nMap << " " << c.nBattle << " " << c.nGameMode;
     }
+    m_kCharacters.pPartner = nullptr;
 }
 
 class ZoneMapTargetTest : public ZoneMapTest {
