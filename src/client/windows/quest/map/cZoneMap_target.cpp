@@ -3,15 +3,13 @@
 #include "client/windows/quest/map/cZoneMap.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/event/GameEventMng.h"
 #include "client/table/CsMapMonsterMng.h"
 #include "client/table/CsMapNpcMng.h"
 #include "client/table/CsMonsterMng.h"
 #include "client/table/CsMonsterMng_records.h"
-#include "client/table/CsNpcMng_records.h"
-#include "client/table/RecordLookup.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/windows/quest/map/MapTargets.h"
 #include "client/windows/quest/map/cMapSprite.h"
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/world/ICharacters.h"
@@ -86,7 +84,6 @@ void cZoneMap::SetTargetMark()
     if (pTarget == nullptr)
         return;
     NiPoint3 kPos = pTarget->kPos;
-    uint32_t nModelID = 0;
     switch (pTarget->nType) {
     case cQuestArrow::TARGET_NPC: {
         const CsMapNpcMng::sMAP_NPC* pPlace =
@@ -95,9 +92,6 @@ void cZoneMap::SetTargetMark()
             return;
         kPos = NiPoint3(static_cast<float>(pPlace->nX), static_cast<float>(pPlace->nY), 0.0f);
         g_pQuestArrow->SetTargetPos(kPos);
-        if (g_pNpcMng != nullptr)
-            if (const CsNpcMng::sNPC* pNpc = FindRecord(g_pNpcMng->GetNpcMap(), static_cast<uint32_t>(pTarget->nID)))
-                nModelID = static_cast<uint32_t>(pNpc->nModelID);
         break;
     }
     case cQuestArrow::TARGET_MONSTER: {
@@ -110,18 +104,11 @@ void cZoneMap::SetTargetMark()
             return;
         kPos = NiPoint3(static_cast<float>(pSpawn->nX), static_cast<float>(pSpawn->nY), 0.0f);
         g_pQuestArrow->SetTargetPos(kPos);
-        nModelID = static_cast<uint32_t>(pMonster->nModelId);
         break;
     }
     case cQuestArrow::TARGET_NPC_WIDE:
+    case cQuestArrow::TARGET_POINT:
         break;
-    case cQuestArrow::TARGET_POINT: {
-        int32_t nShopModel = 0;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kShopModelEvent, &nShopModel);
-        nModelID = static_cast<uint32_t>(nShopModel);
-        break;
-    }
     default:
         return;
     }
@@ -132,7 +119,8 @@ void cZoneMap::SetTargetMark()
     if (m_pRing2 != nullptr)
         m_pRing2->SetSize(nRing2, nRing2);
     ReleasePortrait();
-    if (pTarget->nType != cQuestArrow::TARGET_NPC_WIDE)
+    uint32_t nModelID = 0;
+    if (GetTargetModelID(*pTarget, nModelID))
         SetPortrait(nModelID);
 }
 
