@@ -297,6 +297,20 @@ TEST_F(ZoneMapTargetTest, ThePulseGrowsForOneSecondAndStartsAgain)
     g_fDeltaTime = fSaved;
 }
 
+TEST_F(ZoneMapTargetTest, ADeviceResetPlacesTheMarkAgainAndSparesAHiddenWindow)
+{
+    ASSERT_TRUE(g_pQuestArrow->SetArrow(500, 1, cQuestArrow::TARGET_MONSTER, L"Boar"));
+    cZoneMap* pZone = OpenZone();
+    ASSERT_NE(pZone, nullptr);
+    const CsPoint kAnchor = pZone->GetTargetAnchor();
+    pZone->ResetDevice();
+    EXPECT_EQ(pZone->GetRootClient(), kRoot);
+    EXPECT_EQ(pZone->GetTargetAnchor(), kAnchor);
+    ASSERT_TRUE(pZone->Close(false));
+    pZone->ResetDevice();  // no controls, the arrow still on the shown map
+    EXPECT_FALSE(pZone->IsShowWindow());
+}
+
 TEST_F(ZoneMapTargetTest, TheTrackingSoundPlaysAtOnceThenEvery1200Milliseconds)
 {
     ASSERT_TRUE(g_pQuestArrow->SetArrow(500, 1, cQuestArrow::TARGET_MONSTER, L"Boar"));

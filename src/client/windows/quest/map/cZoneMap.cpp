@@ -225,7 +225,8 @@ void cZoneMap::ResetDevice()
         if (pRow->pLevel != nullptr)
             pRow->pLevel->ResetDevice();
     }
-    if (IsTargetMarked()) {
+    // A hidden window keeps no rings.
+    if (IsTargetMarked() && m_pRing1 != nullptr && m_pRing2 != nullptr) {
         m_pRing1->ResetDevice();
         m_pRing2->ResetDevice();
         SetTargetMark();
