@@ -90,6 +90,12 @@ public:
     // --- what the map windows read ---
     bool IsActive() const { return m_bActive; }
     const sTARGET* GetTarget() const { return m_pTarget.get(); }
+    // The place a map window resolved for the target (an NPC's placement, a monster's nearest spawn).
+    void SetTargetPos(const NiPoint3& kPos)
+    {
+        if (m_pTarget != nullptr)
+            m_pTarget->kPos = kPos;
+    }
     const NiPoint3& GetWaypoint() const { return m_kWaypoint; }
     const NiPoint3& GetAnchor() const { return m_kAnchor; }
     float GetWaypointDistance() const { return m_fWaypointDistance; }

@@ -1,7 +1,7 @@
 // The map windows as the running game wires them: the window manager makes the mark pool as its part
 // and the mini map as a fixed window, the contents factory makes the map model (content 13), and the
 // world's calls reach the maps through the application's world hooks and world view: a map load, the
-// organisation centre's card scene, a region entered and the quest arrow's new target.
+// organisation centre's card scene, a region entered, the quest arrow's new target and its release.
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
@@ -18,6 +18,8 @@
 #include "client/windows/quest/map/MapNpcMarks.h"
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/windows/quest/map/cSmallMap.h"
+#include "client/windows/quest/map/cZoneMap.h"
+#include "client/ui/IWorldView.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
 #include "engine/system/NiAllocatorHolder.h"
@@ -206,6 +208,38 @@ TEST_F(MapWindowsWiring, TheQuestArrowsNewTargetShowsOnTheMiniMap)
     ASSERT_EQ(Mini()->GetCurrentCancel(), nullptr);
     ASSERT_TRUE(g_pQuestArrow->SetArrow(0, 2, cQuestArrow::TARGET_MAP, L"Map 2"));
     EXPECT_EQ(Mini()->GetCurrentCancel(), Mini()->GetCancelButton(1)) << "a map target's cancel button";
+}
+
+TEST_F(MapWindowsWiring, TheArrowsReleaseClosesTheZoneMapAndForgetsItsFindMode)
+{
+    LoadMap(1);
+    GetWorldHost().RefreshMapWindows();
+    ASSERT_TRUE(g_pQuestArrow->SetArrow(0, 2, cQuestArrow::TARGET_MAP, L"Map 2"));
+    auto* pZone = dynamic_cast<cZoneMap*>(g_pGameIF->OpenWindow(cZoneMap::kWindowType));
+    ASSERT_NE(pZone, nullptr);
+    EXPECT_EQ(pZone->GetFindMode(), cZoneMap::FIND_POSITION) << "opened on the tracked map";
+    EXPECT_EQ(pZone->GetShownMapID(), 2);
+    g_pQuestArrow->ReleaseArrow();
+    EXPECT_FALSE(pZone->IsShowWindow());
+    EXPECT_EQ(pZone->GetFindMode(), cZoneMap::FIND_GENERAL);
+
+    // The world view's answer itself, on a shown zone map in another find mode.
+    g_pGameIF->OpenWindow(cZoneMap::kWindowType);
+    ASSERT_TRUE(pZone->IsShowWindow());
+    pZone->ChangeTab(cZoneMap::FIND_NPC);
+    UI::GetWorldView().ArrowReleased();
+    EXPECT_FALSE(pZone->IsShowWindow());
+    EXPECT_EQ(pZone->GetFindMode(), cZoneMap::FIND_GENERAL);
+}
+
+TEST_F(MapWindowsWiring, TheTamersRegionReachesTheZoneMap)
+{
+    LoadMap(1);
+    auto* pZone = dynamic_cast<cZoneMap*>(g_pGameIF->OpenWindow(cZoneMap::kWindowType));
+    ASSERT_NE(pZone, nullptr);
+    GetWorldHost().SetZoneMapRegion(1, 3);
+    EXPECT_EQ(pZone->GetTamerRegionMap(), 1u);
+    EXPECT_EQ(pZone->GetTamerRegion(), 3);
 }
 
 } // namespace

@@ -109,6 +109,8 @@ public:
             g_pRegionBanner->SetRegionName(szName, nKind);
         MapWindows::SetRegionName(szName);
     }
+    // The zone map keeps the region the tamer entered.
+    void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { MapWindows::SetZoneMapRegion(nMapID, nRegion); }
     void RefreshMapWindows() override { MapWindows::RefreshMapWindows(); }
     void SetMiniMapArrow(bool bShown) override { MapWindows::SetMiniMapArrow(bShown); }
     void RefreshSmallMap() override { MapWindows::RefreshSmallMap(); }

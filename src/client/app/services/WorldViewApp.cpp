@@ -275,6 +275,8 @@ public:
     bool HasPlayerData() override { return g_pDataMng != nullptr; }
     // The mini map shows the arrow's new target.
     void ArrowTargetSet() override { MapWindows::ArrowTargetSet(); }
+    // The zone map closes and forgets its find mode.
+    void ArrowReleased() override { MapWindows::ArrowReleased(); }
 
     // The quest arrow's node: the world marks hold its node holder, so it goes before the engine does.
     void RenderNode(NiAVObject* pNode) override

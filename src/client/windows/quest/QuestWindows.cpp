@@ -12,6 +12,7 @@
 #include "client/windows/quest/map/MapNpcMarks.h"
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/windows/quest/map/cSmallMap.h"
+#include "client/windows/quest/map/cZoneMap.h"
 #include "client/world/characters/CNpcMng.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/quest/cData_Quest.h"
@@ -25,6 +26,7 @@ void RegisterQuestWindows()
     RegisterWindow<cMapNpcMarkPool>();
     RegisterWindow<cMiniMap>();
     RegisterWindow<cSmallMap>();
+    RegisterWindow<cZoneMap>();
 
     RegisterWindow<cTalk>();
     RegisterWindow<cQuestRev>();

@@ -87,6 +87,7 @@ void MapWindowsTest::LoadMaps(const std::vector<sMAP_ROW>& kMaps)
         kMap.nMapId = static_cast<int32_t>(kRow.nMapID);
         kMap.nCol3 = kRow.nWidth;
         kMap.nCol4 = kRow.nHeight;
+        kMap.nOpenIndex = static_cast<uint16_t>(kRow.nMapID);  // each map its own opened flag
         std::snprintf(kMap.szMapPath, sizeof(kMap.szMapPath), "%s", kRow.szPath);
         std::wcsncpy(kMap.szName, kRow.szName, 63);
         kMapRecords.push_back(kMap);

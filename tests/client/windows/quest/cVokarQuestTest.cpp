@@ -7,6 +7,7 @@
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/windows/quest/cVokarQuest.h"
+#include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,6 @@ cMapNpcMarkPool* g_pMapNpcMarkPool = nullptr;
 
 namespace {
 
-constexpr int32_t kHiddenOnMap = 1;
-
 struct sICON_ROW
 {
     uint32_t nKey;
@@ -103,7 +101,7 @@ int GetNpcTypeMapIcon(int32_t nNpcType)
 
 int GetNpcMapIcon(const sMapNpcMark& kMark, eMAP_ICON_USE eUse)
 {
-    if (kMark.pRecord == nullptr || kMark.pNpc == nullptr || kMark.pRecord->nCol3 == kHiddenOnMap)
+    if (kMark.pRecord == nullptr || kMark.pNpc == nullptr || kMark.pRecord->nCol3 == kNpcHiddenOnMap)
         return kNoMapIcon;
     if (!kMark.pNpc->IsShown())
         return kNoMapIcon;

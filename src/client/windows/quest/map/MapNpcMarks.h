@@ -72,6 +72,8 @@ void BuildMapNpcMarks(uint32_t nMapID, MapNpcMarkList& kList, bool bQuestOnly);
 // zone map show only quest icons.
 enum eMAP_ICON_USE : int { MAP_ICON_MINI = 0, MAP_ICON_QUEST_ONLY = 1 };
 constexpr int kNoMapIcon = -1;
+// The NPC record's hidden-on-map value: the maps neither mark nor list the NPC.
+constexpr int32_t kNpcHiddenOnMap = 1;
 
 // The quest mark values (the first word of an NPC's quest information) that have a map icon.
 enum eMAP_QUEST_MARK : uint32_t {

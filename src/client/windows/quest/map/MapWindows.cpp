@@ -5,6 +5,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/windows/quest/map/cSmallMap.h"
+#include "client/windows/quest/map/cZoneMap.h"
 
 namespace MapWindows {
 
@@ -53,6 +54,22 @@ void SetRegionName(const wchar_t* szName)
 {
     if (cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>())
         pMini->SetRegionName(szName);
+}
+
+void ArrowReleased()
+{
+    cZoneMap* pZone = cGameInterface::GetWindowSafe<cZoneMap>();
+    if (pZone == nullptr)
+        return;
+    if (pZone->IsShowWindow())
+        pZone->Close(false);
+    pZone->SetFindMode(cZoneMap::FIND_GENERAL);
+}
+
+void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion)
+{
+    if (cZoneMap* pZone = cGameInterface::GetWindowSafe<cZoneMap>())
+        pZone->SetTamerRegion(nMapID, nRegion);
 }
 
 std::wstring GetMapNameText()

@@ -2,6 +2,7 @@
 // What the rest of the program asks of the map windows (the application's world and view hooks answer
 // with these): each reaches the window through the window manager and does nothing without it.
 
+#include <cstdint>
 #include <string>
 
 namespace MapWindows {
@@ -16,6 +17,10 @@ void RefreshSmallMap();
 void ArrowTargetSet();
 // The player's tamer entered a region (or the map's unnamed part, under the map's name).
 void SetRegionName(const wchar_t* szName);
+// The quest arrow let its target go: a shown zone map closes, and the zone map forgets its find mode.
+void ArrowReleased();
+// The player's tamer entered a region of a map: the zone map keeps it.
+void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion);
 // The map name the mini map shows; empty without a mini map.
 std::wstring GetMapNameText();
 } // namespace MapWindows

@@ -19,6 +19,7 @@
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/quest/map/CMapContents.h"
 #include "client/windows/quest/map/MapMarksRender.h"
+#include "client/windows/quest/map/MapTargets.h"
 #include "client/world/IWorldHost.h"
 
 namespace {
@@ -165,29 +166,17 @@ void cMiniMap::SetTrackingTarget()
         return;
     switch (pTarget->nType) {
     case cQuestArrow::TARGET_NPC:
-        m_pCurrentCancel = m_pCancel1.get();
-        if (g_pNpcMng != nullptr)
-            if (const CsNpcMng::sNPC* pNpc = FindRecord(g_pNpcMng->GetNpcMap(), static_cast<uint32_t>(pTarget->nID)))
-                SetPortrait(static_cast<uint32_t>(pNpc->nModelID));
-        break;
     case cQuestArrow::TARGET_MONSTER:
+    case cQuestArrow::TARGET_POINT:
         m_pCurrentCancel = m_pCancel1.get();
-        if (g_pMonsterMng != nullptr)
-            if (const CsMonsterMng::sINFO* pMonster = g_pMonsterMng->FindMonster(pTarget->nID))
-                SetPortrait(static_cast<uint32_t>(pMonster->nModelId));
         break;
     case cQuestArrow::TARGET_MAP:
         m_pCurrentCancel = m_pCancel2.get();
         break;
-    case cQuestArrow::TARGET_POINT: {
-        m_pCurrentCancel = m_pCancel1.get();
-        int32_t nModelID = 0;
-        if (g_pGameEventMng != nullptr)
-            g_pGameEventMng->FireEvent(kShopModelEvent, &nModelID);
-        SetPortrait(static_cast<uint32_t>(nModelID));
-        break;
-    }
     default:
         break;
     }
+    uint32_t nModelID = 0;
+    if (GetTargetModelID(*pTarget, nModelID))
+        SetPortrait(nModelID);
 }

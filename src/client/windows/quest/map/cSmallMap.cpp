@@ -13,6 +13,7 @@
 #include "client/windows/common/HudFrameSupport.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/quest/map/CMapContents.h"
+#include "client/windows/quest/map/ZoneImages.h"
 #include "client/windows/quest/map/cMapSprite.h"
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/world/ICharacters.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr const char* kImageFolder = "Map\\__Map_Eng\\";
-constexpr const char* kOrganisationImage = "KEST_IN_Zone.tga";
-constexpr const char* kEmptyImage = "_EmptyZone.tga";
 constexpr int kButtonSize = 20;
 constexpr int kButtonSound = 3;
 constexpr float kButtonAlpha = 0.7f;
@@ -132,22 +130,11 @@ void cSmallMap::Build(uint32_t nMapID)
     InitScript(nullptr, kPlace.x, kPlace.y, nSide, nSide, true, ANCHOR_NONE, ANCHOR_NONE, false);
     SetShowWindow(true);
 
-    const CsWorldMapMng::sAREA* pArea =
-        g_pWorldMapMng != nullptr ? g_pWorldMapMng->GetArea(static_cast<uint16_t>(nMapID)) : nullptr;
-    const int nKind = pArea != nullptr ? pArea->nMiniMapMode : -1;
-    m_bEmptyZone = nKind == kZoneEmpty;
-    std::string strImage;
-    if (nKind == 0) {
-        char szName[260] = {};
-        if (cMiniMap::IsInOrganisationScene())
-            strImage = kOrganisationImage;
-        else if (g_pTerrainRoot != nullptr)
-            strImage = g_pTerrainRoot->GetZoneMapName(nMapID, szName, sizeof(szName));
-    } else if (m_bEmptyZone) {
-        strImage = kEmptyImage;
-    }
+    const int nKind = GetZoneKind(nMapID);
+    m_bEmptyZone = nKind == kEmptyZoneKind;
+    const std::string strImage = GetZoneImagePath(nMapID);
     if (!strImage.empty())
-        m_pImage = AddSprite(0, 0, nSide, nSide, (kImageFolder + strImage).c_str());
+        m_pImage = AddSprite(0, 0, nSide, nSide, strImage.c_str());
     m_pMove = Translucent(AddButton(1, 1, kButtonSize, kButtonSize, 0, 22, "System\\MoveWindow.tga", UI_SOUND_NONE));
     m_pMove->AddEvent(0, this, &cSmallMap::OnMovePressed);
     m_pClose = Translucent(AddButton(static_cast<int>(static_cast<float>(kImageSide) * m_fScale - 20.0f), 1,
