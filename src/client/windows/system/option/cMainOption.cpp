@@ -46,7 +46,7 @@ void cMainOption::Create(int)
     if (!BeginCreate())
         return;
     InitScript("MainOption\\Option_Win.tga", DESIGN_WIDTH / 2 - 133, DESIGN_HEIGHT / 2 - 164, kWidth, kHeight, true,
-               ANCHOR_PROPORTIONAL, ANCHOR_PROPORTIONAL);
+               ANCHOR_CENTER, ANCHOR_CENTER);
     AddTitle(TranslateKorToEng(L"옵션창"), 0, 0, 11, kGrey, kGrey, kGrey);
     for (int i = 0; i < BT_COUNT; ++i) {
         const sBUTTON& kRow = kButtons[i];

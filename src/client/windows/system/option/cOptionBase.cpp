@@ -34,7 +34,7 @@ bool cOptionBase::InitBase(const wchar_t* szTitle, int)
     if (!BeginCreate())
         return false;
     InitScript("MainOption\\Base\\Win.tga", DESIGN_WIDTH / 2 - kWidth / 2, DESIGN_HEIGHT / 2 - 297, kWidth, kHeight,
-               true, ANCHOR_PROPORTIONAL, ANCHOR_PROPORTIONAL);
+               true, ANCHOR_CENTER, ANCHOR_CENTER);
     m_pCloseButton = AddButton(kClosePos.x, kClosePos.y, 16, 16, 0, 16, "System\\Ch_Close.tga", kSilent);
     m_pOkButton = AddButtonType(kOkPos.x, kOkPos.y, kOkSize.x, kOkSize.y, 0, TranslateKorToEng(L"확인"), kSilent);
     m_pScrollBar = AddScrollBar(0, kScrollPos.x, kScrollPos.y, kScrollSize.x, kScrollSize.y, kScrollButton.x,
