@@ -22,10 +22,74 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
 namespace {
+
+// --- the map tables the music is looked up in ---
+
+CsMapListMng::sMAP Map(int32_t nID, const char* szMusic)
+{
+    CsMapListMng::sMAP kMap{};
+    kMap.nMapId = nID;
+    std::strcpy(kMap.szBGM, szMusic);
+    return kMap;
+}
+
+CsMapRegionMng::sREGION Region(int32_t nMap, int32_t nX, int32_t nY, int32_t nRadius, const char* szMusic)
+{
+    CsMapRegionMng::sREGION kRegion{};
+    kRegion.nMapId = nMap;
+    kRegion.nCenterX = nX;
+    kRegion.nCenterY = nY;
+    kRegion.nRadius = nRadius;
+    std::strcpy(kRegion.szBGM, szMusic);
+    return kRegion;
+}
+
+// Map 1 plays "Town.mp3", map 2 nothing; map 1's regions: "Harbor.mp3" around (500, 500) and one without
+// music around (1500, 1500), both of radius 200. Written with the table writer, loaded and installed for
+// the holder's lifetime.
+class MapTables
+{
+public:
+    MapTables()
+    {
+        const std::vector<CsMapListMng::sMAP> kMaps = {Map(1, "Town.mp3"), Map(2, "")};
+        const std::vector<CsMapRegionMng::sREGION> kRegions = {Region(1, 500, 500, 200, "Harbor.mp3"),
+                                                               Region(1, 1500, 1500, 200, "")};
+        TableFileWriter kRegionFile;
+        kRegionFile.Count(1).Count(static_cast<int32_t>(kRegions.size()));
+        for (const auto& kRegion : kRegions)
+            kRegionFile.Record(kRegion);
+        kRegionFile.Count(0).Count(0);
+        TableFileSet()
+            .Add("Data\\Bin\\MapList.bin", TableFileWriter().PlainSection(kMaps).Str())
+            .Add("Data\\Bin\\MapRegion.bin", kRegionFile.Str())
+            .WriteLoose(m_kDir.Path());
+        EXPECT_TRUE(m_kList.Load("Data\\Bin", FT_FILE));
+        EXPECT_TRUE(m_kRegions.Load("Data\\Bin", FT_FILE));
+        m_pSavedList = std::exchange(g_pMapListMng, &m_kList);
+        m_pSavedRegions = std::exchange(g_pMapRegionMng, &m_kRegions);
+    }
+    ~MapTables()
+    {
+        g_pMapListMng = m_pSavedList;
+        g_pMapRegionMng = m_pSavedRegions;
+    }
+    MapTables(const MapTables&) = delete;
+    MapTables& operator=(const MapTables&) = delete;
+
+private:
+    TempDir m_kDir;
+    ScopedCurrentDirectory m_kCwd{m_kDir.Path()};
+    CsMapListMng m_kList;
+    CsMapRegionMng m_kRegions;
+    CsMapListMng* m_pSavedList = nullptr;
+    CsMapRegionMng* m_pSavedRegions = nullptr;
+};
 
 class OptionSoundTest : public OptionTest
 {
@@ -93,23 +157,24 @@ TEST_F(OptionSoundTest, AVolumeAppliesAtOnceAndCancelPutsItBack)
 
 TEST_F(OptionSoundTest, MusicOffStopsItAtOnceAndOnStartsTheAreasMusicWhenNothingPlays)
 {
+    MapTables kTables;
     FakeWorld kWorld;
-    kWorld.nMapID = 0;  // not in the map list: no music to start
-    g_pSoundMgr->PlayMusic("Town.mp3", 0.0f);
-    ASSERT_EQ(Music(), "Town.mp3");
+    kWorld.nMapID = 1;
+    m_pSeam->kSeam.kMyTamerPos = NiPoint3(3000, 3000, 0);  // outside every region: the map's music
+    g_pSoundMgr->PlayMusic("Field.mp3", 0.0f);
+    ASSERT_EQ(Music(), "Field.mp3");
     Choose(cOptionSound::ITEM_MUSIC, 0);
     EXPECT_EQ(Global().bMusic, 0);
     EXPECT_EQ(g_pSoundMgr->GetMusic(), nullptr) << "stopped without a fade";
     Choose(cOptionSound::ITEM_MUSIC, 1);
     EXPECT_EQ(Global().bMusic, 1);
-    EXPECT_EQ(g_pSoundMgr->GetMusic(), nullptr);
+    ASSERT_EQ(Music(), "Town.mp3");
+    EXPECT_FLOAT_EQ(g_pSoundMgr->GetMusic()->GetSource()->GetFadeDuration(), 1.5f);
 
-    const int nSavedScene = g_nSceneMode;
-    g_nSceneMode = cOptionSound::kEnchantScene;
+    kWorld.nMapID = 5;  // a map the list lacks has no music to start
     Choose(cOptionSound::ITEM_MUSIC, 0);
     Choose(cOptionSound::ITEM_MUSIC, 1);
-    EXPECT_EQ(Music(), "Enchant_Room.mp3");
-    g_nSceneMode = nSavedScene;
+    EXPECT_EQ(g_pSoundMgr->GetMusic(), nullptr);
 }
 
 TEST_F(OptionSoundTest, AmbientOffStopsTheAmbientSoundsAndEffectOffTheEffects)
@@ -151,49 +216,9 @@ TEST_F(OptionSoundTest, TheDefaultsButtonWritesTheSoundDefaults)
     EXPECT_EQ(m_pPage->FindCombo(cOptionSound::ITEM_VOICE)->GetValue(), 1);
 }
 
-// --- the music for where the player is ---
-
-CsMapListMng::sMAP Map(int32_t nID, const char* szMusic)
-{
-    CsMapListMng::sMAP kMap{};
-    kMap.nMapId = nID;
-    std::strcpy(kMap.szBGM, szMusic);
-    return kMap;
-}
-
-CsMapRegionMng::sREGION Region(int32_t nMap, int32_t nX, int32_t nY, int32_t nRadius, const char* szMusic)
-{
-    CsMapRegionMng::sREGION kRegion{};
-    kRegion.nMapId = nMap;
-    kRegion.nCenterX = nX;
-    kRegion.nCenterY = nY;
-    kRegion.nRadius = nRadius;
-    std::strcpy(kRegion.szBGM, szMusic);
-    return kRegion;
-}
-
 TEST_F(OptionSoundTest, TheMusicForWhereThePlayerIs)
 {
-    TempDir kDir;
-    ScopedCurrentDirectory kCwd(kDir.Path());
-    const std::vector<CsMapListMng::sMAP> kMaps = {Map(1, "Town.mp3"), Map(2, "")};
-    const std::vector<CsMapRegionMng::sREGION> kRegions = {Region(1, 500, 500, 200, "Harbor.mp3"),
-                                                           Region(1, 1500, 1500, 200, "")};
-    TableFileWriter kRegionFile;
-    kRegionFile.Count(1).Count(static_cast<int32_t>(kRegions.size()));
-    for (const auto& kRegion : kRegions)
-        kRegionFile.Record(kRegion);
-    kRegionFile.Count(0).Count(0);
-    TableFileSet()
-        .Add("Data\\Bin\\MapList.bin", TableFileWriter().PlainSection(kMaps).Str())
-        .Add("Data\\Bin\\MapRegion.bin", kRegionFile.Str())
-        .WriteLoose(kDir.Path());
-    CsMapListMng kList;
-    CsMapRegionMng kRegionTable;
-    ASSERT_TRUE(kList.Load("Data\\Bin", FT_FILE));
-    ASSERT_TRUE(kRegionTable.Load("Data\\Bin", FT_FILE));
-    CsMapListMng* pSavedList = std::exchange(g_pMapListMng, &kList);
-    CsMapRegionMng* pSavedRegions = std::exchange(g_pMapRegionMng, &kRegionTable);
+    MapTables kTables;
     FakeWorld kWorld;
 
     struct sCASE
@@ -225,8 +250,6 @@ TEST_F(OptionSoundTest, TheMusicForWhereThePlayerIs)
             << kCase.szWhat;
     }
     g_nSceneMode = nSavedScene;
-    g_pMapListMng = pSavedList;
-    g_pMapRegionMng = pSavedRegions;
 }
 
 // --- the rating page ---

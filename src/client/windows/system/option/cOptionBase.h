@@ -16,6 +16,7 @@
 #include "client/ui/cBaseWindow.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 

@@ -14,6 +14,7 @@
 
 #include <cwchar>
 #include <iterator>
+#include <utility>
 
 namespace {
 
