@@ -10,8 +10,9 @@
 //
 // Every visible word goes through TranslateKorToEng first, so the pages hold Korean literals.
 //
-// Files: cOptionBase.cpp (frame, item list, life), cOptionBase_render.cpp (the rows), cOptionBase_mouse.cpp
-// (the mouse pass), cOptionItems.cpp (the item kinds: their controls, drawing and input).
+// Files: cOptionBase.cpp (frame, item list, life), cOptionItems.cpp (building the items, their values,
+// device resets and release), cOptionBase_render.cpp (the frame and each kind's row), cOptionBase_mouse.cpp
+// (the mouse pass and each kind's input rules).
 
 #include "client/ui/cBaseWindow.h"
 
