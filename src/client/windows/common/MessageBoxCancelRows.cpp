@@ -6,7 +6,9 @@
 #include "client/network/cNetwork.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/ui/CCursor.h"
+#include "client/ui/cGameInterface.h"
 #include "client/windows/common/cMessageBox.h"
+#include "client/windows/system/option/cOptionMacro.h"
 #include "client/world/playerdata/CDataMng.h"
 
 #include <cstdint>
@@ -107,6 +109,7 @@ constexpr sROW kCancelRows[] = {
     {{30626}, &RefuseArchive},
     {{30676}, &UnlockSecondPosition},
     {{30687}, &SettleSkillRequest},
+    {{20000}, [](cMessageBox&) { if (auto* p = cGameInterface::GetShownWindowSafe<cOptionMacro>()) p->CancelPendingKey(); }},
 };
 
 } // namespace

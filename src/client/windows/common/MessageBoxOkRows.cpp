@@ -26,6 +26,7 @@
 #include "client/windows/system/cChangeTamer.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
+#include "client/windows/system/option/cOptionMacro.h"
 #include "client/table/CsItemMng.h"
 #include "client/world/playerdata/ItemUseFields.h"
 #include "client/world/playerdata/CDataMng.h"
@@ -805,6 +806,7 @@ constexpr sROW kOkRows[] = {
     {{30160}, &AskSummonItem},
     {{30562}, &CloseGotchaMachine},
     {{99998}, &LogOut},
+    {{20000}, [](cMessageBox&) { if (auto* p = cGameInterface::GetShownWindowSafe<cOptionMacro>()) p->ResolveKeyConflict(); }},
 };
 
 } // namespace

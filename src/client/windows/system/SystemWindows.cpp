@@ -9,6 +9,7 @@
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
 #include "client/windows/system/cSeparate.h"
+#include "client/windows/system/option/OptionWindows.h"
 
 namespace {
 
@@ -87,4 +88,5 @@ void RegisterSystemWindows()
     RegisterWindow<cMoneySeparate>();
     RegisterWindow<cSeparate>();
     RegisterNamingWindows();
+    RegisterOptionWindows();
 }
