@@ -241,42 +241,9 @@ void InfiniteWarTest::LoadWar(const std::vector<Stage>& kStages, const std::vect
     ASSERT_TRUE(m_kWar.Load(m_kTables.Narrow().c_str(), FT_FILE));
 }
 
-void InfiniteWarTest::Fire(int nEvent, void* pPayload)
-{
-    g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
-void InfiniteWarTest::Mouse(CsPoint kPoint, int nState)
-{
-    m_pCursor->SetPos(kPoint);
-    m_pCursor->SetButtonState(nState);
-}
-
-cBaseWindow* InfiniteWarTest::Window(int nType)
-{
-    return g_pGameIF->GetWindow(nType);
-}
-
-bool InfiniteWarTest::Shown(int nType)
-{
-    return g_pGameIF->IsShowWindow(nType);
-}
-
 std::vector<int>& InfiniteWarTest::Printed()
 {
     return m_pPrinted->kPrinted;
-}
-
-void InfiniteWarTest::GiveItems(int nSlot, int32_t nItem, uint32_t nCount)
-{
-    cItemData kItem{};
-    kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(nItem), nCount);
-    m_pData->GetInven().SetSlot(nSlot, kItem);
-}
-
-uint32_t InfiniteWarTest::Owned(int32_t nItem) const
-{
-    return m_pData->GetInven().GetCountAll(static_cast<uint32_t>(nItem));
 }
 
 void InfiniteWarTest::StageResult(int32_t nStage, int32_t nMonster, uint16_t nPoints, uint32_t nNpc, bool bAllClear)

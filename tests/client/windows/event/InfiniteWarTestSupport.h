@@ -63,7 +63,7 @@ private:
     party::sPARTY_INFO m_kInfo;
 };
 
-class InfiniteWarTest : public FontTest
+class InfiniteWarTest : public EventGroupTest
 {
 protected:
     static constexpr uint32_t kWarNpc = 90101;   // stages 1-5
@@ -109,14 +109,7 @@ protected:
                  const std::vector<RankTier>& kRanks = {});
     static std::vector<Stage> DefaultStages();
 
-    static void Fire(int nEvent, void* pPayload = nullptr);
-    void Mouse(CsPoint kPoint, int nState);
-    static cBaseWindow* Window(int nType);
-    static bool Shown(int nType);
     std::vector<int>& Printed();
-    // Inventory slot i holds n units of the item (0 empties it).
-    void GiveItems(int nSlot, int32_t nItem, uint32_t nCount);
-    uint32_t Owned(int32_t nItem) const;
     // A result of stage nStage at the NPC (4125's record).
     void StageResult(int32_t nStage, int32_t nMonster, uint16_t nPoints, uint32_t nNpc = kWarNpc, bool bAllClear = false);
     void StartResult(uint32_t nMilliseconds, uint32_t nNpc = kWarNpc);
@@ -134,7 +127,6 @@ protected:
     std::unique_ptr<FakeClientClock> m_pClock;
     std::unique_ptr<FixedServerClock> m_pServerClock;
     std::unique_ptr<FakeWorld> m_pWorld; // the war map is loaded
-    std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<UITextTable> m_pTexts;
     std::unique_ptr<FakeMessageBoxes> m_pPrinted;
     std::unique_ptr<CDataMng> m_pData;

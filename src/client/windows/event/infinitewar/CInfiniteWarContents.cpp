@@ -77,15 +77,20 @@ void CInfiniteWarContents::NotifyCountdown(float fSeconds)
 
 // --- the talk menu ---
 
-void CInfiniteWarContents::OnTalkStart(void* pPayload)
+CNpc* CInfiniteWarContents::TalkEntryNpc(void* pPayload) const
 {
     auto* pNpc = static_cast<CNpc*>(pPayload);
+    if (pNpc == nullptr || !m_bInBattle)
+        return pNpc;
+    PrintMessageByCode(MSG_IN_BATTLE);
+    return nullptr;
+}
+
+void CInfiniteWarContents::OnTalkStart(void* pPayload)
+{
+    CNpc* pNpc = TalkEntryNpc(pPayload);
     if (pNpc == nullptr)
         return;
-    if (m_bInBattle) {
-        PrintMessageByCode(MSG_IN_BATTLE);
-        return;
-    }
     if (m_nWarNpcID != 0 && m_nWarNpcID != pNpc->GetNpcID()) {
         PrintMessageByCode(MSG_OTHER_WAR);
         ForgetTalkedNpc();
@@ -100,13 +105,9 @@ void CInfiniteWarContents::OnTalkStart(void* pPayload)
 
 void CInfiniteWarContents::OnTalkGiveup(void* pPayload)
 {
-    auto* pNpc = static_cast<CNpc*>(pPayload);
+    CNpc* pNpc = TalkEntryNpc(pPayload);
     if (pNpc == nullptr)
         return;
-    if (m_bInBattle) {
-        PrintMessageByCode(MSG_IN_BATTLE);
-        return;
-    }
     SetTalkedNpc(pNpc);
     ShowGiveupWindow(true);
 }

@@ -141,6 +141,8 @@ private:
     void OnGiveupResult(void*) {}
     void OnWarMessage(void* pPayload);
 
+    // The NPC of a talk menu entry; null, after message 30900 while a stage is fought, when it does nothing.
+    CNpc* TalkEntryNpc(void* pPayload) const;
     void LeaveGame(); // ResetWar, then every observer dropped
     void SetTalkedNpc(CNpc* pNpc);
     void ForgetTalkedNpc();

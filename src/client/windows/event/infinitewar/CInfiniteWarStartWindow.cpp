@@ -9,11 +9,11 @@
 #include "client/ui/cListBox.h"
 #include "client/ui/cScrollBar.h"
 #include "client/windows/common/ServiceRange.h"
+#include "client/windows/event/infinitewar/InfiniteWarMouse.h"
 #include "client/windows/event/infinitewar/InfiniteWarPopup.h"
 
 namespace {
 
-constexpr int kClicked = 4;
 constexpr int kUnusedNotify = 0; // registered, never sent
 constexpr float kGrey = 0.98f;
 constexpr int kListX = 32, kListY = 105, kListWidth = 743, kListHeight = 420;
@@ -168,24 +168,15 @@ void CInfiniteWarStartWindow::Update(float*)
 int CInfiniteWarStartWindow::Update_ForMouse()
 {
     const int nResult = cBaseWindow::Update_ForMouse();
-    // A click acts after the button's own pass (closing deletes the buttons); nothing of the window is
-    // touched afterwards.
-    for (int i = 0; i < BUTTON_COUNT; ++i) {
-        const int nState = m_apButton[i] != nullptr ? m_apButton[i]->Update_ForMouse() : 0;
-        if (nState == kClicked)
-            PressButton(i);
-        if (nState != 0)
-            return nResult;
-    }
+    // Nothing of the window is touched after a button took the mouse: a click may have closed it.
+    if (infinite_war::PassButtons(m_apButton, [this](size_t i) { PressButton(static_cast<int>(i)); }))
+        return nResult;
     if (g_pCursor == nullptr)
         return nResult;
     const CsPoint kCursor = g_pCursor->GetPos();
     if (m_pList != nullptr && m_pList->Update_ForMouse(kCursor.x, kCursor.y) != 0)
         return nResult;
-    const CsPoint kRoot = GetRootClient();
-    if (kCursor.x >= kRoot.x && kCursor.x < kRoot.x + kStripWidth && kCursor.y >= kRoot.y &&
-        kCursor.y < kRoot.y + kStripHeight)
-        BeginMoveWindow();
+    infinite_war::DragFromTopStrip(*this, kStripWidth, kStripHeight);
     return nResult;
 }
 

@@ -4,15 +4,14 @@
 #include "base/StringReplace.h"
 #include "client/shell/ShellGlobals.h"
 #include "client/table/CsUITextMng.h"
-#include "client/ui/CCursor.h"
 #include "client/ui/CFont.h"
 #include "client/ui/InterfaceResources.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/event/infinitewar/InfiniteWarMouse.h"
 
 namespace {
 
-constexpr int kClicked = 4; // a button's completed click
 constexpr int kButtonY = 230;
 constexpr int kButtonWidth = 137;
 constexpr int kButtonHeight = 46;
@@ -119,22 +118,9 @@ void InfiniteWarPopup::Update(float*)
 int InfiniteWarPopup::Update_ForMouse()
 {
     const int nResult = cBaseWindow::Update_ForMouse();
-    // A click acts after the button's own pass (closing deletes the buttons); nothing of the window is
-    // touched afterwards.
-    for (size_t i = 0; i < m_kButtons.size(); ++i) {
-        const int nState = m_kButtons[i]->Update_ForMouse();
-        if (nState == kClicked)
-            PressButton(i);
-        if (nState != 0)
-            return nResult;
-    }
-    if (g_pCursor == nullptr)
-        return nResult;
-    const CsPoint kCursor = g_pCursor->GetPos();
-    const CsPoint kRoot = GetRootClient();
-    if (kCursor.x >= kRoot.x && kCursor.x < kRoot.x + kWidth && kCursor.y >= kRoot.y &&
-        kCursor.y < kRoot.y + kStripHeight)
-        BeginMoveWindow();
+    // Nothing of the window is touched after a button took the mouse: a click may have closed it.
+    if (!infinite_war::PassButtons(m_kButtons, [this](size_t i) { PressButton(i); }))
+        infinite_war::DragFromTopStrip(*this, kWidth, kStripHeight);
     return nResult;
 }
 
