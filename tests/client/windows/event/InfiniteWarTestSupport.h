@@ -1,7 +1,7 @@
 #pragma once
 // The set-up of the infinite war tests: a live game connection (the loopback server records what is
 // sent), the window manager on a 1024 x 768 screen with the event group's windows, a cursor the test
-// moves, the contents registry holding both infinite-war models and a party content the test steers,
+// moves, the contents registry holding both infinite-war models and a party stand-in,
 // the player data, and the tables the models read, written by the test: the infinite-war table (stages,
 // daily tiers, rank tiers), the monsters with their models, the items, the map list and the NPCs (three
 // NPCs stand in the world: two with stages, one without). The player's tamer stands at the origin, the
@@ -10,7 +10,6 @@
 #include "EventTestSupport.h"
 
 #include "client/object/CsC_ModelTable.h"
-#include "client/shell/contents/AdaptPartySystem.h"
 #include "client/table/CsInfiniteWarMng.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsNpcMng.h"
@@ -22,6 +21,7 @@
 #include "support/client/FakeWorld.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameTables.h"
+#include "support/windows/PartyStandIn.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,36 +32,6 @@ class CInfiniteWarContents;
 class CInfiniteWarRankRewardContents;
 
 namespace test {
-
-// The party content the models' adapters bind (content 31): in a party or not, leading it or not.
-class TestParty final : public IUIContentBase, public IPartyQuery
-{
-public:
-    bool bInParty = false;
-    bool bLeader = false;
-
-    int GetContentsID() const override { return CONTENTS_PARTY; }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    bool ConnectContents(ContentsSystem*) override { return true; }
-    void Update(float) override {}
-    void OnRouterEvent(const int&) override {}
-    void OnGameShow() override {}
-    void OnGameHide() override {}
-
-    bool IsInParty() const override { return bInParty; }
-    bool IsPartyLeader(int32_t) const override { return bLeader; }
-    const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t) const override { return nullptr; }
-    bool IsMemberTamer(uint32_t) const override { return false; }
-    bool IsMemberPartner(uint32_t) const override { return false; }
-    bool HasSentInvitations() const override { return false; }
-    bool IsLeader() const override { return bInParty && bLeader; }
-    const party::sPARTY_MEMBER* GetMember(int32_t) const override { return nullptr; }
-    const party::sPARTY_INFO& GetPartyInfo() const override { return m_kInfo; }
-
-private:
-    party::sPARTY_INFO m_kInfo;
-};
 
 class InfiniteWarTest : public EventGroupTest
 {
@@ -119,7 +89,7 @@ protected:
     EventConnection m_kNet;
     CInfiniteWarContents* m_pWar = nullptr;            // the registry's
     CInfiniteWarRankRewardContents* m_pRank = nullptr; // the registry's
-    TestParty* m_pParty = nullptr;                      // the registry's
+    PartyStandIn* m_pParty = nullptr;                   // the registry's
     CNpc m_kWarNpc;
     CNpc m_kOtherNpc;
     CNpc m_kBareNpc;
