@@ -27,6 +27,8 @@
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/EventWindows.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
+#include "client/windows/event/infinitewar/CInfiniteWarContents.h"
+#include "client/windows/event/infinitewar/CInfiniteWarRankRewardContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
@@ -65,6 +67,8 @@ void RegisterWindowsContents()
     RegisterContents<EventContents>(CONTENTS_EVENT);
     RegisterContents<CPelkoArchiveContents>(CONTENTS_PELKO_ARCHIVE);
     RegisterContents<DataTradeContents>(CONTENTS_DATA_TRADE);
+    RegisterContents<CInfiniteWarContents>(CONTENTS_INFINITE_WAR);
+    RegisterContents<CInfiniteWarRankRewardContents>(CONTENTS_INFINITE_WAR_RANK_REWARD);
     RegisterContents<CTutorialContents>(CONTENTS_TUTORIAL);
     RegisterContents<CMapContents>(CONTENTS_MAP);
     RegisterContents<cZavoViruziContents>(CONTENTS_ZAVO_VIRUZI);

@@ -116,4 +116,22 @@ TEST(ContentsStream, AnEmptyTextIsItsCountAlone)
     EXPECT_TRUE(stream.IsEnd());
 }
 
+TEST(ContentsStream, AFloatTakesFourBytesAndAShortRestLeavesItsOutput)
+{
+    ContentsStream stream;
+    stream.WriteFloat(12.7f);
+    ASSERT_EQ(4u, stream.GetWritePos());
+    float value = 0.0f;
+    EXPECT_TRUE(stream.ReadFloat(value));
+    EXPECT_FLOAT_EQ(12.7f, value);
+    EXPECT_FALSE(stream.ReadFloat(value)) << "nothing left";
+    EXPECT_FLOAT_EQ(12.7f, value);
+
+    ContentsStream shortStream;
+    shortStream.WriteShort(7);
+    value = -1.0f;
+    EXPECT_FALSE(shortStream.ReadFloat(value));
+    EXPECT_FLOAT_EQ(-1.0f, value);
+}
+
 } // namespace

@@ -39,6 +39,11 @@ void ContentsStream::WriteInt(int32_t nValue)
     Write(&nValue, sizeof(nValue));
 }
 
+void ContentsStream::WriteFloat(float fValue)
+{
+    Write(&fValue, sizeof(fValue));
+}
+
 void ContentsStream::WriteShort(uint16_t nValue)
 {
     Write(&nValue, sizeof(nValue));
@@ -87,6 +92,15 @@ void ContentsStream::ReadInt(int32_t& nOut)
         return;
     std::memcpy(&nOut, m_kBuffer.data() + m_nReadPos, sizeof(nOut));
     m_nReadPos += sizeof(nOut);
+}
+
+bool ContentsStream::ReadFloat(float& fOut)
+{
+    if (IsEnd() || GetReadableSize() < sizeof(fOut))
+        return false;
+    std::memcpy(&fOut, m_kBuffer.data() + m_nReadPos, sizeof(fOut));
+    m_nReadPos += sizeof(fOut);
+    return true;
 }
 
 bool ContentsStream::ReadWString(std::wstring& strOut)

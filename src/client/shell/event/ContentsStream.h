@@ -23,6 +23,7 @@ public:
     size_t GetFreeSize() const;
 
     void WriteInt(int32_t nValue);
+    void WriteFloat(float fValue); // 4 bytes
     void WriteByte(uint8_t byValue);
     void WriteWString(std::wstring_view strText);
     void WriteShort(uint16_t nValue);
@@ -35,6 +36,8 @@ public:
     bool IsEnd() const;
     // The next 4 bytes; nOut is left as it was at the end or when fewer than 4 bytes remain.
     void ReadInt(int32_t& nOut);
+    // As ReadInt; false (fOut unchanged) when fewer than 4 bytes remain.
+    bool ReadFloat(float& fOut);
     // The next counted text. False when 3 bytes or fewer remain, or when the count says more units than
     // remain (the read position then stays just after the count); strOut is then left as it was.
     bool ReadWString(std::wstring& strOut);

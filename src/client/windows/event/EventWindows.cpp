@@ -5,6 +5,11 @@
 #include "client/windows/event/cExpEventUI.h"
 #include "client/windows/event/cRewardEventUI.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
+#include "client/windows/event/infinitewar/CInfiniteWarAllClearWindow.h"
+#include "client/windows/event/infinitewar/CInfiniteWarGiveupWindow.h"
+#include "client/windows/event/infinitewar/CInfiniteWarNextStagedWindow.h"
+#include "client/windows/event/infinitewar/CInfiniteWarStartTimerWindow.h"
+#include "client/windows/event/infinitewar/CInfiniteWarStartWindow.h"
 
 void RegisterEventWindows()
 {
@@ -12,4 +17,9 @@ void RegisterEventWindows()
     RegisterWindow<cDailyEventUI>();
     RegisterWindow<cRewardEventUI>();
     RegisterWindow<DataTradeSelect>();
+    RegisterWindow<CInfiniteWarStartWindow>();
+    RegisterWindow<CInfiniteWarGiveupWindow>();
+    RegisterWindow<CInfiniteWarNextStagedWindow>();
+    RegisterWindow<CInfiniteWarAllClearWindow>();
+    RegisterWindow<CInfiniteWarStartTimerWindow>();
 }

@@ -238,39 +238,6 @@ sCHAR_INFO& DataTradeTest::SetPartner(int nSlot, uint32_t nSpecies, const wchar_
     return *pRecord;
 }
 
-void DataTradeTest::GiveItems(int nSlot, int32_t nItem, uint32_t nCount)
-{
-    cItemData kItem{};
-    kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(nItem), nCount);
-    m_pData->GetInven().SetSlot(nSlot, kItem);
-}
-
-uint32_t DataTradeTest::Owned(int32_t nItem) const
-{
-    return m_pData->GetInven().GetCountAll(static_cast<uint32_t>(nItem));
-}
-
-void DataTradeTest::Fire(int nEvent, void* pPayload)
-{
-    g_pGameEventMng->FireEvent(nEvent, pPayload);
-}
-
-void DataTradeTest::Mouse(CsPoint kPoint, int nState)
-{
-    m_pCursor->SetPos(kPoint);
-    m_pCursor->SetButtonState(nState);
-}
-
-cBaseWindow* DataTradeTest::Window(int nType)
-{
-    return g_pGameIF->GetWindow(nType);
-}
-
-bool DataTradeTest::Shown(int nType)
-{
-    return g_pGameIF->IsShowWindow(nType);
-}
-
 std::vector<int>& DataTradeTest::Printed()
 {
     return m_pPrinted->kPrinted;

@@ -55,7 +55,7 @@ private:
     DataTradeContents& m_kModel;
 };
 
-class DataTradeTest : public FontTest
+class DataTradeTest : public EventGroupTest
 {
 protected:
     static constexpr int kCostItem = 7001;   // "Chip"
@@ -81,18 +81,10 @@ protected:
     static std::vector<ExchangeRow> DefaultRows();
     // Tactics slot 1..6 holds a partner of the species.
     sCHAR_INFO& SetPartner(int nSlot, uint32_t nSpecies, const wchar_t* pName);
-    // Inventory slot i holds n units of the item (0 empties it).
-    void GiveItems(int nSlot, int32_t nItem, uint32_t nCount);
-    uint32_t Owned(int32_t nItem) const;
-    static void Fire(int nEvent, void* pPayload = nullptr);
-    void Mouse(CsPoint kPoint, int nState);
-    static cBaseWindow* Window(int nType);
-    static bool Shown(int nType);
     std::vector<int>& Printed();
 
     EventConnection m_kNet;
     DataTradeContents* m_pModel = nullptr; // the registry's
-    std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<cPopUpWindow> m_pPopUp;
     std::unique_ptr<UITextTable> m_pTexts;

@@ -7,6 +7,7 @@
 #include "client/ui/cStringParser.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/EventWindows.h"
+#include "client/world/playerdata/CDataMng.h"
 #include "client/network/EventPayloads.h"
 #include "support/TableFileWriter.h"
 #include "support/client/FakeContentsFactory.h"
@@ -125,8 +126,6 @@ void EventWindowsTest::LoadEvents(const std::vector<DailyStage>& kStages, const 
     g_pEventTableMng = &m_kEventTable;
 }
 
-void EventWindowsTest::Fire(int nEvent, void* pPayload) { g_pGameEventMng->FireEvent(nEvent, pPayload); }
-
 void EventWindowsTest::ExpInfo(int32_t nRate, int32_t nSecond, int32_t nStyle, int32_t nFourth)
 {
     uint32_t aWords[5] = {0, static_cast<uint32_t>(nRate), static_cast<uint32_t>(nSecond),
@@ -153,10 +152,29 @@ void EventWindowsTest::Monthly(uint8_t nID, uint8_t nDays, uint8_t nCountedToday
     Fire(EventContents::EVENT_MONTHLY_INFO, &kEvent);
 }
 
-void EventWindowsTest::Mouse(CsPoint kPoint, int nState)
+// --- the group's fixture base ---
+
+void EventGroupTest::Fire(int nEvent, void* pPayload)
+{
+    g_pGameEventMng->FireEvent(nEvent, pPayload);
+}
+
+void EventGroupTest::Mouse(CsPoint kPoint, int nState)
 {
     m_pCursor->SetPos(kPoint);
     m_pCursor->SetButtonState(nState);
+}
+
+void EventGroupTest::GiveItems(int nSlot, int32_t nItem, uint32_t nCount)
+{
+    cItemData kItem{};
+    kItem.m_nType = cItemData::PackType(static_cast<uint32_t>(nItem), nCount);
+    g_pDataMng->GetInven().SetSlot(nSlot, kItem);
+}
+
+uint32_t EventGroupTest::Owned(int32_t nItem)
+{
+    return g_pDataMng->GetInven().GetCountAll(static_cast<uint32_t>(nItem));
 }
 
 } // namespace test

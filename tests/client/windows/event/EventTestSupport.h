@@ -61,7 +61,24 @@ private:
     void TestBody() override {}
 };
 
-class EventWindowsTest : public FontTest
+// What every fixture of the event group drives: game events, the cursor, the windows by type and the
+// player's bag (g_pDataMng).
+class EventGroupTest : public FontTest
+{
+protected:
+    static void Fire(int nEvent, void* pPayload = nullptr);
+    // The cursor at the point with the button state.
+    void Mouse(CsPoint kPoint, int nState);
+    static cBaseWindow* Window(int nType) { return g_pGameIF->GetWindow(nType); }
+    static bool Shown(int nType) { return g_pGameIF->IsShowWindow(nType); }
+    // Inventory slot i holds n units of the item (0 empties it).
+    static void GiveItems(int nSlot, int32_t nItem, uint32_t nCount);
+    static uint32_t Owned(int32_t nItem);
+
+    std::unique_ptr<CCursor> m_pCursor;
+};
+
+class EventWindowsTest : public EventGroupTest
 {
 protected:
     void SetUp() override;
@@ -69,19 +86,13 @@ protected:
 
     // The event table of the stages and monthly records, loaded as g_pEventTableMng.
     void LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths = {});
-    static void Fire(int nEvent, void* pPayload = nullptr);
     // Event 95 with the handler's five words, 122 and 123 with the handlers' records.
     static void ExpInfo(int32_t nRate, int32_t nSecond, int32_t nStyle, int32_t nFourth = 0);
     static void Daily(int32_t nID, uint32_t nRemain, uint32_t nStage, uint8_t nDay);
     static void Monthly(uint8_t nID, uint8_t nDays, uint8_t nCountedToday);
-    // The cursor at the point with the button state.
-    void Mouse(CsPoint kPoint, int nState);
-    static cBaseWindow* Window(int nType) { return g_pGameIF->GetWindow(nType); }
-    static bool Shown(int nType) { return g_pGameIF->IsShowWindow(nType); }
 
     EventConnection m_kNet;
     EventContents* m_pModel = nullptr; // the registry's
-    std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventLog> m_pBoardEvents; // 40 and 141
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<cPopUpWindow> m_pPopUp;
