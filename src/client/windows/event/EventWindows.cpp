@@ -4,6 +4,9 @@
 #include "client/windows/event/cDailyEventUI.h"
 #include "client/windows/event/cExpEventUI.h"
 #include "client/windows/event/cRewardEventUI.h"
+#include "client/windows/event/datatrade/DataTradePelkoEvolution.h"
+#include "client/windows/event/datatrade/DataTradePelkoScale.h"
+#include "client/windows/event/datatrade/DataTradePelkoUpgrade.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
 
 void RegisterEventWindows()
@@ -12,4 +15,7 @@ void RegisterEventWindows()
     RegisterWindow<cDailyEventUI>();
     RegisterWindow<cRewardEventUI>();
     RegisterWindow<DataTradeSelect>();
+    RegisterWindow<DataTradePelkoScale>();
+    RegisterWindow<DataTradePelkoUpgrade>();
+    RegisterWindow<DataTradePelkoEvolution>();
 }
