@@ -4,35 +4,38 @@
 
 namespace Flow {
 
-DataTradeCenterScreen::DataTradeCenterScreen() : m_pScene(std::make_unique<CDataTradeCenter>())
-{
-}
+DataTradeCenterScreen::DataTradeCenterScreen() = default;
 
 DataTradeCenterScreen::~DataTradeCenterScreen() = default;
 
 bool DataTradeCenterScreen::Setup()
 {
+    m_pScene = std::make_unique<CDataTradeCenter>();
     return m_pScene->BindContents();
 }
 
 void DataTradeCenterScreen::Load()
 {
-    m_pScene->Init();
+    if (m_pScene != nullptr)
+        m_pScene->Init();
 }
 
 void DataTradeCenterScreen::UpdateOverWorld(float fFrameTime, int nMouseResult)
 {
-    m_pScene->Update(fFrameTime, nMouseResult);
+    if (m_pScene != nullptr)
+        m_pScene->Update(fFrameTime, nMouseResult);
 }
 
 void DataTradeCenterScreen::Render3D()
 {
-    m_pScene->Render();
+    if (m_pScene != nullptr)
+        m_pScene->Render();
 }
 
 void DataTradeCenterScreen::ResetDevice()
 {
-    m_pScene->Reset();
+    if (m_pScene != nullptr)
+        m_pScene->Reset();
 }
 
 } // namespace Flow

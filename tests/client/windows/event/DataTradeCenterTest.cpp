@@ -300,6 +300,8 @@ TEST_F(DataTradeCenterTest, StartingMutesTheGameAndPutsTheCameraIntoTheRoom)
     ExpectValues(m_kCamera.Last("range"), {300.0f, 2000.01f}, "range");
     ExpectValues(m_kCamera.Last("current distance"), {2000.0f}, "distance at once");
     ExpectValues(m_kCamera.Last("distance"), {2000.0f}, "the overview camera");
+    EXPECT_EQ(m_kCamera.kControllerStarts, (std::vector<float>{3.0f, 3.0f, 3.0f, 3.0f}))
+        << "the room's and the highlights' animations start at the game time";
     EXPECT_EQ(m_kCamera.Count("material colour"), 3) << "the three highlights are white";
     ExpectValues(m_kCamera.Last("material colour"), {1.0f, 1.0f, 1.0f}, "white");
     EXPECT_EQ(nIconEvents, 1) << "event 97 hides the exp icon";
@@ -557,6 +559,7 @@ TEST_F(DataTradeCenterTest, AShownSmallMapStaysWithATamerAndClosesWithoutOne)
         ASSERT_NE(g_pGameIF->OpenWindow(98, 0, 0, false), nullptr);
         m_pScene.reset();
         EXPECT_EQ(Shown(98), pTamer != nullptr);
+        g_pGameIF->CloseWindow(98);
     }
     m_kCharacters.pTamer = nullptr;
     UI::RegisterWindowCreator(98, pSaved);

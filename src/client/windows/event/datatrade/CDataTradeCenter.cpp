@@ -180,13 +180,25 @@ void CDataTradeCenter::Init()
         g_pGameEventMng->FireEvent(EventContents::EVENT_EXP_ICON_HIDE, nullptr);
 }
 
+std::unique_ptr<CsC_NodeHolder> CDataTradeCenter::LoadAnimated(const char* szFile) const
+{
+    std::unique_ptr<CsC_NodeHolder> pHolder = LoadRoomModel(szFile, m_kRoomPos);
+    NiNode* pRoot = pHolder != nullptr ? pHolder->GetRoot() : nullptr;
+    if (pRoot == nullptr)
+        return pHolder;
+    // Its animations run from now on; it stands as at their start.
+    UI::GetCameraView().StartTimeControllers(pRoot, static_cast<float>(CsC_GetWorld().GetGameTime()));
+    pRoot->Update(0.0f);
+    return pHolder;
+}
+
 bool CDataTradeCenter::LoadRoom()
 {
-    m_pRoom = LoadRoomModel(kRoomFile, m_kRoomPos);
+    m_pRoom = LoadAnimated(kRoomFile);
     if (m_pRoom == nullptr)
         return false;
     for (int i = 0; i < LIGHT_COUNT; ++i) {
-        m_apLight[static_cast<size_t>(i)] = LoadRoomModel(kLightFiles[i], m_kRoomPos);
+        m_apLight[static_cast<size_t>(i)] = LoadAnimated(kLightFiles[i]);
         CsC_NodeHolder* pLight = m_apLight[static_cast<size_t>(i)].get();
         if (pLight == nullptr)
             return false;
@@ -207,18 +219,20 @@ void CDataTradeCenter::Reset()
 
 void CDataTradeCenter::SetOverviewCamera()
 {
-    m_fTargetDistance = kOverviewDistance;
-    m_fHeadingRate = kHeadingRate;
-    m_fPitchRate = kPitchRate;
-    UI::GetCameraView().SetCameraDistance(kOverviewDistance);
+    AimCamera(kOverviewDistance);
 }
 
 void CDataTradeCenter::SetCloseCamera()
 {
-    m_fTargetDistance = kCloseDistance;
+    AimCamera(kCloseDistance);
+}
+
+void CDataTradeCenter::AimCamera(float fDistance)
+{
+    m_fTargetDistance = fDistance;
     m_fHeadingRate = kHeadingRate;
     m_fPitchRate = kPitchRate;
-    UI::GetCameraView().SetCameraDistance(kCloseDistance);
+    UI::GetCameraView().SetCameraDistance(fDistance);
 }
 
 NiAVObject* CDataTradeCenter::FindRoomObject(const char* szName) const

@@ -104,18 +104,22 @@ private:
 
     // --- CDataTradeCenter.cpp ---
     bool LoadRoom();
+    // A room file at the room's position with its animations started; null after the box when it is
+    // missing.
+    std::unique_ptr<CsC_NodeHolder> LoadAnimated(const char* szFile) const;
     // A named object of the room; null without the room or the object.
     NiAVObject* FindRoomObject(const char* szName) const;
     // The object's place (the room position plus its local translation; the room position without it) and
     // its size (twice its world bound radius; 330 without it).
     NiPoint3 BoxPosition(const char* szName) const;
     float BoxSize(const char* szName) const;
-    // --- CDataTradeCenter_update.cpp ---
+    // --- CDataTradeCenter_update.cpp (bound, not busy) ---
     void PickExit();
     void PickPlatforms();
     // A hit of the named object lights the highlight (its animation runs); false without a hit.
     bool PickObject(const char* szName, eLIGHT eLight);
-    bool IsExitClicked() const;
+    // The camera eases to the distance at the sweeps' rates.
+    void AimCamera(float fDistance);
     void SweepOut(float fDeltaTime);
     void SweepIn(float fDeltaTime);
     void RunRemovalTimers(float fDeltaTime);

@@ -39,17 +39,18 @@ void CDataTradeCenter::Update(float fDeltaTime, int nMouseResult)
     const int nType = m_kContents != nullptr ? m_kContents->GetTradeType() : DataTradeContents::DT_TYPE_NONE;
     switch (nType) {
     case DataTradeContents::DT_TYPE_SELECT:
-        if (nMouseResult == cGameInterface::MOUSE_FREE)
-            PickExit();
-        else
+        if (nMouseResult != cGameInterface::MOUSE_FREE)
             m_nHover = HOVER_NONE;
+        else if (!m_kContents->IsBusy()) // nothing is picked while the exchange effect plays
+            PickExit();
         SweepOut(fDeltaTime);
         break;
     case DataTradeContents::DT_TYPE_SCALE:
     case DataTradeContents::DT_TYPE_UPGRADE:
     case DataTradeContents::DT_TYPE_EVOLUTION:
         SetCloseCamera();
-        PickPlatforms();
+        if (!m_kContents->IsBusy())
+            PickPlatforms();
         RunRemovalTimers(fDeltaTime);
         SweepIn(fDeltaTime);
         break;
@@ -74,20 +75,14 @@ bool CDataTradeCenter::PickObject(const char* szName, eLIGHT eLight)
     return true;
 }
 
-bool CDataTradeCenter::IsExitClicked() const
-{
-    return g_pCursor != nullptr && g_pCursor->GetButtonState() == CCursor::PRIMARY_UP;
-}
-
 void CDataTradeCenter::PickExit()
 {
-    if (m_kContents == nullptr || m_kContents->IsBusy())
-        return;
     if (!PickObject(kExit, LIGHT_EXIT)) {
         m_nHover = HOVER_NONE;
         return;
     }
-    if (IsExitClicked()) {
+    // A click on the exit leaves the centre.
+    if (g_pCursor != nullptr && g_pCursor->GetButtonState() == CCursor::PRIMARY_UP) {
         m_nHover = HOVER_NONE;
         m_kContents->LeaveTradeCenter();
     }
@@ -95,21 +90,12 @@ void CDataTradeCenter::PickExit()
 
 void CDataTradeCenter::PickPlatforms()
 {
-    if (m_kContents == nullptr || m_kContents->IsBusy())
-        return;
     // The pages read the platform the mouse was over in the frame before.
     m_kContents->SetLeftPlatformHovered(m_nHover == HOVER_LEFT);
     m_kContents->SetRightPlatformHovered(m_nHover == HOVER_RIGHT);
     if (PickObject(kLeftPlatform, LIGHT_LEFT) || PickObject(kRightPlatform, LIGHT_RIGHT))
         return;
-    if (!PickObject(kExit, LIGHT_EXIT)) {
-        m_nHover = HOVER_NONE;
-        return;
-    }
-    if (IsExitClicked()) {
-        m_nHover = HOVER_NONE;
-        m_kContents->LeaveTradeCenter();
-    }
+    PickExit();
 }
 
 void CDataTradeCenter::SweepOut(float fDeltaTime)

@@ -10,7 +10,7 @@
 #include "client/windows/event/datatrade/DataTradeRecord.h"
 #include "client/world/characters/CCharMng.h"
 #include "client/world/characters/CPelkoUser.h"
-#include "client/world/playerdata/CDataMng.h"
+#include "client/world/quest/cData_Quest.h"
 
 #include <set>
 
@@ -41,11 +41,6 @@ const Slot* Entry(const CsEvolutionMng::sEVO_INFO* pInfo, int k)
 {
     const Slot* pSlot = pInfo != nullptr ? pInfo->FindSlotByTarget(k) : nullptr;
     return pSlot != nullptr && OpenKind(*pSlot) != 0 ? pSlot : nullptr;
-}
-
-bool IsQuestCompleted(int nQuestID)
-{
-    return g_pDataMng != nullptr && g_pDataMng->GetQuest().IsCompleted(nQuestID);
 }
 
 // The state of a slot for the partner's opened bits and level.
