@@ -11,7 +11,9 @@
 // one the player's partner took is not linked.
 //
 // Files: DataTradePelkoEvolution.cpp (life, the frame, the tooltip, drawing), DataTradePelkoEvolution_tree.cpp
-// (building a tree, the lines).
+// (building a tree, the lines). The tree records are read as the table file gives them (the evolution
+// table's slot record): place (columns 30, 31), open kind (the word above the slot number), level and
+// quest (32, 33), blocked until opened (34), opened by an item (35), route (the evolution kind, 36).
 
 #include "client/network/port/WindowTypes.h"
 #include "client/table/CsEvolutionMng.h"
@@ -102,6 +104,10 @@ public:
 private:
     // The entry of the side's partner (left or right entry).
     stDataTradeInfo* SideEntry(int nSide) { return GetEntry(nSide == 0 ? ENTRY_LEFT : ENTRY_RIGHT); }
+    // A shown slot's cell: its place and the target's picture; its state and ride mark for the partner's
+    // slot bits and level.
+    static void PlaceCell(ST_EVOL_INFO& kCell, const CsEvolutionMng::sEVO_SLOT& kSlot);
+    static void SetCellState(ST_EVOL_INFO& kCell, const CsEvolutionMng::sEVO_SLOT& kSlot, uint32_t nBits, int nLevel);
     void RenderCells(int nSide);
 
     ContentsBinding<DataTradeContents> m_kPageContents;

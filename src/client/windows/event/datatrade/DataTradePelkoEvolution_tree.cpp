@@ -72,51 +72,49 @@ void DataTradePelkoEvolution::BuildTree(int nSide)
     const CsEvolutionMng::sEVO_INFO* pInfo =
         g_pEvolutionMng != nullptr ? g_pEvolutionMng->GetEvoInfo(static_cast<int32_t>(DataTradeRecord::CreatureID(*pPartner)))
                                    : nullptr;
+    // A cell depends on its own slot only, so each slot takes both steps (place and picture, then state and
+    // ride mark) in turn.
     Tree& kTree = m_akTree[static_cast<size_t>(nSide)];
-
-    // First pass: where the cells stand and their pictures.
     for (int k = 0; k < kSlotCount; ++k) {
         ST_EVOL_INFO& kCell = kTree[static_cast<size_t>(k)];
         const Slot* pSlot = Entry(pInfo, k);
         if (pSlot == nullptr) {
-            kCell.nState = STATE_HIDDEN;
+            kCell.nState = STATE_HIDDEN; // the picture stays
             continue;
         }
-        const int x = static_cast<int>(static_cast<float>(TreeX(*pSlot)) / 1.2f);
-        const int y = static_cast<int>(static_cast<float>(TreeY(*pSlot)) / 1.5f);
-        kCell.anRect = {x, y, x + kCellSize, y + kCellSize};
-        const uint32_t nModel =
-            g_pPelkoMng != nullptr ? g_pPelkoMng->GetModelId(static_cast<uint32_t>(pSlot->nCreatureID)) : 0;
-        if (g_pModelTable == nullptr || !g_pModelTable->HasModel(nModel))
-            continue; // the old picture stays
-        auto pPicture = std::make_unique<cImage>();
-        pPicture->Init(nullptr, 0, 0, kCellSize, kCellSize, g_pModelTable->GetEvoIconPath(nModel).c_str(), false, 1.0f,
-                       1.0f, 1.0f, false);
-        pPicture->SetTexToken(kPictureCellWidth, 0);
-        kCell.pPicture = std::move(pPicture);
+        PlaceCell(kCell, *pSlot);
+        SetCellState(kCell, *pSlot, DataTradeRecord::EvolutionState(*pPartner, k), pPartner->nLevel);
     }
+}
 
-    // Second pass: the states by the partner's slot bits, level and quests, and the ride marks.
-    const int nLevel = pPartner->nLevel;
-    for (int k = 0; k < kSlotCount; ++k) {
-        ST_EVOL_INFO& kCell = kTree[static_cast<size_t>(k)];
-        const Slot* pSlot = Entry(pInfo, k);
-        if (pSlot == nullptr) {
-            kCell.nState = STATE_HIDDEN;
-            continue;
-        }
-        const uint32_t nBits = DataTradeRecord::EvolutionState(*pPartner, k);
-        kCell.nState = CellState(*pSlot, nBits, nLevel);
-        // A blocked slot keeps its ride mark as it was.
-        if (kCell.nState == STATE_BLOCKED)
-            continue;
-        kCell.bRide = (nBits & kRideBit) != 0 && g_pPelkoMng != nullptr &&
-                              g_pPelkoMng->HasRide(static_cast<uint32_t>(pSlot->nCreatureID))
-                          ? 1
-                          : 0;
-        if (kCell.nState == STATE_CLOSED && kCell.pPicture != nullptr)
-            kCell.pPicture->SetState(kClosedPictureCell);
-    }
+void DataTradePelkoEvolution::PlaceCell(ST_EVOL_INFO& kCell, const CsEvolutionMng::sEVO_SLOT& kSlot)
+{
+    const int x = static_cast<int>(static_cast<float>(TreeX(kSlot)) / 1.2f);
+    const int y = static_cast<int>(static_cast<float>(TreeY(kSlot)) / 1.5f);
+    kCell.anRect = {x, y, x + kCellSize, y + kCellSize};
+    const uint32_t nModel = g_pPelkoMng != nullptr ? g_pPelkoMng->GetModelId(static_cast<uint32_t>(kSlot.nCreatureID)) : 0;
+    if (g_pModelTable == nullptr || !g_pModelTable->HasModel(nModel))
+        return; // the old picture stays
+    auto pPicture = std::make_unique<cImage>();
+    pPicture->Init(nullptr, 0, 0, kCellSize, kCellSize, g_pModelTable->GetEvoIconPath(nModel).c_str(), false, 1.0f,
+                   1.0f, 1.0f, false);
+    pPicture->SetTexToken(kPictureCellWidth, 0);
+    kCell.pPicture = std::move(pPicture);
+}
+
+void DataTradePelkoEvolution::SetCellState(ST_EVOL_INFO& kCell, const CsEvolutionMng::sEVO_SLOT& kSlot, uint32_t nBits,
+                                           int nLevel)
+{
+    kCell.nState = CellState(kSlot, nBits, nLevel);
+    // A blocked slot keeps its ride mark as it was.
+    if (kCell.nState == STATE_BLOCKED)
+        return;
+    kCell.bRide =
+        (nBits & kRideBit) != 0 && g_pPelkoMng != nullptr && g_pPelkoMng->HasRide(static_cast<uint32_t>(kSlot.nCreatureID))
+            ? 1
+            : 0;
+    if (kCell.nState == STATE_CLOSED && kCell.pPicture != nullptr)
+        kCell.pPicture->SetState(kClosedPictureCell);
 }
 
 std::vector<std::pair<int, int>> DataTradePelkoEvolution::CollectLinks(const Tree& kTree,
