@@ -62,6 +62,7 @@ public:
     void SetMaterialColor(NiAVObject* pNode, float fR, float fG, float fB) override;
     void SetMaterialAlpha(NiAVObject* pNode, float fAlpha) override;
     void SetTimeControllers(NiAVObject* pNode, bool bAppInit, int32_t nCycleType) override;
+    void StartTimeControllers(NiAVObject* pNode, float fTime) override;
 };
 
 // The one instance, installed by InstallMap.

@@ -99,6 +99,11 @@ void CameraViewMap::SetTimeControllers(NiAVObject* pNode, bool bAppInit, int32_t
     nsCSGBFUNC::SetTimeControllers(pNode, bAppInit ? 1 : 0, nCycleType);
 }
 
+void CameraViewMap::StartTimeControllers(NiAVObject* pNode, float fTime)
+{
+    nsCSGBFUNC::StartTimeControllers(pNode, fTime);
+}
+
 UI::ICameraView& GetCameraViewMap()
 {
     return s_kCameraView;

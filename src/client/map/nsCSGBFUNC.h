@@ -72,6 +72,8 @@ void SelectMaterial(NiGeometry* pGeometry, const char* szName);
 NiTimeController* FindTimeController(NiAVObject* pRoot);
 // Every controller: animation type bit = bAppInit, active when bAppInit is 0, cycle type = nCycleType.
 void SetTimeControllers(NiAVObject* pRoot, int32_t nAppInit, int32_t nCycleType);
+// The same controllers started at the time.
+void StartTimeControllers(NiAVObject* pRoot, float fTime);
 float GetMaxAnimTime(NiAVObject* pRoot); // the largest controller end time, 0 when none
 void SetMaterialColor(NiAVObject* pRoot, float fR, float fG, float fB);
 void SetAmbientDiffuse(NiAVObject* pRoot, float fR, float fG, float fB);

@@ -54,6 +54,18 @@ float LatestEndWithProperties(NiAVObject* pObject)
                      LatestEnd(PropertyOf<NiProperty>(pObject, NiProperty::TYPE_MATERIAL))});
 }
 
+// The controllers of the nodes, of the triangle geometry and of its texturing and material properties.
+void ForEachTimeController(NiAVObject* pRoot, const std::function<void(NiTimeController*)>& fnVisit)
+{
+    ForEachTriGeometry(
+        pRoot, [&](NiNode* pNode) { ForEachController(pNode, fnVisit); },
+        [&](NiTriBasedGeom* pGeometry) {
+            ForEachController(pGeometry, fnVisit);
+            ForEachController(PropertyOf<NiProperty>(pGeometry, NiProperty::TYPE_TEXTURING), fnVisit);
+            ForEachController(PropertyOf<NiProperty>(pGeometry, NiProperty::TYPE_MATERIAL), fnVisit);
+        });
+}
+
 } // namespace
 
 NiTimeController* FindTimeController(NiAVObject* pRoot)
@@ -75,14 +87,12 @@ NiTimeController* FindTimeController(NiAVObject* pRoot)
 
 void SetTimeControllers(NiAVObject* pRoot, int32_t nAppInit, int32_t nCycleType)
 {
-    const auto fnSet = [&](NiTimeController* pController) { SetController(pController, nAppInit, nCycleType); };
-    ForEachTriGeometry(
-        pRoot, [&](NiNode* pNode) { ForEachController(pNode, fnSet); },
-        [&](NiTriBasedGeom* pGeometry) {
-            ForEachController(pGeometry, fnSet);
-            ForEachController(PropertyOf<NiProperty>(pGeometry, NiProperty::TYPE_TEXTURING), fnSet);
-            ForEachController(PropertyOf<NiProperty>(pGeometry, NiProperty::TYPE_MATERIAL), fnSet);
-        });
+    ForEachTimeController(pRoot, [&](NiTimeController* pController) { SetController(pController, nAppInit, nCycleType); });
+}
+
+void StartTimeControllers(NiAVObject* pRoot, float fTime)
+{
+    ForEachTimeController(pRoot, [fTime](NiTimeController* pController) { pController->Start(fTime); });
 }
 
 float GetMaxAnimTime(NiAVObject* pRoot)

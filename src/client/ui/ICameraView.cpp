@@ -75,6 +75,7 @@ void ICameraView::SetSlotCameraDistanceLimit(int32_t /*nSlot*/, bool /*bOn*/) {}
 void ICameraView::SetMaterialColor(NiAVObject* /*pNode*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
 void ICameraView::SetMaterialAlpha(NiAVObject* /*pNode*/, float /*fAlpha*/) {}
 void ICameraView::SetTimeControllers(NiAVObject* /*pNode*/, bool /*bAppInit*/, int32_t /*nCycleType*/) {}
+void ICameraView::StartTimeControllers(NiAVObject* /*pNode*/, float /*fTime*/) {}
 
 namespace {
 InstalledSeam<ICameraView> s_kCameraView;

@@ -141,6 +141,8 @@ public:
     // Its time controllers: application time when bAppInit (the controllers wait to be started), and the
     // cycle type.
     virtual void SetTimeControllers(NiAVObject* pNode, bool bAppInit, int32_t nCycleType);
+    // Starts those controllers at the time (an application-init controller's clock begins there).
+    virtual void StartTimeControllers(NiAVObject* pNode, float fTime);
 };
 
 // The installed implementation, or the base one when none is installed.

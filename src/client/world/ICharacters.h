@@ -225,6 +225,15 @@ public:
     // character manager (null without a partner), and its deletion. The partner's enchant level of a stat
     // kind (0 to 3; 0 for another kind or without a partner), and its level and enchant effects shown.
     virtual CsC_AvObject* AddTempPartner(const NiPoint3& /*kPos*/) { return nullptr; }
+    // A local-only partner of a creature id standing at a point with a heading, made by the character
+    // manager with the creation record's three words (property flags, load option, geometry option);
+    // null when none is made. DeleteTempCharacter removes it.
+    virtual CsC_AvObject* AddTempPelko(uint32_t /*nCreatureID*/, const NiPoint3& /*kPos*/, float /*fHeading*/,
+                                       uint32_t /*dwPropFlags*/, uint32_t /*dwLoadOption*/,
+                                       uint32_t /*dwNodeOption*/)
+    {
+        return nullptr;
+    }
     virtual void DeleteTempCharacter(CsC_AvObject* /*pObject*/) {}
     virtual int32_t GetPartnerEnchantLevel(int32_t /*nStatKind*/) { return 0; }
     virtual void ShowPartnerLevelEffect() {}

@@ -57,7 +57,7 @@ TEST(SceneWalk, LongestAnimationTimeIsZeroWithoutControllersAndTheLatestEndWithT
     EXPECT_EQ(nsCSGBFUNC::FindTimeController(root), root->GetAt(0)->GetControllers());
 }
 
-TEST(SceneWalk, ApplicationInitTimingLeavesEveryControllerInactiveAndApplicationTimeStartsThem)
+TEST(SceneWalk, ApplicationInitTimingWaitsForTheStartAndApplicationTimeStartsThemAtOnce)
 {
     NiTriShape* shape = Triangle("Body");
     NiPointer<NiNode> root = Node("Root", {shape});
@@ -77,6 +77,10 @@ TEST(SceneWalk, ApplicationInitTimingLeavesEveryControllerInactiveAndApplication
         EXPECT_EQ(controller->GetAnimType(), NiTimeController::APP_INIT);
         EXPECT_EQ(controller->GetCycleType(), 0u);
     }
+    nsCSGBFUNC::StartTimeControllers(root, 5.0f);
+    for (NiTimeController* controller : {static_cast<NiTimeController*>(onNode), static_cast<NiTimeController*>(onShape),
+                                         static_cast<NiTimeController*>(onTexturing)})
+        EXPECT_TRUE(controller->GetActive()) << "started at the time";
     nsCSGBFUNC::SetTimeControllers(root, 0, 2);
     EXPECT_TRUE(onTexturing->GetActive());
     EXPECT_EQ(onTexturing->GetAnimType(), NiTimeController::APP_TIME);

@@ -3,44 +3,13 @@
 #include "client/shell/ShellGlobals.h"
 #include "client/shell/cResist.h"
 
-#include "engine/main/geometry/NiTriShape.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
-#include "engine/system/NiMemObject.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 
 namespace kest_test {
 
 namespace {
-
-template <class T> T* EngineCopy(std::initializer_list<T> kValues)
-{
-    auto* pArray = static_cast<T*>(NiMemAlloc(sizeof(T) * kValues.size()));
-    std::copy(kValues.begin(), kValues.end(), pArray);
-    return pArray;
-}
-
-// A flat square of geometry around its own origin, named.
-NiPointer<NiTriShape> Square(const char* szName, float fHalf)
-{
-    auto* pVertices = EngineCopy<NiPoint3>(
-        {{-fHalf, -fHalf, 0.0f}, {fHalf, -fHalf, 0.0f}, {fHalf, fHalf, 0.0f}, {-fHalf, fHalf, 0.0f}});
-    auto* pIndices = EngineCopy<uint16_t>({0, 1, 2, 0, 2, 3});
-    NiPointer<NiTriShape> spSquare = new NiTriShape(4, pVertices, nullptr, nullptr, nullptr, 0, 0, 2, pIndices);
-    spSquare->SetName(szName);
-    return spSquare;
-}
-
-bool Save(NiAVObject* pTop, const std::filesystem::path& kFile)
-{
-    std::filesystem::create_directories(kFile.parent_path());
-    NifStream kOut;
-    kOut.InsertTopObject(pTop);
-    return kOut.SaveFile(kFile.string().c_str());
-}
 
 template <size_t N> cBaseWindow* MakePlain()
 {
@@ -64,80 +33,19 @@ void WriteRoomModels(const std::filesystem::path& kFolder, bool bPedestals)
     }
     if (bPedestals) {
         for (int i = 0; i < 2; ++i) {
-            NiPointer<NiTriShape> spBox = Square(i == 0 ? "Pelko_Box01" : "Pelko_Box02", kBoxHalf);
+            NiPointer<NiTriShape> spBox = test::NamedSquare(i == 0 ? "Pelko_Box01" : "Pelko_Box02", kBoxHalf);
             spBox->SetTranslate(kBoxPos[i]);
             spRoom->AttachChild(spBox);
         }
     }
-    EXPECT_TRUE(Save(spRoom, kDir / "F_KEST_base.nif"));
+    EXPECT_TRUE(test::SaveNif(spRoom, kDir / "F_KEST_base.nif"));
     for (const char* szFile : {"C_Gradation_0001.nif", "D_Gradation_0001.nif"}) {
         NiPointer<NiNode> spLight = new NiNode();
-        EXPECT_TRUE(Save(spLight, kDir / szFile));
+        EXPECT_TRUE(test::SaveNif(spLight, kDir / szFile));
     }
 }
 
-// --- the camera and the picks ---
-
-void SceneCamera::SetCameraTarget(const NiPoint3& kPoint)
-{
-    kTarget = kPoint;
-    Note("target", {kPoint.x, kPoint.y, kPoint.z, fOffset});
-}
-
-void SceneCamera::SetCameraRotation(float fNewYaw, float fNewPitch)
-{
-    fYaw = fNewYaw;
-    fPitch = fNewPitch;
-    Note("rotation", {fNewYaw, fNewPitch});
-}
-
-void SceneCamera::SetCameraHeightOffset(float fNewOffset)
-{
-    fOffset = fNewOffset;
-    Note("offset", {fNewOffset});
-}
-
-void SceneCamera::SetCameraCurrentDistance(float fNewDistance)
-{
-    fDistance = fNewDistance;
-    Note("current distance", {fNewDistance});
-}
-
-void SceneCamera::ResetCamera(const sCAMERA_RESET& kReset)
-{
-    Note("reset", {kReset.fDistance, kReset.fNear, kReset.fFar, kReset.fFOV, kReset.kTarget.x, kReset.kTarget.y,
-                   kReset.kTarget.z, kReset.fYaw, kReset.fPitch});
-}
-
-bool SceneCamera::GetCameraDistanceRange(float& fOutMin, float& fOutMax)
-{
-    fOutMin = fMin;
-    fOutMax = fMax;
-    return true;
-}
-
-void SceneCamera::SetCameraDistanceRange(float fNewMin, float fNewMax)
-{
-    fMin = fNewMin;
-    fMax = fNewMax;
-    Note("range", {fNewMin, fNewMax});
-}
-
-void SceneCamera::SetCameraDistance(float fNewDistance)
-{
-    fTargetDistance = fNewDistance;
-    Note("distance", {fNewDistance});
-}
-
-void SceneCamera::SetCameraPitchLimit(float fNewMin, float fNewMax)
-{
-    Note("pitch limit", {fNewMin, fNewMax});
-}
-
-void SceneCamera::SetCameraSpeeds(float fTurnSpeed, float fZoomFactor)
-{
-    Note("speeds", {fTurnSpeed, fZoomFactor});
-}
+// --- the picks ---
 
 bool PickWorld::PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY)
 {
@@ -146,26 +54,6 @@ bool PickWorld::PickRay(NiAVObject* pNode, int32_t nScreenX, int32_t nScreenY)
     kPicked.push_back(kName);
     Note("pick " + kName, {static_cast<float>(nScreenX), static_cast<float>(nScreenY)});
     return kHits.count(kName) != 0;
-}
-
-void SceneCamera::SetMaterialColor(NiAVObject* /*pRoot*/, float fR, float fG, float fB)
-{
-    Note("material colour", {fR, fG, fB});
-}
-
-std::vector<float> CallLog::Last(const std::string& kName) const
-{
-    for (auto it = kNamedCalls.rbegin(); it != kNamedCalls.rend(); ++it)
-        if (it->first == kName)
-            return it->second;
-    return {};
-}
-
-int CallLog::Count(const std::string& kName) const
-{
-    return static_cast<int>(std::count_if(kNamedCalls.begin(), kNamedCalls.end(), [&](const auto& kCall) {
-        return kCall.first == kName;
-    }));
 }
 
 // --- the partners ---

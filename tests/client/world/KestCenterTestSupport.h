@@ -23,6 +23,7 @@
 #include "support/client/FakeInterfaceHost.h"
 #include "support/client/FakeMessageBoxes.h"
 #include "support/client/FakeWorld.h"
+#include "support/client/RoomSceneFakes.h"
 #include "support/ui/UITestSupport.h"
 
 #include <cmath>
@@ -39,6 +40,8 @@ using scene_test::SceneTables;
 using scene_test::SoundFixture;
 using scene_test::StandingCharacter;
 using scene_test::TestEventObject;
+using test::NamedCallLog;
+using test::SceneCamera;
 
 // The pedestal nodes of the written room: where they stand and the half side of their squares.
 inline const NiPoint3 kBoxPos[2] = {NiPoint3(100.0f, 200.0f, 50.0f), NiPoint3(-300.0f, 400.0f, 60.0f)};
@@ -50,25 +53,8 @@ inline constexpr float kPartnerSize = 50.0f; // the pedestal partners' size valu
 // Without bPedestals the room has no pedestal nodes.
 void WriteRoomModels(const std::filesystem::path& kFolder, bool bPedestals = true);
 
-// Calls by name with their values.
-class CallLog
-{
-public:
-    // The values of the last call of a name ("target", "rotation", "range", ...); empty when none.
-    std::vector<float> Last(const std::string& kName) const;
-    int Count(const std::string& kName) const;
-
-    std::vector<std::pair<std::string, std::vector<float>>> kNamedCalls;
-
-protected:
-    void Note(const std::string& kName, std::vector<float> kValues)
-    {
-        kNamedCalls.emplace_back(kName, std::move(kValues));
-    }
-};
-
 // The world's picks through a screen point ("pick <node name>") and the game clock.
-class PickWorld : public test::FakeWorld, public CallLog
+class PickWorld : public test::FakeWorld, public NamedCallLog
 {
 public:
     // A hit when the node's name is in kHits.
@@ -77,40 +63,6 @@ public:
 
     std::set<std::string> kHits;
     std::vector<std::string> kPicked; // the names of the nodes picked at
-};
-
-// The camera as the scene moves it: its state, and every call by name with its values.
-class SceneCamera : public test::FakeCameraView, public CallLog
-{
-public:
-    using CallLog::Count;
-
-    void SetCameraTarget(const NiPoint3& kTarget) override;
-    void SetCameraRotation(float fYaw, float fPitch) override;
-    void SetCameraHeightOffset(float fOffset) override;
-    void SetCameraCurrentDistance(float fDistance) override;
-    void UpdateCameraNode() override { ++nNodeUpdates; }
-    float GetCameraHeading() override { return fYaw; }
-    void ResetCamera(const sCAMERA_RESET& kReset) override;
-    bool GetCameraDistanceRange(float& fMin, float& fMax) override;
-    void SetCameraDistanceRange(float fMin, float fMax) override;
-    void SetCameraDistance(float fDistance) override;
-    float GetCameraDistance() override { return fDistance; }
-    float GetCameraPitch() override { return fPitch; }
-    void SetCameraPitchLimit(float fMin, float fMax) override;
-    void SetCameraSpeeds(float fTurnSpeed, float fZoomFactor) override;
-    void SetMaterialColor(NiAVObject* pRoot, float fR, float fG, float fB) override;
-    void RenderSortList(CsGBSubCamera*) override { ++nSortListDraws; }
-
-    NiPoint3 kTarget{0.0f, 0.0f, 0.0f};
-    float fYaw = 0.0f;
-    float fPitch = 0.0f;
-    float fOffset = 0.0f;
-    float fDistance = 0.0f;       // present
-    float fTargetDistance = 0.0f; // where it eases to
-    float fMin = 250.0f;
-    float fMax = 1500.0f;
-    int nSortListDraws = 0;
 };
 
 // A pedestal partner: size value 50, its animations, effects, updates and drawing recorded.

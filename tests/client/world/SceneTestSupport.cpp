@@ -96,33 +96,6 @@ void TestEventTamer::Update(float /*fDeltaTime*/, int32_t /*nUnused*/)
     ++nUpdates;
 }
 
-SoundFixture::SoundFixture() : m_pRealSystem(g_AudioSystem), m_spFake(new test::FakeAudioSystem())
-{
-    g_AudioSystem = m_spFake;
-    CSoundMgr::Create();
-}
-
-SoundFixture::~SoundFixture()
-{
-    CSoundMgr::Destroy();
-    g_AudioSystem = m_pRealSystem;
-}
-
-std::string SoundFixture::Music() const
-{
-    const CSound* pMusic = g_pSoundMgr != nullptr ? g_pSoundMgr->GetMusic() : nullptr;
-    if (pMusic == nullptr || pMusic->GetSource() == nullptr || pMusic->GetSource()->GetFilename() == nullptr)
-        return {};
-    return std::filesystem::path(pMusic->GetSource()->GetFilename()).filename().string();
-}
-
-int SoundFixture::Plays(const std::string& kEnding) const
-{
-    return static_cast<int>(std::count_if(m_spFake->played.begin(), m_spFake->played.end(), [&](const std::string& kFile) {
-        return kFile.size() >= kEnding.size() && kFile.compare(kFile.size() - kEnding.size(), kEnding.size(), kEnding) == 0;
-    }));
-}
-
 SceneTables::SceneTables(const std::vector<CsSceneDataMng::sSCENE>& kScenes,
                          const std::vector<CsSceneDataMng::sTARGET>& kActors, const std::string& kTacticsFile,
                          const std::string& kEvolutionFile, const std::string& kCreatureFile, bool bSettings)

@@ -18,6 +18,7 @@
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeWorldHost.h"
 #include "support/client/RecordingAudioSystem.h"
+#include "support/client/SoundFixture.h"
 
 #include <cstdint>
 #include <memory>
@@ -114,21 +115,7 @@ inline void SetSceneCharacters(test::FakeCharacters& kSeam, CsC_AvObject* pTamer
     kSeam.szPositionMusic = "Position.mp3";
 }
 
-// The sound manager over the recording audio system, with music, sound and ambient on.
-class SoundFixture
-{
-public:
-    SoundFixture();
-    ~SoundFixture();
-    // The file the music plays (empty without music).
-    std::string Music() const;
-    // How many sounds (music included) whose file ends with the text were played.
-    int Plays(const std::string& kEnding) const;
-
-private:
-    NiAudioSystem* m_pRealSystem;
-    NiPointer<test::FakeAudioSystem> m_spFake;
-};
+using test::SoundFixture;
 
 // The tables of the scenes, written into a fresh folder that is the current directory while it lives, and
 // (unless a caller keeps its own) the settings of one character loaded there.

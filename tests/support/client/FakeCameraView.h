@@ -145,6 +145,7 @@ public:
     {
         kTimeControllers.push_back({pNode, bAppInit, nCycleType});
     }
+    void StartTimeControllers(NiAVObject* /*pNode*/, float fTime) override { kControllerStarts.push_back(fTime); }
 
     // The number of recorded text calls equal to the text.
     int Count(const std::string& kCall) const
@@ -186,6 +187,7 @@ public:
     std::vector<NiColor> kColors;
     std::vector<float> kAlphas;
     std::vector<sTIME_CONTROLLERS> kTimeControllers;
+    std::vector<float> kControllerStarts; // the times controllers were started at
 
 private:
     UI::ICameraView* m_pReplaced;

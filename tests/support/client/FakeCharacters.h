@@ -368,6 +368,12 @@ public:
     {
         return kAddTempPartner ? kAddTempPartner(kPos) : nullptr;
     }
+    CsC_AvObject* AddTempPelko(uint32_t nCreatureID, const NiPoint3& kPos, float fHeading, uint32_t dwPropFlags,
+                               uint32_t dwLoadOption, uint32_t dwNodeOption) override
+    {
+        Note("AddTempPelko", nCreatureID, kPos, fHeading, dwPropFlags, dwLoadOption, dwNodeOption);
+        return kAddTempPelko ? kAddTempPelko(nCreatureID, kPos) : nullptr;
+    }
     void DeleteTempCharacter(CsC_AvObject* pObject) override { Note("DeleteTempCharacter", pObject); }
     int32_t GetPartnerEnchantLevel(int32_t nStatKind) override
     {
@@ -396,6 +402,7 @@ public:
     const char* szPositionMusic = nullptr;
     std::map<int32_t, int32_t> kPartnerEnchantLevels; // by stat kind
     std::function<CsC_AvObject*(const NiPoint3& kPos)> kAddTempPartner; // unset: no copy is made
+    std::function<CsC_AvObject*(uint32_t nCreatureID, const NiPoint3& kPos)> kAddTempPelko; // unset: none made
     bool bTamerWalks = false;                  // TamerMoveTo accepts a path
 
     // --- answers: what each character is and has ---

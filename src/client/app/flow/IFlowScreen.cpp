@@ -1,6 +1,9 @@
 #include "client/app/flow/IFlowScreen.h"
 
+#include "client/app/flow/DataTradeCenterScreen.h"
 #include "client/app/flow/LobbyScreen.h"
+
+#include "client/shell/flow/eFlowID.h"
 
 namespace Flow {
 
@@ -8,10 +11,13 @@ namespace {
 
 FlowScreenFactoryFn s_pfnFactory = nullptr;
 
-// The client's own screens: the lobby windows, the loading screen and the relocation page. The special
-// screens over the world have no class yet, so their flows run without a screen.
+// The client's own screens: the lobby windows, the loading screen, the relocation page and the data
+// trade centre. The other special screens over the world have no class yet, so their flows run without a
+// screen.
 IFlowScreen* CreateClientScreen(int nFlowID)
 {
+    if (nFlowID == FLOW_DATA_TRADE_CENTER)
+        return new DataTradeCenterScreen;
     return CreateLobbyScreen(nFlowID);
 }
 

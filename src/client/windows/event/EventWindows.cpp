@@ -4,6 +4,9 @@
 #include "client/windows/event/cDailyEventUI.h"
 #include "client/windows/event/cExpEventUI.h"
 #include "client/windows/event/cRewardEventUI.h"
+#include "client/windows/event/datatrade/DataTradePelkoEvolution.h"
+#include "client/windows/event/datatrade/DataTradePelkoScale.h"
+#include "client/windows/event/datatrade/DataTradePelkoUpgrade.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
 #include "client/windows/event/infinitewar/CInfiniteWarAllClearWindow.h"
 #include "client/windows/event/infinitewar/CInfiniteWarGiveupWindow.h"
@@ -22,4 +25,7 @@ void RegisterEventWindows()
     RegisterWindow<CInfiniteWarNextStagedWindow>();
     RegisterWindow<CInfiniteWarAllClearWindow>();
     RegisterWindow<CInfiniteWarStartTimerWindow>();
+    RegisterWindow<DataTradePelkoScale>();
+    RegisterWindow<DataTradePelkoUpgrade>();
+    RegisterWindow<DataTradePelkoEvolution>();
 }

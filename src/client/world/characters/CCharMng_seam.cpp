@@ -457,6 +457,12 @@ public:
         return m_kManager.AddTempPelko(kCreate, kPos.x, kPos.y, kPos.z, 0.0f,
                                        static_cast<uint32_t>(pPartner->GetTableInfo()->nId));
     }
+    CsC_AvObject* AddTempPelko(uint32_t nCreatureID, const NiPoint3& kPos, float fHeading, uint32_t dwPropFlags,
+                               uint32_t dwLoadOption, uint32_t dwNodeOption) override
+    {
+        const CsC_AvObject::sCREATE_INFO kCreate{dwPropFlags, dwLoadOption, dwNodeOption};
+        return m_kManager.AddTempPelko(kCreate, kPos.x, kPos.y, kPos.z, fHeading, nCreatureID);
+    }
     void DeleteTempCharacter(CsC_AvObject* pObject) override { m_kManager.DeleteTempChar(pObject); }
     int32_t GetPartnerEnchantLevel(int32_t nStatKind) override
     {

@@ -4,7 +4,6 @@
 #include "client/object/CsC_NodeHolder.h"
 #include "client/object/CsC_World.h"
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/TranslateKorToEng.h"
 #include "client/shell/cResist.h"
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/shell/contents/eContentsID.h"
@@ -15,18 +14,11 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/cSpriteAni.h"
 #include "client/world/scenes/CKestCenterContents.h"
+#include "client/world/scenes/RoomModel.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/ICharacters.h"
 
-#include "base/CsMessage.h"
-#include "engine/main/object/NiRunTimeType.h"
-#include "engine/main/object/NifStream.h"
 #include "engine/main/scene/NiNode.h"
-
-#include <windows.h>
-
-#include <cwchar>
-#include <iterator>
 
 CKestCenter* g_pKestCenter = nullptr;
 
@@ -35,7 +27,6 @@ namespace {
 constexpr const char* kRoomFile = "Data/etcobject/KestCenter/F_KEST_base.nif";
 constexpr const char* kTerminalLightFile = "Data/etcobject/KestCenter/C_Gradation_0001.nif";
 constexpr const char* kExitLightFile = "Data/etcobject/KestCenter/D_Gradation_0001.nif";
-constexpr const wchar_t kMissingModel[] = L"%s 경로\n에서 오브젝트를 찾지 못했습니다.";
 constexpr const char* kRoomMusic = "Enchant_Room.mp3";
 constexpr const char* kPedestalNodes[2] = {"Pelko_Box01", "Pelko_Box02"};
 constexpr float kPedestalDrop = 100000.0f + 150.0f;
@@ -43,6 +34,7 @@ constexpr float kPedestalDrop = 100000.0f + 150.0f;
 constexpr int kClosedWindows[] = {14, 5, 52, 96};
 
 // The room's camera.
+const NiPoint3 kRoomPos(0.0f, 0.0f, CKestCenter::kRoomDepth);
 const NiPoint3 kRoomTarget(-200.0f, -1400.0f, -99700.0f);
 constexpr float kRoomYaw = 0.27f;
 constexpr float kRoomPitch = -0.02f;
@@ -65,30 +57,6 @@ constexpr float kWorldPitchMin = -0.6108652f;
 constexpr float kWorldPitchMax = 1.2217305f;
 constexpr float kWorldTurnSpeed = 1.5f;
 constexpr float kWorldZoomFactor = 1.5f;
-
-// The file's first object as a node, its controllers running, placed at the room's depth and updated, in
-// a node holder of the world; null after the message box when it does not open.
-std::unique_ptr<CsC_NodeHolder> LoadRoomModel(const char* szFile)
-{
-    NiPointer<NiNode> spRoot;
-    NifStream kStream;
-    if (kStream.LoadFile(szFile) && kStream.GetTopObjectCount() > 0)
-        spRoot = NiTypeCastTo<NiNode>(kStream.GetTopObjectAt(0));
-    if (spRoot == nullptr) {
-        wchar_t szPath[MAX_PATH];
-        std::swprintf(szPath, std::size(szPath), L"%hs", szFile);
-        CsMessageW(MB_OK, TranslateKorToEng(kMissingModel), szPath);
-        return nullptr;
-    }
-    UI::GetCameraView().SetTimeControllers(spRoot, true, 0);
-    spRoot->SetTranslate(NiPoint3(0.0f, 0.0f, CKestCenter::kRoomDepth));
-    spRoot->Update(0.0f);
-    std::unique_ptr<CsC_NodeHolder> pHolder = CsC_GetWorld().CreateNodeHolder();
-    if (pHolder == nullptr)
-        pHolder = std::make_unique<CsC_RootOnlyNodeHolder>();
-    pHolder->SetNode(spRoot, 0, false);
-    return pHolder;
-}
 
 } // namespace
 
@@ -160,15 +128,15 @@ void CKestCenter::SetupScene()
 
 bool CKestCenter::LoadRoom()
 {
-    m_pRoom = LoadRoomModel(kRoomFile);
+    m_pRoom = LoadRoomModel(kRoomFile, kRoomPos);
     if (m_pRoom == nullptr)
         return false;
     UI::ICameraView& kCamera = UI::GetCameraView();
-    m_pTerminalLight = LoadRoomModel(kTerminalLightFile);
+    m_pTerminalLight = LoadRoomModel(kTerminalLightFile, kRoomPos);
     if (m_pTerminalLight == nullptr)
         return false;
     kCamera.SetMaterialColor(m_pTerminalLight->GetRoot(), 1.0f, 1.0f, 1.0f);
-    m_pExitLight = LoadRoomModel(kExitLightFile);
+    m_pExitLight = LoadRoomModel(kExitLightFile, kRoomPos);
     if (m_pExitLight == nullptr)
         return false;
     kCamera.SetMaterialColor(m_pExitLight->GetRoot(), 1.0f, 1.0f, 1.0f);

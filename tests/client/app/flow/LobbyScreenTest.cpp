@@ -2,6 +2,8 @@
 // an adapter hands every step a flow asks of its screen to the window's own operation.
 #include "client/app/flow/LobbyScreen.h"
 
+#include "client/app/flow/DataTradeCenterScreen.h"
+
 #include "client/app/engine/CEngine.h"
 #include "client/shell/AppMessage.h"
 #include "client/shell/ShellGlobals.h"
@@ -30,7 +32,7 @@ template <class TWindow> bool Holds(Flow::IFlowScreen* pScreen)
     return dynamic_cast<Flow::LobbyScreen<TWindow>*>(pScreen) != nullptr;
 }
 
-TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowAndEveryOtherIdNone)
+TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowTheTradeCentreItsSceneAndEveryOtherIdNone)
 {
     struct sCASE
     {
@@ -53,9 +55,12 @@ TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowAndEveryOtherIdNone)
         ASSERT_NE(nullptr, pScreen) << "flow " << kCase.nFlowID;
         EXPECT_TRUE(kCase.pfnHolds(pScreen.get())) << "flow " << kCase.nFlowID << " frames its own window";
     }
-    // The intro has no screen; the screens over the world have no window class yet.
-    for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_DATA_TRADE_CENTER,
-                              FLOW_BATTLE_REGISTER, FLOW_BATTLE, FLOW_BATTLE_RESULT, FLOW_COUNT}) {
+    // The data trade centre frames its scene; the intro has no screen; the other screens over the world
+    // have no window class yet.
+    const std::unique_ptr<Flow::IFlowScreen> pTrade(Flow::CreateFlowScreen(FLOW_DATA_TRADE_CENTER));
+    EXPECT_NE(dynamic_cast<Flow::DataTradeCenterScreen*>(pTrade.get()), nullptr);
+    for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_BATTLE_REGISTER, FLOW_BATTLE,
+                              FLOW_BATTLE_RESULT, FLOW_COUNT}) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(nFlowID));
         EXPECT_EQ(nullptr, pScreen) << "flow " << nFlowID;
     }

@@ -92,6 +92,14 @@ void DataTradeTest::SetUp()
         {"DATA_TRADE_PELKO_NICKNAME", L"(nickname)"},
         {"DATA_TRADE_PELKO_TYPENAME", L"(kind)"},
         {"DATA_TRADE_PELKO_SCALEDATA", L"(data)"},
+        {"DATA_TRADE_SCALE", L"size data"},
+        {"DATA_TRADE_UPGRADE", L"enchant data"},
+        {"DATA_TRADE_EVOLUTION", L"evolution data"},
+        {"DATA_TRADE_SCALE_INFO", L"H #PelkoHeight# S #PelkoScale#% L #PelkoHatchLV#"},
+        {"DATA_TRADE_UPGRADE_UI_AT", L"AT"},
+        {"DATA_TRADE_UPGRADE_UI_DE", L"DE"},
+        {"DATA_TRADE_UPGRADE_UI_CR", L"CR"},
+        {"DATA_TRADE_UPGRADE_UI_EV", L"EV"},
     });
     m_pSavedCursorHost = UI::SetCursorHost(nullptr);
     m_pCursor = std::make_unique<CCursor>();
@@ -221,6 +229,8 @@ void DataTradeTest::LoadTables(const std::vector<ExchangeRow>& kRows)
     CsC_ModelTable::sMODEL_INFO kModel{};
     kModel.nModelID = kSpecies + 50000;
     std::strncpy(kModel.szPath, "Data\\Pelko\\Wyrm\\Wyrm.nif", sizeof(kModel.szPath) - 1);
+    kModel.fScale = kModelScale;
+    kModel.fHeight = kModelHeight;
     kModels.Record(kModel);
     const std::string kBytes = kModels.Str();
     ASSERT_TRUE(m_kModels.LoadFromBytes(std::vector<uint8_t>(kBytes.begin(), kBytes.end())));

@@ -63,6 +63,9 @@ protected:
     static constexpr uint32_t kSpecies = 31101;
     static constexpr uint32_t kOtherSpecies = 31102;
     static constexpr uint32_t kReserved = 31003;
+    // The size factors of the species' model (Model.dat's floats at offsets 164 and 168).
+    static constexpr float kModelScale = 1.2f;
+    static constexpr float kModelHeight = 1.5f;
 
     struct ExchangeRow
     {
