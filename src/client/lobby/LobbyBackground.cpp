@@ -43,18 +43,25 @@ void LoadBackground(CsNodeObj& kNode)
 
 void LoadSceneNode(CsNodeObj& kNode, const char* szFile)
 {
-    kNode.Release();
+    if (ReplaceSceneNode(kNode, szFile) == nullptr)
+        kNode.Release();
+}
+
+NiNode* ReplaceSceneNode(CsNodeObj& kNode, const char* szFile)
+{
     NifStream kStream;
     if (!kStream.LoadFile(szFile))
-        return;
+        return nullptr;
     NiNode* pRoot = NiTypeCastTo<NiNode>(kStream.GetTopObjectAt(0));
     if (pRoot == nullptr)
-        return;
+        return nullptr;
+    kNode.Release();
     nsCSGBFUNC::SetTimeControllers(pRoot, 0, NiTimeController::LOOP);
     kNode.SetNode(pRoot, CGeometry::DATA, false);
     pRoot->ApplyToControllersRecursive(&NiTimeController::Start, 0.0f);
     pRoot->RefreshEffectState();
     pRoot->Update(0.0f);
+    return pRoot;
 }
 
 void UpdateBackground(CsNodeObj& kNode, float fTime)

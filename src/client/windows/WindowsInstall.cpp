@@ -26,6 +26,7 @@
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/EventWindows.h"
+#include "client/windows/event/battle/CBattleSystemContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
@@ -65,6 +66,7 @@ void RegisterWindowsContents()
     RegisterContents<EventContents>(CONTENTS_EVENT);
     RegisterContents<CPelkoArchiveContents>(CONTENTS_PELKO_ARCHIVE);
     RegisterContents<DataTradeContents>(CONTENTS_DATA_TRADE);
+    RegisterContents<CBattleSystemContents>(CONTENTS_BATTLE_SYSTEM);
     RegisterContents<CTutorialContents>(CONTENTS_TUTORIAL);
     RegisterContents<CMapContents>(CONTENTS_MAP);
     RegisterContents<cZavoViruziContents>(CONTENTS_ZAVO_VIRUZI);

@@ -1,7 +1,6 @@
 #include "ChatTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/contents/AdaptPartySystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -9,48 +8,22 @@
 #include "client/windows/social/cFriendListContents.h"
 #include "client/world/playerdata/cData_ServerSync.h"
 #include "support/client/FakeContentsFactory.h"
+#include "support/client/FakePartyContents.h"
 
 #include <cstring>
 
 namespace test {
 namespace {
 
-// The party (content 31) as the chat reads it: never a party.
-class ChatTestParty final : public IUIContentBase, public IPartyQuery
-{
-public:
-    int GetContentsID() const override { return CONTENTS_PARTY; }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    bool ConnectContents(ContentsSystem*) override { return true; }
-    void Update(float) override {}
-    void OnRouterEvent(const int&) override {}
-    void OnGameShow() override {}
-    void OnGameHide() override {}
-    bool IsInParty() const override { return false; }
-    bool IsPartyLeader(int32_t) const override { return false; }
-    const sPARTY_MEMBER_INFO* GetMemberInfo(int32_t) const override { return nullptr; }
-    bool IsMemberTamer(uint32_t) const override { return false; }
-    bool IsMemberPartner(uint32_t) const override { return false; }
-    bool HasSentInvitations() const override { return false; }
-    bool IsLeader() const override { return false; }
-    const party::sPARTY_MEMBER* GetMember(int32_t) const override { return nullptr; }
-    const party::sPARTY_INFO& GetPartyInfo() const override { return m_kInfo; }
-
-private:
-    party::sPARTY_INFO m_kInfo{};
-};
-
 IUIContentBase* MakeContents(int nContentsID)
 {
     switch (nContentsID) {
     case CONTENTS_CHAT: return new ChatContents;
     case CONTENTS_FRIEND_LIST: return new cFriendListContents;
-    case CONTENTS_PARTY: return new ChatTestParty;
+    case CONTENTS_PARTY: return new FakePartyContents; // never a party
     default: return nullptr;
     }
 }
-
 
 float FloatAt(const std::vector<uint8_t>& kBytes, size_t nOffset)
 {
