@@ -30,18 +30,25 @@ sCAMERA_SETUP MakeSetup(float fDistance, float fFar, float fYaw, float fPitch)
 
 } // namespace
 
+void ViewRoom(float fDistance, float fFar)
+{
+    if (g_pCamera == nullptr)
+        return;
+    const sCAMERA_SETUP kSetup = MakeSetup(fDistance, fFar, 0.0f, 0.0f);
+    g_pCamera->Reset(&kSetup); // also turns both limits off
+    g_pCamera->m_fHeightOffset = 0.0f;
+    if (NiNode* pTarget = g_pCamera->GetTargetNode())
+        pTarget->Update(0.0f, false);
+}
+
 void SetRoomCamera(float fDistance, float fFar, float& fSavedMin, float& fSavedMax)
 {
     if (g_pCamera == nullptr)
         return;
     fSavedMin = g_pCamera->GetMinDistance();
     fSavedMax = g_pCamera->GetMaxDistance();
-    const sCAMERA_SETUP kSetup = MakeSetup(fDistance, fFar, 0.0f, 0.0f);
-    g_pCamera->Reset(&kSetup); // also turns the pitch limit off
+    ViewRoom(fDistance, fFar);
     g_pCamera->SetCollisionCheck(false);
-    g_pCamera->m_fHeightOffset = 0.0f;
-    if (NiNode* pTarget = g_pCamera->GetTargetNode())
-        pTarget->Update(0.0f, false);
 }
 
 void RestoreWorldCamera(float& fSavedMin, float& fSavedMax)

@@ -4,9 +4,11 @@
 
 namespace Lobby {
 
-// Saves the camera's distance range into the two values, then views the room: the distance, near 1, the far
-// plane, 45 degrees, the target at the origin, heading and pitch 0 (limits off), no collision check, no
-// height offset, the target node updated at 0.
+// The camera views a room: the distance, near 1, the far plane, 45 degrees, the target at the origin, heading
+// and pitch 0 (limits off), no height offset, the target node updated at 0.
+void ViewRoom(float fDistance, float fFar);
+// Saves the camera's distance range into the two values, then views the room (ViewRoom) without the
+// collision check.
 void SetRoomCamera(float fDistance, float fFar, float& fSavedMin, float& fSavedMax);
 // Only when both saved values are non-zero: the world view (distance 1000, far 200000, heading pi, an
 // elevation of 18 degrees), collision check on, the saved range, the pitch kept between -35 and 70
