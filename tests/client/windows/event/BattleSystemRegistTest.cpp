@@ -66,7 +66,13 @@ TEST_F(BattleRegistTest, ModeStepsNeverSkipAndStopAtOneAndSix)
 TEST_F(BattleRegistTest, TheScreensStepsNotifyOnlyWhatChanged)
 {
     LoadBattleTable({{1, 1, 1, 1001}, {1, 1, 2, 1002}, {2, 1, 1, 2001}}, {kTall});
+    net::sBATTLE_SCORE kInfo;
+    kInfo.kTeams[1] = {2, 0};
+    Fire(net::GE_BATTLE_SCORE, &kInfo);
     OpenRegistration();
+    for (const auto& [nMode, kList] : m_pModel->GetModeTable().at(1))
+        EXPECT_EQ(kList.front().nEntriesUsed, 2u) << "the type's entry count in every mode";
+    EXPECT_EQ(m_pModel->GetModeTable().at(2).at(1).front().nEntriesUsed, 0u);
     std::list<uint32_t> kTypes{9};
     m_pModel->GetBattleTypes(kTypes);
     EXPECT_EQ(kTypes, (std::list<uint32_t>{1, 2}));
