@@ -263,18 +263,28 @@ public:
     bool CopyMatchTeams(TeamMap& kOut) const;
     const std::map<uint8_t, sTypeRecord>& GetTypeRecords() const { return m_kTypeRecords; }
     bool IsInfoReceived() const { return m_bInfoReceived; }
+    // Registered: the wait window (163) opened, or shown when hidden and hidden when shown; otherwise the
+    // waiting button (162) closed.
     void ToggleWaitWindow();
+    // Registered with a match: the answer 30005 {1, match id} (sent when connected) and true. Otherwise the
+    // match block is reset, 162 and 163 close and the answer is false.
     bool AcceptMatch();
+    // Registered: 30003 without a match, else 30005 {0, match id} (sent when connected), and true; otherwise
+    // as AcceptMatch refuses.
     bool CancelMatch();
     // The start countdown ended: the doors open, the round timer opens, BN_ROUND_START.
     void StartRound();
+    // With a result: the result room, flow 14 pushed over the game (or in place of another top flow) and
+    // the player's characters stopped. Nothing before a result has arrived.
     void EnterResult();
+    // Flow 14 popped; the saved match, team and round times cleared.
     void LeaveResult();
     // 0 a draw, 1 won, -1 lost.
     int GetBattleOutcome() const;
     const std::vector<sRewardLine>& GetRewardLines() const { return m_kResult.kRewards; }
     int32_t GetPointsChange() const { return m_kResult.nPointsChange; }
     bool HasResult() const { return m_kResult.bHasResult; }
+    // Flow 12 popped; the player's characters stopped.
     void LeaveRegister();
     uint8_t GetSavedOwnTeam() const { return m_nSavedOwnTeam; }
     uint32_t GetSavedMatchID() const { return m_nSavedMatchID; }
@@ -292,11 +302,16 @@ public:
     const PreviewMap& GetEnterablePreviews() const { return m_kRegist.kEnterable; }
     const PreviewMap& GetOwnPartnerPreviews() const { return m_kRegist.kOwnPartner; }
     CsC_AvObject* GetShownPreview() const { return m_kRegist.pShown; }
+    // Step 0 -> 1 with the selected type's first mode (BN_STEP_CHANGED 1); step 1 -> 0 with type and mode 1
+    // and nothing selected (BN_STEP_CHANGED 0); Cancel leaves the screen at step 0 and goes back at step 1.
     void NextStep();
     void PrevStep();
     void CancelStep();
+    // The neighbouring mode of the selected type, never skipping one (BN_MODE_CHANGED when it changed).
     void PrevMode();
     void NextMode();
+    // The player's partner: its level (0 without a stat block), creature type (0 without a partner) and
+    // the battle name of that type; whether the current mode takes it and its type is enterable.
     uint32_t GetPartnerLevel() const;
     uint32_t GetPartnerTypeId() const;
     std::wstring GetPartnerName() const;
@@ -307,17 +322,22 @@ public:
     bool CheckRegister() const;
     // Refused silently with two or more message boxes open; otherwise checked and sent.
     bool RequestRegister();
+    // 30002 {type, mode, NPC id, map id}; false (nothing sent) without a game connection.
     bool SendRegister();
 
     // --- the rooms (_rooms.cpp) ---
+    // The camera lent to the room (distance 300 or 0), its range saved; RestoreCamera gives the world view
+    // back once, only when a range was saved.
     void SetRegistCamera();
     void SetResultCamera();
     void RestoreCamera();
+    // The screens' frames: the room node, then its characters.
     void RenderRegistRoom();
     void UpdateRegistRoom(float fElapsed);
     void RenderResultRoom();
     void UpdateResultRoom(float fElapsed);
     void UpdateResultRoomNode(float fTime);
+    // The camera restored, then the room cleared with its characters deleted.
     void CloseRegistRoom();
     void CloseResultRoom();
     const sResultScene& GetResultScene() const { return m_kResult; }
