@@ -3,49 +3,19 @@
 #include "client/lobby/CServerRelocateContents.h"
 
 #include "client/lobby/LobbyBackground.h"
+#include "client/lobby/RoomCamera.h"
 #include "client/map/CsGBCamera.h"
-#include "client/map/sCAMERA_SETUP.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 constexpr float kSceneFar = 10000.0f;
-constexpr float kWorldDistance = 1000.0f;
-constexpr float kWorldFar = 200000.0f;
-constexpr float kWorldPitch = -kPi / 2.0f + 1.2566371f;
-constexpr float kPitchMin = -0.61086524f;
-constexpr float kPitchMax = 1.2217305f;
-constexpr float kZoomFactor = 1.5f;
-
-sCAMERA_SETUP MakeSetup(float fDistance, float fFar, float fYaw, float fPitch)
-{
-    sCAMERA_SETUP kSetup;
-    kSetup.s_fDist = fDistance;
-    kSetup.s_fNear = 1.0f;
-    kSetup.s_fFar = fFar;
-    kSetup.s_fFOV = 45.0f;
-    kSetup.s_fTargetX = kSetup.s_fTargetY = kSetup.s_fTargetZ = 0.0f;
-    kSetup.s_fYaw = fYaw;
-    kSetup.s_fPitch = fPitch;
-    return kSetup;
-}
-
 } // namespace
 
 void CServerRelocateContents::LoadScene()
 {
     Lobby::LoadSceneNode(m_kScene, kSceneFile);
-    if (g_pCamera == nullptr)
-        return;
-    m_fSavedMinDistance = g_pCamera->GetMinDistance();
-    m_fSavedMaxDistance = g_pCamera->GetMaxDistance();
-    const sCAMERA_SETUP kSetup = MakeSetup(0.0f, kSceneFar, 0.0f, 0.0f);
-    g_pCamera->Reset(&kSetup); // also turns the pitch limit off
-    g_pCamera->SetCollisionCheck(false);
-    g_pCamera->SetDistanceRange(0.0f, 1.0f);
-    g_pCamera->m_fHeightOffset = 0.0f;
-    if (NiNode* pTarget = g_pCamera->GetTargetNode())
-        pTarget->Update(0.0f);
+    Lobby::SetRoomCamera(0.0f, kSceneFar, m_fSavedMinDistance, m_fSavedMaxDistance);
+    if (g_pCamera != nullptr)
+        g_pCamera->SetDistanceRange(0.0f, 1.0f);
 }
 
 void CServerRelocateContents::UpdateScene(float fTime)
@@ -62,17 +32,7 @@ void CServerRelocateContents::RenderScene()
 void CServerRelocateContents::Leave()
 {
     Reset();
-    // Only a range that was really saved is given back; otherwise the camera stays as the scene left it.
-    if (g_pCamera != nullptr && m_fSavedMinDistance != 0.0f && m_fSavedMaxDistance != 0.0f) {
-        const sCAMERA_SETUP kSetup = MakeSetup(kWorldDistance, kWorldFar, kPi, kWorldPitch);
-        g_pCamera->Reset(&kSetup);
-        g_pCamera->SetCollisionCheck(true);
-        g_pCamera->SetDistanceRange(m_fSavedMinDistance, m_fSavedMaxDistance);
-        g_pCamera->SetPitchLimit(kPitchMin, kPitchMax);
-        g_pCamera->m_fZoomSpeed = g_pCamera->m_fBaseZoomSpeed * kZoomFactor;
-    }
-    m_fSavedMinDistance = 0.0f;
-    m_fSavedMaxDistance = 0.0f;
+    Lobby::RestoreWorldCamera(m_fSavedMinDistance, m_fSavedMaxDistance);
     Lobby::ReleaseBackground(m_kScene);
     m_nItemPos = -1;
 }

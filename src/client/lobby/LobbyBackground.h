@@ -19,6 +19,9 @@ void LoadBackground(CsNodeObj& kNode);
 // The model of the file into the node (a node held before is released first): controllers looping and
 // started at 0, effect state refreshed, updated at 0. Without the file the node stays empty.
 void LoadSceneNode(CsNodeObj& kNode, const char* szFile);
+// The same, but a file that cannot be read (or holds no node first) leaves the node as it was: null then,
+// else the new scene's root.
+NiNode* ReplaceSceneNode(CsNodeObj& kNode, const char* szFile);
 // The frame at the engine's accumulated time: the node's scene and its option flags (billboards).
 void UpdateBackground(CsNodeObj& kNode, float fTime);
 // Draws the node's entries (the window's 3D pass).

@@ -72,6 +72,7 @@ public:
     void SetDistanceLevel(int nLevel, bool bJump);
     static float GetViewRangeDistance(int nLevel);
     void SetCollisionCheck(bool bCheck) { m_bCollisionCheck = bCheck; }
+    bool IsCollisionCheckOn() const { return m_bCollisionCheck; }
     // The frame: collision, zoom, auto-rotation and node update (skipped while a cinematic file plays),
     // then the attach camera, then the occluders for the own engine camera.
     void Update(float fDeltaTime);

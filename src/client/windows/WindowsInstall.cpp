@@ -26,6 +26,7 @@
 #include "client/windows/commerce/WebWindows.h"
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/EventWindows.h"
+#include "client/windows/event/battle/CBattleSystemContents.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/infinitewar/CInfiniteWarContents.h"
 #include "client/windows/event/infinitewar/CInfiniteWarRankRewardContents.h"
@@ -69,6 +70,7 @@ void RegisterWindowsContents()
     RegisterContents<DataTradeContents>(CONTENTS_DATA_TRADE);
     RegisterContents<CInfiniteWarContents>(CONTENTS_INFINITE_WAR);
     RegisterContents<CInfiniteWarRankRewardContents>(CONTENTS_INFINITE_WAR_RANK_REWARD);
+    RegisterContents<CBattleSystemContents>(CONTENTS_BATTLE_SYSTEM);
     RegisterContents<CTutorialContents>(CONTENTS_TUTORIAL);
     RegisterContents<CMapContents>(CONTENTS_MAP);
     RegisterContents<cZavoViruziContents>(CONTENTS_ZAVO_VIRUZI);

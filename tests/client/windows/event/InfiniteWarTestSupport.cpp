@@ -31,7 +31,7 @@ IUIContentBase* MakeContents(int nContentsID)
     case CONTENTS_INFINITE_WAR_RANK_REWARD:
         return new CInfiniteWarRankRewardContents;
     case CONTENTS_PARTY:
-        return new PartyStandIn;
+        return new FakePartyContents;
     default:
         return nullptr;
     }
@@ -156,7 +156,7 @@ void InfiniteWarTest::SetUp()
     pFakeContents.reset();
     m_pWar = dynamic_cast<CInfiniteWarContents*>(m_pRegistry->GetContents(CONTENTS_INFINITE_WAR));
     m_pRank = dynamic_cast<CInfiniteWarRankRewardContents*>(m_pRegistry->GetContents(CONTENTS_INFINITE_WAR_RANK_REWARD));
-    m_pParty = dynamic_cast<PartyStandIn*>(m_pRegistry->GetContents(CONTENTS_PARTY));
+    m_pParty = dynamic_cast<FakePartyContents*>(m_pRegistry->GetContents(CONTENTS_PARTY));
     ASSERT_NE(m_pWar, nullptr);
     ASSERT_NE(m_pRank, nullptr);
     ASSERT_NE(m_pParty, nullptr);

@@ -21,7 +21,7 @@
 #include "support/client/FakeWorld.h"
 #include "support/net/game/FixedServerClock.h"
 #include "support/net/game/GameTables.h"
-#include "support/windows/PartyStandIn.h"
+#include "support/client/FakePartyContents.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,7 +89,7 @@ protected:
     EventConnection m_kNet;
     CInfiniteWarContents* m_pWar = nullptr;            // the registry's
     CInfiniteWarRankRewardContents* m_pRank = nullptr; // the registry's
-    PartyStandIn* m_pParty = nullptr;                   // the registry's
+    FakePartyContents* m_pParty = nullptr;                   // the registry's
     CNpc m_kWarNpc;
     CNpc m_kOtherNpc;
     CNpc m_kBareNpc;

@@ -1,7 +1,6 @@
 #include "ChatTestSupport.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/shell/contents/AdaptPartySystem.h"
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/sCHAT_MSG.h"
@@ -9,7 +8,7 @@
 #include "client/windows/social/cFriendListContents.h"
 #include "client/world/playerdata/cData_ServerSync.h"
 #include "support/client/FakeContentsFactory.h"
-#include "support/windows/PartyStandIn.h"
+#include "support/client/FakePartyContents.h"
 
 #include <cstring>
 
@@ -21,11 +20,10 @@ IUIContentBase* MakeContents(int nContentsID)
     switch (nContentsID) {
     case CONTENTS_CHAT: return new ChatContents;
     case CONTENTS_FRIEND_LIST: return new cFriendListContents;
-    case CONTENTS_PARTY: return new PartyStandIn; // never a party
+    case CONTENTS_PARTY: return new FakePartyContents; // never a party
     default: return nullptr;
     }
 }
-
 
 float FloatAt(const std::vector<uint8_t>& kBytes, size_t nOffset)
 {
