@@ -42,21 +42,27 @@ std::wstring GetModelKey(int32_t nCreatureID)
 
 void cResist::LoadTalk(const wchar_t* szModelKey)
 {
-    SetTalkDefaults();
+    ReadTalk(szModelKey, m_PelkoTalk);
+}
+
+void cResist::ReadTalk(const wchar_t* szModelKey, sPELKO_TALK& kRecord) const
+{
+    kRecord.SetDefaults();
     std::wstring kFolder, kFileName;
     if (szModelKey == nullptr || !GetAccountFolder(kFolder) || !GetTalkFileName(szModelKey, kFileName))
         return;
-    ReadRecord(kFolder + L"\\" + kFileName, m_PelkoTalk);
+    ReadRecord(kFolder + L"\\" + kFileName, kRecord);
     // A stored text always ends inside its field.
-    for (sPELKO_TALK::sENTRY& kEntry : m_PelkoTalk.aEntry)
+    for (sPELKO_TALK::sENTRY& kEntry : kRecord.aEntry)
         kEntry.szText[sPELKO_TALK::kTextLength - 1] = L'\0';
 }
 
-void cResist::SaveTalk(const wchar_t* szModelKey, const sPELKO_TALK& kRecord)
+bool cResist::SaveTalk(const wchar_t* szModelKey, const sPELKO_TALK& kRecord)
 {
     std::wstring kFolder, kFileName;
-    if (szModelKey != nullptr && GetAccountFolder(kFolder) && GetTalkFileName(szModelKey, kFileName))
-        WriteRecord(kFolder + L"\\" + kFileName, kRecord);
+    if (szModelKey == nullptr || !GetAccountFolder(kFolder) || !GetTalkFileName(szModelKey, kFileName))
+        return false;
+    return WriteRecord(kFolder + L"\\" + kFileName, kRecord);
 }
 
 void cResist::SetTalkDefaults()
