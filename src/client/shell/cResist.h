@@ -127,6 +127,9 @@ public:
     static void SetQuickSlotDefaults(sCHAR_QUICKSLOT& kRecord);
 
     // --- the partner's speech texts ---
+    // A creature's model key: its narrow name in the creature table (which also names its model and voice
+    // files) as UTF-16; empty when the table has no such creature.
+    static std::wstring GetTalkModelKey(int32_t nCreatureID);
     // Reads "UserData\<account>\DT_<model key>.arf" over the defaults (ReadTalk into the partner's record).
     void LoadTalk(const wchar_t* szModelKey);
     // The same reader for any record (the speech editor's own copy): the defaults, then the file over them

@@ -26,19 +26,18 @@ bool GetTalkFileName(const std::wstring& kModelKey, std::wstring& kFileName)
     return IsPlainFileNameW(kModelKey) && IsPlainFileNameW(kFileName);
 }
 
-// The creature's model key (its narrow name in the creature table, which also names its model and voice
-// files); empty when the table has no such creature.
-std::wstring GetModelKey(int32_t nCreatureID)
+} // namespace
+
+std::wstring cResist::GetTalkModelKey(int32_t nCreatureID)
 {
-    const CsPelkoMng::sINFO* pInfo = FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(nCreatureID));
+    const CsPelkoMng::sINFO* pInfo =
+        g_pPelkoMng != nullptr ? FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(nCreatureID)) : nullptr;
     if (pInfo == nullptr)
         return std::wstring();
     std::wstring kKey;
     ToWideString(std::string(pInfo->szCol5, strnlen(pInfo->szCol5, sizeof(pInfo->szCol5))), kKey, kCodePage949);
     return kKey;
 }
-
-} // namespace
 
 void cResist::LoadTalk(const wchar_t* szModelKey)
 {
@@ -91,7 +90,7 @@ void cResist::CopyDefaultTalkFiles()
             continue;
         for (const auto& [nCreatureID, pSlot] : pTree->mapSlot) {
             std::wstring kFileName;
-            if (!GetTalkFileName(GetModelKey(nCreatureID), kFileName))
+            if (!GetTalkFileName(GetTalkModelKey(nCreatureID), kFileName))
                 continue;
             const std::wstring kTarget = kFolder + L"\\" + kFileName;
             const std::wstring kSource = std::wstring(kDefaultTalkFolder) + L"\\" + kFileName;

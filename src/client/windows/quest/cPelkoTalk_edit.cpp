@@ -14,7 +14,6 @@
 #include "client/world/IWorldHost.h"
 
 #include "base/StringFormat.h"
-#include "net/NetText.h"
 
 #include <string>
 
@@ -23,7 +22,6 @@ namespace {
 constexpr float kGrey = 0.98f;
 constexpr int kEditPoints = 9;
 constexpr int kPreviewWidth = 300;
-constexpr unsigned int kCodePage949 = 949;
 
 const CsTalkMng::sTALK* FindTalk(int32_t nTalkID)
 {
@@ -51,10 +49,7 @@ void cPelkoTalk::SelectSpecies(int32_t nSpeciesID)
     m_nSpeciesID = nSpeciesID;
     const CsPelkoMng::sINFO* pSpecies =
         g_pPelkoMng != nullptr ? FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(nSpeciesID)) : nullptr;
-    m_szSpecies.clear();
-    if (pSpecies != nullptr)
-        ToWideString(std::string(pSpecies->szCol5, strnlen(pSpecies->szCol5, sizeof(pSpecies->szCol5))), m_szSpecies,
-                     kCodePage949);
+    m_szSpecies = cResist::GetTalkModelKey(nSpeciesID);
     LoadSpeech();
     DropEditBox();
     if (m_pEditRow != nullptr)

@@ -14,6 +14,7 @@
 #include "base/StringFormat.h"
 
 #include "support/ByteWriter.h"
+#include "support/windows/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,12 @@ TEST_F(cPelkoTalkTest, ATokenButtonAppendsItsTokenUpToOneHundredTenCharacters)
 {
     cPelkoTalk* pEditor = OpenEditor();
     ASSERT_NE(pEditor, nullptr);
-    pEditor->SelectLine(kNpcTalk);
+    {
+        GameEventRecorder kEvents;
+        pEditor->SelectLine(kNpcTalk);
+        ASSERT_EQ(kEvents.kChatLines.size(), 1u) << "the chat closes its input line for the edit box";
+        EXPECT_EQ(kEvents.kChatLines[0].nCode, 3345);
+    }
     EXPECT_FALSE(pEditor->GetTokenButton(cPelkoTalk::TOKEN_QUEST)->IsEnable());
     EXPECT_TRUE(pEditor->GetTokenButton(cPelkoTalk::TOKEN_NPC)->IsEnable()) << "the talk's flag bit 1";
     EXPECT_FALSE(pEditor->GetTokenButton(cPelkoTalk::TOKEN_PELKO)->IsEnable());
