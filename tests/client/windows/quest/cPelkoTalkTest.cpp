@@ -3,6 +3,9 @@
 #include "PelkoTalkTestSupport.h"
 
 #include "client/shell/TranslateKorToEng.h"
+#include "client/shell/event/GameEventMng.h"
+#include "client/shell/event/eGameEvent.h"
+#include "client/shell/event/sCHAT_MSG.h"
 #include "client/ui/cButton.h"
 #include "client/ui/cComboBox.h"
 #include "client/ui/cEditBox.h"
@@ -14,7 +17,6 @@
 #include "base/StringFormat.h"
 
 #include "support/ByteWriter.h"
-#include "support/windows/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,15 @@ namespace {
 
 constexpr int32_t kTalk = 11012;
 constexpr int32_t kNpcTalk = 11020; // may name an NPC (flag bit 1)
+
+// The codes of the chat lines (game event 35) fired while it lives.
+struct ChatLineProbe
+{
+    ChatLineProbe() { g_pGameEventMng->AddEvent(GE_SYSTEM_MESSAGE, this, &ChatLineProbe::On); }
+    ~ChatLineProbe() { g_pGameEventMng->RemoveOwnerEvents(this); }
+    void On(void* pPayload) { kCodes.push_back(static_cast<const sCHAT_MSG*>(pPayload)->nCode); }
+    std::vector<int32_t> kCodes;
+};
 
 class cPelkoTalkTest : public PelkoTalkTest {
 protected:
@@ -177,10 +188,9 @@ TEST_F(cPelkoTalkTest, ATokenButtonAppendsItsTokenUpToOneHundredTenCharacters)
     cPelkoTalk* pEditor = OpenEditor();
     ASSERT_NE(pEditor, nullptr);
     {
-        GameEventRecorder kEvents;
+        ChatLineProbe kChat;
         pEditor->SelectLine(kNpcTalk);
-        ASSERT_EQ(kEvents.kChatLines.size(), 1u) << "the chat closes its input line for the edit box";
-        EXPECT_EQ(kEvents.kChatLines[0].nCode, 3345);
+        EXPECT_EQ(kChat.kCodes, std::vector<int32_t>{3345}) << "the chat closes its input line for the edit box";
     }
     EXPECT_FALSE(pEditor->GetTokenButton(cPelkoTalk::TOKEN_QUEST)->IsEnable());
     EXPECT_TRUE(pEditor->GetTokenButton(cPelkoTalk::TOKEN_NPC)->IsEnable()) << "the talk's flag bit 1";
