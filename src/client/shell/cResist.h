@@ -127,10 +127,17 @@ public:
     static void SetQuickSlotDefaults(sCHAR_QUICKSLOT& kRecord);
 
     // --- the partner's speech texts ---
-    // Reads "UserData\<account>\DT_<model key>.arf" over the defaults.
+    // A creature's model key: its narrow name in the creature table (which also names its model and voice
+    // files) as UTF-16; empty when the table has no such creature.
+    static std::wstring GetTalkModelKey(int32_t nCreatureID);
+    // Reads "UserData\<account>\DT_<model key>.arf" over the defaults (ReadTalk into the partner's record).
     void LoadTalk(const wchar_t* szModelKey);
-    // Writes a record (the talk window's own copy) to the model key's file.
-    void SaveTalk(const wchar_t* szModelKey, const sPELKO_TALK& kRecord);
+    // The same reader for any record (the speech editor's own copy): the defaults, then the file over them
+    // when it has this record's version.
+    void ReadTalk(const wchar_t* szModelKey, sPELKO_TALK& kRecord) const;
+    // Writes a record (the speech editor's own copy) to the model key's file; true only when the whole
+    // file was written.
+    bool SaveTalk(const wchar_t* szModelKey, const sPELKO_TALK& kRecord);
     void SetTalkDefaults();
     bool SetTalkEntry(int32_t nTalkID, const wchar_t* szText, int32_t nChance); // sPELKO_TALK::SetEntry
     const sPELKO_TALK::sENTRY* FindTalkEntry(int32_t nTalkID) const;            // sPELKO_TALK::FindEntry
@@ -188,9 +195,9 @@ private:
         const T kDefaults = kRecord;
         ReadSettingsFile(kPath.c_str(), &kDefaults, &kRecord, sizeof(kRecord));
     }
-    template <class T> static void WriteRecord(const std::wstring& kPath, const T& kRecord)
+    template <class T> static bool WriteRecord(const std::wstring& kPath, const T& kRecord)
     {
-        WriteSettingsFile(kPath.c_str(), &kRecord, sizeof(kRecord));
+        return WriteSettingsFile(kPath.c_str(), &kRecord, sizeof(kRecord));
     }
     // Copies a name, cut to 63 units; null gives the empty name.
     static void CopyName(wchar_t (&szTarget)[kNameLength], const wchar_t* szName);

@@ -26,11 +26,12 @@ bool GetTalkFileName(const std::wstring& kModelKey, std::wstring& kFileName)
     return IsPlainFileNameW(kModelKey) && IsPlainFileNameW(kFileName);
 }
 
-// The creature's model key (its narrow name in the creature table, which also names its model and voice
-// files); empty when the table has no such creature.
-std::wstring GetModelKey(int32_t nCreatureID)
+} // namespace
+
+std::wstring cResist::GetTalkModelKey(int32_t nCreatureID)
 {
-    const CsPelkoMng::sINFO* pInfo = FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(nCreatureID));
+    const CsPelkoMng::sINFO* pInfo =
+        g_pPelkoMng != nullptr ? FindRecord(g_pPelkoMng->GetPelkoMap(), static_cast<uint32_t>(nCreatureID)) : nullptr;
     if (pInfo == nullptr)
         return std::wstring();
     std::wstring kKey;
@@ -38,25 +39,29 @@ std::wstring GetModelKey(int32_t nCreatureID)
     return kKey;
 }
 
-} // namespace
-
 void cResist::LoadTalk(const wchar_t* szModelKey)
 {
-    SetTalkDefaults();
+    ReadTalk(szModelKey, m_PelkoTalk);
+}
+
+void cResist::ReadTalk(const wchar_t* szModelKey, sPELKO_TALK& kRecord) const
+{
+    kRecord.SetDefaults();
     std::wstring kFolder, kFileName;
     if (szModelKey == nullptr || !GetAccountFolder(kFolder) || !GetTalkFileName(szModelKey, kFileName))
         return;
-    ReadRecord(kFolder + L"\\" + kFileName, m_PelkoTalk);
+    ReadRecord(kFolder + L"\\" + kFileName, kRecord);
     // A stored text always ends inside its field.
-    for (sPELKO_TALK::sENTRY& kEntry : m_PelkoTalk.aEntry)
+    for (sPELKO_TALK::sENTRY& kEntry : kRecord.aEntry)
         kEntry.szText[sPELKO_TALK::kTextLength - 1] = L'\0';
 }
 
-void cResist::SaveTalk(const wchar_t* szModelKey, const sPELKO_TALK& kRecord)
+bool cResist::SaveTalk(const wchar_t* szModelKey, const sPELKO_TALK& kRecord)
 {
     std::wstring kFolder, kFileName;
-    if (szModelKey != nullptr && GetAccountFolder(kFolder) && GetTalkFileName(szModelKey, kFileName))
-        WriteRecord(kFolder + L"\\" + kFileName, kRecord);
+    if (szModelKey == nullptr || !GetAccountFolder(kFolder) || !GetTalkFileName(szModelKey, kFileName))
+        return false;
+    return WriteRecord(kFolder + L"\\" + kFileName, kRecord);
 }
 
 void cResist::SetTalkDefaults()
@@ -85,7 +90,7 @@ void cResist::CopyDefaultTalkFiles()
             continue;
         for (const auto& [nCreatureID, pSlot] : pTree->mapSlot) {
             std::wstring kFileName;
-            if (!GetTalkFileName(GetModelKey(nCreatureID), kFileName))
+            if (!GetTalkFileName(GetTalkModelKey(nCreatureID), kFileName))
                 continue;
             const std::wstring kTarget = kFolder + L"\\" + kFileName;
             const std::wstring kSource = std::wstring(kDefaultTalkFolder) + L"\\" + kFileName;

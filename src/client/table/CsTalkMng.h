@@ -52,6 +52,8 @@ public:
 
     // The talk of a situation, or null.
     const sTALK* FindTalk(int32_t nSituation) const;
+    // Every talk by its situation (talk id), in id order.
+    const CsRecordMap<sTALK>& GetTalkMap() const { return m_mapTalk; }
     // The event talk of an id, or null.
     const sEVENT_TALK* FindEventTalk(int32_t nID) const;
     // The message of a code, or null.

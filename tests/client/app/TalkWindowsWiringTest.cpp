@@ -1,14 +1,16 @@
-// The NPC talk window and the quest dialogues as the running game wires them: their creators registered
-// at start-up; the world hooks open the talk window on the NPC the tamer reached and answer the NPC it
-// talks to; the windows port answers that NPC to the capsule handlers and keeps the team match's and the
-// card vote's data in the window manager.
+// The NPC talk window, the quest dialogues, the tamer skill window and the speech editor as the running game
+// wires them: their creators registered at start-up; the world hooks open the talk window on the NPC the
+// tamer reached and answer the NPC it talks to; the windows port answers that NPC to the capsule handlers
+// and keeps the team match's and the card vote's data in the window manager.
 #include "client/network/port/IGameWindows.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
 #include "client/ui/cStringParser.h"
+#include "client/windows/quest/cPelkoTalk.h"
 #include "client/windows/quest/cQuestRev.h"
+#include "client/windows/quest/cSkillForster.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/windows/quest/cVokarQuest.h"
 #include "client/world/IWorldHost.h"
@@ -67,7 +69,8 @@ protected:
 
 TEST_F(TalkWindowsWiring, TheStartUpRegistersTheTalkWindowAndTheQuestDialogues)
 {
-    for (int nType : { cTalk::kWindowType, cQuestRev::kWindowType, cQuestComp::kWindowType, cVokarQuest::kWindowType })
+    for (int nType : { cTalk::kWindowType, cQuestRev::kWindowType, cQuestComp::kWindowType, cVokarQuest::kWindowType,
+                       cSkillForster::kWindowType, cPelkoTalk::kWindowType })
         EXPECT_NE(UI::GetWindowCreator(nType), nullptr) << "window type " << nType;
 }
 

@@ -26,6 +26,7 @@
 #include "client/windows/hud/cRaidRank.h"
 #include "client/windows/hud/cTamerWindow.h"
 #include "client/windows/hud/cTargetWindow.h"
+#include "client/windows/quest/PelkoTalkSpeech.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/windows/system/cSeparate.h"
@@ -65,6 +66,10 @@ public:
     }
     // --- the NPC talk window and the quest windows ---
     uint32_t GetTalkNpcID() override { return QuestWindows::GetTalkNpcID(); }
+    bool ShowPelkoTalk(int32_t nTalkID, const net::sPELKO_TALK_CONTEXT* pContext) override
+    {
+        return ::ShowPelkoTalk(nTalkID, pContext);
+    }
     void RebuildQuestWindows() override { QuestWindows::RebuildDeviceQuests(); }
     // --- the event state the window manager keeps for the team match and the card vote ---
     void SetVantorMatchTimes(const char* szUpdateTime, uint32_t nValidUntil) override

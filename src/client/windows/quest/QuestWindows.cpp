@@ -6,7 +6,9 @@
 #include "client/windows/quest/cQuestDiscript.h"
 #include "client/windows/quest/cQuestHelper.h"
 #include "client/windows/quest/cQuestList.h"
+#include "client/windows/quest/cPelkoTalk.h"
 #include "client/windows/quest/cQuestRev.h"
+#include "client/windows/quest/cSkillForster.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/windows/quest/cVokarQuest.h"
 #include "client/windows/quest/map/MapNpcMarks.h"
@@ -32,6 +34,8 @@ void RegisterQuestWindows()
     RegisterWindow<cQuestRev>();
     RegisterWindow<cQuestComp>();
     RegisterWindow<cVokarQuest>();
+    RegisterWindow<cSkillForster>();
+    RegisterWindow<cPelkoTalk>();
 }
 
 namespace QuestWindows {

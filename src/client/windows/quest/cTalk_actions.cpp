@@ -33,6 +33,7 @@
 #include "client/windows/common/MessageBoxValues.h"
 #include "client/windows/quest/TalkWindows.h"
 #include "client/windows/quest/cQuestRev.h"
+#include "client/windows/quest/cSkillForster.h"
 #include "client/windows/social/cCommunityContent.h"
 #include "client/windows/system/cCreateName.h"
 #include "client/world/ICharacters.h"
@@ -160,7 +161,10 @@ bool cTalk::RunAction(int nAction, int nParameter, int nPortalID, int nPortalKin
             pWarehouse->SetNpc(pNpc);
         return false;
     case ACT_TACTICS_HOUSE: FireWithNpc(CPelkoArchiveContents::EVENT_OPEN_BY_NPC, m_pTarget); return false;
-    case ACT_SKILL: cGameInterface::OpenWindowSafe(WT_SKILL_FORSTER); return false;
+    case ACT_SKILL:
+        if (auto* pSkills = dynamic_cast<cSkillForster*>(cGameInterface::OpenWindowSafe(WT_SKILL_FORSTER)))
+            pSkills->SetTarget(m_pTarget);
+        return false;
     case ACT_PORTAL: return MovePortal(nParameter, nPortalID, nPortalKind);
     case ACT_PORTAL_REFUSED: ShowPortalFailure(nParameter); return false;
     case ACT_GUILD_FOUNDING: FoundGuild(); return true;

@@ -153,8 +153,12 @@ void CPelkoUser::OnPartnerBound(int32_t /*nBind*/)
 {
     if (net::g_pGame == nullptr)
         LoadDeveloperStats();
-    if (m_nSlotIndex == 0)
+    if (m_nSlotIndex == 0) {
         GetWorldHost().BindMainPartner(this);
+        // The player's own lines of this species (the speech editor's file).
+        if (g_pResist != nullptr && m_pTableInfo != nullptr)
+            g_pResist->LoadTalk(cResist::GetTalkModelKey(static_cast<int32_t>(m_pTableInfo->nId)).c_str());
+    }
     if (m_nJointSlot != 0 || IsJointModel()) {
         const CsEvolutionMng::sEVO_SLOT* pEntry =
             m_nJointSlot != 0 && m_pEvolTree != nullptr ? m_pEvolTree->FindSlotByTarget(m_nJointSlot) : GetCurEvolEntry();

@@ -63,7 +63,7 @@ void QuestWindowsTest::TearDown()
     cGameInterface::DestroyGameIF();
     m_pTooltips.reset();
     m_pFlows.reset();
-    for (int nType : { 61, 62, 63, 13, 98, 54, 59, 60, 15 })
+    for (int nType : { 61, 62, 63, 13, 98, 54, 59, 60, 15, 103, 104 })
         UI::RegisterWindowCreator(nType, nullptr);
     g_pQuestMng = m_pSavedQuests;
     g_pDataMng = m_pSavedData;

@@ -5,6 +5,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
+#include "client/windows/commerce/CStoreContents.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
@@ -55,7 +56,10 @@ private:
     template <int N> void Add() { g_pGameEventMng->AddEvent(N, this, &Recorder::On<N>); }
     template <int N> void On(void* pPayload)
     {
-        m_kFired.push_back({ N, pPayload, pPayload != nullptr ? *static_cast<int32_t*>(pPayload) : 0 });
+        m_kFired.push_back({ N, pPayload, pPayload != nullptr ? *static_cast<int32_t*>(pPayload) : 0, 0 });
+        // The store's payload lives on the firer's stack: its kind is copied while it is there.
+        if constexpr (N == CStoreContents::EVENT_OPEN)
+            m_kFired.back().nStoreKind = pPayload != nullptr ? static_cast<CStoreContents::sOPEN*>(pPayload)->nKind : 0;
     }
 
     std::vector<sFIRED>& m_kFired;

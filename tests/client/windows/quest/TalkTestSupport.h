@@ -74,6 +74,7 @@ protected:
         int nEvent;
         void* pPayload;
         int32_t nFirstValue;
+        int32_t nStoreKind = 0; // the store's open request (83): its kind
     };
     void RecordEvents(const std::vector<int>& kEvents);
     std::vector<sFIRED> m_kFired;

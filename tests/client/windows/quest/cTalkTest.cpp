@@ -292,8 +292,7 @@ TEST_F(cTalkTest, ClickedServiceRowsFireTheirModelsEvents)
         ASSERT_EQ(m_kFired.size(), 1u);
         EXPECT_EQ(m_kFired[0].nEvent, nEvent);
         if (nEvent == 83) {
-            const auto* pOpen = static_cast<const int32_t*>(m_kFired[0].pPayload);
-            EXPECT_EQ(pOpen[sizeof(void*) / sizeof(int32_t)], 1) << "the store kind";
+            EXPECT_EQ(m_kFired[0].nStoreKind, 1) << "the store kind";
         } else if (nEvent == 67) {
             EXPECT_EQ(m_kFired[0].nFirstValue, 90008) << "the NPC id";
         } else {

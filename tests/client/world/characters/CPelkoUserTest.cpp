@@ -6,6 +6,7 @@
 
 #include "client/object/CsC_AttackProp.h"
 #include "client/shell/ShellGlobals.h"
+#include "client/shell/cResist.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/event/eGameEvent.h"
 #include "client/world/characters/CCharMng.h"
@@ -13,11 +14,13 @@
 #include "support/client/FakeCharacters.h"
 #include "support/client/FakeClientClock.h"
 #include "support/client/FakeMessageBoxes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -555,4 +558,29 @@ TEST_F(PelkoUserTest, AFallClosesTheWindowsForDeathSpeaksAndInOrdinaryPlayPrints
         EXPECT_EQ(kChat.nCount, static_cast<size_t>(kCase.nCloses)) << "the \"SetDie\" system line";
     }
     g_pGameEventMng->DeleteEventHandler(GE_SYSTEM_MESSAGE, &kChat);
+}
+
+TEST_F(PelkoUserTest, TheMainPartnerTakesThePlayersLinesOfItsSpecies)
+{
+    auto* pSpecies = const_cast<CsPelkoMng::sINFO*>(FindRecord(g_pPelkoMng->GetPelkoMap(), kBase));
+    ASSERT_NE(pSpecies, nullptr);
+    std::strcpy(pSpecies->szCol5, "Agu");
+    test::TempDir kHome;
+    test::ScopedCurrentDirectory kCwd(kHome.Path());
+    cResist* const pSaved = g_pResist;
+    cResist kSettings; // g_pResist while it lives
+    kSettings.LoadAccount(L"tester");
+    sPELKO_TALK kLines;
+    kLines.SetDefaults();
+    kLines.SetEntry(11012, L"mine", 7);
+    ASSERT_TRUE(kSettings.SaveTalk(L"Agu", kLines));
+    kSettings.SetTalkDefaults();
+
+    Partner kSecond(1, kBase, 4);
+    EXPECT_EQ(kSettings.FindTalkEntry(11012), nullptr) << "a second partner's lines are not the speech";
+    Partner kMain;
+    ASSERT_NE(kSettings.FindTalkEntry(11012), nullptr);
+    EXPECT_EQ(kSettings.FindTalkEntry(11012)->nChance, 7);
+    pSpecies->szCol5[0] = '\0';
+    g_pResist = pSaved;
 }
