@@ -5,25 +5,13 @@
 #include "client/map/CsGBObj_Portal.h"
 #include "client/map/CsGBTerrainRoot.h"
 #include "client/map/CsGBWeather.h"
+#include "client/table/AreaMusic.h"
 #include "client/table/CsMapListMng.h"
 #include "client/table/CsMapRegionMng.h"
 
 #include "engine/collision/NiSphereBV.h"
 
-#include <cstring>
 #include <string>
-
-namespace {
-
-// A music name of a table record; none when empty or when it does not end inside its field.
-template <size_t N>
-const char* MusicOf(const char (&szFile)[N])
-{
-    const size_t nLength = strnlen(szFile, N);
-    return nLength != 0 && nLength < N ? szFile : nullptr;
-}
-
-} // namespace
 
 const void* CsGBWorld::PickPortal(const NiPoint3& kCenter, float fRadius)
 {

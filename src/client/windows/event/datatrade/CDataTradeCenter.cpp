@@ -12,8 +12,7 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/shell/event/GameEventMng.h"
 #include "client/shell/sound/CSoundMgr.h"
-#include "client/table/CsMapListMng.h"
-#include "client/table/CsMapRegionMng.h"
+#include "client/table/AreaMusic.h"
 #include "client/ui/ICameraView.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/event/EventContents.h"
@@ -255,17 +254,8 @@ float CDataTradeCenter::BoxSize(const char* szName) const
 
 const char* CDataTradeCenter::GetPlayerAreaMusic()
 {
-    const int32_t nMapID = static_cast<int32_t>(CsC_GetWorld().GetMapID());
-    const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMapID) : nullptr;
-    if (pMap == nullptr)
-        return nullptr;
     NiPoint3 kPos;
-    if (g_pMapRegionMng != nullptr && GetCharacters().GetMyTamerPos(kPos)) {
-        // The first region around the tamer decides, even when it plays no music of its own.
-        const CsMapRegionMng::sREGION* pRegion =
-            CsMapRegionMng::FindRegion(g_pMapRegionMng->GetRegionList(nMapID), kPos.x, kPos.y);
-        if (pRegion != nullptr && pRegion->szBGM[0] != '\0')
-            return pRegion->szBGM;
-    }
-    return pMap->szBGM[0] != '\0' ? pMap->szBGM : nullptr;
+    const bool bTamer = GetCharacters().GetMyTamerPos(kPos);
+    const float afPoint[] = {kPos.x, kPos.y};
+    return FindAreaMusic(static_cast<int32_t>(CsC_GetWorld().GetMapID()), bTamer ? afPoint : nullptr);
 }
