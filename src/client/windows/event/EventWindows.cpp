@@ -5,6 +5,9 @@
 #include "client/windows/event/cExpEventUI.h"
 #include "client/windows/event/cRewardEventUI.h"
 #include "client/windows/event/datatrade/DataTradeSelect.h"
+#include "client/windows/event/quiz/cSuneungEvent.h"
+#include "client/windows/event/recommend/CRecommendEventButton.h"
+#include "client/windows/event/recommend/cRecommendEvent.h"
 
 void RegisterEventWindows()
 {
@@ -12,4 +15,7 @@ void RegisterEventWindows()
     RegisterWindow<cDailyEventUI>();
     RegisterWindow<cRewardEventUI>();
     RegisterWindow<DataTradeSelect>();
+    RegisterWindow<cRecommendEvent>();
+    RegisterWindow<CRecommendEventButton>();
+    RegisterWindow<cSuneungEvent>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The event group's registration: the window creators of the exp event icon (158), the play-time
-// gauge (159) and the event reward board (160) with the window factory. The library's install file
+// gauge (159), the event reward board (160), the friend recommendation window (109) and button (110)
+// and the quiz tablet (135) with the window factory. The library's install file
 // (InstallWindows) calls it; tests call it too. Calling it again changes nothing.
 
 void RegisterEventWindows();

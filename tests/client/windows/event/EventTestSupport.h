@@ -26,6 +26,7 @@
 #include <vector>
 
 class EventContents;
+class CRecommendEvent_Contents;
 
 namespace test {
 
@@ -47,6 +48,15 @@ struct MonthlyEvent
     std::array<int32_t, 28> aItems{};
 };
 
+// The friend goals, quiz questions and quiz schedules of an event table ("FriendlyEvent", "Exam_Event",
+// "Exam_TimeSet"); the friendly rows go in order, stored by position.
+struct EventSheets
+{
+    std::vector<CsEventTableMng::sFRIENDLY> kFriendly;
+    std::vector<CsEventTableMng::sEXAM> kExams;
+    std::vector<CsEventTableMng::sEXAM_TIME> kTimes;
+};
+
 // The live game connection, driven by the fixture below.
 class EventConnection final : public ReadyGameConnectionTest
 {
@@ -56,6 +66,7 @@ public:
     using GameConnectionTest::ExpectNext;
     using GameConnectionTest::ExpectNothingBeforeMarker;
     using GameConnectionTest::Deliver;
+    using GameConnectionTest::printed;
 
 private:
     void TestBody() override {}
@@ -68,7 +79,8 @@ protected:
     void TearDown() override;
 
     // The event table of the stages and monthly records, loaded as g_pEventTableMng.
-    void LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths = {});
+    void LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths = {},
+                    const EventSheets& kSheets = {});
     static void Fire(int nEvent, void* pPayload = nullptr);
     // Event 95 with the handler's five words, 122 and 123 with the handlers' records.
     static void ExpInfo(int32_t nRate, int32_t nSecond, int32_t nStyle, int32_t nFourth = 0);
@@ -81,6 +93,7 @@ protected:
 
     EventConnection m_kNet;
     EventContents* m_pModel = nullptr; // the registry's
+    CRecommendEvent_Contents* m_pRecommend = nullptr; // the registry's
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<GameEventLog> m_pBoardEvents; // 40 and 141
     std::unique_ptr<cTooltipMng> m_pTooltips;
@@ -95,6 +108,7 @@ private:
     TempDir m_kTables;
     CsEventTableMng m_kEventTable;
     CsEventTableMng* m_pSavedEvents = nullptr;
+    int m_nSavedCountry = 0;
     cPopUpWindow* m_pSavedPopUp = nullptr;
 };
 
