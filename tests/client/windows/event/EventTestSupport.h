@@ -67,6 +67,7 @@ public:
     using GameConnectionTest::ExpectNothingBeforeMarker;
     using GameConnectionTest::Deliver;
     using GameConnectionTest::printed;
+    using GameConnectionTest::ports;
 
 private:
     void TestBody() override {}
