@@ -30,6 +30,37 @@ constexpr int kFriendlyCountry = 100; // a country whose event file has the frie
 
 } // namespace
 
+EventSheets RecommendGoals()
+{
+    auto Row = [](int nGoal, int nType, int nValue) {
+        CsEventTableMng::sFRIENDLY kRow{};
+        kRow.nCol1 = nGoal;
+        kRow.nCol9 = nType;
+        kRow.nCol10 = nValue;
+        return kRow;
+    };
+    EventSheets kSheets;
+    kSheets.kFriendly = {Row(1, 1, 10), Row(1, 2, 3), Row(2, 1, 20), Row(2, 3, 5)};
+    return kSheets;
+}
+
+PayloadBuilder RecommendInfo(uint8_t nState, std::vector<RecommendFriend> kFriends)
+{
+    constexpr size_t kNameBytes = 33;
+    kFriends.resize(4);
+    PayloadBuilder kPayload;
+    kPayload.U8(1).U32(0).U32(0).U16(0).U32(0).U32(0).U8(nState); // result 1, 18 bytes unread, the state
+    for (const RecommendFriend& kFriend : kFriends) {
+        kPayload.U8(kFriend.nKind);
+        for (char c : kFriend.kName)
+            kPayload.U8(static_cast<uint8_t>(c));
+        kPayload.Zeros(kNameBytes - kFriend.kName.size());
+        for (uint8_t nGoal : kFriend.aGoals)
+            kPayload.U8(nGoal);
+    }
+    return kPayload;
+}
+
 void EventWindowsTest::SetUp()
 {
     FontTest::SetUp();

@@ -57,6 +57,18 @@ struct EventSheets
     std::vector<CsEventTableMng::sEXAM_TIME> kTimes;
 };
 
+// The friend recommendation's fixtures: goals 1 and 2 of each kind (kind 1, even rows: levels 10 and 20;
+// kind 2, odd rows: region 3 and 5 achievements), and packet 3129 with result 1, the state and four
+// entries (the missing ones empty; names of ASCII characters).
+struct RecommendFriend
+{
+    uint8_t nKind = 0;
+    std::string kName;
+    std::array<uint8_t, 10> aGoals{};
+};
+EventSheets RecommendGoals();
+PayloadBuilder RecommendInfo(uint8_t nState, std::vector<RecommendFriend> kFriends);
+
 // The live game connection, driven by the fixture below.
 class EventConnection final : public ReadyGameConnectionTest
 {

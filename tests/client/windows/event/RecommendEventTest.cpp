@@ -19,49 +19,16 @@ using Model = CRecommendEvent_Contents;
 constexpr int kButtonWindow = 110;
 constexpr int kEventWindow = 109;
 
-struct Friend
-{
-    uint8_t nKind = 0;
-    std::string kName;
-    std::array<uint8_t, 10> aGoals{};
-};
+using Friend = RecommendFriend;
 
 class RecommendEventTest : public EventWindowsTest
 {
 protected:
-    // Goals 1 and 2 of each kind: kind 1 (even rows) reaches levels 10 and 20, kind 2 (odd rows) enters
-    // region 3 and completes 5 achievements.
-    static EventSheets Goals()
-    {
-        auto Row = [](int nGoal, int nType, int nValue) {
-            CsEventTableMng::sFRIENDLY kRow{};
-            kRow.nCol1 = nGoal;
-            kRow.nCol9 = nType;
-            kRow.nCol10 = nValue;
-            return kRow;
-        };
-        EventSheets kSheets;
-        kSheets.kFriendly = {Row(1, 1, 10), Row(1, 2, 3), Row(2, 1, 20), Row(2, 3, 5)};
-        return kSheets;
-    }
-
-    // Packet 3129 with result 1, the state and four entries (missing ones empty).
     void Info(uint8_t nState, std::vector<Friend> kFriends)
     {
-        kFriends.resize(4);
-        PayloadBuilder kPayload;
-        kPayload.U8(1).U32(0).U32(0).U16(0).U32(0).U32(0).U8(nState);
-        for (const Friend& kFriend : kFriends) {
-            kPayload.U8(kFriend.nKind);
-            for (char c : kFriend.kName)
-                kPayload.U8(static_cast<uint8_t>(c));
-            kPayload.Zeros(33 - kFriend.kName.size());
-            for (uint8_t nGoal : kFriend.aGoals)
-                kPayload.U8(nGoal);
-        }
-        m_kNet.Deliver(protocol::TypeRecommend3129, kPayload);
+        m_kNet.Deliver(protocol::TypeRecommend3129, RecommendInfo(nState, std::move(kFriends)));
     }
-    void Load() { LoadEvents({}, {}, Goals()); }
+    void Load() { LoadEvents({}, {}, RecommendGoals()); }
     std::vector<int>& Printed() { return m_kNet.printed->kPrinted; }
 };
 

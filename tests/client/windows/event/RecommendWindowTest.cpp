@@ -25,35 +25,14 @@ protected:
     void SetUp() override
     {
         EventWindowsTest::SetUp();
-        auto Row = [](int nGoal, int nType, int nValue) {
-            CsEventTableMng::sFRIENDLY kRow{};
-            kRow.nCol1 = nGoal;
-            kRow.nCol9 = nType;
-            kRow.nCol10 = nValue;
-            return kRow;
-        };
-        EventSheets kSheets;
-        // kind 1: Lv 10, Lv 20; kind 2: region 3, 5 achievements
-        kSheets.kFriendly = {Row(1, 1, 10), Row(1, 2, 3), Row(2, 1, 20), Row(2, 3, 5)};
-        LoadEvents({}, {}, kSheets);
+        LoadEvents({}, {}, RecommendGoals());
     }
 
     // Packet 3129: Ann (kind 1, goal 1 ready), Bob (kind 2, goal 2 received), both other entries empty.
     void Info(uint8_t nState)
     {
-        PayloadBuilder kPayload;
-        kPayload.U8(1).U32(0).U32(0).U16(0).U32(0).U32(0).U8(nState);
-        const std::pair<uint8_t, std::string> kEntries[] = {{1, "Ann"}, {2, "Bob"}, {0, ""}, {0, ""}};
-        for (const auto& [nKind, kName] : kEntries) {
-            kPayload.U8(nKind);
-            for (char c : kName)
-                kPayload.U8(static_cast<uint8_t>(c));
-            kPayload.Zeros(33 - kName.size());
-            const uint8_t nGoal1 = kName == "Ann" ? 1 : 0;
-            const uint8_t nGoal2 = kName == "Bob" ? 2 : 0;
-            kPayload.U8(0).U8(nGoal1).U8(nGoal2).Zeros(7);
-        }
-        m_kNet.Deliver(protocol::TypeRecommend3129, kPayload);
+        m_kNet.Deliver(protocol::TypeRecommend3129,
+                       RecommendInfo(nState, {{1, "Ann", {0, 1, 0}}, {2, "Bob", {0, 0, 2}}}));
     }
     cRecommendEvent* Open()
     {

@@ -62,6 +62,7 @@ public:
     cSprite* GetCorrectMark() const { return m_pCorrect; }
     cSprite* GetWrongMark() const { return m_pWrong; }
     int GetShownDots() const { return m_nDots; }
+    uint32_t GetClockTick() const { return m_nClockTick; }
     // The y of the question text: 150, 140 or 135 for texts of up to 1, 2 or more 19-character rows.
     int GetQuestionY() const;
     const cStringList& GetQuestion() const { return m_kQuestion; }

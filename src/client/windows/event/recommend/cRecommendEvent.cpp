@@ -73,9 +73,13 @@ void cRecommendEvent::Create(int)
     m_pTree->AddEvent(cTreeBox::EVENT_CLICK, this, &cRecommendEvent::OnTreeToggle);
     m_pTree->AddEvent(cTreeBox::EVENT_MOUSE_OVER, this, &cRecommendEvent::OnTreeHover);
     m_pTree->AddEvent(cTreeBox::EVENT_MOUSE_AWAY, this, &cRecommendEvent::OnTreeHoverEnd);
-    m_pScroll = AddScrollBar(0, 348, 45, 16, 252, 16, 15, 10, 37, 280, 403, 11);
-    if (m_pScroll != nullptr)
-        m_pTree->AddScrollBar(m_pScroll);
+    // The tree owns its scroll bar; the bar's places are relative to the tree.
+    constexpr int kTreeX = 25;
+    constexpr int kTreeY = 55;
+    m_pScroll = new cScrollBar;
+    m_pScroll->Init(0, m_pTree, 348 - kTreeX, 45 - kTreeY, 16, 252, 16, 15, 10 - kTreeX, 37 - kTreeY, 280 - kTreeX,
+                    403 - kTreeY, 11, false);
+    m_pTree->AddScrollBar(m_pScroll);
 
     cTreeBoxItem* pMine = AddCategory(L"내가 추천한 친구", sRecommendData::TYPE_CATEGORY);
     cTreeBoxItem* pTheirs = AddCategory(L"나를 추천한 친구", sRecommendData::TYPE_CATEGORY);

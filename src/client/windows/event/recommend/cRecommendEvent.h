@@ -104,7 +104,7 @@ private:
 
     ContentsBinding<CRecommendEvent_Contents> m_kContents; // the registry's
     cTreeBox* m_pTree = nullptr;        // in the controls, which own it
-    cScrollBar* m_pScroll = nullptr;    // in the controls
+    cScrollBar* m_pScroll = nullptr;    // the tree's
     cButton* m_pClose = nullptr;        // in the controls
     cSprite* m_pSelectBar = nullptr;    // in the controls
     cSprite* m_pHoverBar = nullptr;     // in the controls
