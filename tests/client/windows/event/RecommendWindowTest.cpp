@@ -8,6 +8,7 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cString.h"
 #include "client/ui/cTreeBox.h"
+#include "client/windows/event/recommend/CRecommendEventButton.h"
 #include "client/windows/event/recommend/CRecommendEvent_Contents.h"
 #include "client/windows/event/recommend/cRecommendEvent.h"
 #include "client/windows/system/cCreateName.h"
@@ -132,6 +133,22 @@ TEST_F(RecommendWindowTest, OnlyAReadyRewardButtonAsksAndThenDisablesItself)
     EXPECT_FALSE(cRecommendEvent::GetRewardButton(*pWindow->FindGoalLine(0))->IsEnable());
     Press(0);
     m_kNet.ExpectNothingBeforeMarker();
+}
+
+TEST_F(RecommendWindowTest, TheButtonAtTheLowerRightOpensTheEvent)
+{
+    Info(0);
+    auto* pButton = cGameInterface::GetShownWindowSafe<CRecommendEventButton>();
+    ASSERT_NE(pButton, nullptr);
+    const CsPoint kRoot = pButton->GetRootClient();
+    EXPECT_EQ(kRoot.x, CRecommendEventButton::kDesignX);
+    const CsPoint kOn{kRoot.x + 20, kRoot.y + 20};
+    for (const int nState : {CCursor::NONE, CCursor::PRIMARY_DOWN, CCursor::PRIMARY_UP}) {
+        Mouse(kOn, nState);
+        pButton->Update_ForMouse();
+    }
+    EXPECT_TRUE(Shown(WT_RECOMMEND_EVENT));
+    EXPECT_FALSE(pButton->OnEscape()) << "Esc passes the button by";
 }
 
 TEST_F(RecommendWindowTest, WhileRegisteringTheEventShowsTheNamingDialog)
