@@ -30,6 +30,7 @@
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/event/infinitewar/CInfiniteWarContents.h"
 #include "client/windows/event/infinitewar/CInfiniteWarRankRewardContents.h"
+#include "client/windows/event/recommend/CRecommendEvent_Contents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
@@ -66,6 +67,7 @@ void RegisterWindowsContents()
     RegisterContents<CNeonDisplayContents>(CONTENTS_NEON_DISPLAY);
     RegisterContents<EncyclopediaContents>(CONTENTS_ENCYCLOPEDIA);
     RegisterContents<EventContents>(CONTENTS_EVENT);
+    RegisterContents<CRecommendEvent_Contents>(CONTENTS_RECOMMEND_EVENT);
     RegisterContents<CPelkoArchiveContents>(CONTENTS_PELKO_ARCHIVE);
     RegisterContents<DataTradeContents>(CONTENTS_DATA_TRADE);
     RegisterContents<CInfiniteWarContents>(CONTENTS_INFINITE_WAR);

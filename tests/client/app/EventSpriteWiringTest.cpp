@@ -1,11 +1,14 @@
 // The event sprite pop-ups (window 84) as the running game wires them: the quiz and received-items
-// handlers reach them through the windows port, and the reward box's item through the world seam.
+// handlers reach them through the windows port, and the reward box's item through the world seam; the
+// quiz tablet (135) restarts its question clock through the same port.
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
+#include "client/windows/RegisterWindow.h"
+#include "client/windows/event/quiz/cSuneungEvent.h"
 #include "client/windows/hud/HudWindows.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/world/IWorldHost.h"
@@ -13,6 +16,7 @@
 #include "engine/system/NiAllocatorHolder.h"
 #include "engine/system/NiStandardAllocator.h"
 
+#include "support/client/FakeClientClock.h"
 #include "support/engine/TestRenderer.h"
 #include "support/client/ProgramWindowService.h"
 #include "support/client/ProgramMessageBoxes.h"
@@ -35,7 +39,9 @@ protected:
         cSprite::CreateSharedProperties();
         cString::CreateElementPools();
         m_pSavedCreator = UI::GetWindowCreator(cBGSprite::kWindowType);
+        m_pSavedQuizCreator = UI::GetWindowCreator(cSuneungEvent::kWindowType);
         RegisterHudWindows();
+        RegisterWindow<cSuneungEvent>();
         m_pFlows = std::make_unique<CFlowMgr>();
         m_pFlows->Init();
         cGameInterface::Create();
@@ -53,6 +59,7 @@ protected:
         cGameInterface::DestroyGameIF();
         m_pFlows.reset();
         UI::RegisterWindowCreator(cBGSprite::kWindowType, m_pSavedCreator);
+        UI::RegisterWindowCreator(cSuneungEvent::kWindowType, m_pSavedQuizCreator);
         cString::DestroyElementPools();
         cSprite::DeleteSharedProperties();
         m_spRenderer = nullptr;
@@ -63,6 +70,7 @@ protected:
     NiPointer<test::TestRenderer> m_spRenderer;
     std::unique_ptr<CFlowMgr> m_pFlows;
     UI::WindowCreator m_pSavedCreator = nullptr;
+    UI::WindowCreator m_pSavedQuizCreator = nullptr;
 };
 
 } // namespace
@@ -102,4 +110,16 @@ TEST_F(EventSpriteWiring, TheRewardBoxsItemReachesTheCapsuleSprite)
     GetWorldHost().ShowRewardSpriteItem(77);
     ASSERT_NE(cBGSprite::Find(cBGSprite::MODE_CAPSULE), nullptr);
     EXPECT_EQ(cBGSprite::Find(cBGSprite::MODE_CAPSULE)->GetItemID(), 77u);
+}
+
+TEST_F(EventSpriteWiring, AQuestionRestartsTheShownTabletsClock)
+{
+    test::FakeClientClock kTick(1000);
+    net::GetGameWindows().RestartQuizTimer(); // no tablet: nothing
+    ASSERT_NE(g_pGameIF->OpenWindow(cSuneungEvent::kWindowType), nullptr);
+    auto* pTablet = cGameInterface::GetShownWindowSafe<cSuneungEvent>();
+    ASSERT_NE(pTablet, nullptr);
+    kTick.uNow = 4321;
+    net::GetGameWindows().RestartQuizTimer();
+    EXPECT_EQ(pTablet->GetClockTick(), 4321u);
 }

@@ -19,6 +19,7 @@
 #include "client/windows/commerce/cPersonStore.h"
 #include "client/windows/common/cPopUpWindow.h"
 #include "client/windows/commerce/cUnionStore.h"
+#include "client/windows/event/quiz/cSuneungEvent.h"
 #include "client/windows/hud/cBGSprite.h"
 #include "client/windows/hud/cBossScene.h"
 #include "client/windows/hud/cGlobalMessage.h"
@@ -191,6 +192,11 @@ public:
             pBar->ClearExtraSkills(nEvent);
     }
     // The event sprite pop-ups (window 84) by sub id: the quiz button and the received items.
+    void RestartQuizTimer() override
+    {
+        if (auto* pQuiz = cGameInterface::GetShownWindowSafe<cSuneungEvent>())
+            pQuiz->RestartClock();
+    }
     bool IsShowSprite(int32_t nSubID) override { return cGameInterface::IsShowWindowSafe(cBGSprite::kWindowType, nSubID); }
     void OpenSprite(int32_t nSubID, int32_t nOpenValue, int32_t nAutoOpen) override
     {

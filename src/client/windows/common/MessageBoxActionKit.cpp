@@ -5,6 +5,7 @@
 #include "client/shell/CServiceConfig.h"
 #include "client/shell/IMessageBoxes.h"
 #include "client/shell/ShellLaunch.h"
+#include "client/shell/event/GameEventMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/world/playerdata/CDataMng.h"
@@ -30,6 +31,13 @@ const sROW* FindRow(std::span<const sROW> kRows, int nCode)
 void Quit()
 {
     PostQuitMessage(0);
+}
+
+void AnswerRecommendRequest(cMessageBox& kBox)
+{
+    constexpr int kRecommendAnswered = 76;
+    int32_t nResult = kBox.GetResult();
+    FireGameEvent(kRecommendAnswered, &nResult);
 }
 
 cMessageBox* Print(int nCode, void* pArgument)

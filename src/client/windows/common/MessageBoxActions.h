@@ -59,6 +59,9 @@ void RemoveOrMarkItem(cMessageBox& kBox);
 // --- the steps the rows share ---
 // Posts the quit message (the main loop then ends the program).
 void Quit();
+// Fires the recommendation request's answer (event 76) with the box's result (int32): both the OK and the
+// Cancel row of box 30492 run it, as the box has left the list by then.
+void AnswerRecommendRequest(cMessageBox& kBox);
 // Prints the code; the new box when the printing opened one, else null.
 cMessageBox* Print(int nCode, void* pArgument = nullptr);
 // The game-server client, or null without a connection.

@@ -103,7 +103,7 @@ constexpr sROW kCancelRows[] = {
     {{30175, 30176, 30177, 32000}, &GiveUpItemMove},
     {{30312, 30314}, &FireBare<402>},
     {{30485}, [](cMessageBox&) { int32_t nValue = 0; FireGameEvent(206, &nValue); }},
-    {{30492}, &FireBare<76>},
+    {{30492}, &AnswerRecommendRequest},
     {{30549}, &RefuseTutorial<2>},
     {{30550}, &RefuseTutorial<3>},
     {{30626}, &RefuseArchive},

@@ -744,7 +744,7 @@ constexpr sROW kOkRows[] = {
     {{30326}, &FireValue4<314>},
     {{30410}, &FireBareAndFinish<346>},
     {{30485}, [](cMessageBox&) { int32_t nValue = 1; FireGameEvent(206, &nValue); }},
-    {{30492}, &FireBare<76>},
+    {{30492}, &AnswerRecommendRequest},
     {{30625, 30626, 30628, 30629, 30630}, &ArchiveEvent},
     {{30701}, &FireValue1<411>},
     {{30703}, &EvolutionStoreEvent},

@@ -13,6 +13,9 @@
 #include "client/windows/event/infinitewar/CInfiniteWarNextStagedWindow.h"
 #include "client/windows/event/infinitewar/CInfiniteWarStartTimerWindow.h"
 #include "client/windows/event/infinitewar/CInfiniteWarStartWindow.h"
+#include "client/windows/event/quiz/cSuneungEvent.h"
+#include "client/windows/event/recommend/CRecommendEventButton.h"
+#include "client/windows/event/recommend/cRecommendEvent.h"
 
 void RegisterEventWindows()
 {
@@ -28,4 +31,7 @@ void RegisterEventWindows()
     RegisterWindow<DataTradePelkoScale>();
     RegisterWindow<DataTradePelkoUpgrade>();
     RegisterWindow<DataTradePelkoEvolution>();
+    RegisterWindow<cRecommendEvent>();
+    RegisterWindow<CRecommendEventButton>();
+    RegisterWindow<cSuneungEvent>();
 }

@@ -8,6 +8,8 @@
 #include "client/windows/event/EventContents.h"
 #include "client/windows/event/EventWindows.h"
 #include "client/world/playerdata/CDataMng.h"
+#include "client/windows/event/recommend/CRecommendEvent_Contents.h"
+#include "client/table/CsTableMng.h"
 #include "client/network/EventPayloads.h"
 #include "support/TableFileWriter.h"
 #include "support/client/FakeContentsFactory.h"
@@ -19,12 +21,46 @@ namespace {
 
 IUIContentBase* MakeContents(int nContentsID)
 {
+    if (nContentsID == CONTENTS_RECOMMEND_EVENT)
+        return new CRecommendEvent_Contents;
     return nContentsID == CONTENTS_EVENT ? new EventContents : nullptr;
 }
 
-constexpr int kEventTypes[] = {158, 159, 160};
+constexpr int kEventTypes[] = {158, 159, 160, 109, 110, 135};
+constexpr int kFriendlyCountry = 100; // a country whose event file has the friendly rows
 
 } // namespace
+
+EventSheets RecommendGoals()
+{
+    auto Row = [](int nGoal, int nType, int nValue) {
+        CsEventTableMng::sFRIENDLY kRow{};
+        kRow.nCol1 = nGoal;
+        kRow.nCol9 = nType;
+        kRow.nCol10 = nValue;
+        return kRow;
+    };
+    EventSheets kSheets;
+    kSheets.kFriendly = {Row(1, 1, 10), Row(1, 2, 3), Row(2, 1, 20), Row(2, 3, 5)};
+    return kSheets;
+}
+
+PayloadBuilder RecommendInfo(uint8_t nState, std::vector<RecommendFriend> kFriends)
+{
+    constexpr size_t kNameBytes = 33;
+    kFriends.resize(4);
+    PayloadBuilder kPayload;
+    kPayload.U8(1).U32(0).U32(0).U16(0).U32(0).U32(0).U8(nState); // result 1, 18 bytes unread, the state
+    for (const RecommendFriend& kFriend : kFriends) {
+        kPayload.U8(kFriend.nKind);
+        for (char c : kFriend.kName)
+            kPayload.U8(static_cast<uint8_t>(c));
+        kPayload.Zeros(kNameBytes - kFriend.kName.size());
+        for (uint8_t nGoal : kFriend.aGoals)
+            kPayload.U8(nGoal);
+    }
+    return kPayload;
+}
 
 void EventWindowsTest::SetUp()
 {
@@ -63,10 +99,14 @@ void EventWindowsTest::SetUp()
     auto pFakeContents = std::make_unique<test::FakeContentsFactory>(&MakeContents);
     m_pRegistry = std::make_unique<ContentsSystem>();
     m_pRegistry->CreateContents(CONTENTS_EVENT);
+    m_pRegistry->CreateContents(CONTENTS_RECOMMEND_EVENT);
     m_pRegistry->ConnectAll();
     pFakeContents.reset();
     m_pModel = dynamic_cast<EventContents*>(m_pRegistry->GetContents(CONTENTS_EVENT));
     ASSERT_NE(m_pModel, nullptr);
+    m_pRecommend = dynamic_cast<CRecommendEvent_Contents*>(m_pRegistry->GetContents(CONTENTS_RECOMMEND_EVENT));
+    ASSERT_NE(m_pRecommend, nullptr);
+    m_nSavedCountry = g_nCountryCode;
 }
 
 void EventWindowsTest::TearDown()
@@ -79,6 +119,7 @@ void EventWindowsTest::TearDown()
     m_pTooltips.reset();
     m_kEventTable.Delete();
     g_pEventTableMng = m_pSavedEvents;
+    g_nCountryCode = m_nSavedCountry;
     for (const auto& kEntry : m_kSavedCreators)
         UI::RegisterWindowCreator(kEntry.first, kEntry.second);
     m_pCursor.reset();
@@ -91,7 +132,8 @@ void EventWindowsTest::TearDown()
     FontTest::TearDown();
 }
 
-void EventWindowsTest::LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths)
+void EventWindowsTest::LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths,
+                                  const EventSheets& kSheets)
 {
     std::vector<CsEventTableMng::sEVENT> kEvents;
     for (const DailyStage& kStage : kStages) {
@@ -119,7 +161,18 @@ void EventWindowsTest::LoadEvents(const std::vector<DailyStage>& kStages, const 
     const CsEventTableMng::sDATE_TIME kDate{};
     TableFileWriter kFile;
     kFile.Record(kDate).Record(kDate).PlainSection(kEvents);
-    kFile.Count(0).Count(0).PlainSection(kMonthly); // no questions, no schedules
+    if (!kSheets.kFriendly.empty()) {
+        g_nCountryCode = kFriendlyCountry;
+        kFile.PlainSection(kSheets.kFriendly);
+    }
+    kFile.Count(static_cast<int32_t>(kSheets.kExams.size()));
+    for (const CsEventTableMng::sEXAM& kExam : kSheets.kExams) {
+        kFile.Record(kExam.nQuestionID).Record(kExam.nValue1).Record(kExam.nValue2).WideText(kExam.kText);
+        kFile.Count(static_cast<int32_t>(kExam.vecAnswer.size()));
+        for (const std::wstring& kAnswer : kExam.vecAnswer)
+            kFile.WideText(kAnswer);
+    }
+    kFile.PlainSection(kSheets.kTimes).PlainSection(kMonthly);
     TableFileSet().Add("Data\\Bin\\Event.bin", kFile.Str()).WriteLoose(m_kTables.Path());
     ScopedCurrentDirectory kCwd(m_kTables.Path());
     ASSERT_TRUE(m_kEventTable.Load("Data\\Bin", FT_FILE));

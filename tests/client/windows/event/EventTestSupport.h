@@ -26,6 +26,7 @@
 #include <vector>
 
 class EventContents;
+class CRecommendEvent_Contents;
 
 namespace test {
 
@@ -47,6 +48,27 @@ struct MonthlyEvent
     std::array<int32_t, 28> aItems{};
 };
 
+// The friend goals, quiz questions and quiz schedules of an event table ("FriendlyEvent", "Exam_Event",
+// "Exam_TimeSet"); the friendly rows go in order, stored by position.
+struct EventSheets
+{
+    std::vector<CsEventTableMng::sFRIENDLY> kFriendly;
+    std::vector<CsEventTableMng::sEXAM> kExams;
+    std::vector<CsEventTableMng::sEXAM_TIME> kTimes;
+};
+
+// The friend recommendation's fixtures: goals 1 and 2 of each kind (kind 1, even rows: levels 10 and 20;
+// kind 2, odd rows: region 3 and 5 achievements), and packet 3129 with result 1, the state and four
+// entries (the missing ones empty; names of ASCII characters).
+struct RecommendFriend
+{
+    uint8_t nKind = 0;
+    std::string kName;
+    std::array<uint8_t, 10> aGoals{};
+};
+EventSheets RecommendGoals();
+PayloadBuilder RecommendInfo(uint8_t nState, std::vector<RecommendFriend> kFriends);
+
 // The live game connection, driven by the fixture below.
 class EventConnection final : public ReadyGameConnectionTest
 {
@@ -56,6 +78,8 @@ public:
     using GameConnectionTest::ExpectNext;
     using GameConnectionTest::ExpectNothingBeforeMarker;
     using GameConnectionTest::Deliver;
+    using GameConnectionTest::printed;
+    using GameConnectionTest::ports;
 
 private:
     void TestBody() override {}
@@ -85,7 +109,8 @@ protected:
     void TearDown() override;
 
     // The event table of the stages and monthly records, loaded as g_pEventTableMng.
-    void LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths = {});
+    void LoadEvents(const std::vector<DailyStage>& kStages, const std::vector<MonthlyEvent>& kMonths = {},
+                    const EventSheets& kSheets = {});
     // Event 95 with the handler's five words, 122 and 123 with the handlers' records.
     static void ExpInfo(int32_t nRate, int32_t nSecond, int32_t nStyle, int32_t nFourth = 0);
     static void Daily(int32_t nID, uint32_t nRemain, uint32_t nStage, uint8_t nDay);
@@ -93,6 +118,7 @@ protected:
 
     EventConnection m_kNet;
     EventContents* m_pModel = nullptr; // the registry's
+    CRecommendEvent_Contents* m_pRecommend = nullptr; // the registry's
     std::unique_ptr<GameEventLog> m_pBoardEvents; // 40 and 141
     std::unique_ptr<cTooltipMng> m_pTooltips;
     std::unique_ptr<cPopUpWindow> m_pPopUp;
@@ -106,6 +132,7 @@ private:
     TempDir m_kTables;
     CsEventTableMng m_kEventTable;
     CsEventTableMng* m_pSavedEvents = nullptr;
+    int m_nSavedCountry = 0;
     cPopUpWindow* m_pSavedPopUp = nullptr;
 };
 
