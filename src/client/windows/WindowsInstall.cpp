@@ -28,6 +28,7 @@
 #include "client/windows/event/EventWindows.h"
 #include "client/windows/event/datatrade/DataTradeContents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
+#include "client/windows/system/CMainFrameContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/HudWindows.h"
@@ -85,6 +86,7 @@ void RegisterWindowsContents()
     RegisterContents<PersonStoreContents>(CONTENTS_PERSON_STORE);
     RegisterContents<ChatContents>(CONTENTS_CHAT);
     RegisterContents<MailContents>(CONTENTS_MAIL);
+    RegisterContents<CMainFrameContents>(CONTENTS_MAIN_FRAME);
 }
 
 void InstallWindows()

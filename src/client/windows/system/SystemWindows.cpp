@@ -8,7 +8,10 @@
 #include "client/windows/system/cAlime.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "client/windows/system/cQuickEvol.h"
 #include "client/windows/system/cSeparate.h"
+#include "client/windows/system/cSimplification.h"
+#include "client/windows/system/cXaiGuageUI.h"
 
 namespace {
 
@@ -87,4 +90,7 @@ void RegisterSystemWindows()
     RegisterWindow<cMoneySeparate>();
     RegisterWindow<cSeparate>();
     RegisterNamingWindows();
+    RegisterWindow<cSimplification>();
+    RegisterWindow<cQuickEvol>();
+    RegisterWindow<cXaiGuageUI>();
 }
