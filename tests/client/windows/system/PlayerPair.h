@@ -20,7 +20,11 @@ public:
     class Partner final : public CPelkoUser
     {
     public:
-        Partner() { m_pBaseStat = new sUSER_STAT(this); }
+        Partner()
+        {
+            m_pBaseStat = new sUSER_STAT(this);
+            m_nLoadState = kLoadedState;
+        }
         void SetCreature(uint32_t nModel, const CsPelkoMng::sINFO* pRecord, const CsEvolutionMng::sEVO_INFO* pTree)
         {
             m_nModelID = nModel;
