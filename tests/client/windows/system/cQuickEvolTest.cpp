@@ -439,3 +439,76 @@ TEST_F(QuickEvolTest, TheWorldsCallsReachTheBar)
 
 } // namespace
 } // namespace test
+
+namespace test {
+namespace {
+
+class QuickEvolKeyTest : public QuickEvolTest
+{
+protected:
+    void SetUp() override
+    {
+        QuickEvolTest::SetUp();
+        m_pInput = std::make_unique<cGameInput>();
+        m_kKeys.aBinding[16] = {VK_INSERT, 0, 0, {}};
+        m_pInput->SetBindings(&m_kKeys);
+        m_pTooltips = std::make_unique<cTooltipMng>();
+        m_pTooltips->Create();
+        GiveItems();
+    }
+    void TearDown() override
+    {
+        m_pTooltips.reset();
+        m_pInput.reset();
+        QuickEvolTest::TearDown();
+    }
+    void Send(uint32_t uMessage, uint32_t uKey)
+    {
+        cGameInput::sKEY_MESSAGE kMessage;
+        kMessage.uMessage = uMessage;
+        kMessage.wParam = uKey;
+        kMessage.lParam = static_cast<intptr_t>((MapVirtualKeyW(uKey, MAPVK_VK_TO_VSC) << 16) | 1u);
+        m_pInput->OnMessage(kMessage);
+    }
+    cTooltip& Tooltip() { return *m_pTooltips->GetTooltip(); }
+
+    std::unique_ptr<cGameInput> m_pInput;
+    sMACRO_KEY m_kKeys{};
+    std::unique_ptr<cTooltipMng> m_pTooltips;
+};
+
+TEST_F(QuickEvolKeyTest, TheFirstSlotsKeyUsesItOnRelease)
+{
+    Send(WM_KEYDOWN, VK_INSERT);
+    EXPECT_EQ(Pending(cData_ServerSync::EVOLUTION), 0) << "nothing on the key's press";
+    Send(WM_KEYUP, VK_INSERT);
+    EXPECT_EQ(Pending(cData_ServerSync::EVOLUTION), 1);
+    int32_t nFirst = -1;
+    int32_t nSecond = 0;
+    m_pBar->GetRequestValues(nFirst, nSecond);
+    EXPECT_EQ(nFirst, PLAIN);
+}
+
+TEST_F(QuickEvolKeyTest, ShiftOverASlotAsksForItsEvolutionTooltip)
+{
+    Tooltip().ClearRequest();
+    Cursor(SlotPoint(RIDER), CCursor::NONE);
+    m_pBar->Update_ForMouse();
+    EXPECT_FALSE(Tooltip().IsRequested()) << "no tooltip without Shift";
+
+    Send(WM_KEYDOWN, VK_SHIFT);
+    ASSERT_TRUE(m_pInput->IsShiftDown());
+    m_pBar->Update_ForMouse();
+    ASSERT_TRUE(Tooltip().IsRequested());
+    EXPECT_EQ(Tooltip().GetKind(), cTooltip::KIND_EVOL_SLOT);
+    EXPECT_EQ(Tooltip().GetMainId(), cQuickEvol::kWindowType);
+    EXPECT_EQ(Tooltip().GetMinWidth(), 310);
+    EXPECT_EQ(Tooltip().GetAnchorSize(), (CsPoint{21, 21}));
+    EXPECT_EQ(Tooltip().GetRequestValue(0), 6) << "the target's slot number, which the tooltip looks up";
+    EXPECT_EQ(Tooltip().GetRequestValue(1), Forms::FORM_RIDER);
+    EXPECT_EQ(Tooltip().GetRequestValue(2), Forms::FORM_BASE);
+    EXPECT_EQ(Tooltip().GetRequestValue(4), RIDER) << "the bar position, for the key the tooltip names";
+}
+
+} // namespace
+} // namespace test
