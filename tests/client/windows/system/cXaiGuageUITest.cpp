@@ -5,6 +5,7 @@
 #include "PlayerPair.h"
 
 #include "support/client/FakeContentsFactory.h"
+#include "support/net/game/GameTables.h"
 
 #include "client/network/MainFramePayloads.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -12,6 +13,8 @@
 #include "client/shell/event/eGameEvent.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cUI_ProgressBar.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/CMainFrameContents.h"
 #include "client/windows/system/QuickEvolWindows.h"
 #include "client/windows/system/cQuickEvol.h"
@@ -140,6 +143,25 @@ TEST_F(XaiGuageTest, OnlyTheCrystalRowTakesTheMouse)
     EXPECT_EQ(pWindow->Update_ForMouse(), 0) << "the gauge bar lets the mouse through";
     Cursor({kRoot.x + cXaiGuageUI::kRowPos.x + 5, kRoot.y + 5}, CCursor::NONE);
     EXPECT_NE(pWindow->Update_ForMouse(), 0);
+}
+
+TEST_F(XaiGuageTest, OverTheCrystalsATooltipNamesTheirCost)
+{
+    UITextTable kTexts({{"TOOLTIP_XGUAGE_CRYSTAL_MSG", L"A crystal takes #value# points (#value#)"}});
+    JumpBoosterTable kBase({}, 250);
+    cTooltipMng kTooltips;
+    kTooltips.Create();
+    Fire(net::GE_MAIN_FRAME_16033, 1000, 3);
+    cXaiGuageUI* pWindow = Window();
+    ASSERT_NE(pWindow, nullptr);
+    const CsPoint kRoot = pWindow->GetRootClient();
+    Cursor({kRoot.x + cXaiGuageUI::kRowPos.x + 5, kRoot.y + 5}, CCursor::NONE);
+    pWindow->Update_ForMouse();
+    cTooltip& kTooltip = *kTooltips.GetTooltip();
+    ASSERT_TRUE(kTooltip.IsRequested());
+    EXPECT_EQ(kTooltip.GetKind(), cTooltip::KIND_TEXT);
+    EXPECT_EQ(std::wstring(kTooltip.GetRequestText()), L"A crystal takes 250 points (#value#)");
+    EXPECT_EQ(kTooltip.GetAnchor(), (CsPoint{kRoot.x + cXaiGuageUI::kRowPos.x, kRoot.y}));
 }
 
 TEST_F(XaiGuageTest, WithoutAGameConnectionNoClickSends)
