@@ -1,5 +1,6 @@
 #include "client/windows/system/cXaiGuageUI.h"
 
+#include "client/windows/common/PlacedLineSprite.h"
 #include "client/windows/common/cTooltip.h"
 #include "client/windows/common/cTooltipMng.h"
 #include "client/windows/system/CMainFrameContents.h"
@@ -12,7 +13,6 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/CCursor.h"
 #include "client/ui/cGridListBox.h"
-#include "client/ui/cSprite.h"
 #include "client/ui/cUI_ProgressBar.h"
 #include "client/world/characters/CTamerUser.h"
 
@@ -47,16 +47,6 @@ bool ReadPair(const ContentsStream& kStream, sPAIR_STREAM& kOut)
     return true;
 }
 
-cString::sSPRITE* AddCellSprite(cString& kLine, int x, int y, int nSize, const char* pcTexture)
-{
-    auto* pSprite = new cSprite;
-    pSprite->Init(nullptr, 0, 0, nSize, nSize, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    cString::sSPRITE* pElement = kLine.AddSprite(pSprite, x, y);
-    pElement->SetDeleteControl(1);
-    pElement->m_nWidth = 0;
-    return pElement;
-}
-
 } // namespace
 
 cXaiGuageUI::cXaiGuageUI()
@@ -73,7 +63,8 @@ bool cXaiGuageUI::BindContents()
 void cXaiGuageUI::CloseInternal()
 {
     m_aCrystal = {};
-    m_kContents.RemoveObserver();
+    // A closed window is deleted later, possibly after the model: it forgets the model now.
+    m_kContents.Unbind();
     ResetWindow();
 }
 
@@ -118,8 +109,8 @@ void cXaiGuageUI::Create(int /*nValue*/)
     for (int i = 0; i < kCrystals; ++i) {
         auto* pLine = new cString;
         sCRYSTAL& kCrystal = m_aCrystal[static_cast<size_t>(i)];
-        kCrystal.pEmpty = AddCellSprite(*pLine, 0, 0, kCellSize, "XaiSystem\\xcrystal_empty.tga");
-        kCrystal.pFull = AddCellSprite(*pLine, kFullOffset, kFullOffset, kFullSize, "XaiSystem\\xcrystal_Full.tga");
+        kCrystal.pEmpty = AddPlacedLineSprite(*pLine, 0, 0, kCellSize, kCellSize, "XaiSystem\\xcrystal_empty.tga");
+        kCrystal.pFull = AddPlacedLineSprite(*pLine, kFullOffset, kFullOffset, kFullSize, kFullSize, "XaiSystem\\xcrystal_Full.tga");
         kCrystal.bEmpty = true;
         auto* pItem = new cGridListBoxItem(i, kCellSize, kCellSize);
         pItem->SetItem(pLine);
