@@ -2,23 +2,17 @@
 // and the bar position (1028), a ride and a dismount go out once each (1325, 1326).
 #include "PlayerPair.h"
 #include "QuickEvolTestSupport.h"
+#include "WindowSendTest.h"
 
 #include "support/ByteWriter.h"
-#include "support/TempDir.h"
 #include "support/client/FakeCharacters.h"
-#include "support/engine/TestRenderer.h"
-#include "support/net/game/GameConnection.h"
 
 #include "client/shell/ShellGlobals.h"
-#include "client/ui/InterfaceResources.h"
-#include "client/ui/cSprite.h"
 #include "client/windows/system/cQuickEvol.h"
-#include "client/world/playerdata/CDataMng.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <utility>
 
 namespace test {
@@ -29,18 +23,12 @@ constexpr uint16_t kRideOn = 1325;
 constexpr uint16_t kRideOff = 1326;
 constexpr int kRiderIndex = 4;  // the line's rideable form on the bar
 
-class QuickEvolSendTest : public ReadyGameConnectionTest
+class QuickEvolSendTest : public WindowSendTest
 {
 protected:
     void SetUp() override
     {
-        ReadyGameConnectionTest::SetUp();
-        m_strSavedPath = GetInterfacePath();
-        SetInterfacePath(m_kFolder.Narrow().c_str());
-        m_spRenderer = new TestRenderer();
-        cSprite::CreateSharedProperties();
-        InitInterfaceResources();
-        m_pSavedData = std::exchange(g_pDataMng, &m_kData);
+        WindowSendTest::SetUp();
         m_nSavedMode = std::exchange(g_nPlayMode, 1);
         m_dSavedTime = std::exchange(g_dGameTime, 1000.0);
         m_pTables = std::make_unique<QuickEvolTables>();
@@ -64,18 +52,9 @@ protected:
         m_pTables.reset();
         g_dGameTime = m_dSavedTime;
         g_nPlayMode = m_nSavedMode;
-        g_pDataMng = m_pSavedData;
-        cSprite::DeleteSharedProperties();
-        m_spRenderer = nullptr;
-        SetInterfacePath(m_strSavedPath.c_str());
-        ReadyGameConnectionTest::TearDown();
+        WindowSendTest::TearDown();
     }
 
-    TempDir m_kFolder;
-    NiPointer<TestRenderer> m_spRenderer;
-    std::string m_strSavedPath;
-    CDataMng m_kData;
-    CDataMng* m_pSavedData = nullptr;
     int32_t m_nSavedMode = 0;
     double m_dSavedTime = 0.0;
     FakeCharacters m_kSeam;
