@@ -301,8 +301,11 @@ bool CsEvolutionMng::_ReadTree(CsTableReader& kReader)
         TerminateFixedText(pSlot->szCol71);
         TerminateFixedText(pSlot->szCol72);
         TerminateFixedText(pSlot->szCol73);
-        if (pSlot->nSlotNumber >= 1 && pSlot->nSlotNumber <= kMaxSlotNumber)
-            aCreatureOfSlot[pSlot->nSlotNumber] = pSlot->nCreatureID;
+        // The number is the low 16 bits: the enabled word above it (set on every slot the game
+        // offers) must not keep the slot from being linked to.
+        const int32_t nNumber = static_cast<uint16_t>(pSlot->nSlotNumber);
+        if (nNumber >= 1 && nNumber <= kMaxSlotNumber)
+            aCreatureOfSlot[nNumber] = pSlot->nCreatureID;
         pTree->AddSlot(std::move(pSlot));
     }
     _LinkSlots(*pTree, aCreatureOfSlot);

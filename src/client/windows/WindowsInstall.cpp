@@ -32,6 +32,7 @@
 #include "client/windows/event/infinitewar/CInfiniteWarRankRewardContents.h"
 #include "client/windows/event/recommend/CRecommendEvent_Contents.h"
 #include "client/windows/hud/CNeonDisplayContents.h"
+#include "client/windows/system/CMainFrameContents.h"
 #include "client/windows/hud/ChannelContents.h"
 #include "client/windows/hud/DamageMeterContents.h"
 #include "client/windows/hud/HudWindows.h"
@@ -93,6 +94,7 @@ void RegisterWindowsContents()
     RegisterContents<PersonStoreContents>(CONTENTS_PERSON_STORE);
     RegisterContents<ChatContents>(CONTENTS_CHAT);
     RegisterContents<MailContents>(CONTENTS_MAIL);
+    RegisterContents<CMainFrameContents>(CONTENTS_MAIN_FRAME);
 }
 
 void InstallWindows()

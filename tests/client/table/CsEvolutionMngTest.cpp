@@ -51,6 +51,15 @@ TEST_F(EvolutionTest, LinksLeadToTheCreatureOfTheirTargetSlot)
     EXPECT_STREQ(pFirst->szCol71, "Pelko_A");
 }
 
+TEST_F(EvolutionTest, AnEnabledSlotIsLinkedByItsSixteenBitNumber)
+{
+    Tree kTree{ 100, 0, { Slot(100, 1 | (1 << 16), { 2 }), Slot(200, 2 | (1 << 16)) } };
+    ASSERT_TRUE(LoadLoose(EvoFile({ kTree })));
+    const sEVO_SLOT* pFirst = m_kTable.GetEvoInfo(100)->FindSlot(100);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->aLink[0].nCreatureID, 200);
+}
+
 TEST_F(EvolutionTest, LinksStayWithinTheirTreeAndTheSlotNumberRange)
 {
     // Tree 500 has no slot 2 of its own: its link to 2 leads nowhere even though tree 100 has one. A

@@ -30,6 +30,7 @@
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/map/MapWindows.h"
+#include "client/windows/system/QuickEvolWindows.h"
 #include "client/world/characters/CNpc.h"
 #include "client/world/IWorldHost.h"
 #include "client/world/scenes/cTalkScene.h"
@@ -118,6 +119,15 @@ public:
     {
         return g_pBossScene != nullptr && g_pBossScene->HasAppearedBoss() ? cBossScene::kBossMusic : nullptr;
     }
+    void SetQuickEvolPartner(CsC_AvObject* pPartner) override { QuickEvolWindows::SetPartner(pPartner); }
+    void ActQuickEvolution() override { QuickEvolWindows::ActPending(); }
+    CsC_AvObject* GetQuickEvolTarget() override { return QuickEvolWindows::GetRequestTarget(); }
+    void GetQuickEvolValues(int32_t& nFirst, int32_t& nSecond) override
+    {
+        QuickEvolWindows::GetRequestValues(nFirst, nSecond);
+    }
+    void HighlightQuickEvol(int32_t nButton) override { QuickEvolWindows::Highlight(nButton); }
+    void StartQuickEvolCooldown() override { QuickEvolWindows::StartCooldown(); }
     // A customer's click on a shop owner opens window 56 at that shop.
     void OpenPersonalShop(int32_t nMode, CsC_AvObject* pOwner) override { OpenPersonStoreAt(nMode, pOwner); }
     bool IsTradeShown() override { return cGameInterface::IsShowWindowSafe(WT_TRADE); }

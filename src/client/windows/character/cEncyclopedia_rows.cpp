@@ -2,6 +2,7 @@
 // the best-progress stars; and the parts the deck rows are made of too. Every element keeps no width of
 // its own, so its offset is its place in the row.
 #include "client/windows/character/cEncyclopedia.h"
+#include "client/windows/common/PlacedLineSprite.h"
 
 #include "client/ui/cButton.h"
 #include "client/ui/cImage.h"
@@ -44,12 +45,7 @@ int cEncyclopedia::HeightUnitsOf(int nForms) { return nForms <= 5 ? 1 : nForms <
 cString::sSPRITE* cEncyclopedia::AddRowSprite(cString& kLine, int x, int y, int nWidth, int nHeight,
                                               const char* pcTexture)
 {
-    auto* pSprite = new cSprite;
-    pSprite->Init(nullptr, 0, 0, nWidth, nHeight, pcTexture, false, 1.0f, 1.0f, 1.0f);
-    cString::sSPRITE* pElement = kLine.AddSprite(pSprite, x, y);
-    pElement->SetDeleteControl(1);
-    pElement->m_nWidth = 0;
-    return pElement;
+    return AddPlacedLineSprite(kLine, x, y, nWidth, nHeight, pcTexture);
 }
 
 cString::sSPRITE* cEncyclopedia::AddFormIcon(cString& kLine, int x, int y, const std::string& strIcon, int nCell)

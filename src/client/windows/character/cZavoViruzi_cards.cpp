@@ -9,6 +9,7 @@
 #include "client/ui/cScrollBar.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cText.h"
+#include "client/windows/common/PlacedLineSprite.h"
 #include "client/windows/common/cPopUpWindow.h"
 
 #include "base/StringFormat.h"
@@ -47,13 +48,7 @@ int NameWidth(const std::wstring& strText)
 cString::sSPRITE* AddPlacedSprite(cString& kLine, int x, int y, int nWidth, int nHeight, const std::string& strTexture,
                                   float fColour)
 {
-    auto* pSprite = new cSprite;
-    pSprite->Init(nullptr, 0, 0, nWidth, nHeight, strTexture.c_str(), false, fColour, fColour, fColour);
-    // Unsized: the sprite draws at its own size; the element's width only steps the line on.
-    cString::sSPRITE* pElement = kLine.AddSprite(pSprite, x, y);
-    pElement->SetDeleteControl(1);
-    pElement->m_nWidth = 0;
-    return pElement;
+    return AddPlacedLineSprite(kLine, x, y, nWidth, nHeight, strTexture.c_str(), fColour);
 }
 
 cButton* AddPlacedButton(cString& kLine, int nData, const char* pcTexture)

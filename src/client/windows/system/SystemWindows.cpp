@@ -8,7 +8,10 @@
 #include "client/windows/system/cAlime.h"
 #include "client/windows/system/cMoneyIF.h"
 #include "client/windows/system/cMoneySeparate.h"
+#include "client/windows/system/cQuickEvol.h"
 #include "client/windows/system/cSeparate.h"
+#include "client/windows/system/cSimplification.h"
+#include "client/windows/system/cXaiGuageUI.h"
 #include "client/windows/system/option/OptionWindows.h"
 
 namespace {
@@ -89,4 +92,7 @@ void RegisterSystemWindows()
     RegisterWindow<cSeparate>();
     RegisterNamingWindows();
     RegisterOptionWindows();
+    RegisterWindow<cSimplification>();
+    RegisterWindow<cQuickEvol>();
+    RegisterWindow<cXaiGuageUI>();
 }

@@ -81,6 +81,23 @@ public:
         int64_t GetExp() const { return m_nExp; }
         void SetExp(int64_t n) { m_nExp = n; }
 
+        // The X values the server reports (the X-gauge model keeps them): crystals and the gauge with
+        // their maxima.
+        uint16_t GetMaxCrystals() const { return m_nMaxCrystals; }
+        uint16_t GetCrystals() const { return m_nCrystals; }
+        uint32_t GetMaxXGauge() const { return m_nMaxXGauge; }
+        uint32_t GetXGauge() const { return m_nXGauge; }
+        void SetMaxXValues(uint32_t nMaxGauge, uint16_t nMaxCrystals)
+        {
+            m_nMaxXGauge = nMaxGauge;
+            m_nMaxCrystals = nMaxCrystals;
+        }
+        void SetXValues(uint32_t nGauge, uint16_t nCrystals)
+        {
+            m_nXGauge = nGauge;
+            m_nCrystals = nCrystals;
+        }
+
         // The values the status windows set and read.
         int32_t m_anStatus[4] = {};
         int32_t m_nStatusExtra = 0;
@@ -95,6 +112,10 @@ public:
         int32_t m_nGauge2 = kStart;
         int32_t m_nValue3 = kStart;
         int64_t m_nExp = kStart;
+        uint16_t m_nMaxCrystals = 0;
+        uint16_t m_nCrystals = 0;
+        uint32_t m_nMaxXGauge = 0;
+        uint32_t m_nXGauge = 0;
     };
 
     CTamerUser();

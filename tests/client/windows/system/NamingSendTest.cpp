@@ -1,6 +1,7 @@
 // The naming dialog and the tamer summon window against the loopback game server: the requests each
 // purpose sends and what the partner rename does once its request went out.
 #include "NamingTestSupport.h"
+#include "WindowSendTest.h"
 
 #include "support/TempDir.h"
 #include "support/client/FakeUiHost.h"
@@ -33,18 +34,12 @@ constexpr uint16_t kSummon = 1114;
 constexpr int kSlot = 4;
 constexpr uint32_t kItem = 70123;  // 17 bits of id
 
-class NamingSendTest : public ReadyGameConnectionTest
+class NamingSendTest : public WindowSendTest
 {
 protected:
     void SetUp() override
     {
-        ReadyGameConnectionTest::SetUp();
-        m_strSavedPath = GetInterfacePath();
-        SetInterfacePath(m_kFolder.Narrow().c_str());
-        m_spRenderer = new TestRenderer();
-        cSprite::CreateSharedProperties();
-        InitInterfaceResources();
-        m_pSavedData = std::exchange(g_pDataMng, &m_kData);
+        WindowSendTest::SetUp();
         m_kData.GetInven().SetOpenSlotCount(20);
         cItemData kItemSlot{};
         kItemSlot.m_nType = cItemData::PackType(kItem, 2);
@@ -54,11 +49,7 @@ protected:
     {
         cCreateName::DeleteInstance();
         m_pSummon.reset();
-        g_pDataMng = m_pSavedData;
-        cSprite::DeleteSharedProperties();
-        m_spRenderer = nullptr;
-        SetInterfacePath(m_strSavedPath.c_str());
-        ReadyGameConnectionTest::TearDown();
+        WindowSendTest::TearDown();
     }
 
     cCreateName* Open(int nPurpose)
@@ -77,11 +68,6 @@ protected:
 
     FakeUiHost m_kHost;
     NamingCharacters m_kSeam;
-    TempDir m_kFolder;
-    NiPointer<TestRenderer> m_spRenderer;
-    std::string m_strSavedPath;
-    CDataMng m_kData;
-    CDataMng* m_pSavedData = nullptr;
     std::unique_ptr<cTamerSummon> m_pSummon;
 };
 

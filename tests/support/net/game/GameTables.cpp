@@ -57,7 +57,7 @@ std::string ItemFile(const std::vector<GameTables::Item>& items, const std::vect
 
 // "QVBase.bin" with nothing but the warehouse sizes and the jump boosters' maps.
 std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots, int16_t careSlots,
-                     const std::map<uint32_t, std::vector<uint32_t>>& jumpBoosters = {})
+                     const std::map<uint32_t, std::vector<uint32_t>>& jumpBoosters = {}, int32_t crystalGauge = 0)
 {
     TableFileWriter file;
     file.Count(0).Count(0); // tamer and partner level bases
@@ -74,6 +74,7 @@ std::string BaseFile(int16_t warehouseSlots, int16_t shareStashSlots, int16_t ca
     limit.nWarehouseSlots = warehouseSlots;
     limit.nShareWarehouseSlots = shareStashSlots;
     limit.nPelkoArchiveSlots = careSlots;
+    limit.nCrystalGauge = crystalGauge;
     file.Record(limit);
     const float personStore[3] = {};
     file.Record(personStore);
@@ -99,9 +100,10 @@ GameTables::GameTables(const std::vector<Item>& items, const std::vector<TimeGro
     g_pBaseMng = &m_base;
 }
 
-JumpBoosterTable::JumpBoosterTable(const std::map<uint32_t, std::vector<uint32_t>>& maps) : m_previous(g_pBaseMng)
+JumpBoosterTable::JumpBoosterTable(const std::map<uint32_t, std::vector<uint32_t>>& maps, int32_t crystalGauge)
+    : m_previous(g_pBaseMng)
 {
-    TableFileSet().Add("QVBase.bin", BaseFile(0, 0, 0, maps)).WriteLoose(m_dir.Path());
+    TableFileSet().Add("QVBase.bin", BaseFile(0, 0, 0, maps, crystalGauge)).WriteLoose(m_dir.Path());
     m_loaded = m_base.Load(m_dir.Path().string().c_str(), FT_FILE);
     g_pBaseMng = &m_base;
 }

@@ -68,12 +68,12 @@ private:
     bool m_loaded = false;
 };
 
-// The base table with nothing but the jump boosters' allowed maps (key to map ids), loaded as g_pBaseMng
-// for the object's lifetime.
+// The base table with nothing but the jump boosters' allowed maps (key to map ids) and the X-gauge points
+// a crystal costs, loaded as g_pBaseMng for the object's lifetime.
 class JumpBoosterTable
 {
 public:
-    explicit JumpBoosterTable(const std::map<uint32_t, std::vector<uint32_t>>& maps);
+    explicit JumpBoosterTable(const std::map<uint32_t, std::vector<uint32_t>>& maps, int32_t crystalGauge = 0);
     ~JumpBoosterTable();
     JumpBoosterTable(const JumpBoosterTable&) = delete;
     JumpBoosterTable& operator=(const JumpBoosterTable&) = delete;
