@@ -13,6 +13,8 @@
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/windows/quest/map/cSmallMap.h"
 #include "client/windows/quest/map/cZoneMap.h"
+#include "client/windows/quest/tutorial/cTutorialGuideUI.h"
+#include "client/windows/quest/tutorial/cTutorialTraceWindow.h"
 #include "client/world/characters/CNpcMng.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/quest/cData_Quest.h"
@@ -32,6 +34,8 @@ void RegisterQuestWindows()
     RegisterWindow<cQuestRev>();
     RegisterWindow<cQuestComp>();
     RegisterWindow<cVokarQuest>();
+    RegisterWindow<cTutorialGuideUI>();
+    RegisterWindow<cTutorialTraceWindow>();
 }
 
 namespace QuestWindows {
