@@ -25,17 +25,17 @@ namespace test {
 namespace {
 
 constexpr int kProbeType = WT_MAIL; // a window of another group, made here by the probe
+constexpr char kProbeName[] = "Mail";  // the window-id table's name of the type
 
 IUIContentBase* MakeTutorialOnly(int nContentsID)
 {
     return nContentsID == CONTENTS_TUTORIAL ? new CTutorialContents : nullptr;
 }
 
-// A full-screen window "Probe" with a button "Target" 20 pixels high at (400, 300).
+// A full-screen window with a button "Target" 20 pixels high at (400, 300).
 class ProbeWindow : public cBaseWindow
 {
 public:
-    ProbeWindow() { SetWindowName("Probe"); }
     ~ProbeWindow() override { Destroy(); }
     int GetWindowType() const override { return kProbeType; }
     void Create(int) override
@@ -154,7 +154,8 @@ TEST_F(TutorialWindows, ThePointerStandsLeftOfAVisibleControlAndHidesWithIt)
 {
     auto* pProbe = dynamic_cast<ProbeWindow*>(g_pGameIF->OpenWindow(kProbeType));
     ASSERT_NE(pProbe, nullptr);
-    cTutorialTraceWindow* pPointer = ShowControlStep("Probe", "Target");
+    ASSERT_EQ(pProbe->pTarget->GetClient(), (CsPoint{400, 300}));
+    cTutorialTraceWindow* pPointer = ShowControlStep(kProbeName, "Target");
     ASSERT_NE(pPointer, nullptr);
     EXPECT_EQ(pPointer->Update_ForMouse(), 0) << "never takes the mouse";
     Frame(*pPointer);
@@ -168,7 +169,7 @@ TEST_F(TutorialWindows, ThePointerStandsLeftOfAVisibleControlAndHidesWithIt)
     Frame(*pPointer);
     EXPECT_TRUE(pPointer->IsVisible());
 
-    ShowControlStep("Probe", "NoSuchControl");
+    ShowControlStep(kProbeName, "NoSuchControl");
     Frame(*pPointer);
     EXPECT_FALSE(pPointer->IsVisible());
     ShowControlStep("NoSuchWindow", "Target");
