@@ -47,12 +47,6 @@ private:
     CTutorialContents& m_kModel;
 };
 
-class TutorialTamer final : public CTamerUser
-{
-public:
-    TutorialTamer() { m_pBaseStat = new sUSER_STAT(this); }
-};
-
 } // namespace
 
 TEST(TutorialGuideWiring, TheFirstBuildStartsTheTutorialAndALaterBuildContinuesIt)
@@ -76,7 +70,7 @@ TEST(TutorialGuideWiring, TheFirstBuildStartsTheTutorialAndALaterBuildContinuesI
         CCharMng kCharacters;
         kCharacters.InitTables();
         CCharMng* pSavedCharacters = std::exchange(g_pCharMng, &kCharacters);
-        TutorialTamer kTamer;
+        CTamerUser kTamer;
         kTamer.SetStartWord(CTutorialContents::kTutorialFlag);
         kCharacters.SetMyTamer(&kTamer);
         {

@@ -7,6 +7,8 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cSprite.h"
+#include "client/windows/RegisterWindow.h"
+#include "client/windows/commerce/cInventory.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/quest/tutorial/cTutorialGuideUI.h"
@@ -186,6 +188,35 @@ TEST_F(TutorialWindows, APointerWithoutATargetWindowClosesOnItsFirstUpdate)
     EXPECT_TRUE(pPointer->IsShowWindow());
     Frame(*pPointer);
     EXPECT_FALSE(pPointer->IsShowWindow());
+}
+
+TEST_F(TutorialWindows, AnItemStepStandsLeftOfItsBagSlotWhileThatBagIsShown)
+{
+    const UI::WindowCreator pSavedBag = UI::RegisterWindowCreator(WT_INVENTORY, &MakeWindow<cInventory>);
+    m_pData->GetInven().SetOpenSlotCount(42);
+    m_pData->GetInven().GetSlot(23)->m_nType = cItemData::PackType(1234, 1);
+    auto* pBag = dynamic_cast<cInventory*>(g_pGameIF->OpenWindow(WT_INVENTORY, 1));
+    ASSERT_NE(pBag, nullptr) << "slot 23 lies in bag 1";
+    sTraceData kStep;
+    kStep.strWindowName = "Inventory";
+    kStep.nTargetKind = sTraceData::TARGET_ITEM;
+    kStep.nTargetValue = 1234;
+    Model().ShowTraceData(&kStep);
+    auto* pPointer = cGameInterface::GetWindowSafe<cTutorialTraceWindow>();
+    ASSERT_NE(pPointer, nullptr);
+    Frame(*pPointer);
+    const CsPoint kSlot = pBag->GetSlotScreenPos(2);
+    EXPECT_TRUE(pPointer->IsVisible());
+    EXPECT_EQ(pPointer->GetRootClient(), (CsPoint{kSlot.x + 10 - 60, kSlot.y}));
+
+    pBag->SetShowWindow(false);
+    Frame(*pPointer);
+    EXPECT_FALSE(pPointer->IsVisible()) << "hidden while its bag is";
+    pBag->SetShowWindow(true);
+    m_pData->GetInven().GetSlot(23)->m_nType = 0;
+    Frame(*pPointer);
+    EXPECT_FALSE(pPointer->IsVisible()) << "without the item nothing changes";
+    UI::RegisterWindowCreator(WT_INVENTORY, pSavedBag);
 }
 
 } // namespace

@@ -56,11 +56,7 @@ void CTutorialContents::ShowTraceData(const sTraceData* pData)
         pPointer->SetStayOnTop(true);
     }
     ContentsStream kStream;
-    TraceText::Write(kStream, kData.strWindowName);
-    kStream.WriteInt(kData.nTargetKind);
-    TraceText::Write(kStream, kData.strControlName);
-    kStream.WriteInt(kData.nTargetValue);
-    kStream.WriteInt(kData.nTargetValueSub);
+    TraceText::WriteTarget(kStream, kData);
     Notify(NOTIFY_TRACE, kStream, &IUIContentObserver<CTutorialContents>::Notify);
 }
 

@@ -1,6 +1,7 @@
 #include "client/windows/quest/tutorial/TraceText.h"
 
 #include "client/shell/event/ContentsStream.h"
+#include "client/windows/quest/tutorial/sTraceData.h"
 
 #include <cstdint>
 
@@ -24,6 +25,24 @@ bool Read(ContentsStream& kStream, std::string& strOut)
     strOut.assign(reinterpret_cast<const char*>(kStream.GetData()) + nAt, static_cast<size_t>(nCount));
     kStream.SetReadPos(nAt + static_cast<size_t>(nCount));
     return true;
+}
+
+void WriteTarget(ContentsStream& kStream, const sTraceData& kData)
+{
+    Write(kStream, kData.strWindowName);
+    kStream.WriteInt(kData.nTargetKind);
+    Write(kStream, kData.strControlName);
+    kStream.WriteInt(kData.nTargetValue);
+    kStream.WriteInt(kData.nTargetValueSub);
+}
+
+void ReadTarget(ContentsStream& kStream, sTraceData& kData)
+{
+    Read(kStream, kData.strWindowName);
+    kStream.ReadInt(kData.nTargetKind);
+    Read(kStream, kData.strControlName);
+    kStream.ReadInt(kData.nTargetValue);
+    kStream.ReadInt(kData.nTargetValueSub);
 }
 
 } // namespace TraceText

@@ -58,11 +58,7 @@ void cTutorialTraceWindow::Notify(const int& nNotifyID, ContentsStream& kStream)
     if (nNotifyID != CTutorialContents::NOTIFY_TRACE)
         return;
     sTraceData kData;
-    TraceText::Read(kStream, kData.strWindowName);
-    kStream.ReadInt(kData.nTargetKind);
-    TraceText::Read(kStream, kData.strControlName);
-    kStream.ReadInt(kData.nTargetValue);
-    kStream.ReadInt(kData.nTargetValueSub);
+    TraceText::ReadTarget(kStream, kData);
     DropEmptyName(kData.strWindowName);
     DropEmptyName(kData.strControlName);
     m_kData = kData;

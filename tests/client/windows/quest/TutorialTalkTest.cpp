@@ -1,0 +1,125 @@
+// The tutorial beside the NPC talk window: the pointer at a talk row (and, for a window step, the other
+// rows greyed first), and the window check of a condition naming the talk window's NPC.
+#include "TalkTestSupport.h"
+
+#include "client/shell/event/ContentsStream.h"
+#include "client/ui/cGameInterface.h"
+#include "client/windows/quest/TalkWindows.h"
+#include "client/windows/quest/cTalk.h"
+#include "client/windows/quest/tutorial/CTutorialContents.h"
+#include "client/windows/quest/tutorial/TraceText.h"
+#include "client/windows/quest/tutorial/cTraceBase.h"
+#include "client/windows/quest/tutorial/cTutorialTraceWindow.h"
+#include "client/windows/quest/tutorial/sTraceData.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace test {
+namespace {
+
+class TutorialTalk : public TalkTest
+{
+protected:
+    // The pointer opened with a step aimed at the talk window.
+    cTutorialTraceWindow* OpenPointer(int nKind, int nValue, int nValueSub)
+    {
+        auto* pPointer = dynamic_cast<cTutorialTraceWindow*>(g_pGameIF->OpenWindow(WT_TUTORIAL_TRACE));
+        if (pPointer == nullptr)
+            return nullptr;
+        sTraceData kStep;
+        kStep.strWindowName = "Talk";
+        kStep.nTargetKind = nKind;
+        kStep.nTargetValue = nValue;
+        kStep.nTargetValueSub = nValueSub;
+        ContentsStream kStream;
+        TraceText::WriteTarget(kStream, kStep);
+        pPointer->Notify(CTutorialContents::NOTIFY_TRACE, kStream);
+        return pPointer;
+    }
+    static void Frame(cBaseWindow& kWindow)
+    {
+        float fElapsed = 0.1f;
+        kWindow.Update(&fElapsed);
+    }
+    static bool IsGreyed(const cTalk& kTalk, int nRow)
+    {
+        const auto* pText = dynamic_cast<const cString::sTEXT*>(
+            kTalk.GetRows().GetString(nRow)->FindElementByType(cString::TEXT));
+        return pText != nullptr && pText->m_kText.GetInfo().fRed == cTalk::kFocusGrey;
+    }
+    // The window check of one "Condition" element.
+    static std::unique_ptr<cTraceBase> MakeCheck(const std::string& strElement)
+    {
+        TiXmlDocument kDocument;
+        kDocument.Parse(strElement.c_str());
+        const TiXmlElement* pElement = kDocument.RootElement();
+        std::unique_ptr<cTraceBase> pCheck = cTraceBase::Create(pElement != nullptr ? pElement->Attribute("Type") : "");
+        if (pCheck != nullptr && pElement != nullptr)
+            pCheck->Load(*pElement);
+        return pCheck;
+    }
+};
+
+TEST_F(TutorialTalk, ThePointerStandsLeftOfTheTalkRowsIconAndHidesWithoutTheRow)
+{
+    MakeNpcs({TalkNpc(90001, 13)});
+    cTalk* pTalk = OpenTalk(Npc(90001));
+    ASSERT_NE(pTalk, nullptr);
+    pTalk->Render();
+    const std::optional<CsRect> kIcon = pTalk->GetMenuRect(154);
+    ASSERT_TRUE(kIcon.has_value());
+
+    cTutorialTraceWindow* pPointer = OpenPointer(sTraceData::TARGET_QUEST, 154, 0);
+    ASSERT_NE(pPointer, nullptr);
+    Frame(*pPointer);
+    EXPECT_TRUE(pPointer->IsVisible());
+    // The icon is 22 high: (22 - 45) / 2 truncates to -11.
+    EXPECT_EQ(pPointer->GetRootClient(), (CsPoint{kIcon->left + 10 - 60, kIcon->top - 11}));
+
+    OpenPointer(sTraceData::TARGET_QUEST, 55, 0);
+    Frame(*pPointer);
+    EXPECT_FALSE(pPointer->IsVisible()) << "no row of the action";
+}
+
+TEST_F(TutorialTalk, AWindowStepGreysTheOtherActionRowsFirst)
+{
+    MakeNpcs({TalkNpc(90002, 6)});
+    cTalk* pTalk = OpenTalk(Npc(90002));
+    ASSERT_NE(pTalk, nullptr);
+    const int nOther = FindRow(*pTalk, 75);
+    ASSERT_GE(nOther, 0);
+    EXPECT_FALSE(IsGreyed(*pTalk, nOther));
+    cTutorialTraceWindow* pPointer = OpenPointer(sTraceData::TARGET_WINDOW, 55, 0);
+    ASSERT_NE(pPointer, nullptr);
+    Frame(*pPointer);
+    EXPECT_TRUE(IsGreyed(*pTalk, nOther));
+    EXPECT_FALSE(IsGreyed(*pTalk, FindRow(*pTalk, 55)));
+}
+
+TEST_F(TutorialTalk, TheTalkWindowCheckNeedsItsNpcOrTheEventNpc)
+{
+    MakeNpcs({TalkNpc(7, 1), TalkNpc(8, 1)});
+    auto pByID = MakeCheck(R"(<Condition Type="UI" Win="Talk" TargetID="7"/>)");
+    auto pDevice = MakeCheck(R"(<Condition Type="UI" Win="Talk" TargetType="Vokar"/>)");
+    ASSERT_NE(pByID, nullptr);
+    ASSERT_NE(pDevice, nullptr);
+    int32_t nQuest = 100;
+    EXPECT_FALSE(pByID->Check(&nQuest)) << "no talk window";
+
+    OpenTalk(Npc(7));
+    EXPECT_TRUE(pByID->Check(&nQuest));
+    EXPECT_FALSE(pDevice->Check(&nQuest));
+    Talk()->SetTarget(Npc(8), false);
+    EXPECT_FALSE(pByID->Check(&nQuest));
+    Talk()->SetTarget(TalkWindows::EventNpc(), false);
+    EXPECT_TRUE(pDevice->Check(&nQuest));
+    EXPECT_FALSE(pByID->Check(&nQuest));
+}
+
+} // namespace
+} // namespace test
