@@ -11,6 +11,7 @@
 #include "client/windows/commerce/cInventory.h"
 #include "client/windows/common/cMessageBox.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
+#include "client/windows/quest/tutorial/cTraceBase.h"
 #include "client/windows/quest/tutorial/cTutorialGuideUI.h"
 #include "client/windows/quest/tutorial/cTutorialTraceWindow.h"
 #include "client/windows/quest/tutorial/sTraceData.h"
@@ -19,6 +20,7 @@
 #include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <memory>
 #include <string>
@@ -217,6 +219,23 @@ TEST_F(TutorialWindows, AnItemStepStandsLeftOfItsBagSlotWhileThatBagIsShown)
     Frame(*pPointer);
     EXPECT_FALSE(pPointer->IsVisible()) << "without the item nothing changes";
     UI::RegisterWindowCreator(WT_INVENTORY, pSavedBag);
+}
+
+TEST_F(TutorialWindows, ThePageCheckPassesWhileItsFlowIsOnTheStack)
+{
+    TiXmlDocument kDocument;
+    kDocument.Parse(R"(<Condition Type="GamePage" PageName="PelkoDataTradePage"/>)");
+    ASSERT_NE(kDocument.RootElement(), nullptr);
+    cGamePageTrace kCheck;
+    ASSERT_TRUE(kCheck.Load(*kDocument.RootElement()));
+    int32_t nQuest = 100;
+    EXPECT_FALSE(kCheck.Check(&nQuest));
+    ASSERT_TRUE(m_pFlows->PushFlow(cGamePageTrace::kDataTradePage));
+    m_pFlows->Update();
+    EXPECT_TRUE(kCheck.Check(&nQuest));
+    ASSERT_TRUE(m_pFlows->PopFlow(cGamePageTrace::kDataTradePage));
+    m_pFlows->Update();
+    EXPECT_FALSE(kCheck.Check(&nQuest));
 }
 
 } // namespace
