@@ -5,6 +5,7 @@
 #include "client/shell/event/ContentsStream.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/quest/TalkWindows.h"
+#include "client/windows/quest/cQuestRev.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/windows/quest/tutorial/CTutorialContents.h"
 #include "client/windows/quest/tutorial/TraceText.h"
@@ -122,6 +123,25 @@ TEST_F(TutorialTalk, TheTalkWindowCheckNeedsItsNpcOrTheEventNpc)
     Talk()->SetTarget(TalkWindows::EventNpc(), false);
     EXPECT_TRUE(pDevice->Check(&nQuest));
     EXPECT_FALSE(pByID->Check(&nQuest));
+}
+
+TEST_F(TutorialTalk, TheQuestAcceptCheckNeedsItsNpcAndTheCurrentQuest)
+{
+    MakeNpcs({TalkNpc(7, 1), TalkNpc(8, 1)});
+    LoadQuests({QuestRow(100, 7)});
+    auto pCheck = MakeCheck(R"(<Condition Type="UI" Win="QuestRev" TargetID="7"/>)");
+    ASSERT_NE(pCheck, nullptr);
+    auto* pOffer = dynamic_cast<cQuestRev*>(g_pGameIF->OpenWindow(WT_QUEST_REV));
+    ASSERT_NE(pOffer, nullptr);
+    pOffer->SetQuest(Npc(7), 100);
+    ASSERT_EQ(pOffer->GetQuestID(), 100u);
+    int32_t nQuest = 100;
+    EXPECT_TRUE(pCheck->Check(&nQuest));
+    nQuest = 101;
+    EXPECT_FALSE(pCheck->Check(&nQuest)) << "another quest than the tutorial's current one";
+    nQuest = 100;
+    pOffer->SetQuest(Npc(8), 100);
+    EXPECT_FALSE(pCheck->Check(&nQuest)) << "another NPC offers it";
 }
 
 } // namespace
