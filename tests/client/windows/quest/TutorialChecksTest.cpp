@@ -6,7 +6,6 @@
 #include "client/windows/quest/tutorial/cTraceBase.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <memory>
 #include <string>
@@ -15,20 +14,6 @@ namespace test {
 namespace {
 
 constexpr int32_t kNpc = 7;
-
-// The check of one "Condition" element.
-std::unique_ptr<cTraceBase> MakeCheck(const std::string& strElement)
-{
-    TiXmlDocument kDocument;
-    kDocument.Parse(strElement.c_str());
-    const TiXmlElement* pElement = kDocument.RootElement();
-    if (pElement == nullptr)
-        return nullptr;
-    std::unique_ptr<cTraceBase> pCheck = cTraceBase::Create(pElement->Attribute("Type"));
-    if (pCheck == nullptr || !pCheck->Load(*pElement))
-        return nullptr;
-    return pCheck;
-}
 
 class TutorialChecks : public TutorialModelTest
 {
@@ -49,7 +34,7 @@ protected:
 
 TEST_F(TutorialChecks, TheMapCheckPassesOnlyOnItsLoadedMap)
 {
-    auto pCheck = MakeCheck(R"(<Condition Type="Map" TargetMapIDX="3"/>)");
+    auto pCheck = MakeTraceCheck(R"(<Condition Type="Map" TargetMapIDX="3"/>)");
     ASSERT_NE(pCheck, nullptr);
     EXPECT_FALSE(pCheck->Check(&m_nQuest)) << "no map loaded";
     {
@@ -71,7 +56,7 @@ TEST_F(TutorialChecks, ANearCheckPassesAt300AndWithStopKeepsPassingOnceItPassed)
         {R"(<Condition Type="ObjectNearCheck" TargetType="NPC" TargetID="8"/>)", false, false, false},
     };
     for (const sCASE& kCase : kCases) {
-        auto pCheck = MakeCheck(kCase.szElement);
+        auto pCheck = MakeTraceCheck(kCase.szElement);
         ASSERT_NE(pCheck, nullptr) << kCase.szElement;
         PlaceTamer(800.0f);
         EXPECT_FALSE(pCheck->Check(&m_nQuest)) << kCase.szElement;
@@ -86,7 +71,7 @@ TEST_F(TutorialChecks, ANearCheckPassesAt300AndWithStopKeepsPassingOnceItPassed)
 
 TEST_F(TutorialChecks, ANearCheckOfAnotherTargetTypePassesWithATamerOnly)
 {
-    auto pCheck = MakeCheck(R"(<Condition Type="ObjectNearCheck" TargetID="7"/>)");
+    auto pCheck = MakeTraceCheck(R"(<Condition Type="ObjectNearCheck" TargetID="7"/>)");
     ASSERT_NE(pCheck, nullptr);
     PlaceTamer(5000.0f);
     EXPECT_TRUE(pCheck->Check(&m_nQuest));
@@ -97,11 +82,11 @@ TEST_F(TutorialChecks, ANearCheckOfAnotherTargetTypePassesWithATamerOnly)
 
 TEST_F(TutorialChecks, AWindowCheckWithoutAWindowNamePassesWhileThereIsAWindowManager)
 {
-    auto pCheck = MakeCheck(R"(<Condition Type="UI"/>)");
+    auto pCheck = MakeTraceCheck(R"(<Condition Type="UI"/>)");
     ASSERT_NE(pCheck, nullptr);
     EXPECT_TRUE(pCheck->Check(&m_nQuest));
     EXPECT_FALSE(pCheck->IsLatched());
-    auto pNamed = MakeCheck(R"(<Condition Type="UI" Win="NoSuchWindow"/>)");
+    auto pNamed = MakeTraceCheck(R"(<Condition Type="UI" Win="NoSuchWindow"/>)");
     ASSERT_NE(pNamed, nullptr);
     EXPECT_FALSE(pNamed->Check(&m_nQuest)) << "the named window does not exist";
     m_pWindows.reset();

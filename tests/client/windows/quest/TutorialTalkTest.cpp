@@ -15,7 +15,6 @@
 #include "client/world/characters/CNpc.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <memory>
 #include <optional>
@@ -55,17 +54,6 @@ protected:
         const auto* pText = dynamic_cast<const cString::sTEXT*>(
             kTalk.GetRows().GetString(nRow)->FindElementByType(cString::TEXT));
         return pText != nullptr && pText->m_kText.GetInfo().fRed == cTalk::kFocusGrey;
-    }
-    // The window check of one "Condition" element.
-    static std::unique_ptr<cTraceBase> MakeCheck(const std::string& strElement)
-    {
-        TiXmlDocument kDocument;
-        kDocument.Parse(strElement.c_str());
-        const TiXmlElement* pElement = kDocument.RootElement();
-        std::unique_ptr<cTraceBase> pCheck = cTraceBase::Create(pElement != nullptr ? pElement->Attribute("Type") : "");
-        if (pCheck != nullptr && pElement != nullptr)
-            pCheck->Load(*pElement);
-        return pCheck;
     }
 };
 
@@ -107,8 +95,8 @@ TEST_F(TutorialTalk, AWindowStepGreysTheOtherActionRowsFirst)
 TEST_F(TutorialTalk, TheTalkWindowCheckNeedsItsNpcOrTheEventNpc)
 {
     MakeNpcs({TalkNpc(7, 1), TalkNpc(8, 1), TalkNpc(94000, 1)}); // 94000: the tamer's event NPC
-    auto pByID = MakeCheck(R"(<Condition Type="UI" Win="Talk" TargetID="7"/>)");
-    auto pDevice = MakeCheck(R"(<Condition Type="UI" Win="Talk" TargetType="Vokar"/>)");
+    auto pByID = MakeTraceCheck(R"(<Condition Type="UI" Win="Talk" TargetID="7"/>)");
+    auto pDevice = MakeTraceCheck(R"(<Condition Type="UI" Win="Talk" TargetType="Vokar"/>)");
     ASSERT_NE(pByID, nullptr);
     ASSERT_NE(pDevice, nullptr);
     int32_t nQuest = 100;
@@ -129,7 +117,7 @@ TEST_F(TutorialTalk, TheQuestAcceptCheckNeedsItsNpcAndTheCurrentQuest)
 {
     MakeNpcs({TalkNpc(7, 1), TalkNpc(8, 1)});
     LoadQuests({QuestRow(100, 7)});
-    auto pCheck = MakeCheck(R"(<Condition Type="UI" Win="QuestRev" TargetID="7"/>)");
+    auto pCheck = MakeTraceCheck(R"(<Condition Type="UI" Win="QuestRev" TargetID="7"/>)");
     ASSERT_NE(pCheck, nullptr);
     auto* pOffer = dynamic_cast<cQuestRev*>(g_pGameIF->OpenWindow(WT_QUEST_REV));
     ASSERT_NE(pOffer, nullptr);

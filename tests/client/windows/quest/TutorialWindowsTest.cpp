@@ -1,6 +1,7 @@
 // The tutorial's guide window (87) and pointer (88) in the quest windows' manager: the guide's picture
 // and Skip, the pointer's placement beside a control and its closing without a target window.
 #include "QuestWindowsTestSupport.h"
+#include "TutorialTestSupport.h"
 
 #include "client/shell/contents/ContentsSystem.h"
 #include "client/ui/WindowFactory.h"
@@ -20,7 +21,6 @@
 #include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <memory>
 #include <string>
@@ -223,11 +223,10 @@ TEST_F(TutorialWindows, AnItemStepStandsLeftOfItsBagSlotWhileThatBagIsShown)
 
 TEST_F(TutorialWindows, ThePageCheckPassesWhileItsFlowIsOnTheStack)
 {
-    TiXmlDocument kDocument;
-    kDocument.Parse(R"(<Condition Type="GamePage" PageName="PelkoDataTradePage"/>)");
-    ASSERT_NE(kDocument.RootElement(), nullptr);
-    cGamePageTrace kCheck;
-    ASSERT_TRUE(kCheck.Load(*kDocument.RootElement()));
+    const std::unique_ptr<cTraceBase> pCheck =
+        MakeTraceCheck(R"(<Condition Type="GamePage" PageName="PelkoDataTradePage"/>)");
+    ASSERT_NE(pCheck, nullptr);
+    cTraceBase& kCheck = *pCheck;
     int32_t nQuest = 100;
     EXPECT_FALSE(kCheck.Check(&nQuest));
     ASSERT_TRUE(m_pFlows->PushFlow(cGamePageTrace::kDataTradePage));

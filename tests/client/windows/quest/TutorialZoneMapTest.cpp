@@ -1,4 +1,5 @@
 // The tutorial beside the zone map: the window check of its find mode and the pointer at a search row.
+#include "TutorialTestSupport.h"
 #include "ZoneMapTestSupport.h"
 
 #include "client/shell/event/ContentsStream.h"
@@ -12,7 +13,6 @@
 #include "client/windows/quest/tutorial/sTraceData.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <memory>
 #include <string>
@@ -38,16 +38,6 @@ protected:
         }
         LoadNpcs(kRows, 1, kPlaces);
     }
-    static std::unique_ptr<cTraceBase> MakeCheck(const char* szElement)
-    {
-        TiXmlDocument kDocument;
-        kDocument.Parse(szElement);
-        const TiXmlElement* pElement = kDocument.RootElement();
-        std::unique_ptr<cTraceBase> pCheck = cTraceBase::Create(pElement != nullptr ? pElement->Attribute("Type") : "");
-        if (pCheck != nullptr && pElement != nullptr)
-            pCheck->Load(*pElement);
-        return pCheck;
-    }
 };
 
 TEST_F(TutorialZoneMap, TheWindowCheckNeedsTheZoneMapShownInTheControlsFindMode)
@@ -64,7 +54,7 @@ TEST_F(TutorialZoneMap, TheWindowCheckNeedsTheZoneMapShownInTheControlsFindMode)
     ASSERT_NE(pZone, nullptr);
     pZone->ChangeTab(cZoneMap::FIND_NPC);
     for (const sCASE& kCase : kCases) {
-        auto pCheck = MakeCheck(kCase.szElement);
+        auto pCheck = MakeTraceCheck(kCase.szElement);
         ASSERT_NE(pCheck, nullptr) << kCase.szElement;
         EXPECT_EQ(pCheck->Check(&nQuest), kCase.bOnNpcTab) << kCase.szElement;
         pZone->SetShowWindow(false);
