@@ -30,6 +30,7 @@
 #include "client/windows/hud/cTargetWindow.h"
 #include "client/windows/quest/QuestWindows.h"
 #include "client/windows/quest/map/MapWindows.h"
+#include "client/windows/quest/tutorial/cTutorialGuideUI.h"
 #include "client/windows/system/QuickEvolWindows.h"
 #include "client/world/characters/CNpc.h"
 #include "client/world/IWorldHost.h"
@@ -139,6 +140,11 @@ public:
         if (g_pContentsSystem != nullptr)
             kTutorial.SetContents(g_pContentsSystem->GetContents(CONTENTS_TUTORIAL));
         return kTutorial.IsTutorialRunning();
+    }
+    void ContinueTutorial() override { cTutorialGuideUI::ContinueTutorial(); }
+    void StartTutorial(uint32_t nNpcID, const wchar_t* szNpcName) override
+    {
+        cTutorialGuideUI::StartTutorial(nNpcID, szNpcName);
     }
     // The reward box's capsule pop-up (window 84 in its capsule mode) shows the item.
     void ShowRewardSpriteItem(uint32_t nItemID) override

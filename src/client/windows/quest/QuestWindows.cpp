@@ -15,6 +15,8 @@
 #include "client/windows/quest/map/cMiniMap.h"
 #include "client/windows/quest/map/cSmallMap.h"
 #include "client/windows/quest/map/cZoneMap.h"
+#include "client/windows/quest/tutorial/cTutorialGuideUI.h"
+#include "client/windows/quest/tutorial/cTutorialTraceWindow.h"
 #include "client/world/characters/CNpcMng.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/quest/cData_Quest.h"
@@ -36,6 +38,8 @@ void RegisterQuestWindows()
     RegisterWindow<cVokarQuest>();
     RegisterWindow<cSkillForster>();
     RegisterWindow<cPelkoTalk>();
+    RegisterWindow<cTutorialGuideUI>();
+    RegisterWindow<cTutorialTraceWindow>();
 }
 
 namespace QuestWindows {

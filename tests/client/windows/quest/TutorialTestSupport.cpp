@@ -1,6 +1,7 @@
 #include "TutorialTestSupport.h"
 
 #include "client/windows/quest/tutorial/CTutorialContents.h"
+#include "client/windows/quest/tutorial/cTraceBase.h"
 #include "client/world/quest/cData_Quest.h"
 #include "client/world/quest/cQuestProcess.h"
 
@@ -8,6 +9,7 @@
 #include "support/client/FakeContentsFactory.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <utility>
 
@@ -79,6 +81,19 @@ sQUEST_FILE_ROW TutorialQuest(uint32_t nID, const std::vector<CsQuestMng::sCONDI
     kRow.nGiverKind = 1; // the device gives it: no start NPC to wait for
     kRow.kConditions = kConditions;
     return kRow;
+}
+
+std::unique_ptr<cTraceBase> MakeTraceCheck(const std::string& strElement)
+{
+    TiXmlDocument kDocument;
+    kDocument.Parse(strElement.c_str());
+    const TiXmlElement* pElement = kDocument.RootElement();
+    if (pElement == nullptr)
+        return nullptr;
+    std::unique_ptr<cTraceBase> pCheck = cTraceBase::Create(pElement->Attribute("Type"));
+    if (pCheck == nullptr || !pCheck->Load(*pElement))
+        return nullptr;
+    return pCheck;
 }
 
 CsQuestMng::sCONDITION_RECORD ClientCondition(int32_t nType, int32_t nNeeded, int32_t nP1, int32_t nP2, int32_t nP3)

@@ -28,9 +28,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CTutorialContents;
+class cTraceBase;
 
 namespace test {
 
@@ -75,6 +77,10 @@ sQUEST_FILE_ROW TutorialQuest(uint32_t nID, const std::vector<CsQuestMng::sCONDI
 // A client-tested condition of a type with its parameters.
 CsQuestMng::sCONDITION_RECORD ClientCondition(int32_t nType, int32_t nNeeded = 1, int32_t nP1 = 0, int32_t nP2 = 0,
                                               int32_t nP3 = 0);
+
+// The check of one "Condition" element of the indicator file (its Type and attributes); null when the
+// text is no element or names no check.
+std::unique_ptr<cTraceBase> MakeTraceCheck(const std::string& strElement);
 
 // The model's surroundings without a device: events, settings, quest table, player data, the registry
 // with content 36 and plain windows 54, 59, 60, 87 and 88.

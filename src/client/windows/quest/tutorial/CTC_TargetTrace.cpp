@@ -4,8 +4,7 @@
 #include "client/shell/formula/GameFormula.h"
 #include "client/ui/cQuestArrow.h"
 #include "client/world/characters/CCharMng.h"
-#include "client/world/characters/CNpc.h"
-#include "client/world/characters/CNpcMng.h"
+#include "client/windows/quest/tutorial/TutorialTargets.h"
 
 CTC_TargetTrace::~CTC_TargetTrace()
 {
@@ -28,11 +27,7 @@ void CTC_TargetTrace::Test()
     CsC_AvObject* pTamer = g_pCharMng != nullptr ? g_pCharMng->GetMyTamer() : nullptr;
     if (pTamer == nullptr)
         return;
-    CsC_AvObject* pTarget = nullptr;
-    if (m_nTargetKind == kKindNpc)
-        pTarget = g_pNpcObjMng != nullptr ? g_pNpcObjMng->GetNpc(static_cast<uint32_t>(m_nTargetID)) : nullptr;
-    else if (m_nTargetKind == kKindMonster)
-        pTarget = g_pCharMng->GetNearestMonsterOfType(static_cast<uint32_t>(m_nTargetID));
+    CsC_AvObject* pTarget = TutorialTargets::Find(m_nTargetKind, m_nTargetID);
     if (pTarget != nullptr && GameFormula::GetDistance2D(pTarget, pTamer) < kNearDistance)
         Advance();
 }

@@ -36,6 +36,7 @@
 class cIndicatorInfos;
 class cTutorialQuest;
 struct sTraceData;
+struct sTraceEffect;
 
 class CTutorialContents : public IUIContentSubject<CTutorialContents>, public ITutorialQuery
 {
@@ -103,6 +104,9 @@ public:
 
     // Shows a step (null hides the guide and the pointer).
     void ShowTraceData(const sTraceData* pData);
+    // Sets (or removes) the highlight of an effect: kind 0 on every NPC of its table id, kind 1 on every
+    // monster of its type (also those appearing later while it is on); other kinds nothing.
+    static void SetHighlight(const sTraceEffect& kEffect, bool bShow);
     void NotifyQuestInProgress(int32_t nQuestID);
     void NotifyQuestOffered(int32_t nQuestID);
     void NotifyQuestReady(int32_t nQuestID);

@@ -8,6 +8,7 @@
 #include "client/ui/cBaseWindow.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/quest/tutorial/cIndicatorInfos.h"
+#include "client/windows/quest/tutorial/TraceText.h"
 #include "client/windows/quest/tutorial/cTutorialQuest.h"
 #include "client/windows/quest/tutorial/sTraceData.h"
 #include "client/world/characters/CCharMng.h"
@@ -17,17 +18,8 @@
 
 #include <string>
 
-namespace {
-
-// A text of the notifications: its byte count, then the bytes.
-void WriteText(ContentsStream& kStream, const std::string& strText)
+void CTutorialContents::SetHighlight(const sTraceEffect& kEffect, bool bShow)
 {
-    kStream.WriteFixedArray(static_cast<uint32_t>(strText.size()), strText.data(), strText.size());
-}
-
-void ApplyHighlight(const sTraceEffect& kEffect)
-{
-    const bool bShow = kEffect.bShow != 0;
     if (kEffect.nKind == sTraceEffect::kNpc) {
         const uint32_t nNpcID = static_cast<uint32_t>(kEffect.nTargetID);
         if (g_pNpcObjMng != nullptr)
@@ -37,8 +29,6 @@ void ApplyHighlight(const sTraceEffect& kEffect)
             g_pCharMng->SetMonsterTypeHighlight(static_cast<uint32_t>(kEffect.nTargetID), bShow);
     }
 }
-
-} // namespace
 
 void CTutorialContents::ShowTraceData(const sTraceData* pData)
 {
@@ -53,24 +43,20 @@ void CTutorialContents::ShowTraceData(const sTraceData* pData)
     if (!kData.strTooltipImage.empty()) {
         g_pGameIF->OpenWindow(WT_TUTORIAL, 0, 0, true);
         ContentsStream kStream;
-        WriteText(kStream, kData.strTooltipImage);
+        TraceText::Write(kStream, kData.strTooltipImage);
         Notify(NOTIFY_GUIDE_IMAGE, kStream, &IUIContentObserver<CTutorialContents>::Notify);
     } else {
         g_pGameIF->CloseWindow(WT_TUTORIAL, 0, false);
     }
     for (const sTraceEffect& kEffect : kData.kEffects)
-        ApplyHighlight(kEffect);
+        SetHighlight(kEffect, kEffect.bShow != 0);
     // The pointer never takes the mouse and stays above windows raised after it.
     if (cBaseWindow* pPointer = g_pGameIF->OpenWindow(WT_TUTORIAL_TRACE, 0, 0, true)) {
         pPointer->SetPassive(true);
         pPointer->SetStayOnTop(true);
     }
     ContentsStream kStream;
-    WriteText(kStream, kData.strWindowName);
-    kStream.WriteInt(kData.nTargetKind);
-    WriteText(kStream, kData.strControlName);
-    kStream.WriteInt(kData.nTargetValue);
-    kStream.WriteInt(kData.nTargetValueSub);
+    TraceText::WriteTarget(kStream, kData);
     Notify(NOTIFY_TRACE, kStream, &IUIContentObserver<CTutorialContents>::Notify);
 }
 

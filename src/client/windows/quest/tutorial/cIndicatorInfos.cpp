@@ -68,9 +68,11 @@ cIndicatorInfos::cIndicatorInfos() : m_kContents(this, std::vector<int>(std::beg
 {
 }
 
-cIndicatorInfos::~cIndicatorInfos() = default;
-
-void cIndicatorInfos::Notify(const int& /*nNotifyID*/, ContentsStream& /*kStream*/) {}
+cIndicatorInfos::~cIndicatorInfos()
+{
+    m_kContents.RemoveObserver();
+    Clear();
+}
 
 bool cIndicatorInfos::BindContents()
 {
@@ -121,16 +123,20 @@ bool cIndicatorInfos::LoadQuest(const TiXmlElement* pElement)
     return true;
 }
 
-void cIndicatorInfos::Update(float /*fFrameTime*/) {}
-
-cTrace* cIndicatorInfos::FindTrace(int32_t nQuestID, int32_t nState, int32_t nIndex) const
+const cIndicatorInfos::StepMap* cIndicatorInfos::FindSteps(int32_t nQuestID, int32_t nState) const
 {
     const auto itQuest = m_kSteps.find(nQuestID);
     if (itQuest == m_kSteps.end())
         return nullptr;
     const auto itState = itQuest->second.find(nState);
-    if (itState == itQuest->second.end())
+    return itState != itQuest->second.end() ? &itState->second : nullptr;
+}
+
+cTrace* cIndicatorInfos::FindTrace(int32_t nQuestID, int32_t nState, int32_t nIndex) const
+{
+    const StepMap* pSteps = FindSteps(nQuestID, nState);
+    if (pSteps == nullptr)
         return nullptr;
-    const auto itStep = itState->second.find(nIndex);
-    return itStep != itState->second.end() ? itStep->second.get() : nullptr;
+    const auto itStep = pSteps->find(nIndex);
+    return itStep != pSteps->end() ? itStep->second.get() : nullptr;
 }
