@@ -124,7 +124,7 @@ constexpr const char* kPictures[] = {
     "PelkoStatus\\Pelk_Expen_Rbut.tga", "PelkoStatus\\Up.tga", "PelkoStatus\\Worst.tga", "QuickSlot\\Centerbar_Off.tga",
     "QuickSlot\\Centerbar_On.tga", "QuickSlot\\Characterbox.tga", "QuickSlot\\Evol.tga", "QuickSlot\\Info.tga",
     "QuickSlot\\Info_Pelk.tga", "QuickSlot\\Info_Plus.tga", "QuickSlot\\Quick_CloseBtn.tga",
-    "QuickSlot\\Quick_OpenBtn.tga", "QuickSlot\\Skillbox.tga", "QuickSlot\\Skillbox2.tga",
+    "QuickSlot\\Quick_OpenBtn.tga", "QuickSlot\\Skillbox.tga", "QuickSlot\\Skillbox2.tga", "QuestRev\\Quest_X_But.tga",
     "Ranking\\Battle_Information.bmp", "Ranking\\Ranking_Raid.bmp", "Ranking\\Target_Arrow_L.tga",
     "Ranking\\Target_Arrow_R.tga", "Region\\Achieve.tga", "Region\\Region01.tga", "Region\\Region02.tga",
     "ServerRelocate\\common_s_btn.tga", "ServerRelocate\\server_name_field.tga", "ServerRelocate\\server_popup.tga",
@@ -137,6 +137,7 @@ constexpr const char* kPictures[] = {
     "System\\Btn_Nor8.tga", "System\\Btn_Nor9.tga", "System\\Btn_Radio1.tga", "System\\Btn_Radio2.tga",
     "System\\Btn_Radio3.tga", "System\\Btn_Radio4.tga", "System\\Btn_Radio5.tga", "System\\Btn_Radio6.tga",
     "System\\Ch_Close.tga", "System\\DigitalNo.tga", "System\\Dot.tga", "Talk\\Common_Seletbar.tga",
+    "Talk\\Diallog_Sub1.tga",
     "TargetWindow\\BMonster_Level.tga", "TargetWindow\\BMonster_Mark.tga", "TargetWindow\\BuffInfo.tga",
     "TargetWindow\\CMonster_Level.tga", "TargetWindow\\CMonster_Mark.tga", "TargetWindow\\DsBar1.tga",
     "TargetWindow\\Dsbar2.tga", "TargetWindow\\Expbar.tga", "TargetWindow\\Hp2Bar1.tga", "TargetWindow\\Hp2bar2.tga",
@@ -201,6 +202,7 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kBagPicture, kBagColour},
     {kNoticeStripPicture, kNoticeStripColour},
     {kPartyFramePicture, kPartyFrameColour},
+    {kStorePicture, kStoreColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under
@@ -292,6 +294,11 @@ bool WriteDemoInterface(const std::filesystem::path& folder)
         ok = WriteInterfacePicture(folder, file, kPictureSize) && ok;
     for (const char* file : kNumberedPictures)
         ok = WriteInterfacePicture(folder, file, kPictureSize) && ok;
+    // The talk window's pop-up parts, plain in its colour.
+    for (int part = 1; part <= kTalkPopUpParts; ++part)
+        ok = test::WritePicture(folder, std::string(kInterfaceFolder) + kTalkPopUpSet + std::to_string(part) + ".tga",
+                                test::PlainPicture(kPictureSize, kPictureSize, kTalkColour)) &&
+             ok;
     for (const Sheet& sheet : kSheets)
         ok = test::WritePicture(folder, std::string(kInterfaceFolder) + sheet.file, CellSheet(sheet)) && ok;
     // The cash shop's icon page at the size its table gives it, so that it is cut into its cells.

@@ -129,15 +129,6 @@ WorldPoint Direction(const WorldPoint& from, const WorldPoint& to)
     return {(to.x - from.x) / length, (to.y - from.y) / length, 0.0f};
 }
 
-// The colour of a demo model's texture (by its model table id).
-uint32_t ModelColour(uint32_t modelID)
-{
-    for (const demo::Model& model : demo::kModels)
-        if (model.id == modelID)
-            return model.colour;
-    return 0;
-}
-
 std::string Text(const WorldPoint& point)
 {
     char text[64];
@@ -150,6 +141,14 @@ std::string Text(const WorldPoint& point)
 std::string IdText(uint32_t objectClass, uint16_t index)
 {
     return std::to_string(demo::ObjectID(objectClass, index));
+}
+
+uint32_t ModelColour(uint32_t modelID)
+{
+    for (const demo::Model& model : demo::kModels)
+        if (model.id == modelID)
+            return model.colour;
+    return 0;
 }
 
 // --- the camera ---
@@ -920,8 +919,8 @@ bool WorldRoad::CashShop()
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
-           MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
-           ErrorBox() && CashShop() && Party();
+           MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && Talk() && WalkKey() && GroundClick() &&
+           Camera() && ErrorBox() && CashShop() && Party();
 }
 
 } // namespace road

@@ -18,6 +18,9 @@
 //                  tells it is in the bag
 //   bag            I opens the bag: the potion picked up in its first slot, the purse grown by base and bonus
 //   granted-item   the servers grant two snacks: their icon shows in the open bag's next slot; I closes it
+//   talk           a double click on the NPC walks the tamer to it and opens its talk window: its name,
+//                  its talk and its rows read; the store row opens its store beside the bag (the servers
+//                  are asked what was sold to it); Esc closes each of them
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   ground-click   a left click on the ground ahead walks the tamer there
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
@@ -102,6 +105,7 @@ public:
     bool ItemPickUp();
     bool Bag();
     bool GrantedItem();
+    bool Talk();
     bool OtherTamer();
     bool OtherEquipment();
     bool ErrorBox();
@@ -165,5 +169,7 @@ private:
 
 // The object id of a demo thing, as the servers' log lines write it.
 std::string IdText(uint32_t objectClass, uint16_t index);
+// The colour of a demo model's texture (by its model table id).
+uint32_t ModelColour(uint32_t modelID);
 
 } // namespace road
