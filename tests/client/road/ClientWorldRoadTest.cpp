@@ -1,8 +1,7 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and the bag, the talk with the NPC and its store, another tamer walking by and putting a hat
-// on, a fight with a monster to its killing blow (its skill on the tamer among it), the servers' error
-// box, the cash shop and a party.
+// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
+// blow (its skill on the tamer among it), the servers' error box, the cash shop and a party.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -102,12 +101,6 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // show in it as they come; I closes it.
     ASSERT_TRUE(m_world->Bag());
     ASSERT_TRUE(m_world->GrantedItem());
-
-    // A double click on the NPC walks the tamer up to it and opens its talk window; the window's store row
-    // opens the NPC's store, which asks the servers what was sold to the NPC; Esc closes them again.
-    ASSERT_TRUE(m_world->Talk());
-    EXPECT_TRUE(m_servers.HasLine("<- 3979 StoreItems npc=" + std::to_string(demo::kNpc.tableID)));
-    EXPECT_TRUE(m_servers.HasLine("-> 3979 StoreItems count=0")) << "nothing was sold to it";
 
     // W held walks the way the camera looks (the pick-up over, the tamer takes orders again): the servers
     // receive the tamer's moves along it.

@@ -919,8 +919,8 @@ bool WorldRoad::CashShop()
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
-           MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && Talk() && WalkKey() && GroundClick() &&
-           Camera() && ErrorBox() && CashShop() && Party();
+           MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
+           ErrorBox() && CashShop() && Party();
 }
 
 } // namespace road

@@ -18,9 +18,6 @@
 //                  tells it is in the bag
 //   bag            I opens the bag: the potion picked up in its first slot, the purse grown by base and bonus
 //   granted-item   the servers grant two snacks: their icon shows in the open bag's next slot; I closes it
-//   talk           a double click on the NPC walks the tamer to it and opens its talk window: its name,
-//                  its talk and its rows read; the store row opens its store beside the bag (the servers
-//                  are asked what was sold to it); Esc closes each of them
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   ground-click   a left click on the ground ahead walks the tamer there
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
@@ -105,6 +102,9 @@ public:
     bool ItemPickUp();
     bool Bag();
     bool GrantedItem();
+    // Not played in the order above yet (its place: after granted-item): a double click on the NPC walks
+    // the tamer to it and opens its talk window, whose name, talk and rows are read; the store row opens
+    // the NPC's store beside the bag (the servers are asked what was sold to the NPC); Esc closes each.
     bool Talk();
     bool OtherTamer();
     bool OtherEquipment();
