@@ -689,8 +689,10 @@ public:
     void RecvCashResult_3929();
     void RecvCashShop_3931();
     // eggs: scan, sale, item gains and hatch values (cCliGame_egg.cpp)
-    void SendPartner_3922(uint32_t nValue);
-    void SendPartner_3923(uint32_t nValue); // then game event 32
+    // The egg scan and the egg sale: the portable item's inventory index (0 from an NPC), the NPC's table
+    // id (0 from an item) and the locked inventory index of the stack.
+    void SendPartner_3922(uint32_t nOpenValue, uint32_t nNpcID, uint32_t nIndex);
+    void SendPartner_3923(uint32_t nOpenValue, uint32_t nNpcID, uint32_t nIndex); // then game event 32
     void SendMsgBoxAnswer_3937(uint32_t nValue);
     void SendHatch_3946(uint32_t nValue);
     void SendHatch_3947(uint32_t nValue);

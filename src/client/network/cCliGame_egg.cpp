@@ -43,11 +43,14 @@ bool NextItemID(cPacket& kPacket, uint32_t& nItemID)
 
 // ---------------------------------------------------------------- senders
 
-void cCliGame::SendPartner_3922(uint32_t nValue) { SendValues(protocol::TypeEggScan, nValue); }
-
-void cCliGame::SendPartner_3923(uint32_t nValue)
+void cCliGame::SendPartner_3922(uint32_t nOpenValue, uint32_t nNpcID, uint32_t nIndex)
 {
-    SendValues(protocol::TypeEggSell, nValue);
+    SendValues(protocol::TypeEggScan, nOpenValue, nNpcID, nIndex);
+}
+
+void cCliGame::SendPartner_3923(uint32_t nOpenValue, uint32_t nNpcID, uint32_t nIndex)
+{
+    SendValues(protocol::TypeEggSell, nOpenValue, nNpcID, nIndex);
     net::FireGameEvent(net::GE_EGG_SELL_OPENED, nullptr);
 }
 

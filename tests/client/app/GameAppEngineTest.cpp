@@ -14,6 +14,8 @@
 #include "engine/main/render/Ni2DBuffer.h"
 #include "engine/main/render/NiRenderTargetGroup.h"
 
+#include "support/install/models/InstallFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +108,28 @@ TEST_F(GameAppEngineTest, InitGivesTheWindowAndTheDeviceTheStoredSizeOnceTheDisp
     kApp.Shutdown();
     EXPECT_EQ(nullptr, UI::GetUiHost().GetFirstFont());
     EXPECT_FLOAT_EQ(UI::GetWorldView().DescribePreviewObject(&kObject).fBaseHeight, 0.0f) << "seam removed";
+    DestroyWindow(kApp.GetHwnd());
+    MSG kQuit{};
+    PeekMessageW(&kQuit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST_F(GameAppEngineTest, TheIconSheetsTakeTheirPicturesFromTheInterfaceFolder)
+{
+    // The item sheet and a cash shop page as loose pictures of the installation's interface folder.
+    constexpr int kCashShopPage = 2101;
+    ASSERT_TRUE(test::WritePicture(Folder().Path(), "data\\interface\\Icon\\Icon03.bmp",
+                                   test::CheckeredBitmap(512, 512, 0x40A040, 32)));
+    ASSERT_TRUE(test::WritePicture(Folder().Path(), "data\\interface\\Icon\\CashShop2_101.tga",
+                                   test::PlainPicture(480, 480, 0xC0C020)));
+    App::CGameApp kApp;
+    ASSERT_TRUE(kApp.CreateMainWindow(NewClassName().c_str(), L"Game", 0, 0, 1024, 768, false));
+    test::MessageBoxRecorder kBoxes;
+    ASSERT_TRUE(kApp.Init());
+    ASSERT_NE(nullptr, g_pIcon);
+    EXPECT_NE(nullptr, g_pIcon->GetSheetTexture(cIcon::SHEET_ITEM)) << "the item icons draw their picture";
+    EXPECT_NE(nullptr, g_pIcon->GetSheetTexture(kCashShopPage)) << "and so do the cash shop's packages";
+
+    kApp.Shutdown();
     DestroyWindow(kApp.GetHwnd());
     MSG kQuit{};
     PeekMessageW(&kQuit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

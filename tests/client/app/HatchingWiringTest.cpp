@@ -1,8 +1,9 @@
 // The incubator window as the running game wires it: the contents factory makes the hatching model
 // (content 25), the character group's registration makes window 64, the windows port hands it the
 // insertion answers and the server's opening, and the world hooks the incubator's animation end and the
-// portable incubator item. The server's chance game opens its window (126) bound to the same model, and the
-// factory's egg trade model (content 24) takes the sale answers.
+// portable incubator item. The server's chance game opens its window (126) bound to the same model, the
+// factory's egg trade model (content 24) takes the sale answers, and the window service and the world hooks
+// reach the egg scan (58) and egg sale (57) windows.
 #include "client/network/GamePayloads.h"
 #include "client/network/port/IGameWindows.h"
 #include "client/shell/contents/ContentsSystem.h"
@@ -18,6 +19,9 @@
 #include "client/windows/character/OvrelContents.h"
 #include "client/windows/character/cMinigame.h"
 #include "client/windows/character/cMakeTactics.h"
+#include "client/windows/character/cOvrel_Scan.h"
+#include "client/windows/character/cOvrel_Sell.h"
+#include "client/shell/IWindows.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/IWorldHost.h"
 #include "engine/system/EngineStartup.h"
@@ -162,6 +166,54 @@ TEST_F(HatchingWiring, TheFactorysEggTradeModelTakesTheSaleAnswer)
     EXPECT_EQ(m_pData->GetInven().GetMoney().GetTotal(), 700u);
     EXPECT_EQ(m_pData->GetInven().GetSlot(4)->m_nType, 0u);
     EXPECT_EQ(m_kMessages.kPrinted.back(), OvrelContents::kMsgSold);
+}
+
+TEST_F(HatchingWiring, ThePortableItemsPlaceTheEggTradeWindowsBesideTheBagAtTheTamersPlace)
+{
+    const NiPoint3 kTamer(400.0f, -250.0f, 0.0f);
+    for (const int nType : {cOvrel_Scan::kWindowType, cOvrel_Sell::kWindowType}) {
+        auto* pWindow = dynamic_cast<cOvrelWindow*>(g_pGameIF->OpenWindow(nType, 0, 6));
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_EQ(pWindow->GetOpenValue(), 6) << "the item's position";
+        GetWorldHost().OpenedByItem(nType, true, &kTamer);
+        EXPECT_EQ(pWindow->GetOriginX(), 400.0f);
+        EXPECT_EQ(pWindow->GetOriginY(), -250.0f);
+        cBaseWindow* pBag = g_pGameIF->GetWindow(50, 0);
+        ASSERT_NE(pBag, nullptr);
+        EXPECT_TRUE(pBag->IsShowWindow()) << "the main bag opens";
+        const CsPoint kBag = pBag->GetRootClient();
+        EXPECT_EQ(pWindow->GetRootClient().y, kBag.y) << nType;
+        const int x = pWindow->GetRootClient().x;
+        EXPECT_TRUE(x == kBag.x + pBag->GetRootSize().x || x == kBag.x - pWindow->GetRootSize().x) << "beside it";
+        g_pGameIF->CloseWindow(nType);
+    }
+}
+
+TEST_F(HatchingWiring, TheWindowServiceCarriesTheEggTradeAnswers)
+{
+    IWindows& kWindows = GetWindows();
+    kWindows.OpenWindowAt(cOvrel_Scan::kWindowType, 30.0f, 40.0f);
+    auto* pScan = cGameInterface::GetShownWindowSafe<cOvrel_Scan>();
+    ASSERT_NE(pScan, nullptr);
+    EXPECT_EQ(pScan->GetOriginX(), 30.0f);
+    EXPECT_EQ(pScan->GetOriginY(), 40.0f);
+    pScan->SetEnableWindow(false);  // a scan waits for the server
+    kWindows.EndWindowWait(cOvrel_Scan::kWindowType);
+    EXPECT_TRUE(pScan->IsEnableWindow());
+    EXPECT_TRUE(pScan->IsRunning());
+    kWindows.RefreshWindow(cOvrel_Scan::kWindowType, 0, 0);
+    EXPECT_FALSE(pScan->IsRunning()) << "nothing more to scan: idle";
+    EXPECT_EQ(pScan->GetState(), cOvrelWindow::STATE_IDLE);
+    kWindows.ClearWindow(cOvrel_Scan::kWindowType);
+    EXPECT_EQ(pScan->GetNpc(), nullptr);
+
+    auto* pSale = dynamic_cast<cOvrel_Sell*>(g_pGameIF->OpenWindow(cOvrel_Sell::kWindowType));
+    ASSERT_NE(pSale, nullptr);
+    pSale->SetEnableWindow(false);  // a sale waits for the server
+    kWindows.RefreshWindow(cOvrel_Sell::kWindowType, 0, 0);
+    EXPECT_TRUE(pSale->IsEnableWindow());
+    EXPECT_EQ(pSale->GetState(), cOvrelWindow::STATE_IDLE);
+    EXPECT_TRUE(m_kMessages.kPrinted.empty()) << "an answered wait says nothing";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/net/game/GameTables.h"
 #include "support/net/lobby/LobbyTestSupport.h"
 
+#include "client/network/GamePayloads.h"
 #include "client/network/GameProtocol.h"
 #include "client/network/ItemPayloads.h"
 #include "client/network/cCliAccount.h"
@@ -55,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        m_tables.reset();
         LobbyTest::TearDown(); // the clients go first; the servers then only see their connections end
         m_stack.reset();
         m_entered.reset();
@@ -113,6 +115,19 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return m_entered->Count(GE_INIT_GAME_DATA) == 1; }, 3 * nettest::kWaitMs));
     }
 
+    // The stack started, the game tables loaded and the player's tamer, then the lobby and the entry.
+    void StartInTheWorld()
+    {
+        StartStack();
+        m_tables = std::make_unique<test::GameTables>(std::vector<test::GameTables::Item>{},
+                                                      std::vector<test::GameTables::TimeGroup>{},
+                                                      demo::kWarehouseSlots, demo::kShareStashSlots);
+        ASSERT_TRUE(m_tables->Loaded());
+        m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
+        RunLobby();
+        ReportEntry();
+    }
+
     // The world set-up's part: the entry position, after which the client takes every message.
     void ReportEntry()
     {
@@ -148,6 +163,7 @@ protected:
     std::unique_ptr<test::FakeGamePorts> m_ports;
     std::unique_ptr<test::GameEventLog> m_entered;
     std::unique_ptr<demo::DemoServerStack> m_stack;
+    std::unique_ptr<test::GameTables> m_tables; // StartInTheWorld's
 };
 
 sCREATE_TAMER_INFO Creation(uint8_t slot, const char* tamer, const char* partner)
@@ -395,12 +411,9 @@ TEST_F(DemoServersTest, BadFramesReachTheClientsReaderAndTheConnectionStays)
 
 TEST_F(DemoServersTest, TheWorldHoldsAFightingMonsterAWalkingTamerAndThingsToPickUp)
 {
-    StartStack();
-    const test::GameTables tables({}, {}, demo::kWarehouseSlots, demo::kShareStashSlots);
-    ASSERT_TRUE(tables.Loaded());
-    m_ports->world.SetTamerUser("tamer").uid = kTamerUID;
-    RunLobby();
-    ReportEntry();
+    StartInTheWorld();
+    if (HasFatalFailure())
+        return;
 
     // In view: the other tamer, the item and the money on the ground; the second monster fights.
     const std::string item = std::to_string(demo::kDroppedItem.index) + " " + std::to_string(demo::kDroppedItem.itemID);
@@ -525,6 +538,33 @@ TEST_F(DemoServersTest, InTheWorldTheGameServerSendsWhatItIsAskedFor)
     EXPECT_TRUE(Logged("command \"dance\" not sent: unknown command"));
 }
 
+TEST_F(DemoServersTest, TheMailTriggerSendsALetterAndTheServerLogsTheMailRequestAndTheShout)
+{
+    StartInTheWorld();
+    if (HasFatalFailure())
+        return;
+
+    test::GameEventLog mail({net::GE_MAIL_NOTICE});
+    std::vector<sMAIL_NOTICE> notices;
+    mail.inspectors.push_back(
+        [&](int, void* payload) { notices.push_back(*static_cast<const sMAIL_NOTICE*>(payload)); });
+    std::string error;
+    ASSERT_TRUE(m_stack->Trigger("mail", error)) << error;
+    EXPECT_TRUE(Logged("-> 75 MailNotice sender=\"Demo Post\" time=1767225600 text=\"Welcome to the demo world.\""));
+    ASSERT_TRUE(m_stack->Trigger("mail See you soon", error)) << error;
+    EXPECT_TRUE(Logged("-> 75 MailNotice sender=\"Demo Post\" time=1767225600 text=\"See you soon\""));
+    ASSERT_TRUE(PumpUntil([&] { return notices.size() == 2; })) << "the client read both";
+    EXPECT_EQ(L"Demo Post", notices[0].strSender);
+    EXPECT_EQ(demo::kMailTime, notices[0].nValue);
+    EXPECT_EQ(L"Welcome to the demo world.", notices[0].strText);
+    EXPECT_EQ(L"See you soon", notices[1].strText);
+
+    net::g_pGame->SendMail_76();
+    EXPECT_TRUE(Logged("game#1 <- 76 MailRequest"));
+    net::g_pGame->SendShout(L"Hello there", 2);
+    EXPECT_TRUE(Logged("game#1 <- 1074 Shout text=\"Hello there\" position=2"));
+}
+
 TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServerKeeps)
 {
     StartStack();
@@ -564,7 +604,7 @@ TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServ
     EXPECT_EQ(100, bought[0].kEntries[0].nA);
     EXPECT_EQ(1, bought[0].kEntries[0].nB);
     // More than the money pays for, and a good the shop does not have: refused, the money as it was.
-    net::g_pGame->SendStore_3915(npc, 2, 99);
+    net::g_pGame->SendStore_3915(npc, 2, static_cast<uint16_t>(demo::kStartMoney / demo::kShopGoods[2].price + 1));
     net::g_pGame->SendStore_3915(npc, 7, 1);
     ASSERT_TRUE(PumpUntil([&] { return bought.size() == 3; }));
     EXPECT_TRUE(bought[1].kEntries.empty());
@@ -587,7 +627,7 @@ TEST_F(DemoServersTest, TheNpcsShopListsSellsAndBuysAgainstTheMoneyAndBagTheServ
     ASSERT_EQ(1u, lists[1].size());
     EXPECT_EQ(demo::kShopGoods[0].itemID, lists[1][0].GetId());
     EXPECT_EQ(2u, lists[1][0].GetCount());
-    EXPECT_TRUE(Logged("-> 3916 StoreSold money=940 slot0=5001x1"));
+    EXPECT_TRUE(Logged("-> 3916 StoreSold money=" + std::to_string(demo::kStartMoney - 90 + 30) + " slot0=5001x1"));
 }
 
 TEST(DemoBag, ItemsStackUpToTheStackSizeThenFillTheFirstEmptySlotsOrNothingChanges)

@@ -52,10 +52,10 @@ protected:
 
 TEST_F(EggMessagesTest, TheEggAndHatchSendersCarryTheirValues)
 {
-    Game().SendPartner_3922(1);
-    ExpectNext(protocol::TypeEggScan, ByteWriter().U32(1).Data());
-    Game().SendPartner_3923(2);
-    ExpectNext(protocol::TypeEggSell, ByteWriter().U32(2).Data());
+    Game().SendPartner_3922(12, 0, 7);
+    ExpectNext(protocol::TypeEggScan, ByteWriter().U32(12).U32(0).U32(7).Data());
+    Game().SendPartner_3923(0, 90021, 2);
+    ExpectNext(protocol::TypeEggSell, ByteWriter().U32(0).U32(90021).U32(2).Data());
     EXPECT_EQ((std::vector<int>{net::GE_EGG_SELL_OPENED}), eggEvents->Fired());
     EXPECT_EQ(1, nullPayloads);
     Game().SendMsgBoxAnswer_3937(3);

@@ -104,6 +104,10 @@ protected:
         ASSERT_NE(pTable, nullptr) << nModel;
         for (const int32_t nSequence : demo::kSequences)
             EXPECT_TRUE(pTable->HasSequence(nSequence)) << nModel << " " << nSequence;
+        // What a fight plays: the battle stance, the battle run, an attack, a hit and the death. A monster ends
+        // its attack in its stance; without the stance it stays in the attack and its death never plays.
+        for (const int32_t nFought : {901102, 901203, 901301, 901501, 901509})
+            EXPECT_TRUE(pTable->HasSequence(nFought)) << nModel << " " << nFought;
         ASSERT_NE(pTable->GetSequenceInfo(901301), nullptr);
         EXPECT_EQ(pTable->GetSequenceInfo(901301)->nHitCount, 1) << nModel << ": the model table's hit";
     }

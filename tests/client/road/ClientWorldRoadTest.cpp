@@ -1,7 +1,8 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its killing
-// blow (its skill on the tamer among it), the servers' error box, the cash shop and a party.
+// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its death (its
+// skill on the tamer among it), the servers' error box, the cash shop, a party, the hatch
+// game and a letter.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -66,6 +67,10 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // its HP. Each step finds them on the window where the client's camera draws them.
     ASSERT_TRUE(m_world->NpcMark());
     ASSERT_TRUE(m_world->HpBar());
+    // The mini map in the top right corner shows the map around the tamer, the NPC's icon where it stands;
+    // N opens the small map and closes it again. Neither asks the servers anything.
+    ASSERT_TRUE(m_world->MiniMap());
+    EXPECT_EQ(nullptr, m_client.FindBox());
 
     // Another tamer walks by.
     ASSERT_TRUE(m_world->OtherTamer());
@@ -89,6 +94,8 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     EXPECT_TRUE(m_servers.HasLine("-> 1034 EnterBattle object=" + fought));
     EXPECT_TRUE(m_servers.HasLine("-> 1020 AttackDie partner=" +
                                   road::IdText(demo::kObjectClassPartner, demo::kPartnerIndex) + " target=" + fought));
+    // Its death plays out, and the client takes it from the world.
+    EXPECT_TRUE(m_world->MonsterDeath());
     // The money on the ground: a click walks the tamer there; the servers get the pick-up and answer with
     // base and bonus.
     ASSERT_TRUE(m_world->MoneyPickUp());
@@ -128,6 +135,24 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // The other tamer invites the player into its party: Enter in its box accepts, the servers answer with
     // the party and the member's frame shows; when it leaves, the notice tells it and the frame goes.
     ASSERT_TRUE(m_world->Party());
+
+    // The incubator from the bag: its egg placed, the chance game bought and played against the servers,
+    // who start it, judge the seven stops and end it with its result; leaving it is told them too.
+    ASSERT_TRUE(m_world->Hatch());
+    EXPECT_TRUE(m_servers.HasLine("<- 1036 EggPlaced slot=" + std::to_string(demo::kEggSlot)));
+    EXPECT_TRUE(m_servers.HasLine("<- 5005 HatchGameStart on=1 level=0"));
+    EXPECT_TRUE(m_servers.HasLine("-> 5005 HatchGameStart limit=" + std::to_string(demo::kHatchColumnMs)));
+    for (int column = 0; column < demo::kHatchColumns; ++column)
+        EXPECT_TRUE(m_servers.HasLine("<- 5006 HatchGameStop on=1 column=" + std::to_string(column))) << column;
+    EXPECT_FALSE(m_servers.HasLine("<- 5007 ")) << "every column stopped in time";
+    EXPECT_TRUE(m_servers.HasLine("<- 5008 HatchGameEnd finished=1"));
+    EXPECT_TRUE(m_servers.HasLine("-> 5008 HatchGameResult result=" + std::to_string(demo::kHatchTopResult)));
+    EXPECT_TRUE(m_servers.HasLine("<- 5008 HatchGameEnd finished=0"));
+    // The servers send a letter: its button shows; a click shows the letter with the mail's text, whose OK
+    // asks the servers for the mail and closes it.
+    ASSERT_TRUE(m_world->Mail());
+    EXPECT_TRUE(m_servers.HasLine("-> 75 MailNotice sender=")) << "the servers' letter";
+    EXPECT_TRUE(m_servers.HasLine("<- 76 MailRequest")) << "the letter's OK";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

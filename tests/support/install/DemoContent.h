@@ -55,6 +55,11 @@ constexpr int32_t kHatItem = static_cast<int32_t>(kHatItemID);
 inline constexpr char kHatModel[] = "Hat";
 constexpr uint32_t kHatColour = 0xF08000;
 static_assert(kPotionItem == static_cast<int32_t>(kDroppedItemID), "the servers drop the potion");
+// The hatch game's portable incubator and egg, in the starting bag (DemoWorld.h).
+constexpr int32_t kIncubatorItem = static_cast<int32_t>(kIncubatorItemID);
+constexpr int32_t kEggItem = static_cast<int32_t>(kEggItemID);
+inline constexpr wchar_t kIncubatorName[] = L"Pocket Incubator";
+inline constexpr wchar_t kEggName[] = L"Partner Egg";
 // The model every dropped item without a model name of its own stands as.
 inline constexpr char kItemBoxPath[] = "Data\\Item\\Item_Box.nif";
 constexpr int32_t kQuestID = 1001;
@@ -110,8 +115,8 @@ extern const Model kModels[6]; // tamer, two partners, two monsters, the NPC
 // The height of a model (by its model table id) in world units, head included: the model table gives it
 // in metres, the objects take 100 units for each. 0 for an id that is not the demo's.
 float ModelHeight(uint32_t modelID);
-// The sequences every model has: idle, greeting, walk, run, attack, hit and death.
-extern const int32_t kSequences[11];
+// The sequences every model has: idle, the battle stance, greeting, walk, run, attack, hit and death.
+extern const int32_t kSequences[12];
 
 // ---- what a player sees over the characters ----
 // The marks over an NPC (talk, quest, training) each stand as a pillar of this colour (0xRRGGBB); the
@@ -151,6 +156,19 @@ constexpr uint32_t kTalkColour = 0x90F0C0;
 inline constexpr char kStorePicture[] = "Store_G\\Win_Store.tga";
 constexpr uint32_t kStoreColour = 0xF0A0F0;
 
+// ---- the hatch game ----
+// The incubator window and the chance game's window stand on plain pictures of their own colours. The
+// game's price is asked in a box with Yes and No; its result is told in a notice line (the result and the
+// chance step it makes).
+inline constexpr char kIncubatorPicture[] = "MakeTactics\\Nimb_Born-Win.tga";
+constexpr uint32_t kIncubatorColour = 0x30C0A0;
+inline constexpr char kMinigamePicture[] = "MiniGame\\main.tga";
+constexpr uint32_t kMinigameColour = 0xC05030;
+constexpr int32_t kHatchCostCode = 30540;
+constexpr int32_t kHatchResultCode = 30541;
+inline constexpr wchar_t kHatchCostText[] = L"The hatch game costs [money]. Play it?%";
+inline constexpr wchar_t kHatchResultText[] = L"Hatch game result [int] moves the chance by [int] points.%";
+
 // ---- the notices and the bag ----
 // The notice lines across the world stand on a strip of this plain picture, on which they read.
 inline constexpr char kNoticeStripPicture[] = "Region\\Region02.tga";
@@ -158,6 +176,34 @@ constexpr uint32_t kNoticeStripColour = 0x202040;
 // The main bag's background is a plain picture of this colour, on which its icons and its money read.
 inline constexpr char kBagPicture[] = "Inventory\\MainBag.tga";
 constexpr uint32_t kBagColour = 0x402840;
+
+// ---- the mini map and the small map ----
+// The map list keeps map 2's extents (the square of its ground) and the world map table an area record
+// of the ordinary kind for it, so that the mini map and the small map show it. The map's mini image and
+// zone image, the mini map's frame (a border of its 180 x 221 window, clear over its 176-pixel view at
+// (2, 43)), the player's arrow (and the small map's point for it) and the sheet of the NPC icons are
+// plain pictures of colours of their own.
+constexpr int32_t kMapSide = 4000;
+constexpr uint8_t kMiniMapOrdinaryArea = 0;
+// The bloom's blur of map 2's area: the values the client starts with, so that the area changes nothing.
+inline constexpr float kAreaBlur[3] = {0.9f, 0.25f, 0.3f};
+inline constexpr char kMiniMapFramePicture[] = "MiniMap\\MiniMapImage.tga";
+constexpr uint16_t kMiniMapWidth = 180;
+constexpr uint16_t kMiniMapHeight = 221;
+constexpr uint16_t kMiniMapViewX = 2;
+constexpr uint16_t kMiniMapViewY = 43;
+constexpr uint16_t kMiniMapViewSize = 176;
+constexpr uint32_t kMiniMapFrameColour = 0xFF0080;
+inline constexpr char kMiniMapArrowPicture[] = "MiniMap\\Arrow_01.tga";
+inline constexpr char kSmallMapTamerPicture[] = "Map\\SmallMap\\TamerPoint.tga";
+constexpr uint32_t kMapPlayerColour = 0x00FF40;
+// Below the interface folder's map image folder, named after the map's file.
+inline constexpr char kMiniImage[] = "Map\\__Map_Eng\\DemoField_Mini.tga";
+inline constexpr char kZoneImage[] = "Map\\__Map_Eng\\DemoField_Zone.tga";
+constexpr uint32_t kMiniImageColour = 0x80FF00;
+constexpr uint32_t kZoneImageColour = 0x4000C0;
+inline constexpr char kMapIconSheet[] = "Icon\\Minimap_Icon.tga";
+constexpr uint32_t kMapIconColour = 0x2020FF;
 
 // ---- the cash shop ----
 // The shop's background is a plain picture of this colour, which nothing else on the screen shows.
@@ -173,6 +219,14 @@ inline constexpr char kCashIconPage[] = "Icon\\CashShop2_101.tga";
 constexpr uint16_t kCashIconPageSide = 480;
 constexpr uint32_t kCashIconColour = 0xC0C020;
 constexpr int32_t kCashPackIcon = 210100; // page 2101, cell 0
+
+// ---- the mail ----
+// The new-mail button and the letter stand on plain pictures of their own colours: the letter's light one
+// carries its dark rows (a hue of its own: a grey, as the sky, would count as it).
+inline constexpr char kMailButtonPicture[] = "Mail\\Post.tga";
+constexpr uint32_t kMailButtonColour = 0xE040A0;
+inline constexpr char kLetterPicture[] = "Mail\\Letter.tga";
+constexpr uint32_t kLetterColour = 0xF0D890;
 
 // The height of a demo map's ground at a point (0 on a map that is not the demo's).
 float GroundHeight(uint32_t mapID, float x, float y);

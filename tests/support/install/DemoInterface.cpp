@@ -1,7 +1,7 @@
 // The demo world's interface files below the interface folder: a plain picture for every picture the
 // lobby, loading and HUD screens and the UI toolkit name (checkered, in a colour of its folder), the icon
-// sheets (those of the demo's items and skills cut into cells), the loading screen's map pictures and tips, and the
-// lobby's background scene. Plain pictures of a fixed small size: a sprite stretches its picture over the rectangle it
+// sheets (those of the demo's items and skills cut into cells), the loading screen's map pictures and tips, the map's
+// mini and zone images with the mini map's frame, and the lobby's background scene. Plain pictures of a fixed small size: a sprite stretches its picture over the rectangle it
 // is given.
 #include "support/install/DemoContent.h"
 #include "support/install/models/DemoShapes.h"
@@ -110,25 +110,30 @@ constexpr const char* kPictures[] = {
     "Lobby\\SelectServer\\lobby_server_refresh.tga", "Lobby\\SelectServer\\lobby_server_status.tga",
     "Lobby\\SelectServer\\lobby_server_window.tga", "Lobby\\SelectServer\\lobby_server_window_glow.tga",
     "Lobby\\SelectServer\\server_default.tga", "Lobby\\TopText_BG.tga", "Lobby\\popup_Notification.tga",
-    "Mail\\Letter_One.tga", "MainBar\\Main_Ach_icon.tga", "MainBar\\Main_Bar.tga", "MainBar\\Main_Battle_Info_icon.tga",
+    "Mail\\Letter.tga", "Mail\\Letter_One.tga", "Mail\\Post.tga", "MainBar\\Main_Ach_icon.tga",
+    "MainBar\\Main_Bar.tga", "MainBar\\Main_Battle_Info_icon.tga",
     "MainBar\\Main_Book_Icon.tga", "MainBar\\Main_Cash_icon.tga", "MainBar\\Main_Friend_icon.tga",
     "MainBar\\Main_Guild_icon.tga", "MainBar\\Main_Ingame_icon.tga", "MainBar\\Main_Inven_icon.tga",
     "MainBar\\Main_Mission_icon.tga", "MainBar\\Main_Option_icon.tga", "MainBar\\Main_Party_icon.tga",
     "MainBar\\Main_Quest_icon.tga", "MainBar\\Main_Seal_icon.tga", "MainBar\\Main_Store_icon.tga",
-    "MainBar\\Main_SubBar.tga", "MainBar\\Main_event_icon.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Stop.tga",
+    "MainBar\\Main_SubBar.tga", "MainBar\\Main_event_icon.tga", "Map\\Map_Region.tga", "Map\\SmallMap\\PosPoint.tga",
+    "Map\\SmallMap\\TamerPoint.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Stop.tga", "MiniMap\\Arrow_01.tga",
+    "MiniMap\\DownScaleBtn.tga", "MiniMap\\NpcFindBtn.tga", "MiniMap\\ToggleMapBtn.tga", "MiniMap\\UpScaleBtn.tga",
     "NpcFind\\Win.tga", "Number0.tga", "Number1.tga", "Number2.tga", "Number3.tga", "Number4.tga", "Number5.tga",
     "Party\\Host.tga", "Party\\win.tga", "PelkoStatus\\Best.tga", "PelkoStatus\\Down.tga",
     "PelkoStatus\\Element\\button_gold_small.tga",
     "PelkoStatus\\Element\\data_arrow_down.tga", "PelkoStatus\\Element\\data_arrow_left.tga",
     "PelkoStatus\\Element\\data_arrow_up.tga", "PelkoStatus\\Eq.tga", "PelkoStatus\\Pelk_Expen_Lbut.tga",
-    "PelkoStatus\\Pelk_Expen_Rbut.tga", "PelkoStatus\\Up.tga", "PelkoStatus\\Worst.tga", "QuickSlot\\Centerbar_Off.tga",
+    "PelkoStatus\\Pelk_Expen_Rbut.tga", "PelkoStatus\\Up.tga", "PelkoStatus\\Worst.tga", "QuestRev\\Quest_X_But.tga",
+    "QuickSlot\\Centerbar_Off.tga",
     "QuickSlot\\Centerbar_On.tga", "QuickSlot\\Characterbox.tga", "QuickSlot\\Evol.tga", "QuickSlot\\Info.tga",
     "QuickSlot\\Info_Pelk.tga", "QuickSlot\\Info_Plus.tga", "QuickSlot\\Quick_CloseBtn.tga",
-    "QuickSlot\\Quick_OpenBtn.tga", "QuickSlot\\Skillbox.tga", "QuickSlot\\Skillbox2.tga", "QuestRev\\Quest_X_But.tga",
+    "QuickSlot\\Quick_OpenBtn.tga", "QuickSlot\\Skillbox.tga", "QuickSlot\\Skillbox2.tga",
     "Ranking\\Battle_Information.bmp", "Ranking\\Ranking_Raid.bmp", "Ranking\\Target_Arrow_L.tga",
     "Ranking\\Target_Arrow_R.tga", "Region\\Achieve.tga", "Region\\Region01.tga", "Region\\Region02.tga",
     "ServerRelocate\\common_s_btn.tga", "ServerRelocate\\server_name_field.tga", "ServerRelocate\\server_popup.tga",
-    "ServerRelocate\\server_sub_01.tga", "ServerRelocate\\server_sub_02.tga", "Simple\\simple_is_best_booster_on.tga",
+    "ServerRelocate\\server_sub_01.tga", "ServerRelocate\\server_sub_02.tga", "Serch\\SerchCancel_01.tga",
+    "Serch\\SerchCancel_02.tga", "Simple\\simple_is_best_booster_on.tga",
     "Simple\\simple_is_best_off.tga", "System\\Back.tga", "System\\Btn_Alpha1.tga", "System\\Btn_Alpha2.tga",
     "System\\Btn_Nor1.tga", "System\\Btn_Nor10.tga", "System\\Btn_Nor11.tga", "System\\Btn_Nor12.tga",
     "System\\Btn_Nor13.tga", "System\\Btn_Nor13_R.tga", "System\\Btn_Nor14.tga", "System\\Btn_Nor15.tga",
@@ -136,8 +141,8 @@ constexpr const char* kPictures[] = {
     "System\\Btn_Nor4.tga", "System\\Btn_Nor5.tga", "System\\Btn_Nor6.tga", "System\\Btn_Nor7.tga",
     "System\\Btn_Nor8.tga", "System\\Btn_Nor9.tga", "System\\Btn_Radio1.tga", "System\\Btn_Radio2.tga",
     "System\\Btn_Radio3.tga", "System\\Btn_Radio4.tga", "System\\Btn_Radio5.tga", "System\\Btn_Radio6.tga",
-    "System\\Ch_Close.tga", "System\\DigitalNo.tga", "System\\Dot.tga", "Talk\\Common_Seletbar.tga",
-    "Talk\\Diallog_Sub1.tga",
+    "System\\Ch_Close.tga", "System\\DigitalNo.tga", "System\\Dot.tga", "System\\MoveWindow.tga",
+    "System\\Translate.tga", "Talk\\Common_Seletbar.tga", "Talk\\Diallog_Sub1.tga",
     "TargetWindow\\BMonster_Level.tga", "TargetWindow\\BMonster_Mark.tga", "TargetWindow\\BuffInfo.tga",
     "TargetWindow\\CMonster_Level.tga", "TargetWindow\\CMonster_Mark.tga", "TargetWindow\\DsBar1.tga",
     "TargetWindow\\Dsbar2.tga", "TargetWindow\\Expbar.tga", "TargetWindow\\Hp2Bar1.tga", "TargetWindow\\Hp2bar2.tga",
@@ -154,6 +159,11 @@ constexpr const char* kPictures[] = {
     "ZavoViruzi\\common_scroll_bar_02.tga", "ZavoViruzi\\common_scroll_bar_03.tga",
     "ZavoViruzi\\common_scroll_bg_02.tga", "ZavoViruzi\\common_scroll_btn_01.tga",
     "ZavoViruzi\\common_scroll_btn_02.tga", "_Etc\\Capsule.tga", "loading\\Bar.tga",
+    // the incubator and the hatch game
+    "MakeTactics\\Nimb_Born-Win.tga", "MakeTactics\\Nimb_Bar.tga", "MiniGame\\main.tga",
+    "MiniGame\\Mini_Stop.tga", "MiniGame\\Mini_Out.tga", "MiniGame\\Mini_Letters.tga", "MiniGame\\Mini_Up.tga",
+    "MiniGame\\bar_net.tga", "MiniGame\\chancebutton_small.tga", "MiniGame\\H.tga", "MiniGame\\A.tga",
+    "MiniGame\\T.tga", "MiniGame\\C.tga", "MiniGame\\H_2.tga", "MiniGame\\E.tga", "MiniGame\\R.tga",
 };
 // clang-format on
 
@@ -203,6 +213,13 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kNoticeStripPicture, kNoticeStripColour},
     {kPartyFramePicture, kPartyFrameColour},
     {kStorePicture, kStoreColour},
+    {kMiniMapArrowPicture, kMapPlayerColour},
+    {kSmallMapTamerPicture, kMapPlayerColour},
+    {kMapIconSheet, kMapIconColour},
+    {kIncubatorPicture, kIncubatorColour},
+    {kMinigamePicture, kMinigameColour},
+    {kMailButtonPicture, kMailButtonColour},
+    {kLetterPicture, kLetterColour},
 };
 
 // The overlays drawn over the cash shop's icons (the ribbons of a package that has none, the glow under
@@ -272,6 +289,16 @@ bool WriteInterfacePicture(const std::filesystem::path& folder, std::string_view
     return test::WritePicture(folder, path, test::CheckeredPicture(size, size, colour, kCell));
 }
 
+// The mini map's frame: a border of its colour around the view, which the map's image shows through.
+test::TgaFile MiniMapFrame()
+{
+    test::TgaFile frame = test::PlainPicture(kMiniMapWidth, kMiniMapHeight, kMiniMapFrameColour);
+    for (uint32_t y = kMiniMapViewY; y < kMiniMapViewY + kMiniMapViewSize; ++y)
+        for (uint32_t x = kMiniMapViewX; x < kMiniMapViewX + kMiniMapViewSize; ++x)
+            frame.pixels[(size_t(y) * kMiniMapWidth + x) * 4 + 3] = 0; // top-down BGRA: the alpha
+    return frame;
+}
+
 // The lobby's background scene: a floor and a backdrop, in the light of the screen.
 bool WriteLobbyBackground(const std::filesystem::path& folder)
 {
@@ -308,6 +335,14 @@ bool WriteDemoInterface(const std::filesystem::path& folder)
     // The loading screen shows the picture of the map it loads.
     for (uint32_t map : {kMapID, kSecondMapID})
         ok = WriteInterfacePicture(folder, "loading\\loading_" + std::to_string(map) + ".dds", 64) && ok;
+    // Map 2's mini and zone images, and the mini map's frame over the first.
+    ok = test::WritePicture(folder, std::string(kInterfaceFolder) + kMiniImage,
+                            test::PlainPicture(kPictureSize, kPictureSize, kMiniImageColour)) &&
+         ok;
+    ok = test::WritePicture(folder, std::string(kInterfaceFolder) + kZoneImage,
+                            test::PlainPicture(kPictureSize, kPictureSize, kZoneImageColour)) &&
+         ok;
+    ok = test::WritePicture(folder, std::string(kInterfaceFolder) + kMiniMapFramePicture, MiniMapFrame()) && ok;
     return WriteLobbyBackground(folder) && ok;
 }
 

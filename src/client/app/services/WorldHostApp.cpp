@@ -11,6 +11,7 @@
 #include "client/windows/character/CharacterWindows.h"
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/HatchingWindows.h"
+#include "client/windows/character/OvrelWindows.h"
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/commerce/ElementItemWindows.h"
 #include "client/windows/commerce/InventoryWindows.h"
@@ -300,13 +301,17 @@ public:
     // The incubator model's result animation ended: the hatching window applies the result.
     void OnHatchAniEnd() override { ApplyHatchingResult(); }
     // The portable incubator item opened the hatching window: it serves the incubator it places. The
-    // portable warehouse keeps the tamer's position it closes itself away from.
-    void OpenedByItem(int32_t nWindowType, bool, const NiPoint3* pTamerPos) override
+    // portable warehouse keeps the tamer's position it closes itself away from; the egg scan and sale
+    // windows stand beside the bag and keep it too.
+    void OpenedByItem(int32_t nWindowType, bool bBesideInventory, const NiPoint3* pTamerPos) override
     {
+        const float afPlace[2] = {pTamerPos != nullptr ? pTamerPos->x : 0.0f, pTamerPos != nullptr ? pTamerPos->y : 0.0f};
         if (nWindowType == WT_MAKE_TACTICS)
             UsePortableIncubator();
         else if (nWindowType == WT_WAREHOUSE && pTamerPos != nullptr)
             SetWarehouseOpenPos(pTamerPos->x, pTamerPos->y);
+        else
+            PlaceOvrelWindowByItem(nWindowType, bBesideInventory, pTamerPos != nullptr ? afPlace : nullptr);
     }
 
 private:

@@ -108,8 +108,6 @@ bool CGameApp::Init()
     CreateResolution();
     if (!g_pEngine->Init())
         return StartUpFailed(L"the engine facade could not be initialised");
-    // The icon sheets and stack numerals, now that the device and the fonts exist.
-    CreateIcon();
     if (g_pResist != nullptr)
         g_pResist->ValidateResolution();
 
@@ -134,6 +132,10 @@ bool CGameApp::Init()
     StartCharacterLoader();
     // The world marks and the in-game controller.
     GlobalGameInit();
+    // The icon sheets and stack numerals, now that the device and the fonts exist, and after the
+    // interface's shared quad properties, its folder and the archive hooks: each sheet's sprite takes its
+    // picture when it is made, and made before them it would have none.
+    CreateIcon();
     if (RunStartUpTableLoad() != CTableLoadResult::LOADED) {
         CsMessageW(MB_OK, L"%s", TranslateKorToEng(L"파일테이블이 잘못 되었습니다"));
         return StartUpFailed(L"the game data tables could not be loaded");

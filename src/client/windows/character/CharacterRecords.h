@@ -117,6 +117,17 @@ inline int32_t UpperGain(const CsTacticsMng::sSTRENGTHEN& kSetting, int nStat) {
 // description, column 28).
 inline const wchar_t* TamerAffiliation(const CsTamerMng::sTAMER& kTamer) { return kTamer.szText28; }
 
+// The egg trade's readings of the item table. Its scan map is the rank map keyed by the item id: an item
+// with a record there can be scanned, and the record's second word (the rank) is the bag room one scan
+// needs (the fee of one scan and the sale price are the tooltips' HudRecords::ScanCost and Price). The
+// sale restriction is the grade: 10 and 13 are not sold to the egg trader.
+inline const CsItemMng::sRANK* ScanEntry(uint32_t nItemID)
+{
+    return g_pItemMng != nullptr ? FindRecord(g_pItemMng->GetRankMap(), nItemID) : nullptr;
+}
+inline int32_t ScanRoom(const CsItemMng::sRANK& kEntry) { return kEntry.nRank; }
+inline uint16_t SaleRestriction(const CsItemMng::sINFO& kItem) { return kItem.GetGrade(); }
+
 } // namespace CharacterRecords
 
 // The quests in progress: the non-zero ids among the twenty active entries (four groups of five) of the

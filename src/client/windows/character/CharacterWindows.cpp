@@ -6,6 +6,7 @@
 #include "client/windows/character/EnchantWindows.h"
 #include "client/windows/character/EvolutionStoreWindows.h"
 #include "client/windows/character/HatchingWindows.h"
+#include "client/windows/character/OvrelWindows.h"
 #include "client/windows/character/SealWindows.h"
 #include "client/windows/character/cAchieve.h"
 #include "client/windows/character/cEncyclopedia.h"
@@ -34,6 +35,7 @@ void RegisterCharacterWindows()
     RegisterEnchantWindows();
     RegisterEvolutionStoreWindows();
     RegisterHatchingWindows();
+    RegisterOvrelWindows();
 }
 
 void CloseTamerDeleteDialog()

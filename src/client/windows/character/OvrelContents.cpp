@@ -91,6 +91,13 @@ OvrelContents::sRESULT OvrelContents::GetResult(int i) const
     return m_akResults[static_cast<size_t>(i)];
 }
 
+cItemData* OvrelContents::GetResultItem(int i)
+{
+    if (i < 0 || i >= kResultCount)
+        return nullptr;
+    return &m_akResults[static_cast<size_t>(i)].kItem;
+}
+
 void OvrelContents::ClearResults()
 {
     for (sRESULT& kResult : m_akResults)

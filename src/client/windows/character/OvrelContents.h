@@ -96,6 +96,8 @@ public:
     // --- the scan results ---
     // A copy of slot i (0-4); an empty one outside.
     sRESULT GetResult(int i) const;
+    // Slot i's item where it lies (the tooltip reads it while shown); null outside.
+    cItemData* GetResultItem(int i);
     // Empties the five items; the rectangles stay.
     void ClearResults();
     // The first empty slot takes the record; with all five full the older ones move up and the last takes it.

@@ -1,6 +1,7 @@
 #include "client/windows/commerce/InventoryWindows.h"
 
 #include "client/windows/RegisterWindow.h"
+#include "client/shell/ShellGlobals.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/commerce/cInventory.h"
 #include "client/world/playerdata/CDataMng.h"
@@ -62,6 +63,17 @@ void OpenBag(int32_t nBag)
 {
     if (g_pGameIF != nullptr)
         g_pGameIF->OpenWindow(cInventory::kWindowType, nBag, nBag, true);
+}
+
+void PlaceBesideMainBag(cBaseWindow& kWindow)
+{
+    cBaseWindow* pBag = g_pGameIF != nullptr ? g_pGameIF->OpenWindow(cInventory::kWindowType, 0, 0, true) : nullptr;
+    if (pBag == nullptr)
+        return;
+    const CsPoint kBag = pBag->GetRootClient();
+    const int x = kBag.x > g_nScreenWidth / 2 ? kBag.x - kWindow.GetRootSize().x : kBag.x + pBag->GetRootSize().x;
+    kWindow.SetRootClient(x, kBag.y);
+    kWindow.ResetDevice();
 }
 
 void SetShownBagsEnabled(bool bEnable)

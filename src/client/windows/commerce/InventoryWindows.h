@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class cBaseWindow;
+
 void RegisterInventoryWindows();
 
 // The main bag is shown.
@@ -18,6 +20,10 @@ void SetInventoryWindowsEnabled(bool bEnable);
 bool HandBagItem(int32_t nOperation, int32_t nPos);
 // The bag opens (with its sound) with its index as sub id and open value.
 void OpenBag(int32_t nBag);
+
+// The window stands beside the main bag (opened first, with its sound): left of it when the bag lies in the
+// screen's right half, else right of it, at the bag's height. Nothing without the main bag.
+void PlaceBesideMainBag(cBaseWindow& kWindow);
 
 // The NPC dialogues: the shown bags can be closed again (enabled) or not. Bags not shown are left alone.
 void SetShownBagsEnabled(bool bEnable);

@@ -13,14 +13,11 @@
 #include "client/ui/cText.h"
 #include "client/windows/OwnedControls.h"
 #include "client/windows/commerce/WareHouseContents.h"
-#include "client/windows/common/PartnerBattle.h"
+#include "client/windows/common/ServiceRange.h"
 #include "client/windows/system/cSeparate.h"
 #include "client/world/playerdata/CDataMng.h"
 #include "client/world/characters/CNpc.h"
 #include "client/world/characters/CNpcMng.h"
-#include "client/world/ICharacters.h"
-
-#include <cmath>
 
 namespace {
 
@@ -136,18 +133,7 @@ void cWarehouse::Update(float*)
 
 bool cWarehouse::CheckDistance()
 {
-    if (m_pNpc != nullptr) {
-        if (g_pNpcObjMng != nullptr)
-            g_pNpcObjMng->SetWindowType(kWindowType);
-        if (m_pNpc->IsInRange(kNpcRange))
-            return false;
-        Close(true);
-        return true;
-    }
-    NiPoint3 kTamer(0.0f, 0.0f, 0.0f);
-    const bool bAway = GetCharacters().GetMyTamerPos(kTamer) &&
-                       std::hypot(kTamer.x - m_fOpenX, kTamer.y - m_fOpenY) > kItemRange;
-    if (!bAway && !IsPlayerPartnerInBattle())
+    if (ServiceRange::IsInReach(kWindowType, m_pNpc, m_fOpenX, m_fOpenY))
         return false;
     Close(true);
     return true;

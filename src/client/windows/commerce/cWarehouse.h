@@ -21,6 +21,7 @@
 #include "client/ui/cSprite.h"
 #include "client/ui/sSLOT_RECT.h"
 #include "client/windows/commerce/WareHouseContents.h"
+#include "client/windows/common/ServiceRange.h"
 
 #include <array>
 #include <cstdint>
@@ -53,8 +54,8 @@ public:
     static constexpr CsPoint kSortAt{10, 5};
     static constexpr CsPoint kShareSortAt{10, 412};
     static constexpr int kSortSize = 20;
-    static constexpr float kNpcRange = 500.0f;
-    static constexpr float kItemRange = 1000.0f;
+    static constexpr float kNpcRange = ServiceRange::kNpcRange;
+    static constexpr float kItemRange = ServiceRange::kItemRange;
     static constexpr float kVeilAlpha = 0.6f;
     // The pickers' sub ids.
     static constexpr int kWarehousePicker = 0;

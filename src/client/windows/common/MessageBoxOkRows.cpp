@@ -18,6 +18,7 @@
 #include "client/windows/character/cCardReSeal.h"
 #include "client/windows/character/cEnchantTactics.h"
 #include "client/windows/character/cMakeTactics.h"
+#include "client/windows/character/OvrelWindows.h"
 #include "client/windows/character/cEncyclopedia.h"
 #include "client/windows/character/cTamerStatus.h"
 #include "client/windows/commerce/ElementItemWindows.h"
@@ -785,6 +786,8 @@ constexpr sROW kOkRows[] = {
     {{30375}, [](cMessageBox&) { ConfirmPersonStoreClose(); }},
     {{30602, 30605, 30608, 30611}, &StartAccessoryEnchant},
     {{20004}, &DiscardIncubatorEgg},
+    {{20079, 20080}, [](cMessageBox&) { IdleOvrelScan(); }},
+    {{20081}, [](cMessageBox&) { IdleOvrelSale(); }},
     {{30054}, &InsertIncubatorData},
     {{30656}, &ConfirmSealPopup<cCardIdentify>},
     {{30657}, &ConfirmSealPopup<cCardReSeal>},

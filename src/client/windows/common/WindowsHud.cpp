@@ -5,11 +5,15 @@
 #include "client/ui/cGameInterface.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/character/CharacterWindows.h"
+#include "client/windows/character/OvrelWindows.h"
 #include "client/windows/hud/cMainBar.h"
 
 void WindowsHud::OpenWindowAt(int32_t nType, float fX, float fY)
 {
-    // The egg scan and egg sale windows, the other windows opened at a place, are not built.
+    if (nType == WT_OVREL_SCAN) {
+        OpenOvrelScanAt(fX, fY);
+        return;
+    }
     if (nType != WT_PELKO_ARCHIVE)
         return;
     float afPlace[2] = { fX, fY };
@@ -29,9 +33,27 @@ void WindowsHud::RefreshWindow(int32_t nType, int32_t nArg1, int32_t nArg2)
     case WT_PARTNER_STATUS:
         RefreshPartnerStatusHeight();
         return;
+    case WT_OVREL_SCAN:
+        ContinueOvrelScan();
+        return;
+    case WT_OVREL_SELL:
+        FinishOvrelSale();
+        return;
     default:
         return;
     }
+}
+
+void WindowsHud::ClearWindow(int32_t nType)
+{
+    if (nType == WT_OVREL_SCAN)
+        ClearOvrelScanNpc();
+}
+
+void WindowsHud::EndWindowWait(int32_t nType)
+{
+    if (nType == WT_OVREL_SCAN)
+        EndOvrelScanWait();
 }
 
 WindowsHud& GetWindowsHud()

@@ -9,6 +9,7 @@
 #include "client/table/RecordLookup.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/windows/character/cOvrel_Scan.h"
 #include "client/windows/commerce/InventoryWindows.h"
 #include "client/windows/quest/QuestDialogSteps.h"
 #include "client/windows/quest/TalkWindows.h"
@@ -108,7 +109,10 @@ void cQuestRev::RunAcceptAction(uint32_t nQuestID)
         return;
     }
     case 146: {
-        cGameInterface::OpenWindowSafe(WT_OVREL_SCAN);
+        if (auto* pScan = dynamic_cast<cOvrel_Scan*>(cGameInterface::OpenWindowSafe(WT_OVREL_SCAN))) {
+            pScan->SetNpc(m_pNpc);
+            pScan->ShowHelpArrow(true);
+        }
         if (cGameInterface::IsShowWindowSafe(WT_INVENTORY, 0))
             CloseAllBags(g_pDataMng != nullptr && g_pDataMng->GetPcRoom().nFlag == 1);
         else

@@ -21,6 +21,7 @@
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
 #include "client/windows/character/cMakeTactics.h"
+#include "client/windows/character/cOvrelWindow.h"
 #include "client/windows/character/CPelkoArchiveContents.h"
 #include "client/windows/commerce/CItemProductionContents.h"
 #include "client/windows/commerce/CStoreContents.h"
@@ -121,13 +122,7 @@ cBaseWindow* cTalk::OpenService(int nType, bool bDock)
     cBaseWindow* pWindow = g_pGameIF != nullptr ? g_pGameIF->OpenWindow(nType, 0, 0, true) : nullptr;
     if (pWindow == nullptr || !bDock)
         return pWindow;
-    cBaseWindow* pBag = g_pGameIF->OpenWindow(WT_INVENTORY, 0, 0, true);
-    if (pBag == nullptr)
-        return pWindow;
-    const CsPoint kBag = pBag->GetRootClient();
-    const int x = kBag.x > g_nScreenWidth / 2 ? kBag.x - pWindow->GetRootSize().x : kBag.x + pBag->GetRootSize().x;
-    pWindow->SetRootClient(x, kBag.y);
-    pWindow->ResetDevice();
+    PlaceBesideMainBag(*pWindow);
     return pWindow;
 }
 
@@ -140,8 +135,11 @@ bool cTalk::RunAction(int nAction, int nParameter, int nPortalID, int nPortalKin
         FireGameEvent(CStoreContents::EVENT_OPEN, &kOpen);
         return false;
     }
-    case ACT_OVREL_SELL: OpenService(WT_OVREL_SELL, true); return false;
-    case ACT_OVREL_SCAN: OpenService(WT_OVREL_SCAN, true); return false;
+    case ACT_OVREL_SELL:
+    case ACT_OVREL_SCAN:
+        if (auto* pTrade = dynamic_cast<cOvrelWindow*>(OpenService(nAction == ACT_OVREL_SELL ? WT_OVREL_SELL : WT_OVREL_SCAN, true)))
+            pTrade->SetNpc(m_pTarget);
+        return false;
     case ACT_QUEST_ACCEPT: return AcceptQuest(static_cast<uint32_t>(nParameter));
     case ACT_QUEST_COMPLETE: CompleteQuest(static_cast<uint32_t>(nParameter)); return false;
     case ACT_MAKE_TACTICS:

@@ -82,7 +82,7 @@ void cGuildSet::Create(int)
     m_pTitle = AddButtonType(185, 41, 58, 24, 0, TranslateKorToEng(L"명칭 변경"), UI_SOUND_NONE);
     m_pDesc = AddButtonType(245, 41, 58, 24, 0, TranslateKorToEng(L"내용 변경"), UI_SOUND_NONE);
     m_pRanks = std::make_unique<cComboBox>();
-    m_pRanks->Init(GetRoot(), 0, 15, 40, 165, 27, kRankTextSize, cText::ALIGN_CENTER, true, false, false);
+    m_pRanks->Init(GetRoot(), 0, kRanksAt.x, kRanksAt.y, 165, 27, kRankTextSize, cText::ALIGN_CENTER, true, false, false);
     for (int32_t nRank = 1; nRank <= guild_ranks::kRankCount; ++nRank)
         m_pRanks->AddItem(guild_ranks::Title(nRank).c_str(), nRank);
     m_pRanks->SetCurSel(0, false);
@@ -147,10 +147,9 @@ int cGuildSet::Update_ForMouse()
 void cGuildSet::Render()
 {
     RenderScript();
-    if (m_pRanks != nullptr) {
-        const CsPoint kRoot = GetRootClient();
-        m_pRanks->RenderAt(kRoot.x + 15, kRoot.y + 40);
-    }
+    // The combo is a child of the root: its place is given relative to the window.
+    if (m_pRanks != nullptr)
+        m_pRanks->RenderAt(kRanksAt.x, kRanksAt.y);
 }
 
 void cGuildSet::ResetDevice()

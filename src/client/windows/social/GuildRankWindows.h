@@ -34,6 +34,7 @@ public:
     static constexpr const char* kWindowName = "GuildSet";
     static constexpr int kWidth = 310;
     static constexpr int kHeight = 80;
+    static constexpr CsPoint kRanksAt{15, 40}; // the rank combo
 
     cGuildSet();
     ~cGuildSet() override;

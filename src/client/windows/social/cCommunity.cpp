@@ -120,7 +120,7 @@ void cCommunity::Create(int)
     m_kRows.SetScrollBar(m_pScroll);
 
     m_pView = std::make_unique<cComboBox>();
-    m_pView->Init(GetRoot(), 0, 278, 248, 105, 22, kCommunityTextSize, cText::ALIGN_CENTER, true, false, false);
+    m_pView->Init(GetRoot(), 0, kViewAt.x, kViewAt.y, 105, 22, kCommunityTextSize, cText::ALIGN_CENTER, true, false, false);
     m_pView->AddItem(TranslateKorToEng(L"플레이어 정보"), VIEW_PLAYER);
     m_pView->AddItem(TranslateKorToEng(L"길드 활동"), VIEW_ACTIVITY);
     m_pView->AddItem(TranslateKorToEng(L"길드 직급"), VIEW_RANK);
@@ -316,8 +316,9 @@ void cCommunity::Render()
         RenderLineBar(m_kBars.GetHover(), m_kRows, m_nHover, kRoot.x + kRowsHitX, kRoot.y + kRowsY, kRowGap);
         m_bHoverShown = false;
     }
+    // The combo is a child of the root: its place is given relative to the window.
     if (m_nTab == TAB_MEMBERS && m_pView != nullptr)
-        m_pView->RenderAt(kRoot.x + 278, kRoot.y + 248);
+        m_pView->RenderAt(kViewAt.x, kViewAt.y);
     for (const int nPurpose : kCommunityDialogs)
         cCreateName::RenderInstance(nPurpose, 0);
 }

@@ -59,6 +59,7 @@ public:
     static constexpr int kMenuOffsetX = 15;
     static constexpr int kMenuWidth = 130;
     static constexpr int kTabSound = 9;
+    static constexpr CsPoint kViewAt{278, 248}; // the view combo, on the member tab
 
     enum eTAB : int { TAB_MEMBERS = 0, TAB_HISTORY = 1, TAB_MANAGE = 2 };
     enum eVIEW : int { VIEW_PLAYER = 0, VIEW_ACTIVITY = 1, VIEW_RANK = 2 };

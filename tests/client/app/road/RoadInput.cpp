@@ -68,16 +68,30 @@ void SendMouse(INPUT input, DWORD flags)
 
 } // namespace
 
-void Click(HWND window, POINT point)
+namespace {
+
+// As the mouse itself: the system moves its cursor there and sends the messages to the window under it,
+// in the order and with the state a player's hand gives them.
+void ClickWith(HWND window, POINT point, DWORD down, DWORD up)
 {
-    // As the mouse itself: the system moves its cursor there and sends the messages to the window under
-    // it, in the order and with the state a player's hand gives them.
     const INPUT input = MouseAt(window, point);
     SendMouse(input, MOUSEEVENTF_MOVE);
-    for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+    for (const DWORD button : {down, up}) {
         SendMouse(input, button);
         LetFramesPass(window);
     }
+}
+
+} // namespace
+
+void Click(HWND window, POINT point)
+{
+    ClickWith(window, point, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+void RightClick(HWND window, POINT point)
+{
+    ClickWith(window, point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 void HoldKey(HWND window, UINT key, DWORD holdMs)

@@ -18,6 +18,8 @@ void TypeText(HWND window, const std::wstring& text);
 void PressKey(HWND window, UINT key);
 // A left click at a point of the client area.
 void Click(HWND window, POINT point);
+// The same with the right button.
+void RightClick(HWND window, POINT point);
 // A key held down for a while (its first press only, as the key handler sees a held key), then released.
 void HoldKey(HWND window, UINT key, DWORD holdMs);
 // The right button pressed at `from`, the mouse moved by `by` in steps while it is held, then released.

@@ -62,6 +62,7 @@ constexpr int kFramePixels = 192 * 63 / 4;
 // than the longest seen (a blow takes some six of the 51).
 constexpr int kAttackAttempts = 3;
 constexpr int kFightMs = 6 * demo::kBlowMs + 15000;
+constexpr int kDeathMs = 20000; // the death (1.5 s) and the fade out, on a slow machine
 constexpr int kNumberPixels = 12;
 constexpr int kNumberRise = 8;
 constexpr int kBarFall = 3;
@@ -565,6 +566,30 @@ bool WorldRoad::FightSeen(const std::string& attack)
                          hitTamer ? &struck : nullptr);
 }
 
+bool WorldRoad::MonsterDeath()
+{
+    // The killing blow's death plays out: the monster sinks to the ground and, once its death has played,
+    // the client takes it from the world, fading: where it stood, its colour goes.
+    const demo::Placed& placed = demo::kMonsters[kClearMonster];
+    const POINT middle = OnWindow(
+        OverHead(MonsterPosition(kClearMonster), placed.tableID, -demo::ModelHeight(placed.tableID) / 2.0f));
+    const RECT around{middle.x - kDrawnHalfSize, middle.y - kDrawnHalfSize, middle.x + kDrawnHalfSize,
+                      middle.y + kDrawnHalfSize};
+    const uint32_t colour = ModelColour(placed.tableID);
+    const int before = CountShowing(m_road.Screen(), around, colour);
+    int after = before;
+    const bool gone = m_road.WaitForScreen(
+        [&](const test::ScreenCapture& screen) {
+            after = CountShowing(screen, around, colour);
+            return after < kMarkPixels;
+        },
+        kDeathMs);
+    return m_road.Record("monster-death", before >= kMarkPixels && gone,
+                         "after the killing blow " + std::to_string(before) + " pixels of the monster, " +
+                             std::to_string(after) + (gone ? " once its death had played: the client took it away"
+                                                           : ": it is still drawn"));
+}
+
 bool WorldRoad::PickUp(const std::string& name, float x, float y, uint16_t object, const std::string& answer,
                        const std::wstring& notice)
 {
@@ -918,9 +943,10 @@ bool WorldRoad::CashShop()
 
 bool WorldRoad::PlayInTheWorld()
 {
-    return NpcMark() && HpBar() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() && Fight() &&
-           MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() && GroundClick() && Camera() &&
-           ErrorBox() && CashShop() && Party();
+    return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() &&
+           Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() &&
+           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() &&
+           Mail();
 }
 
 } // namespace road

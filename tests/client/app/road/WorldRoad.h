@@ -3,6 +3,9 @@
 // against the demo servers, each step ended by its screenshot (DemoRoad::Record). In order:
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
+//   mini-map       the mini map in the top right corner: its frame, the map's image, the tamer's arrow at
+//                  its centre and the NPC's icon where the NPC stands from the tamer; N opens the small map
+//                  (the zone image, the tamer's point, the quest NPC's icon) and N again closes it
 //   other-tamer    the other tamer walking to and fro, drawn along its way
 //   other-equipment the servers tell that the other tamer puts a hat on: the hat is drawn on its head
 //   tab-target     Tab selects the nearest monster in view, Tab again the other: the ring under each
@@ -10,8 +13,8 @@
 //   fight          a double click on it sends the partner at it: the servers receive the attack with the
 //                  monster's id; the blows they tell raise damage numbers over it and its HP bar falls
 //   monster-skill  the monster answers the first blow with its skill on the tamer: its hit's number rises
-//                  over the tamer; the servers then tell the killing blow (the client does not yet play the
-//                  monster's death out: it stays where it stood)
+//                  over the tamer; the servers then tell the killing blow
+//   monster-death  the monster's death plays out and the client takes it from the world: it is drawn no more
 //   money-pick-up  a click on the money walks the tamer there and picks it up: its crate goes, the notice
 //                  tells the base and the bonus the purse grew by
 //   item-pick-up   a click on the item walks the tamer there and picks it up: its crate goes, the notice
@@ -27,6 +30,13 @@
 //   cash-shop      a click on the shop button shows the cash shop over the window; Esc closes it
 //   party          the other tamer invites the player: its box read, Enter joins; the member's frame shows;
 //                  it leaves: the notice tells it and the frame goes
+//   hatch          I opens the bag, a right click on the incubator in it opens the incubator window; its
+//                  registration places the egg (the servers take it), the chance button and Enter buy the
+//                  chance game: the servers start it and its window shows; after the countdown seven clicks
+//                  on Stop are judged by the servers, who end it with a result the notice tells; Out leaves
+//                  the game, the close button the incubator, I the bag
+//   mail           the servers send a letter: its button shows at the bottom; a click on it shows the
+//                  letter, its text read; its OK asks the servers for the mail (76) and closes it
 // The steps that look at the scene, target and pick up come first, while everyone stands in view of the
 // camera as the tamer arrives (only a character in view can be targeted by Tab); the walks come last.
 // What each step checks is what the servers received and answered and, for the marks and the bars, what the
@@ -94,10 +104,13 @@ public:
     bool TargetClick();
     // The fight and the monster's skill: one watch of the screen, two steps; then the killing blow.
     bool Fight();
+    // The killed monster's death played to its end: the client takes it away.
+    bool MonsterDeath();
     bool TabTarget();
     bool Camera();
     bool NpcMark();
     bool HpBar();
+    bool MiniMap();
     bool MoneyPickUp();
     bool ItemPickUp();
     bool Bag();
@@ -111,6 +124,8 @@ public:
     bool ErrorBox();
     bool CashShop();
     bool Party();
+    bool Hatch();
+    bool Mail(); // WorldRoad_mail.cpp
     // The steps in the order above, up to the first that does not reach its end. The
     // client picks a character or a thing by the collision box of its model, which the demo's models do
     // not carry yet (with one the client ends in the world): Tab, the clicks on them and the pick-ups

@@ -6,7 +6,11 @@
 
 #include "client/ui/cButton.h"
 #include "client/ui/cGameInterface.h"
+#include "client/ui/WindowFactory.h"
 #include "client/ui/cQuestArrow.h"
+#include "client/ui/cSprite.h"
+#include "client/windows/RegisterWindow.h"
+#include "client/windows/character/cOvrel_Scan.h"
 #include "client/windows/quest/cQuestRev.h"
 #include "client/windows/quest/cTalk.h"
 #include "client/world/characters/CNpc.h"
@@ -121,6 +125,25 @@ TEST_F(cQuestRevTest, QuestSixTwentyTwoPointsTheArrowAtMapOneHundredAndOne)
     EXPECT_EQ(pTarget->nType, 3);
     EXPECT_EQ(std::wstring(pTarget->szName), L"Far");
     g_pQuestArrow = pSaved;
+}
+
+TEST_F(cQuestRevTest, QuestOneFortySixOpensTheEggScanForTheNpcWithItsHelpArrow)
+{
+    const UI::WindowCreator pfnSaved = UI::GetWindowCreator(cOvrel_Scan::kWindowType);
+    RegisterWindow<cOvrel_Scan>();
+    MakeNpcs({ TalkNpc(kGiver, 0) });
+    LoadQuests({ GivenBy(146, kGiver) });
+    cQuestRev* pRev = OpenDialog<cQuestRev>(Npc(kGiver), 146);
+    ASSERT_NE(pRev, nullptr);
+    pRev->RunAcceptAction(146);
+    auto* pScan = cGameInterface::GetShownWindowSafe<cOvrel_Scan>();
+    ASSERT_NE(pScan, nullptr);
+    EXPECT_EQ(pScan->GetNpc(), Npc(kGiver));
+    EXPECT_TRUE(pScan->IsArrowAnimating());
+    EXPECT_TRUE(pScan->GetArrow()->IsVisible());
+    g_pGameIF->CloseWindow(cOvrel_Scan::kWindowType);
+    g_pGameIF->DeleteClosedWindows();
+    UI::RegisterWindowCreator(cOvrel_Scan::kWindowType, pfnSaved);
 }
 
 TEST_F(cQuestRevTest, AQuestTakenAndHandedInAtOnceIsGivenUpWhenTheHandInFails)

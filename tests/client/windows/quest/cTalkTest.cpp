@@ -4,8 +4,12 @@
 
 #include "client/network/cNetwork.h"
 #include "client/table/sNPC_TYPE_BASE.h"
+#include "client/ui/WindowFactory.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cString.h"
+#include "client/windows/RegisterWindow.h"
+#include "client/windows/character/cOvrel_Scan.h"
+#include "client/windows/character/cOvrel_Sell.h"
 #include "client/windows/common/GotchaMachineAccess.h"
 #include "client/windows/quest/TalkRows.h"
 #include "client/windows/quest/cQuestRev.h"
@@ -303,6 +307,29 @@ TEST_F(cTalkTest, ClickedServiceRowsFireTheirModelsEvents)
     ClickRow(*pTalk, FindRow(*pTalk, 168));
     ASSERT_EQ(m_kFired.size(), 1u);
     EXPECT_EQ(m_kFired[0].nEvent, 349);
+}
+
+TEST_F(cTalkTest, TheEggTradersRowsOpenTheScanAndSaleWindowsForTheNpc)
+{
+    const UI::WindowCreator pfnSavedScan = UI::GetWindowCreator(cOvrel_Scan::kWindowType);
+    const UI::WindowCreator pfnSavedSale = UI::GetWindowCreator(cOvrel_Sell::kWindowType);
+    RegisterWindow<cOvrel_Scan>();
+    RegisterWindow<cOvrel_Sell>();
+    MakeNpcs({ TalkNpc(90001, 2) });
+    for (const int nType : { cOvrel_Scan::kWindowType, cOvrel_Sell::kWindowType }) {
+        SCOPED_TRACE(nType);
+        cTalk* pTalk = OpenTalk(Npc(90001));
+        ASSERT_NE(pTalk, nullptr);
+        ClickRow(*pTalk, FindRow(*pTalk, nType));
+        auto* pWindow = cGameInterface::GetShownWindowSafe<cOvrelWindow>(nType, 0);
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_EQ(pWindow->GetNpc(), Npc(90001)) << "the window serves the NPC";
+        EXPECT_EQ(pWindow->GetOpenValue(), 0);
+        g_pGameIF->CloseWindow(nType);
+        g_pGameIF->DeleteClosedWindows();
+    }
+    UI::RegisterWindowCreator(cOvrel_Scan::kWindowType, pfnSavedScan);
+    UI::RegisterWindowCreator(cOvrel_Sell::kWindowType, pfnSavedSale);
 }
 
 TEST_F(cTalkTest, TheCapsuleMachineAsksForItsCoinAndRoom)

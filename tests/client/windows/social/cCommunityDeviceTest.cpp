@@ -1,10 +1,13 @@
 // The guild window drawn on the device and read back: the guild's mark picture, read from the guild-mark
 // folder under the guild id and the server id, stands at (14, 47) of the window only while the player's
-// label carries the guild-mark flag.
+// label carries the guild-mark flag; the combos of the guild window and the rank setting window are drawn
+// where the windows put them.
 #include "client/network/CommunityPayloads.h"
 #include "GuildTestSupport.h"
 
 #include "client/shell/CServiceConfig.h"
+#include "client/ui/cComboBox.h"
+#include "client/windows/social/GuildRankWindows.h"
 #include "client/windows/social/cCommunity.h"
 #include "client/world/characters/cCharLabel.h"
 #include "support/ui/DeviceTestSupport.h"
@@ -123,6 +126,27 @@ TEST_F(CommunityDeviceTest, NoMarkWithoutTheFlagOrWithoutItsPicture)
     spPixels = DrawWindow();
     ASSERT_NE(spPixels, nullptr);
     EXPECT_EQ(m_pWindow->GetMark(), nullptr);
+}
+
+TEST_F(CommunityDeviceTest, TheCombosAreDrawnAtTheirPlacesOfTheWindows)
+{
+    ASSERT_NE(DrawWindow(), nullptr);
+    ASSERT_NE(m_pWindow->GetViewCombo(), nullptr);
+    const CsPoint kRoot = m_pWindow->GetRootClient();
+    EXPECT_EQ((CsPoint{kRoot.x + 278, kRoot.y + 248}), m_pWindow->GetViewCombo()->GetClient());
+    // Drawn again after the window moved, it moves with it.
+    m_pWindow->SetPosition(150, 120);
+    DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [this] { m_pWindow->Render(); });
+    const CsPoint kMoved = m_pWindow->GetRootClient();
+    EXPECT_EQ((CsPoint{kMoved.x + 278, kMoved.y + 248}), m_pWindow->GetViewCombo()->GetClient());
+
+    cGuildSet kSet;
+    kSet.Open(0, false);
+    DrawFrame(NiColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), [&kSet] { kSet.Render(); });
+    ASSERT_NE(kSet.GetRankCombo(), nullptr);
+    const CsPoint kSetRoot = kSet.GetRootClient();
+    EXPECT_EQ((CsPoint{kSetRoot.x + 15, kSetRoot.y + 40}), kSet.GetRankCombo()->GetClient());
+    kSet.Destroy();
 }
 
 } // namespace

@@ -37,8 +37,8 @@ const Model kModels[6] = {
     {kNpc.tableID, "Data\\Npc\\Demo\\Mira.kfm", 0xC06080, 1.0f},
 };
 
-const int32_t kSequences[11] = {
-    901101, 901104,         // idle, idle in battle
+const int32_t kSequences[12] = {
+    901101, 901102, 901104, // idle, the battle stance, idle in battle
     901105,                 // greeting (a picked-up gain; the tamer takes no order until it ends)
     901201, 901202, 901203, // walk, run, battle run
     901301, 901302,         // two attacks
@@ -153,6 +153,7 @@ test::ClipSpec Clip(int32_t id, float scale)
     clip.end = 1.0f;
     switch (id) {
     case 901101: // breathing
+    case 901102:
     case 901104:
         clip.tracks = {{"Bip01", {0, 0, hip}, {0, 0, hip + 3 * scale}}};
         clip.end = 2.0f;

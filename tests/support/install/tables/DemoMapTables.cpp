@@ -1,6 +1,7 @@
 // The demo world's map tables: the two maps of the map list joined by a portal each way, the NPC placed
 // on map 2 (the world creates NPCs from this table, not from the server), the monsters' spawn points,
-// a named region around the start and a light for the characters on each map.
+// a named region around the start, a light for the characters on each map and map 2's area of the world
+// map (what the mini map and the small map show of it).
 #include "support/install/DemoContent.h"
 #include "support/install/tables/DemoTableFiles.h"
 
@@ -10,6 +11,7 @@
 #include "client/table/CsMapNpcMng.h"
 #include "client/table/CsMapPortalMng.h"
 #include "client/table/CsMapRegionMng.h"
+#include "client/table/CsWorldMapMng.h"
 
 #include <vector>
 
@@ -27,6 +29,8 @@ CsMapListMng::sMAP Map(uint32_t id, const char* path, const wchar_t* name, uint1
     SetText(map.szMapPath, path);
     SetText(map.szName, name);
     SetText(map.szName2, name);
+    map.nCol3 = kMapSide; // the ground's extents, across and up
+    map.nCol4 = kMapSide;
     SetText(map.szBGM, "Demo.wav");
     map.nOpenIndex = openIndex;
     return map;
@@ -130,6 +134,22 @@ std::string CharLightFile()
     return file.Str();
 }
 
+// "WorldMap.bin": one world holding map 2's area, of the kind that shows the map's own mini image.
+std::string WorldMapFile()
+{
+    constexpr uint16_t kWorldID = 1;
+    CsWorldMapMng::sWORLD_INFO world{};
+    world.nWorldId = kWorldID;
+    SetText(world.szName, L"Demo");
+    CsWorldMapMng::sAREA area{};
+    area.nAreaId = static_cast<uint16_t>(kMapID);
+    SetText(area.szName, L"Demo Meadow");
+    area.nWorldId = kWorldID;
+    area.nMiniMapMode = kMiniMapOrdinaryArea;
+    std::copy(std::begin(kAreaBlur), std::end(kAreaBlur), area.afScale);
+    return TableFileWriter().PlainSection(std::vector{world}).PlainSection(std::vector{area}).Str();
+}
+
 } // namespace
 
 void AddDemoMapTables(test::TableFileSet& files, const std::string& bin)
@@ -146,6 +166,7 @@ void AddDemoMapTables(test::TableFileSet& files, const std::string& bin)
     files.Add(bin + "\\MapMonsterList.bin", MonsterListFile());
     files.Add(bin + "\\MapRegion.bin", RegionFile());
     files.Add(bin + "\\MapCharLight.bin", CharLightFile());
+    files.Add(bin + "\\WorldMap.bin", WorldMapFile());
 }
 
 } // namespace demo

@@ -205,7 +205,15 @@ CsItemMng::sINFO Hat()
     return hat;
 }
 
-// "ItemList.bin": the three items, the coins and the hat; the twelve side sections empty.
+// An item that does not stack (the incubator, the egg).
+CsItemMng::sINFO Single(CsItemMng::sINFO item)
+{
+    item.nMaxStack = 1;
+    return item;
+}
+
+// "ItemList.bin": the three items, the coins, the hat, the incubator and the egg; the twelve side sections
+// empty.
 std::string ItemFile()
 {
     TableFileWriter file;
@@ -213,7 +221,9 @@ std::string ItemFile()
         std::vector{Item(kPotionItem, 6101, kPotionName, L"Restores a little health.", kFirstItemIcon),
                     Item(kFoodItem, 6201, L"Partner Snack", L"Your partner likes it.", kFirstItemIcon + 1),
                     Item(kQuestItem, 9001, L"Herb Bundle", L"Mira's thanks.", kFirstItemIcon + 2),
-                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat()});
+                    Item(kCoinsItem, 9514, L"Coins", L"Money on the ground.", kFirstItemIcon + 2), Hat(),
+                    Single(Item(kIncubatorItem, 7701, kIncubatorName, L"Hatches eggs anywhere.", kFirstItemIcon + 3)),
+                    Single(Item(kEggItem, 9301, kEggName, L"Something moves inside.", kFirstItemIcon + 4))});
     for (int i = 0; i < 12; ++i)
         file.Count(0);
     return file.Str();

@@ -80,6 +80,9 @@ constexpr Message kMessages[] = {
     {kPartyInvitedCode, kPartyInvitedText, kYesNoButtonSet},
     {kPartyMemberLeftCode, kPartyMemberLeftText, kNoButtons, kNoticeType},
     {kPartyFormedCode, kPartyFormedText, kNoButtons, kNoticeType},
+    // the hatch game
+    {kHatchCostCode, kHatchCostText, kYesNoButtonSet},
+    {kHatchResultCode, kHatchResultText, kNoButtons, kNoticeType},
 };
 
 std::string TalkFile()
@@ -196,6 +199,35 @@ constexpr UIText kUITexts[] = {
     {"CHARACTER_CREATE_PELKO_NAME_INPUT_EMPTY_MSG", L"Please enter a partner name."},
     {"CHARACTER_CREATE_CREATE", L"Create"},
     {"CHARACTER_CREATE_BACK", L"Back"},
+    // The cash shop, its purchase dialog and its gift mail.
+    {"CASHSHOP_WINDOW_BTN_CASHSTORAGE", L"Storage"},
+    {"CASHSHOP_WINDOW_BUTTON_CART_ALL_PURCHASES", L"Buy cart"},
+    {"CASHSHOP_WINDOW_BUTTON_CASH_CHARGE", L"Charge"},
+    {"CASHSHOP_WINDOW_EQUIPVIEWER_REST", L"Reset"},
+    {"CASHSHOP_WINDOW_EQUIPVIEWER_TAKEOFFALL", L"Take off"},
+    {"CASHSHOP_WINDOW_MAINTAB_RECENT_PURCHASES", L"Recent"},
+    {"CASHSHOP_WINDOW_MESSAGE_HISTORY_SHOW_EXCEPTION", L"Products no longer on sale are not shown."},
+    {"CASHSHOP_WINDOW_RADIOBTN_CART", L"Cart"},
+    {"CASHSHOP_WINDOW_SUBTAB_PURCHASES_HISTORY", L"History"},
+    {"CASHSHOP_WINDOW_TEXT_SHOW_HAVE_BONUSCASH", L"#BonusCash# Bonus"},
+    {"CASHSHOP_WINDOW_TEXT_SHOW_HAVE_REALCASH", L"#RealCash# Cash"},
+    {"CASHSHOP_WINDOW_TEXT_STORAGE_CERCHING", L"Search"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TITLE_PURCHASE", L"Buy"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TITLE_PRESENT", L"Gift"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TITLE_CART", L"Add to cart"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TITLE_CARTPURCHASE", L"Buy the cart"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TITLE_REPURCHASE", L"Buy again"},
+    {"CASHSHOP_PURCHASEVIEWER_PURCHASE_WINDOW_OKBTN", L"Buy"},
+    {"CASHSHOP_PURCHASEVIEWER_PRESENT_WINDOW_OKBTN", L"Give"},
+    {"CASHSHOP_PURCHASEVIEWER_CART_WINDOW_OKBTN", L"Add"},
+    {"CASHSHOP_PURCHASEVIEWER_CARTPURCHASE_WINDOW_OKBTN", L"Buy"},
+    {"CASHSHOP_PURCHASEVIEWER_REPURCHASE_WINDOW_OKBTN", L"Buy"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_BTN_CANCEL", L"Cancel"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TEXT_TOTALCASH", L"Your cash"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TEXT_PAYCASH", L"To pay"},
+    {"CASHSHOP_PURCHASEVIEWER_WINDOW_TEXT_REMAINCASH", L"Left after"},
+    {"CASHSHOP_PRESENT_WINDOW_TEXT_FRIENT_SELECT", L"Friend"},
+    {"CASHSHOP_PRESENT_MAIL_TEXT", L"#TamerName# sent you #ItemName#."},
 };
 
 std::string UITextFile()

@@ -293,6 +293,13 @@ test::PayloadBuilder StoreSold(uint64_t money, const std::vector<SlotChange>& ch
     return sold;
 }
 
+test::PayloadBuilder MailNotice(const std::string& sender, uint32_t time, const std::string& text)
+{
+    test::PayloadBuilder mail;
+    mail.Str(Wide(sender)).U32(time).Str(Wide(text));
+    return mail;
+}
+
 test::PayloadBuilder PartyInvitation()
 {
     test::PayloadBuilder invitation;

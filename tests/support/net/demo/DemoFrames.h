@@ -95,6 +95,8 @@ test::PayloadBuilder ErrorText(const std::string& text);
 test::PayloadBuilder CooldownEnds(uint32_t group, uint32_t end);
 // 1084: one stat of an object set (stat kind and value).
 test::PayloadBuilder StatSet(uint16_t object, uint16_t statKind, uint32_t value);
+// 75: a mail arrived: its sender, its time (UTC seconds) and its text.
+test::PayloadBuilder MailNotice(const std::string& sender, uint32_t time, const std::string& text);
 
 // ---- the NPC's shop ----
 // 3979: the store's item records (the buy-back list: what was sold to it this visit), one each.

@@ -56,6 +56,8 @@ DemoServerStack::DemoServerStack(const DemoSettings& settings)
     if (m_settings.secondPasswordState == SecondPasswordState::Check)
         m_secondPasswordDigest = DigestOf(m_settings.secondPassword);
     DemoCharacter first;
+    first.bag[kIncubatorSlot] = {kIncubatorItemID, 1};
+    first.bag[kEggSlot] = {kEggItemID, 1};
     m_characters[first.slot] = first;
 }
 

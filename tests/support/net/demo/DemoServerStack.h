@@ -12,12 +12,15 @@
 //    the partner's attack on a monster answered by a fight (blows until it dies, its skill on the tamer);
 //    the NPC's shop: its item list (3979), a purchase (3915) and a sale (3916) answered by the money and
 //    bag slots after them, the server keeping the player's money and bag;
+//    the egg placed in the portable incubator (1036) and the incubator's chance game (5005-5008): its
+//    start paid from the money, each stop judged, the end answered with the result;
 //  - asked for by a command (Trigger; the program reads them from its standard input), sent to the player
 //    in the world: an item granted (3942), an item worn by the player's or the other tamer (3910), an
-//    error text (1904), an item cooldown (9975), a partner stat change (1084) and the other tamer's party.
+//    error text (1904), an item cooldown (9975), a partner stat change (1084), the other tamer's party and
+//    a mail (75; the client's 76 after reading it is logged). A shout (1074) is logged.
 // Each file of the class holds one part: DemoServerStack.cpp the listeners, the log and the sending,
 // _account, _gate and _game the three servers' messages, _shop the NPC's shop and the bag, _fight the
-// fight, _triggers the commands.
+// fight, _hatch the incubator's chance game, _triggers the commands.
 //
 // Every message received is logged with its fields, every message sent with its own (DemoLog.h); a
 // message that does not fit its layout, or a type a server does not take, is logged and otherwise left
@@ -139,9 +142,18 @@ private:
     void OnStoreItems(const test::PeerFrame& frame);
     void OnStoreBuy(const test::PeerFrame& frame);
     void OnStoreSell(const test::PeerFrame& frame);
+    // The mail and the megaphone (DemoServerStack_mail.cpp): a letter of the demo post, the client's
+    // request after its OK, a shout.
+    Outgoing MailOut(const std::string& text) const;
+    void OnMailRequest(const test::PeerFrame& frame);
+    void OnShout(const test::PeerFrame& frame);
     // The cash shop (DemoServerStack_cash.cpp): the balance and the cash storage's records.
     void OnCashBalance(const test::PeerFrame& frame);
     void OnCashStorage(const test::PeerFrame& frame);
+    // ---- DemoServerStack_hatch.cpp ----
+    // The egg leaves the bag for the incubator; the chance game's start, stops, time-outs and end.
+    void OnEggPlaced(const test::PeerFrame& frame);
+    void OnHatchGame(const test::PeerFrame& frame);
     // ---- DemoServerStack_triggers.cpp ----
     bool SendTriggered(const std::vector<std::string>& words, std::string& error);
     void SendStep(); // the next wandering step to the player in the world, or the hang-up of its fault
@@ -168,6 +180,9 @@ private:
     int m_fought = -1;        // the monster in the fight (its index in kMonsters); -1: none
     bool m_skillCast = false; // the fought monster answered with its skill
     std::vector<BagSlot> m_soldToShop; // the shop's buy-back list: what the player sold it
+    bool m_eggPlaced = false;  // the egg lies in the incubator
+    int m_hatchColumn = -1;    // the chance game's column being played; -1: no game
+    uint8_t m_hatchFlags = 0;  // the columns judged flagged
 
     // Last, so that they stop (and their threads end) before anything they call into goes.
     std::array<std::unique_ptr<Listener>, KIND_COUNT> m_listeners;

@@ -56,6 +56,21 @@ void DemoServerStack::OnGame(const test::PeerFrame& frame)
     case protocol::TypeParty2302:
         OnPartyAnswer(frame);
         break;
+    case protocol::TypeHatchValue:
+        OnEggPlaced(frame);
+        break;
+    case protocol::TypeIncubatorStart:
+    case protocol::TypeIncubatorStep:
+    case protocol::TypeIncubatorTimeout:
+    case protocol::TypeIncubatorEnd:
+        OnHatchGame(frame);
+        break;
+    case protocol::TypeMailRequest:
+        OnMailRequest(frame);
+        break;
+    case protocol::TypeShout:
+        OnShout(frame);
+        break;
     default:
         NotHandled(KIND_GAME, frame);
         break;

@@ -31,6 +31,15 @@ bool Number(const std::vector<std::string>& words, size_t index, uint32_t fallba
     return true;
 }
 
+// The words from `index` on, one space between two, or `fallback` when there are none.
+std::string Rest(const std::vector<std::string>& words, size_t index, const std::string& fallback)
+{
+    std::string text;
+    for (size_t i = index; i < words.size(); ++i)
+        text += (i > index ? " " : "") + words[i];
+    return text.empty() ? fallback : text;
+}
+
 constexpr uint32_t kAnyWord = 0xFFFFFFFFu;
 constexpr uint32_t kItemIDLimit = 0x1FFFF; // the item word's id bits
 constexpr uint32_t kErrorTextLimit = 127;  // what the client keeps of an error text
@@ -46,7 +55,8 @@ const char* TriggerUsage()
            "  cooldown [GROUP [SECONDS]] 9975: an item cooldown group runs that long (default: 1, 30)\n"
            "  partner-stat [KIND [VALUE]] 1084: a stat of the player's partner (default: attack, 25)\n"
            "  party-invite               2301: the other tamer invites the player into its party\n"
-           "  party-leave                2307: the other tamer leaves the party\n";
+           "  party-leave                2307: the other tamer leaves the party\n"
+           "  mail [TEXT]                75: a letter of the demo post\n";
 }
 
 bool DemoServerStack::Trigger(const std::string& command, std::string& error)
@@ -95,11 +105,7 @@ bool DemoServerStack::SendTriggered(const std::vector<std::string>& words, std::
         out = {{protocol::TypeItem3910, TamerWears(tamer, item).Data()},
                "3910 TamerEquip tamer=" + std::to_string(tamer) + " item=" + std::to_string(item)};
     } else if (name == "error") {
-        std::string text;
-        for (size_t i = 1; i < words.size(); ++i)
-            text += (i > 1 ? " " : "") + words[i];
-        if (text.empty())
-            text = kErrorText;
+        const std::string text = Rest(words, 1, kErrorText);
         if (text.size() > kErrorTextLimit) {
             error = "the text is longer than " + std::to_string(kErrorTextLimit) + " characters";
             return false;
@@ -133,6 +139,8 @@ bool DemoServerStack::SendTriggered(const std::vector<std::string>& words, std::
     } else if (name == "party-leave") {
         out = {{protocol::TypeParty2307, PartyLeft(kPartyLeaderSlot).Data()},
                "2307 PartyLeft slot=" + std::to_string(kPartyLeaderSlot)};
+    } else if (name == "mail") {
+        out = MailOut(Rest(words, 1, kMailText));
     } else {
         error = "unknown command " + Quoted(name);
         return false;

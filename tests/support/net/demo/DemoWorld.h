@@ -143,7 +143,7 @@ constexpr uint32_t kMoneyExtra = 50;
 constexpr uint32_t kMoneyBonus = 100;
 
 // ---- the player's money and bag as the game server keeps them ----
-constexpr uint64_t kStartMoney = 1000; // what 1003 carries for every character
+constexpr uint64_t kStartMoney = 6000; // what 1003 carries for every character (the hatch game costs 5000)
 constexpr uint8_t kBagSlots = 21;      // the open inventory slots 1003 carries
 constexpr uint16_t kStackSize = 99;    // the demo items' stack size (the item table's)
 
@@ -168,6 +168,22 @@ constexpr uint32_t kCashBonus = 200;  // cash given as a bonus
 constexpr uint32_t kCashStoredItemID = 5003; // the herb bundle, three of them, waiting in the cash storage
 constexpr uint32_t kCashStoredCount = 3;
 
+// ---- the hatch game (DemoServerStack_hatch.cpp) ----
+// The starting tamer carries a portable incubator and an egg in the main bag's last two slots (the road's
+// pick-ups fill the first ones). Placed in the incubator, the egg (level 0) may play the chance game for
+// (level + 1) x kHatchCostStep: every column runs kHatchColumnMs, every second stop (columns 0, 2, 4, 6) is
+// judged flagged, and the result is kHatchResultBase plus the flags, at most kHatchTopResult (results 4-7
+// raise the next insertion's chance by 1-4 %).
+constexpr uint32_t kIncubatorItemID = 5006; // item type 77, sub type 1: the portable incubator
+constexpr uint32_t kEggItemID = 5007;       // item type 93: a partner egg
+constexpr uint8_t kIncubatorSlot = 19;
+constexpr uint8_t kEggSlot = 20;
+constexpr uint64_t kHatchCostStep = 5000;
+constexpr uint16_t kHatchColumnMs = 10000;
+constexpr uint8_t kHatchColumns = 7;
+constexpr uint8_t kHatchResultBase = 3;
+constexpr uint8_t kHatchTopResult = 7;
+
 // ---- what the game server sends when asked (the program's commands, DemoServerStack::Trigger) ----
 constexpr uint32_t kGrantedItemID = 5002; // "grant": the partner snack, two of them
 constexpr uint32_t kGrantedCount = 2;
@@ -179,6 +195,11 @@ constexpr uint32_t kCooldownSeconds = 30;
 constexpr uint16_t kPartnerStatKind = 5;  // "partner-stat": the partner's attack (stat kind 5) becomes this
 constexpr uint32_t kPartnerStatValue = 25;
 constexpr size_t kCooldownGroups = 32;    // 9975 carries the end times of groups 1 to 32
+// "mail": a letter of the demo post (75), sent at a fixed time (UTC seconds); the client's OK on it asks
+// for the mail again (76), which the server only logs: it keeps no mail of its own.
+inline constexpr char kMailSender[] = "Demo Post";
+inline constexpr char kMailText[] = "Welcome to the demo world.";
+constexpr uint32_t kMailTime = 1767225600; // 2026-01-01 00:00
 
 constexpr uint16_t ObjectID(uint32_t objectClass, uint16_t index)
 {
