@@ -98,10 +98,10 @@ TEST_F(CCursorWindowTest, ThePointIsInClientPixels)
 }
 
 // The system cursor already stands elsewhere when the messages are handled (moved on, or not caught up
-// with the pointer): the moves and the buttons are taken where they happened, so a press on a window is
-// not acted on at another point, and the messages that follow them without a point of their own (capture,
-// cursor shape, context menu, a timer) leave it there.
-TEST_F(CCursorWindowTest, MovesAndButtonsAreTakenWhereTheyHappened)
+// with the pointer): the buttons are taken where they happened, so a press on a window is not acted on at
+// another point, and the messages that follow them without a point of their own (capture, cursor shape,
+// context menu, a timer) leave it there; a move reads the cursor where it stands.
+TEST_F(CCursorWindowTest, ButtonsAreTakenWhereTheyHappened)
 {
     POINT kElsewhere{300, 200};
     ClientToScreen(s_hWindow, &kElsewhere);
@@ -112,9 +112,9 @@ TEST_F(CCursorWindowTest, MovesAndButtonsAreTakenWhereTheyHappened)
         WPARAM wParam;
         int x, y;
     } kCases[] = {
-        {WM_MOUSEMOVE, 0, 40, 45},          {WM_LBUTTONDOWN, MK_LBUTTON, 50, 60}, {WM_LBUTTONUP, 0, 51, 61},
-        {WM_LBUTTONDBLCLK, MK_LBUTTON, 52, 62}, {WM_RBUTTONDOWN, MK_RBUTTON, 70, 20}, {WM_RBUTTONUP, 0, 71, 21},
-        {WM_MBUTTONDOWN, MK_MBUTTON, 5, 6},     {WM_MBUTTONUP, 0, 7, 8},
+        {WM_LBUTTONDOWN, MK_LBUTTON, 50, 60}, {WM_LBUTTONUP, 0, 51, 61},     {WM_LBUTTONDBLCLK, MK_LBUTTON, 52, 62},
+        {WM_RBUTTONDOWN, MK_RBUTTON, 70, 20}, {WM_RBUTTONUP, 0, 71, 21},     {WM_MBUTTONDOWN, MK_MBUTTON, 5, 6},
+        {WM_MBUTTONUP, 0, 7, 8},
     };
     for (const auto& c : kCases) {
         PostMessageW(s_hWindow, c.uMessage, c.wParam, MAKELPARAM(c.x, c.y));
@@ -130,6 +130,13 @@ TEST_F(CCursorWindowTest, MovesAndButtonsAreTakenWhereTheyHappened)
     PostMessageW(s_hWindow, WM_TIMER, 1, 0);
     Pump();
     EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{50, 60})) << "no point of its own";
+    PostMessageW(s_hWindow, WM_MOUSEMOVE, 0, MAKELPARAM(40, 45));
+    Pump();
+    EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{300, 200})) << "a move reads the cursor";
+    PostMessageW(s_hWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 60));
+    Pump();
+    PostMessageW(s_hWindow, WM_LBUTTONUP, 0, MAKELPARAM(50, 60));
+    Pump();
     PostMessageW(s_hWindow, WM_MOUSELEAVE, 0, 0);
     Pump();
     EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{50, 60})) << "a leave while the cursor reads inside";
