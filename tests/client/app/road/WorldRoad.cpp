@@ -944,9 +944,8 @@ bool WorldRoad::CashShop()
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() &&
-           Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() &&
-           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() &&
-           Mail();
+           Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && Talk() &&
+           WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() && Mail();
 }
 
 } // namespace road
