@@ -2,6 +2,7 @@
 // What the rest of the program asks of the map windows (the application's world and view hooks answer
 // with these): each reaches the window through the window manager and does nothing without it.
 
+#include <cstdint>
 #include <string>
 
 namespace MapWindows {
@@ -14,8 +15,11 @@ void SetMiniMapArrow(bool bShown);
 void RefreshSmallMap();
 // The quest arrow took a new target: the mini map's cancel button and portrait follow it.
 void ArrowTargetSet();
-// The player's tamer entered a region (or the map's unnamed part, under the map's name).
-void SetRegionName(const wchar_t* szName);
+// The region the player's tamer stands in (-1: none, the map's unnamed part): the mini map names it,
+// or shows the map's name alone there or for a region without a name of its own. Told on every region
+// change, the first check after entering a map included, so the region the tamer enters the map in is
+// named too.
+void SetTamerRegion(uint32_t nMapID, int32_t nRegion);
 // The map name the mini map shows; empty without a mini map.
 std::wstring GetMapNameText();
 } // namespace MapWindows
