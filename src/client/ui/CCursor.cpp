@@ -15,6 +15,50 @@ HWND GameWindow()
     return static_cast<HWND>(g_hAppWindow);
 }
 
+// The point a mouse message puts the cursor at, in client pixels of the window: a button carries its client
+// point, the wheel its screen point; a move reads the cursor where it stands (it follows the hand, and the
+// cursor the camera's drag puts back); on leaving the window the cursor is read where it stands, outside (a
+// read that still finds it inside is not yet up to date, and the last point is kept). False for the other
+// messages, which leave the point where the last of these put it.
+bool MessagePoint(HWND hWnd, uint32_t uMessage, intptr_t lParam, POINT& kOut)
+{
+    const POINT kCarried{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (uMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        kOut = kCarried;
+        return true;
+    case WM_MOUSEWHEEL:
+        kOut = kCarried;
+        break;
+    case WM_MOUSEMOVE:
+        if (!GetCursorPos(&kOut))
+            return false;
+        break;
+    case WM_MOUSELEAVE: {
+        if (!GetCursorPos(&kOut))
+            return false;
+        if (hWnd == nullptr)
+            return true;
+        ScreenToClient(hWnd, &kOut);
+        RECT kClient{};
+        return !GetClientRect(hWnd, &kClient) || !PtInRect(&kClient, kOut);
+    }
+    default:
+        return false;
+    }
+    if (hWnd != nullptr)
+        ScreenToClient(hWnd, &kOut);
+    return true;
+}
+
 } // namespace
 
 CCursor::CCursor() = default;
@@ -34,7 +78,7 @@ bool CCursor::EndCameraDrag()
     return true;
 }
 
-void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/)
+void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t lParam)
 {
     const HWND hWnd = GameWindow();
 
@@ -72,13 +116,13 @@ void CCursor::OnMessage(uint32_t uMessage, uintptr_t wParam, intptr_t /*lParam*/
         break;
     }
 
-    // The point, in client pixels of the game window.
-    POINT kPoint{};
-    if (GetCursorPos(&kPoint)) {
-        if (hWnd != nullptr)
-            ScreenToClient(hWnd, &kPoint);
+    // The point, in client pixels of the game window, where the mouse's own messages put it. A press or a
+    // release is taken where it happened: the cursor read when a message is handled may already stand
+    // elsewhere (a quick hand, a frame late on a loaded machine, a system that has not caught up with the
+    // pointer yet), and a press on a window would then act on the world behind it. So neither the button
+    // nor the messages that follow it (capture, cursor shape, context menu) read the cursor again.
+    if (POINT kPoint{}; MessagePoint(hWnd, uMessage, lParam, kPoint))
         m_ptPos = {static_cast<int>(kPoint.x), static_cast<int>(kPoint.y)};
-    }
 
     // The button state.
     const bool bLeftPrimary = IsLeftPrimary();

@@ -70,8 +70,8 @@ public:
     virtual void OpenPersonalShop(int32_t /*nMode*/, CsC_AvObject* /*pOwner*/) {}
     // Opens the NPC window on an NPC.
     virtual void OpenNpcWindow(CsC_AvObject* /*pNpc*/) {}
-    // The player's tamer entered a region (its index on the map, -1 outside every region): the zone-map
-    // window shows it.
+    // The player's tamer entered a region (its index on the map, -1 outside every region), the first
+    // region check after entering a map included: the mini map names it and the zone map shows it.
     virtual void SetZoneMapRegion(uint32_t /*nMapID*/, int32_t /*nRegion*/) {}
     // The region notices waiting for map id x 100 + region are taken off their list and shown.
     virtual void HandleRegionNotices(int32_t /*nKey*/) {}

@@ -10,6 +10,7 @@
 #include "client/shell/contents/eContentsID.h"
 #include "client/shell/flow/CFlowMgr.h"
 #include "client/table/CsMapListMng.h"
+#include "client/table/CsMapRegionMng.h"
 #include "client/table/CsWorldMapMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/ui/cQuestArrow.h"
@@ -73,8 +74,10 @@ protected:
         delete m_pTerrain;
         g_pMapListMng = m_pSavedMapList;
         g_pWorldMapMng = m_pSavedWorldMap;
+        g_pMapRegionMng = m_pSavedRegions;
         m_kMapList.Delete();
         m_kWorldMap.Delete();
+        m_kRegions.Delete();
         m_pRegistry.reset();
         m_pProgramContents.reset();
         g_nSceneMode = 0;
@@ -84,7 +87,8 @@ protected:
         FontTest::TearDown();
         EngineShutdown();
     }
-    // Maps 1 and 2 in the map list and the world-map table, both with a zone image.
+    // Maps 1 and 2 in the map list and the world-map table, both with a zone image; map 1 has two
+    // regions, "Lake Shore" and one without a name of its own.
     void LoadTables()
     {
         std::vector<CsMapListMng::sMAP> kMaps;
@@ -104,14 +108,27 @@ protected:
         }
         CsWorldMapMng::sWORLD_INFO kWorld{};
         kWorld.nWorldId = 1;
+        test::TableFileWriter kRegionFile;
+        kRegionFile.Count(1).Count(2);
+        for (const wchar_t* szName : {L"Lake Shore", L""}) {
+            CsMapRegionMng::sREGION kRegion{};
+            kRegion.nMapId = 1;
+            kRegion.nRadius = 100;
+            std::wcsncpy(kRegion.szName, szName, 127);
+            kRegionFile.Record(kRegion);
+        }
+        kRegionFile.Count(0).Count(0);
         test::TableFileSet()
             .Add("MapList.bin", test::TableFileWriter().PlainSection(kMaps).Str())
             .Add("WorldMap.bin", test::TableFileWriter().PlainSection(std::vector{kWorld}).PlainSection(kAreas).Str())
+            .Add("MapRegion.bin", kRegionFile.Str())
             .WriteLoose(m_kDir.Path());
         ASSERT_TRUE(m_kMapList.Load(m_kDir.Narrow().c_str(), FT_FILE));
         ASSERT_TRUE(m_kWorldMap.Load(m_kDir.Narrow().c_str(), FT_FILE));
+        ASSERT_TRUE(m_kRegions.Load(m_kDir.Narrow().c_str(), FT_FILE));
         m_pSavedMapList = std::exchange(g_pMapListMng, &m_kMapList);
         m_pSavedWorldMap = std::exchange(g_pWorldMapMng, &m_kWorldMap);
+        m_pSavedRegions = std::exchange(g_pMapRegionMng, &m_kRegions);
     }
     // The loaded map of the id, 2000 x 2000.
     void LoadMap(uint32_t nMapID)
@@ -139,8 +156,10 @@ protected:
     test::TempDir m_kDir;
     CsMapListMng m_kMapList;
     CsWorldMapMng m_kWorldMap;
+    CsMapRegionMng m_kRegions;
     CsMapListMng* m_pSavedMapList = nullptr;
     CsWorldMapMng* m_pSavedWorldMap = nullptr;
+    CsMapRegionMng* m_pSavedRegions = nullptr;
     CsGBTerrainRoot* m_pTerrain = nullptr;
     cQuestArrow* m_pSavedArrow = nullptr;
 };
@@ -189,16 +208,29 @@ TEST_F(MapWindowsWiring, TheCardSceneTakesThePlayerArrowAndGivesItBack)
     EXPECT_NE(Mini()->GetArrow(), nullptr);
 }
 
-TEST_F(MapWindowsWiring, ARegionEnteredReachesTheMiniMapsRegionLine)
+// The tamer's region checks as it makes them: the region (the zone map's call), then the banner's name,
+// which on the first check after entering a map is the map's own even inside a named region.
+TEST_F(MapWindowsWiring, TheRegionTheTamerStandsInReachesTheMiniMapsRegionLine)
 {
     LoadMap(1);
     GetWorldHost().RefreshMapWindows();
-    GetWorldHost().SetRegionName(L"Lake Shore", 1);
-    EXPECT_EQ(Mini()->GetRegionName(), L"Lake Shore");
+    IWorldHost& kHost = GetWorldHost();
+    kHost.SetZoneMapRegion(1, 0);
+    kHost.SetRegionName(L"Map 1", 0);
+    EXPECT_EQ(Mini()->GetRegionName(), L"Lake Shore") << "the region the tamer entered the map in";
     EXPECT_TRUE(Mini()->IsRegionLineShown());
     EXPECT_EQ(Mini()->GetRegionText()->GetInfo().szText, L"Lake Shore");
-    GetWorldHost().SetRegionName(L"Map 1", 0);
-    EXPECT_FALSE(Mini()->IsRegionLineShown()) << "the map's own name: one line";
+
+    kHost.SetZoneMapRegion(1, -1);
+    EXPECT_FALSE(Mini()->IsRegionLineShown()) << "outside every region the map's name alone";
+    kHost.SetZoneMapRegion(1, 0);
+    kHost.SetRegionName(L"Lake Shore", 1);
+    EXPECT_TRUE(Mini()->IsRegionLineShown());
+    EXPECT_EQ(Mini()->GetRegionText()->GetInfo().szText, L"Lake Shore");
+    kHost.SetZoneMapRegion(1, 1);
+    EXPECT_FALSE(Mini()->IsRegionLineShown()) << "a region without a name of its own goes by the map's";
+    kHost.SetZoneMapRegion(1, 7);
+    EXPECT_FALSE(Mini()->IsRegionLineShown()) << "an index past the map's regions";
 }
 
 TEST_F(MapWindowsWiring, TheQuestArrowsNewTargetShowsOnTheMiniMap)

@@ -1,8 +1,8 @@
 // The real Orvanta.exe in the demo installation, played into the world and on through what a player does
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
-// pick-ups and the bag, another tamer walking by and putting a hat on, a fight with a monster to its death (its
-// skill on the tamer among it), the servers' error box, the cash shop, a party, the hatch game, a letter, a
-// shout and an egg scan.
+// pick-ups and the bag, the talk with the NPC and its store, another tamer walking by and putting a hat on, a
+// fight with a monster to its death (its skill on the tamer among it), the servers' error box, the cash shop,
+// a party, the hatch game, a letter, a shout and an egg scan.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -67,7 +67,8 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // its HP. Each step finds them on the window where the client's camera draws them.
     ASSERT_TRUE(m_world->NpcMark());
     ASSERT_TRUE(m_world->HpBar());
-    // The mini map in the top right corner shows the map around the tamer, the NPC's icon where it stands;
+    // The mini map in the top right corner names the region the tamer stands in under the map's name and
+    // shows the map around the tamer, the NPC's icon where it stands;
     // N opens the small map and closes it again. Neither asks the servers anything.
     ASSERT_TRUE(m_world->MiniMap());
     EXPECT_EQ(nullptr, m_client.FindBox());
@@ -108,6 +109,12 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     // show in it as they come; I closes it.
     ASSERT_TRUE(m_world->Bag());
     ASSERT_TRUE(m_world->GrantedItem());
+
+    // A double click on the NPC walks the tamer up to it and opens its talk window; the window's store row
+    // opens the NPC's store, which asks the servers what was sold to the NPC; Esc closes them again.
+    ASSERT_TRUE(m_world->Talk());
+    EXPECT_TRUE(m_servers.HasLine("<- 3979 StoreItems npc=" + std::to_string(demo::kNpc.tableID)));
+    EXPECT_TRUE(m_servers.HasLine("-> 3979 StoreItems count=0")) << "nothing was sold to it";
 
     // W held walks the way the camera looks (the pick-up over, the tamer takes orders again): the servers
     // receive the tamer's moves along it.

@@ -28,10 +28,7 @@ protected:
             UI::RegisterWindowCreator(WT_WAREHOUSE, &MakeStub<WT_WAREHOUSE>);
         m_kSavedCreators[WT_CARD_EVENT] =
             UI::RegisterWindowCreator(WT_CARD_EVENT, &MakeStub<WT_CARD_EVENT>);
-        // Without a game window the cursor's pixels are the screen's: the mouse stands inside the stubs.
         g_hAppWindow = nullptr;
-        GetCursorPos(&m_kSavedMouse);
-        SetCursorPos(10, 10);
         m_pResist->m_Global.bRightHanded = 1;  // the left button is primary
         ASSERT_NE(g_pGameIF->OpenWindow(12), nullptr);
         g_pGameIF->ProcessFocus();
@@ -39,12 +36,12 @@ protected:
     }
     void TearDown() override
     {
-        SetCursorPos(m_kSavedMouse.x, m_kSavedMouse.y);
         GameInterfaceTest::TearDown();
         for (const auto& e : m_kSavedCreators)
             UI::RegisterWindowCreator(e.first, e.second);
     }
-    void Send(UINT uMessage) { m_pCursor->OnMessage(uMessage, 0, 0); }
+    // The buttons happen at (10, 10), inside the stubs.
+    void Send(UINT uMessage) { m_pCursor->OnMessage(uMessage, 0, MAKELPARAM(10, 10)); }
     // How many trail entries end with the hook's name, whichever window recorded them.
     static int Hooked(const std::string& kHook)
     {
@@ -54,8 +51,6 @@ protected:
                                                          s.compare(s.size() - kHook.size(), kHook.size(), kHook) == 0;
                                               }));
     }
-
-    POINT m_kSavedMouse{};
 
 private:
     std::map<int, UI::WindowCreator> m_kSavedCreators;

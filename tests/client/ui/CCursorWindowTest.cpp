@@ -88,9 +88,64 @@ TEST_F(CCursorWindowTest, ThePointIsInClientPixels)
 {
     PostAt(WM_MOUSEMOVE, 123, 45);
     EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{123, 45}));
-    PostAt(WM_MOUSEWHEEL, 10, 10, MAKEWPARAM(0, 240));
+    // The wheel carries its point on the screen.
+    POINT kScreen{10, 10};
+    ClientToScreen(s_hWindow, &kScreen);
+    PostMessageW(s_hWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 240), MAKELPARAM(kScreen.x, kScreen.y));
+    Pump();
     EXPECT_EQ(m_pCursor->GetWheel(), 240);
     EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{10, 10}));
+}
+
+// The system cursor already stands elsewhere when the messages are handled (moved on, or not caught up
+// with the pointer): the buttons are taken where they happened, so a press on a window is not acted on at
+// another point, and the messages that follow them without a point of their own (capture, cursor shape,
+// context menu, a timer) leave it there; a move reads the cursor where it stands.
+TEST_F(CCursorWindowTest, ButtonsAreTakenWhereTheyHappened)
+{
+    POINT kElsewhere{300, 200};
+    ClientToScreen(s_hWindow, &kElsewhere);
+    SetCursorPos(kElsewhere.x, kElsewhere.y);
+    Pump(); // the move to it
+    const struct {
+        UINT uMessage;
+        WPARAM wParam;
+        int x, y;
+    } kCases[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, 50, 60}, {WM_LBUTTONUP, 0, 51, 61},     {WM_LBUTTONDBLCLK, MK_LBUTTON, 52, 62},
+        {WM_RBUTTONDOWN, MK_RBUTTON, 70, 20}, {WM_RBUTTONUP, 0, 71, 21},     {WM_MBUTTONDOWN, MK_MBUTTON, 5, 6},
+        {WM_MBUTTONUP, 0, 7, 8},
+    };
+    for (const auto& c : kCases) {
+        PostMessageW(s_hWindow, c.uMessage, c.wParam, MAKELPARAM(c.x, c.y));
+        Pump();
+        EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{c.x, c.y})) << "message " << c.uMessage;
+    }
+    ReleaseCapture();
+    PostMessageW(s_hWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 60));
+    Pump();
+    EXPECT_EQ(m_pCursor->CheckClickBox(40, 50, 20, 20), CCursor::PRIMARY_DOWN) << "the press is on the box";
+    PostMessageW(s_hWindow, WM_LBUTTONUP, 0, MAKELPARAM(50, 60));
+    Pump();
+    PostMessageW(s_hWindow, WM_TIMER, 1, 0);
+    Pump();
+    EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{50, 60})) << "no point of its own";
+    PostMessageW(s_hWindow, WM_MOUSEMOVE, 0, MAKELPARAM(40, 45));
+    Pump();
+    EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{300, 200})) << "a move reads the cursor";
+    PostMessageW(s_hWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 60));
+    Pump();
+    PostMessageW(s_hWindow, WM_LBUTTONUP, 0, MAKELPARAM(50, 60));
+    Pump();
+    PostMessageW(s_hWindow, WM_MOUSELEAVE, 0, 0);
+    Pump();
+    EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{50, 60})) << "a leave while the cursor reads inside";
+    POINT kOutside{-50, -40};
+    ClientToScreen(s_hWindow, &kOutside);
+    SetCursorPos(kOutside.x, kOutside.y);
+    PostMessageW(s_hWindow, WM_MOUSELEAVE, 0, 0);
+    Pump();
+    EXPECT_EQ(m_pCursor->GetPos(), (CsPoint{-50, -40})) << "having left the window, it is read where it stands";
 }
 
 TEST_F(CCursorWindowTest, APressCapturesTheMouseAndAReleaseLetsItGo)

@@ -68,6 +68,7 @@ inline constexpr wchar_t kEggName[] = L"Partner Egg";
 // The model every dropped item without a model name of its own stands as.
 inline constexpr char kItemBoxPath[] = "Data\\Item\\Item_Box.nif";
 constexpr int32_t kQuestID = 1001;
+inline constexpr wchar_t kQuestTitle[] = L"Moss in the Meadow";
 constexpr int32_t kNpcShopType = 1; // the NPC table's shop (trade) type
 // The icon numbers of the items: sheet 3 (the thousands: the item icons), cells 1 to 3.
 constexpr int32_t kFirstItemIcon = 3001;
@@ -147,6 +148,21 @@ constexpr uint32_t kPartyFrameColour = 0x20A0A0;
 // The egg scan window's picture: the road finds the window, and the icon in its result cell, by its colour.
 inline constexpr char kScanWindowPicture[] = "OvrelTrade\\Ovrel_ScanWin.tga";
 constexpr uint32_t kScanWindowColour = 0x3070B0;
+
+// ---- the NPC's talk and its store ----
+// The NPC's name and the talk its talk window shows (every word of it with a letter above or below the
+// others: the road's reader takes a word of low letters alone for punctuation), and the caption of its
+// store row, the dictionary's text of the row's Korean.
+inline constexpr wchar_t kNpcName[] = L"Mira";
+inline constexpr wchar_t kNpcTalkText[] = L"Hello Tamer. Look through the finest goods I sell.";
+inline constexpr wchar_t kStoreRowCaption[] = L"Store";
+// The talk window stands on the nine parts of a pop-up picture set (the set's name, then 1 to 9), plain
+// in this colour, on which its texts read; the NPC store's window on a plain picture of its own colour.
+inline constexpr char kTalkPopUpSet[] = "Control_G\\Popup\\WDlg";
+constexpr int kTalkPopUpParts = 9;
+constexpr uint32_t kTalkColour = 0x90F0C0;
+inline constexpr char kStorePicture[] = "Store_G\\Win_Store.tga";
+constexpr uint32_t kStoreColour = 0xF0A0F0;
 
 // ---- the hatch game ----
 // The incubator window and the chance game's window stand on plain pictures of their own colours. The

@@ -135,7 +135,8 @@ constexpr const char* kPictures[] = {
     "ServerRelocate\\common_s_btn.tga", "ServerRelocate\\server_name_field.tga", "ServerRelocate\\server_popup.tga",
     "ServerRelocate\\server_sub_01.tga", "ServerRelocate\\server_sub_02.tga", "Serch\\SerchCancel_01.tga",
     "Serch\\SerchCancel_02.tga", "Shout\\Win.tga", "Simple\\simple_is_best_booster_on.tga",
-    "Simple\\simple_is_best_off.tga", "System\\Back.tga", "System\\Btn_Alpha1.tga", "System\\Btn_Alpha2.tga",
+    "Simple\\simple_is_best_off.tga", "Store_G\\Win_Store.tga", "System\\Back.tga", "System\\Btn_Alpha1.tga",
+    "System\\Btn_Alpha2.tga",
     "System\\Btn_Nor1.tga", "System\\Btn_Nor10.tga", "System\\Btn_Nor11.tga", "System\\Btn_Nor12.tga",
     "System\\Btn_Nor13.tga", "System\\Btn_Nor13_R.tga", "System\\Btn_Nor14.tga", "System\\Btn_Nor15.tga",
     "System\\Btn_Nor16.tga", "System\\Btn_Nor17.tga", "System\\Btn_Nor2.tga", "System\\Btn_Nor3.tga",
@@ -143,7 +144,7 @@ constexpr const char* kPictures[] = {
     "System\\Btn_Nor8.tga", "System\\Btn_Nor9.tga", "System\\Btn_Radio1.tga", "System\\Btn_Radio2.tga",
     "System\\Btn_Radio3.tga", "System\\Btn_Radio4.tga", "System\\Btn_Radio5.tga", "System\\Btn_Radio6.tga",
     "System\\Ch_Close.tga", "System\\DigitalNo.tga", "System\\Dot.tga", "System\\MoveWindow.tga",
-    "System\\Translate.tga", "Talk\\Common_Seletbar.tga",
+    "System\\Translate.tga", "Talk\\Common_Seletbar.tga", "Talk\\Diallog_Sub1.tga",
     "TargetWindow\\BMonster_Level.tga", "TargetWindow\\BMonster_Mark.tga", "TargetWindow\\BuffInfo.tga",
     "TargetWindow\\CMonster_Level.tga", "TargetWindow\\CMonster_Mark.tga", "TargetWindow\\DsBar1.tga",
     "TargetWindow\\Dsbar2.tga", "TargetWindow\\Expbar.tga", "TargetWindow\\Hp2Bar1.tga", "TargetWindow\\Hp2bar2.tga",
@@ -213,6 +214,7 @@ constexpr PlainPictureOf kPlainPictures[] = {
     {kBagPicture, kBagColour},
     {kNoticeStripPicture, kNoticeStripColour},
     {kPartyFramePicture, kPartyFrameColour},
+    {kStorePicture, kStoreColour},
     {kMiniMapArrowPicture, kMapPlayerColour},
     {kSmallMapTamerPicture, kMapPlayerColour},
     {kMapIconSheet, kMapIconColour},
@@ -323,6 +325,11 @@ bool WriteDemoInterface(const std::filesystem::path& folder)
         ok = WriteInterfacePicture(folder, file, kPictureSize) && ok;
     for (const char* file : kNumberedPictures)
         ok = WriteInterfacePicture(folder, file, kPictureSize) && ok;
+    // The talk window's pop-up parts, plain in its colour.
+    for (int part = 1; part <= kTalkPopUpParts; ++part)
+        ok = test::WritePicture(folder, std::string(kInterfaceFolder) + kTalkPopUpSet + std::to_string(part) + ".tga",
+                                test::PlainPicture(kPictureSize, kPictureSize, kTalkColour)) &&
+             ok;
     for (const Sheet& sheet : kSheets)
         ok = test::WritePicture(folder, std::string(kInterfaceFolder) + sheet.file, CellSheet(sheet)) && ok;
     // The cash shop's icon page at the size its table gives it, so that it is cut into its cells.

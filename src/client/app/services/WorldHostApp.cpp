@@ -105,14 +105,15 @@ public:
         if (g_pWorldMarks != nullptr)
             g_pWorldMarks->HideMovePoint();
     }
+    // The banner announces the map on entering it and each named region entered after; the mini map
+    // names the region the tamer stands in, the one it entered the map in too.
     void SetRegionName(const wchar_t* szName, int32_t nKind) override
     {
         if (g_pRegionBanner != nullptr && szName != nullptr)
             g_pRegionBanner->SetRegionName(szName, nKind);
-        MapWindows::SetRegionName(szName);
     }
-    // The zone map keeps the region the tamer entered.
-    void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { MapWindows::SetZoneMapRegion(nMapID, nRegion); }
+    // The mini map names the region the tamer stands in, and the zone map keeps it.
+    void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion) override { MapWindows::SetTamerRegion(nMapID, nRegion); }
     void RefreshMapWindows() override { MapWindows::RefreshMapWindows(); }
     void SetMiniMapArrow(bool bShown) override { MapWindows::SetMiniMapArrow(bShown); }
     void RefreshSmallMap() override { MapWindows::RefreshSmallMap(); }

@@ -64,37 +64,70 @@ bool EachFace(Look look)
     return false;
 }
 
+// The ink of a rectangle: what stands far (in brightness) from its background, the commonest brightness
+// there (text covers far less of a box than its picture).
+class InkField
+{
+public:
+    InkField(const test::ScreenCapture& capture, const RECT& part)
+    {
+        const RECT inside = Clipped(capture, part);
+        m_left = static_cast<int>(inside.left);
+        m_top = static_cast<int>(inside.top);
+        m_width = std::max(static_cast<int>(inside.right) - m_left, 0);
+        m_height = std::max(static_cast<int>(inside.bottom) - m_top, 0);
+        if (capture.IsEmpty())
+            m_width = m_height = 0;
+        m_brightness.resize(static_cast<size_t>(m_width) * m_height);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                m_brightness[static_cast<size_t>(y) * m_width + x] = Luminance(capture.Pixel(m_left + x, m_top + y));
+        std::vector<int> histogram(256, 0);
+        for (const int b : m_brightness)
+            ++histogram[static_cast<size_t>(b)];
+        m_background = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+    }
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool IsInk(int x, int y) const
+    {
+        return std::abs(m_brightness[static_cast<size_t>(y) * m_width + x] - m_background) >= kInkContrast;
+    }
+    // The lines: runs of rows with ink, rows without ink between them.
+    std::vector<Span> Lines() const
+    {
+        return Runs(m_height, 1, [&](int y) {
+            for (int x = 0; x < m_width; ++x)
+                if (IsInk(x, y))
+                    return true;
+            return false;
+        });
+    }
+
+private:
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<int> m_brightness;
+    int m_background = 0;
+};
+
 // The words of ink in a rectangle, line by line.
 std::vector<InkMask> InkWords(const test::ScreenCapture& capture, const RECT& part)
 {
-    const RECT inside = Clipped(capture, part);
-    const int left = static_cast<int>(inside.left);
-    const int top = static_cast<int>(inside.top);
-    const int width = static_cast<int>(inside.right) - left;
-    const int height = static_cast<int>(inside.bottom) - top;
-    if (capture.IsEmpty() || width <= 0 || height <= 0)
+    const InkField field(capture, part);
+    const int width = field.Width();
+    if (width <= 0 || field.Height() <= 0)
         return {};
-    std::vector<int> brightness(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            brightness[static_cast<size_t>(y) * width + x] = Luminance(capture.Pixel(left + x, top + y));
-    // The background: the commonest brightness (text covers far less of a box than its picture).
-    std::vector<int> histogram(256, 0);
-    for (const int b : brightness)
-        ++histogram[static_cast<size_t>(b)];
-    const int background = static_cast<int>(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-    const auto isInk = [&](int x, int y) {
-        return std::abs(brightness[static_cast<size_t>(y) * width + x] - background) >= kInkContrast;
-    };
+    const auto isInk = [&field](int x, int y) { return field.IsInk(x, y); };
 
     // Lines at rows without ink; in each, words at gaps of more than a letter's (a third of the line).
     std::vector<InkMask> words;
-    for (const Span& line : Runs(height, 1, [&](int y) {
-             for (int x = 0; x < width; ++x)
-                 if (isInk(x, y))
-                     return true;
-             return false;
-         })) {
+    for (const Span& line : field.Lines()) {
         const int lineHeight = line.last - line.first + 1;
         const auto columnHasInk = [&](int x) {
             for (int y = line.first; y <= line.last; ++y)
@@ -135,6 +168,16 @@ std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts)
             if (std::find(words.begin(), words.end(), word) == words.end())
                 words.push_back(word);
     return words;
+}
+
+std::vector<RECT> InkLines(const test::ScreenCapture& capture, const RECT& part)
+{
+    const InkField field(capture, part);
+    std::vector<RECT> lines;
+    for (const Span& line : field.Lines())
+        lines.push_back({field.Left(), field.Top() + line.first, field.Left() + field.Width(),
+                         field.Top() + line.last + 1});
+    return lines;
 }
 
 std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,

@@ -26,6 +26,10 @@ std::wstring ReadText(const test::ScreenCapture& capture, const RECT& part,
 // shape apart (numbers of as many digits), this tells only that such a word stands there.
 bool ReadsAs(const test::ScreenCapture& capture, const RECT& part, const std::wstring& text);
 
+// The lines of ink of a rectangle (its ink as ReadText finds it), top to bottom: each as wide as the
+// rectangle, from the first row with ink to the last of the run of rows with ink.
+std::vector<RECT> InkLines(const test::ScreenCapture& capture, const RECT& part);
+
 // The words of texts, split at spaces: a vocabulary.
 std::vector<std::wstring> WordsOf(const std::vector<std::wstring>& texts);
 

@@ -130,15 +130,6 @@ WorldPoint Direction(const WorldPoint& from, const WorldPoint& to)
     return {(to.x - from.x) / length, (to.y - from.y) / length, 0.0f};
 }
 
-// The colour of a demo model's texture (by its model table id).
-uint32_t ModelColour(uint32_t modelID)
-{
-    for (const demo::Model& model : demo::kModels)
-        if (model.id == modelID)
-            return model.colour;
-    return 0;
-}
-
 std::string Text(const WorldPoint& point)
 {
     char text[64];
@@ -151,6 +142,14 @@ std::string Text(const WorldPoint& point)
 std::string IdText(uint32_t objectClass, uint16_t index)
 {
     return std::to_string(demo::ObjectID(objectClass, index));
+}
+
+uint32_t ModelColour(uint32_t modelID)
+{
+    for (const demo::Model& model : demo::kModels)
+        if (model.id == modelID)
+            return model.colour;
+    return 0;
 }
 
 // --- the camera ---
@@ -957,9 +956,9 @@ bool WorldRoad::CashShop()
 bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() &&
-           Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && WalkKey() &&
-           GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() && Mail() && Shout() &&
-           EggScan();
+           Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && Talk() &&
+           WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() && Mail() &&
+           Shout() && EggScan();
 }
 
 } // namespace road

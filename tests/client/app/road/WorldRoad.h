@@ -3,8 +3,9 @@
 // against the demo servers, each step ended by its screenshot (DemoRoad::Record). In order:
 //   npc-mark       the NPC's mark drawn above its head
 //   hp-bar         the fighting monster's HP bar drawn over it, filled to its share of HP
-//   mini-map       the mini map in the top right corner: its frame, the map's image, the tamer's arrow at
-//                  its centre and the NPC's icon where the NPC stands from the tamer; N opens the small map
+//   mini-map       the mini map in the top right corner: its frame, the region's name under the map's, the
+//                  map's image, the tamer's arrow at its centre and the NPC's icon where the NPC stands from
+//                  the tamer; N opens the small map
 //                  (the zone image, the tamer's point, the quest NPC's icon) and N again closes it
 //   other-tamer    the other tamer walking to and fro, drawn along its way
 //   other-equipment the servers tell that the other tamer puts a hat on: the hat is drawn on its head
@@ -21,6 +22,9 @@
 //                  tells it is in the bag
 //   bag            I opens the bag: the potion picked up in its first slot, the purse grown by base and bonus
 //   granted-item   the servers grant two snacks: their icon shows in the open bag's next slot; I closes it
+//   talk           a double click on the NPC walks the tamer to it and opens its talk window: its name,
+//                  its talk and its rows read; the store row opens its store beside the bag (the servers
+//                  are asked what was sold to it); Esc closes each of them
 //   walk-key       W held walks the tamer on, the way the camera looks
 //   ground-click   a left click on the ground ahead walks the tamer there
 //   camera         a right drag turns the camera and a wheel notch zooms it; W then walks another way (the
@@ -123,6 +127,7 @@ public:
     bool ItemPickUp();
     bool Bag();
     bool GrantedItem();
+    bool Talk();
     bool OtherTamer();
     bool OtherEquipment();
     bool ErrorBox();
@@ -198,5 +203,7 @@ private:
 
 // The object id of a demo thing, as the servers' log lines write it.
 std::string IdText(uint32_t objectClass, uint16_t index);
+// The colour of a demo model's texture (by its model table id).
+uint32_t ModelColour(uint32_t modelID);
 
 } // namespace road

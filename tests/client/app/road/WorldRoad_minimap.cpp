@@ -3,6 +3,7 @@
 
 #include "client/app/road/InkMask.h"
 #include "client/app/road/RoadInput.h"
+#include "client/app/road/TextReader.h"
 #include "support/install/DemoContent.h"
 #include "support/net/demo/DemoWorld.h"
 
@@ -35,6 +36,10 @@ constexpr int kMapIconPixels = 22 * 16 / 2;
 constexpr int kPointHalfSize = 14;
 constexpr int kPointPixels = 100;
 constexpr int kSmallIconPixels = 14 * 11 / 2;
+// The frame's second line, under the map's name and above the view: the name of the region the tamer
+// stands in (window pixels).
+constexpr int kRegionLineTop = 20;
+constexpr int kRegionLineBottom = cMiniMap::kViewY - 1;
 // The small map opens with the default key binding.
 constexpr UINT kSmallMapKey = 'N';
 
@@ -104,6 +109,9 @@ bool WorldRoad::MiniMap()
         seen.covered = Covering(screen, icon, demo::kMiniImageColour);
         return seen;
     };
+    // The tamer stands in the demo's named region as the world starts: its name is the second line.
+    const RECT regionLine{frame.left + cMiniMap::kViewX, frame.top + kRegionLineTop, view.right,
+                          frame.top + kRegionLineBottom};
     const auto shown = [&](const MiniMapSeen& seen) {
         return seen.frame > border / 2 && seen.image > AreaOf(view) / 2 && seen.arrow >= kArrowPixels &&
                seen.covered >= kMapIconPixels;
@@ -111,13 +119,16 @@ bool WorldRoad::MiniMap()
     // The NPC's icon may blink: the screen is looked at until it shows.
     const bool drawn = m_road.WaitForScreen([&](const test::ScreenCapture& s) { return shown(look(s)); }, kMapAnswerMs);
     const MiniMapSeen mini = look(m_road.Screen());
+    const bool regionNamed = ReadsAs(m_road.Screen(), regionLine, demo::kRegionName);
     std::string line = "the mini map at " + PointText({frame.left, frame.top}) + ": " + std::to_string(mini.frame) +
-                       " pixels of its frame, " + std::to_string(mini.image) + " of the map's image in its view, " +
+                       " pixels of its frame, its second line " + (regionNamed ? "reads" : "does not read") +
+                       " the region \"" + Narrow(demo::kRegionName) + "\", " + std::to_string(mini.image) +
+                       " of the map's image in its view, " +
                        std::to_string(mini.arrow) + " of the arrow at " + PointText(centre) + ", " +
                        "the NPC's icon at " + PointText(npc) + " covers " + std::to_string(mini.covered) +
                        " pixels of the image, " + std::to_string(mini.icon) + " of its colour (" +
                        ColourText(m_road.Screen().Pixel(npc.x, npc.y)) + " in its middle)";
-    if (!drawn)
+    if (!drawn || !regionNamed)
         return m_road.Record("mini-map", false, line);
 
     // N opens the small map at its first place: the map's zone image, the tamer's point where the tamer

@@ -358,10 +358,10 @@ TEST_F(ZoneMapTargetTest, TheArrowsReleaseClosesAndForgetsTheFindModeTheMiniMapR
 
 TEST_F(ZoneMapTargetTest, TheTamersRegionReachesTheZoneMap)
 {
-    MapWindows::SetZoneMapRegion(1, 2);  // no zone map yet: nothing
+    MapWindows::SetTamerRegion(1, 2);  // no zone map yet: nothing
     cZoneMap* pZone = OpenZone();
     ASSERT_NE(pZone, nullptr);
-    MapWindows::SetZoneMapRegion(1, 1);
+    MapWindows::SetTamerRegion(1, 1);
     EXPECT_EQ(pZone->GetTamerRegionMap(), 1u);
     EXPECT_EQ(pZone->GetTamerRegion(), 1);
 }

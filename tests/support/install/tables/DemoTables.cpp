@@ -130,12 +130,12 @@ std::string NpcFile()
     npc.nType = kNpcShopType;
     npc.nFlags = 3;
     npc.nModelID = static_cast<int32_t>(kNpc.tableID);
-    SetText(npc.szName, L"Mira");
+    SetText(npc.szName, kNpcName);
     SetText(npc.szTitle, L"Shopkeeper");
-    SetText(npc.szTalk, L"Welcome, tamer. Have a look at my wares.");
+    SetText(npc.szTalk, kNpcTalkText);
     CsNpcMng::sMODEL_INFO model{};
     model.nModelID = static_cast<int32_t>(kNpc.tableID);
-    SetText(model.szName, L"Mira");
+    SetText(model.szName, kNpcName);
     TableFileWriter file;
     file.Count(1).Record(npc).Count(3).I32(kPotionItem).I32(kFoodItem).I32(kQuestItem);
     file.Count(0); // no extras: the quest table names the NPC
@@ -165,7 +165,7 @@ std::string QuestFile()
     TableFileWriter file;
     file.Count(1).Record(head);
     QuestText(file, L"Demo", 80);
-    QuestText(file, L"Moss in the Meadow", 80);
+    QuestText(file, kQuestTitle, 80);
     QuestText(file, L"The mosslings are eating my herbs. Drive three of them off.", 2048);
     QuestText(file, L"Defeat three mosslings.", 128);
     QuestText(file, L"Mira waits by her stall.", 512);

@@ -2,8 +2,11 @@
 
 #include "client/map/CsGBTerrainMng.h"
 #include "client/map/CsGBTerrainRoot.h"
+#include "client/table/CsMapListMng.h"
+#include "client/table/CsMapRegionMng.h"
 #include "client/ui/cGameInterface.h"
 #include "client/windows/quest/map/cMiniMap.h"
+#include "client/windows/common/HudRecords.h"
 #include "client/windows/quest/map/cSmallMap.h"
 #include "client/windows/quest/map/cZoneMap.h"
 
@@ -15,6 +18,19 @@ cSmallMap* ShownSmallMap()
 {
     cSmallMap* pSmall = cGameInterface::GetWindowSafe<cSmallMap>();
     return pSmall != nullptr && pSmall->IsShowWindow() ? pSmall : nullptr;
+}
+
+// What the tamer's place is called: its region's name, else (no region, or one without a name) the map's.
+std::wstring PlaceName(uint32_t nMapID, int32_t nRegion)
+{
+    const auto nMap = static_cast<int32_t>(nMapID);
+    if (nRegion >= 0 && g_pMapRegionMng != nullptr) {
+        const CsMapRegionMng::RegionList& kRegions = g_pMapRegionMng->GetRegionList(nMap);
+        if (static_cast<size_t>(nRegion) < kRegions.size() && kRegions[static_cast<size_t>(nRegion)].szName[0] != L'\0')
+            return HudRecords::FieldText(kRegions[static_cast<size_t>(nRegion)].szName);
+    }
+    const CsMapListMng::sMAP* pMap = g_pMapListMng != nullptr ? g_pMapListMng->FindMap(nMap) : nullptr;
+    return pMap != nullptr ? HudRecords::FieldText(pMap->szName) : std::wstring();
 }
 
 } // namespace
@@ -50,10 +66,12 @@ void ArrowTargetSet()
         pMini->SetTrackingTarget();
 }
 
-void SetRegionName(const wchar_t* szName)
+void SetTamerRegion(uint32_t nMapID, int32_t nRegion)
 {
     if (cMiniMap* pMini = cGameInterface::GetWindowSafe<cMiniMap>())
-        pMini->SetRegionName(szName);
+        pMini->SetRegionName(PlaceName(nMapID, nRegion).c_str());
+    if (cZoneMap* pZone = cGameInterface::GetWindowSafe<cZoneMap>())
+        pZone->SetTamerRegion(nMapID, nRegion);
 }
 
 void ArrowReleased()
@@ -64,12 +82,6 @@ void ArrowReleased()
     if (pZone->IsShowWindow())
         pZone->Close(false);
     pZone->SetFindMode(cZoneMap::FIND_GENERAL);
-}
-
-void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion)
-{
-    if (cZoneMap* pZone = cGameInterface::GetWindowSafe<cZoneMap>())
-        pZone->SetTamerRegion(nMapID, nRegion);
 }
 
 std::wstring GetMapNameText()

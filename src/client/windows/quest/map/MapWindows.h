@@ -15,12 +15,13 @@ void SetMiniMapArrow(bool bShown);
 void RefreshSmallMap();
 // The quest arrow took a new target: the mini map's cancel button and portrait follow it.
 void ArrowTargetSet();
-// The player's tamer entered a region (or the map's unnamed part, under the map's name).
-void SetRegionName(const wchar_t* szName);
 // The quest arrow let its target go: a shown zone map closes, and the zone map forgets its find mode.
 void ArrowReleased();
-// The player's tamer entered a region of a map: the zone map keeps it.
-void SetZoneMapRegion(uint32_t nMapID, int32_t nRegion);
+// The region the player's tamer stands in (-1: none, the map's unnamed part): the mini map names it,
+// or shows the map's name alone there or for a region without a name of its own, and the zone map keeps
+// it. Told on every region change, the first check after entering a map included, so the region the
+// tamer enters the map in is named too.
+void SetTamerRegion(uint32_t nMapID, int32_t nRegion);
 // The map name the mini map shows; empty without a mini map.
 std::wstring GetMapNameText();
 } // namespace MapWindows
