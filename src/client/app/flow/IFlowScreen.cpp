@@ -1,5 +1,6 @@
 #include "client/app/flow/IFlowScreen.h"
 
+#include "client/app/flow/BattleScreen.h"
 #include "client/app/flow/LobbyScreen.h"
 
 namespace Flow {
@@ -8,10 +9,13 @@ namespace {
 
 FlowScreenFactoryFn s_pfnFactory = nullptr;
 
-// The client's own screens: the lobby windows, the loading screen and the relocation page. The special
-// screens over the world have no class yet, so their flows run without a screen.
+// The client's own screens: the lobby windows, the loading screen, the relocation page and the battle
+// registration and result. The other special screens over the world have no class yet, so their flows
+// run without a screen.
 IFlowScreen* CreateClientScreen(int nFlowID)
 {
+    if (IFlowScreen* pScreen = CreateBattleScreen(nFlowID))
+        return pScreen;
     return CreateLobbyScreen(nFlowID);
 }
 
