@@ -1,5 +1,6 @@
 // The lobby windows as flow screens: the screen factory gives each lobby flow its window's adapter, and
 // an adapter hands every step a flow asks of its screen to the window's own operation.
+#include "client/app/flow/BattleScreen.h"
 #include "client/app/flow/LobbyScreen.h"
 
 #include "client/app/engine/CEngine.h"
@@ -47,15 +48,17 @@ TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowAndEveryOtherIdNone)
         {FLOW_PELKO_CREATE, &Holds<CPelkoCreate>},
         {FLOW_LOADING, &Holds<CLoading>},
         {FLOW_CHARACTER_SERVER_RELOCATE, &Holds<CServerRelocatePage>},
+        {FLOW_BATTLE_REGISTER, &Holds<CBattleRegister>},
+        {FLOW_BATTLE_RESULT, &Holds<CBattleResult>},
     };
     for (const sCASE& kCase : akCases) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(kCase.nFlowID));
         ASSERT_NE(nullptr, pScreen) << "flow " << kCase.nFlowID;
         EXPECT_TRUE(kCase.pfnHolds(pScreen.get())) << "flow " << kCase.nFlowID << " frames its own window";
     }
-    // The intro has no screen; the screens over the world have no window class yet.
+    // The intro has no screen; the other screens over the world have no window class yet.
     for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_DATA_TRADE_CENTER,
-                              FLOW_BATTLE_REGISTER, FLOW_BATTLE, FLOW_BATTLE_RESULT, FLOW_COUNT}) {
+                              FLOW_BATTLE, FLOW_COUNT}) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(nFlowID));
         EXPECT_EQ(nullptr, pScreen) << "flow " << nFlowID;
     }

@@ -115,12 +115,8 @@ void CBattleModeInfoUI::Refresh(bool bShow)
     if (!bShow || pMode == nullptr)
         return;
 
-    const uint32_t nType = pModel->GetBattleType();
-    Show(m_pTypeName,
-         nType == 1   ? GetUIText("PELKO_BATTLE_REGIST_TYPE_TEAM")
-         : nType == 2 ? GetUIText("PELKO_BATTLE_REGIST_TYPE_DEFANCE")
-                      : std::wstring(),
-         kWhite);
+    const char* pcTypeName = TypeNameKey(pModel->GetBattleType());
+    Show(m_pTypeName, pcTypeName != nullptr ? GetUIText(pcTypeName) : std::wstring(), kWhite);
     const uint32_t nTickets = pModel->GetTicketCount();
     Show(m_pTickets, FormatNumberGrouped(nTickets) + L" / " + FormatNumberGrouped(pMode->nTicketsNeeded),
          nTickets < pMode->nTicketsNeeded ? kRed : kGreen);
@@ -140,6 +136,18 @@ void CBattleModeInfoUI::Refresh(bool bShow)
         FillRewards(*m_pLoseGrid, pMode->GetLoseRewards());
     Show(m_pLevel, Pair(L"Lv %d / Lv %d", pModel->GetPartnerLevel(), pMode->nMinLevel),
          pModel->IsPartnerLevelEnough() ? kWhite : kRed);
+}
+
+const char* CBattleModeInfoUI::TypeNameKey(uint32_t nType)
+{
+    switch (nType) {
+    case 1:
+        return "PELKO_BATTLE_REGIST_TYPE_TEAM";
+    case 2:
+        return "PELKO_BATTLE_REGIST_TYPE_DEFANCE";
+    default:
+        return nullptr;
+    }
 }
 
 void CBattleModeInfoUI::FillRewards(cGridListBox& kGrid, const std::vector<CBattleSystemContents::sReward>& kRewards)

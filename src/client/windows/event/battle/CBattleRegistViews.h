@@ -136,6 +136,8 @@ public:
     void Notify(const int& nNotifyID, ContentsStream& kStream) override;
     // The reward grids emptied and the visibility set; the rows filled from the selected mode when shown.
     void Refresh(bool bShow);
+    // The UI text key of the type's name: team for 1, defence for 2, none (empty name) for any other type.
+    static const char* TypeNameKey(uint32_t nType);
 
     cText* GetTypeName() const { return m_pTypeName; }
     cText* GetTickets() const { return m_pTickets; }

@@ -75,7 +75,7 @@ void CBattleResult::FillRewards()
                        static_cast<int>(kReward.nCount), kIconAt.x - kSlotSize.x, kIconAt.y);
         cText::sTEXTINFO kName;
         battle_screen::InitText(kName, 11, nullptr, cText::ALIGN_LEFT, 0.98f, 0.98f, 0.98f);
-        kName.SetText(kReward.strItemName);
+        // Added empty, then given the name wrapped: the same text again would not be drawn anew.
         if (cString::sTEXT* pName = pLine->AddText(&kName, kNameAt.x - kSlotSize.x - kIconSize, kNameAt.y))
             pName->SetTextWidth(kReward.strItemName.c_str(), kNameWidth);
         auto* pItem = new cListBoxItem;
