@@ -9,6 +9,8 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cScriptUI.h"
+#include "client/windows/common/cTooltip.h"
+#include "client/windows/common/cTooltipMng.h"
 
 namespace battle_screen {
 
@@ -21,6 +23,15 @@ constexpr char kArrowLeft[] = "Battle\\BattleModeSelect\\Arrow_Left.tga";
 constexpr char kArrowRight[] = "Battle\\BattleModeSelect\\Arrow_Right.tga";
 constexpr int kArrowWidth = 57;
 constexpr int kArrowHeight = 64;
+constexpr int kItemIconSize = 32;
+constexpr int kTooltipWidth = 310;
+constexpr int kTooltipSource = 0;
+constexpr int kTooltipTextSize = 12;
+
+cTooltip* Tooltip()
+{
+    return g_pTooltipMng != nullptr ? g_pTooltipMng->GetTooltip() : nullptr;
+}
 
 } // namespace
 
@@ -90,6 +101,21 @@ bool CheckGrid(cGridListBox* pGrid, const CUSTOMDATA*& pData)
     if (const cGridListBoxItem* pCell = pGrid->HitTest(pGrid->ScreenToLocal(kCursor.x, kCursor.y)))
         pData = pCell->GetUserData();
     return true;
+}
+
+void ShowItemTooltip(uint32_t nItemID)
+{
+    const CsPoint kCursor = CursorPos();
+    if (cTooltip* pTooltip = Tooltip())
+        pTooltip->SetTooltip(kCursor.x, kCursor.y, kItemIconSize, kItemIconSize, kTooltipWidth, cTooltip::KIND_ITEM,
+                             static_cast<int>(nItemID), 0, kTooltipSource);
+}
+
+void ShowTextTooltip(const std::wstring& strText)
+{
+    const CsPoint kCursor = CursorPos();
+    if (cTooltip* pTooltip = Tooltip())
+        pTooltip->SetTextTooltip(kCursor.x, kCursor.y, 0, 0, strText.c_str(), kTooltipTextSize);
 }
 
 bool WasClicked(cButton* pButton)

@@ -8,6 +8,7 @@
 #include "client/ui/cText.h"
 
 #include <cstdint>
+#include <string>
 
 class ContentsStream;
 class CUSTOMDATA;
@@ -44,6 +45,10 @@ bool ReadStep(ContentsStream& kStream, int32_t& nStep);
 // Whether the cursor is over the grid; then the grid's mouse pass runs and pData is the user data of the
 // cell under the cursor (null for none).
 bool CheckGrid(cGridListBox* pGrid, const CUSTOMDATA*& pData);
+// The item tooltip of the item at the cursor (nothing without the tooltip manager).
+void ShowItemTooltip(uint32_t nItemID);
+// The text tooltip at the cursor (nothing without the tooltip manager).
+void ShowTextTooltip(const std::wstring& strText);
 // The button's mouse pass answered a completed click (null: no).
 bool WasClicked(cButton* pButton);
 

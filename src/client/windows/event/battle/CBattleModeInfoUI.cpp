@@ -4,8 +4,6 @@
 #include "client/table/CsUITextMng.h"
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cString.h"
-#include "client/windows/common/cTooltip.h"
-#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/event/battle/BattleScreenParts.h"
 
 #include <cstdio>
@@ -20,8 +18,6 @@ constexpr int kRewardCell = 32;
 constexpr int kRewardGap = 5;
 constexpr CsPoint kRewardGridSize{180, 32};
 constexpr int kItemIconKind = 1;
-constexpr int kTooltipWidth = 310;
-constexpr int kTooltipSource = 0;
 
 struct sColour
 {
@@ -176,11 +172,7 @@ bool CBattleModeInfoUI::CheckRewardGrid(cGridListBox* pGrid)
     const CUSTOMDATA* pCellData = nullptr;
     if (!battle_screen::CheckGrid(pGrid, pCellData))
         return false;
-    const auto* pData = dynamic_cast<const RewardData*>(pCellData);
-    const CsPoint kCursor = battle_screen::CursorPos();
-    if (pData != nullptr && g_pTooltipMng != nullptr && g_pTooltipMng->GetTooltip() != nullptr)
-        g_pTooltipMng->GetTooltip()->SetTooltip(kCursor.x, kCursor.y, kRewardCell, kRewardCell, kTooltipWidth,
-                                                cTooltip::KIND_ITEM, static_cast<int>(pData->nItemID), 0,
-                                                kTooltipSource);
+    if (const auto* pData = dynamic_cast<const RewardData*>(pCellData))
+        battle_screen::ShowItemTooltip(pData->nItemID);
     return true;
 }

@@ -4,8 +4,6 @@
 #include "client/ui/cGridListBox.h"
 #include "client/ui/cSprite.h"
 #include "client/ui/cString.h"
-#include "client/windows/common/cTooltip.h"
-#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/event/battle/BattleScreenParts.h"
 
 namespace {
@@ -20,7 +18,6 @@ constexpr CsPoint kFrameAt{9, 9};
 constexpr int kFrameSize = 68;
 constexpr CsPoint kPictureAt{11, 11};
 constexpr int kPictureSize = 64;
-constexpr int kTooltipTextSize = 12;
 constexpr int kButtonClick = 1;
 
 using PelkoData = CBattlePelkoListUI::sPelkoData;
@@ -110,10 +107,7 @@ int CBattlePelkoListUI::CheckMouse()
     if (!battle_screen::CheckGrid(m_pGrid, pCellData))
         return 0;
     const auto* pData = dynamic_cast<const PelkoData*>(pCellData);
-    const CsPoint kCursor = battle_screen::CursorPos();
-    if (pData != nullptr && !pData->strName.empty() && g_pTooltipMng != nullptr &&
-        g_pTooltipMng->GetTooltip() != nullptr)
-        g_pTooltipMng->GetTooltip()->SetTextTooltip(kCursor.x, kCursor.y, 0, 0, pData->strName.c_str(),
-                                                    kTooltipTextSize);
+    if (pData != nullptr && !pData->strName.empty())
+        battle_screen::ShowTextTooltip(pData->strName);
     return 1;
 }

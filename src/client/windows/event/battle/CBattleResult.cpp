@@ -3,17 +3,12 @@
 #include "client/ui/cButton.h"
 #include "client/ui/cListBox.h"
 #include "client/ui/cSprite.h"
-#include "client/windows/common/cTooltip.h"
-#include "client/windows/common/cTooltipMng.h"
 #include "client/windows/event/battle/BattleScreenParts.h"
 
 namespace {
 
 constexpr char kCloseTexture[] = "Battle\\Common\\Common_Btn.tga";
 constexpr int kButtonClick = 1;
-constexpr int kItemIconSize = 32;
-constexpr int kTooltipWidth = 310;
-constexpr int kTooltipSource = 0;
 
 } // namespace
 
@@ -78,11 +73,8 @@ int CBattleResult::UpdateMouse()
     const CsPoint kCursor = battle_screen::CursorPos();
     m_pRewards->Update_ForMouse(kCursor.x, kCursor.y);
     const cListBoxItem* pLine = m_pRewards->HitTest(m_pRewards->ScreenToLocal(kCursor.x, kCursor.y));
-    const auto* pData = pLine != nullptr ? dynamic_cast<const sRewardItemData*>(pLine->GetUserData()) : nullptr;
-    if (pData != nullptr && g_pTooltipMng != nullptr && g_pTooltipMng->GetTooltip() != nullptr)
-        g_pTooltipMng->GetTooltip()->SetTooltip(kCursor.x, kCursor.y, kItemIconSize, kItemIconSize, kTooltipWidth,
-                                                cTooltip::KIND_ITEM, static_cast<int>(pData->nItemID), 0,
-                                                kTooltipSource);
+    if (const auto* pData = pLine != nullptr ? dynamic_cast<const sRewardItemData*>(pLine->GetUserData()) : nullptr)
+        battle_screen::ShowItemTooltip(pData->nItemID);
     return 1;
 }
 
