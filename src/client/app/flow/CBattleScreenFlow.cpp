@@ -46,6 +46,13 @@ intptr_t CBattleScreenFlow::MsgProc(const App::sAPP_MESSAGE& kMessage)
     return 0;
 }
 
+bool CBattleScreenFlow::OnDeviceReset(bool bBefore, void* /*pUserData*/)
+{
+    if (!bBefore && GetScreen() != nullptr)
+        GetScreen()->ResetDevice();
+    return true;
+}
+
 void CBattleScreenFlow::OnChangeRequested(int /*nFlowID*/)
 {
     FadeOut();

@@ -72,6 +72,7 @@ public:
     void OnChangeRequested(int nFlowID) override; // fade out
     void OnPopRequested() override;               // fade out
     intptr_t MsgProc(const App::sAPP_MESSAGE& kMessage) override;
+    bool OnDeviceReset(bool bBefore, void* pUserData) override; // the screen laid out again after it
 
 protected:
     // bScreenMessages: the screen gets the messages (registration only). bWindowChange: the windows are put

@@ -1,5 +1,6 @@
 #include "client/app/flow/IFlowScreen.h"
 
+#include "client/app/flow/BattleScreen.h"
 #include "client/app/flow/DataTradeCenterScreen.h"
 #include "client/app/flow/LobbyScreen.h"
 
@@ -11,13 +12,15 @@ namespace {
 
 FlowScreenFactoryFn s_pfnFactory = nullptr;
 
-// The client's own screens: the lobby windows, the loading screen, the relocation page and the data
-// trade centre. The other special screens over the world have no class yet, so their flows run without a
-// screen.
+// The client's own screens: the lobby windows, the loading screen, the relocation page, the data trade
+// centre and the battle registration and result. The other special screens over the world have no class yet,
+// so their flows run without a screen.
 IFlowScreen* CreateClientScreen(int nFlowID)
 {
     if (nFlowID == FLOW_DATA_TRADE_CENTER)
         return new DataTradeCenterScreen;
+    if (IFlowScreen* pScreen = CreateBattleScreen(nFlowID))
+        return pScreen;
     return CreateLobbyScreen(nFlowID);
 }
 

@@ -2,6 +2,7 @@
 // an adapter hands every step a flow asks of its screen to the window's own operation.
 #include "client/app/flow/LobbyScreen.h"
 
+#include "client/app/flow/BattleScreen.h"
 #include "client/app/flow/DataTradeCenterScreen.h"
 
 #include "client/app/engine/CEngine.h"
@@ -49,6 +50,8 @@ TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowTheTradeCentreItsSceneAndEver
         {FLOW_PELKO_CREATE, &Holds<CPelkoCreate>},
         {FLOW_LOADING, &Holds<CLoading>},
         {FLOW_CHARACTER_SERVER_RELOCATE, &Holds<CServerRelocatePage>},
+        {FLOW_BATTLE_REGISTER, &Holds<CBattleRegister>},
+        {FLOW_BATTLE_RESULT, &Holds<CBattleResult>},
     };
     for (const sCASE& kCase : akCases) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(kCase.nFlowID));
@@ -59,8 +62,7 @@ TEST(LobbyScreenFactory, EachLobbyFlowGetsItsWindowTheTradeCentreItsSceneAndEver
     // have no window class yet.
     const std::unique_ptr<Flow::IFlowScreen> pTrade(Flow::CreateFlowScreen(FLOW_DATA_TRADE_CENTER));
     EXPECT_NE(dynamic_cast<Flow::DataTradeCenterScreen*>(pTrade.get()), nullptr);
-    for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_BATTLE_REGISTER, FLOW_BATTLE,
-                              FLOW_BATTLE_RESULT, FLOW_COUNT}) {
+    for (const int nFlowID : {FLOW_NONE, FLOW_INTRO, FLOW_INGAME, FLOW_KEST_CENTER, FLOW_BATTLE, FLOW_COUNT}) {
         const std::unique_ptr<Flow::IFlowScreen> pScreen(Flow::CreateFlowScreen(nFlowID));
         EXPECT_EQ(nullptr, pScreen) << "flow " << nFlowID;
     }

@@ -87,6 +87,7 @@ float BattleObserver::LastFloat() const
 
 void BattleSystemTest::SetUp()
 {
+    FontTest::SetUp();
     m_kNet.Start();
     m_pPrinted = std::make_unique<FakeMessageBoxes>();
     m_pCharacters = std::make_unique<FakeCharacters>();
@@ -147,6 +148,7 @@ void BattleSystemTest::TearDown()
     m_pCharacters.reset();
     m_pPrinted.reset();
     m_kNet.Stop();
+    FontTest::TearDown();
 }
 
 void BattleSystemTest::LoadCreatures()

@@ -3,7 +3,7 @@
 // a window manager of plain windows of the battle window types (11, 162-166), a flow manager, the contents
 // registry holding the battle model and the party fake (content 31), the message boxes' and the
 // characters' fakes, a character manager for the rooms' local-only characters (its deletions recorded),
-// the world camera, and the tables the model reads, written by the test: the battle table, the creature
+// the world camera, the UI engine with a font (screen 1024 x 768), and the tables the model reads, written by the test: the battle table, the creature
 // list with two creatures (150 and 80 high), their explanations and models, and the item names.
 
 #include "EventTestSupport.h"
@@ -70,7 +70,7 @@ struct BattleRow
 
 using BattleWindows = PlainWindowManager<11, 162, 163, 164, 165, 166>;
 
-class BattleSystemTest : public testing::Test
+class BattleSystemTest : public FontTest
 {
 protected:
     static constexpr uint32_t kTall = 31101;  // 150 high
@@ -117,12 +117,12 @@ protected:
     std::unique_ptr<ScopedCurrentDirectory> m_pCurrent;
     std::unique_ptr<npc_test::ScopedNpcTable> m_pNpcTable;
     std::unique_ptr<CNpcMng> m_pNpcs;
+    std::unique_ptr<GameTables> m_pItems;
 
 private:
     void LoadCreatures();
 
     std::unique_ptr<ContentsSystem> m_pRegistry;
-    std::unique_ptr<GameTables> m_pItems;
     CsBattleTableMng m_kBattles;
     CsPelkoMng m_kPelkos;
     CsTacticsMng m_kTactics;

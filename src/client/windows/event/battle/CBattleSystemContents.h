@@ -337,6 +337,7 @@ public:
     void RenderResultRoom();
     void UpdateResultRoom(float fElapsed);
     void UpdateResultRoomNode(float fTime);
+    void UpdateRegistRoomNode(float fTime);
     // The camera restored, then the room cleared with its characters deleted.
     void CloseRegistRoom();
     void CloseResultRoom();

@@ -224,6 +224,12 @@ void CBattleSystemContents::UpdateResultRoomNode(float fTime)
         pRoot->Update(fTime);
 }
 
+void CBattleSystemContents::UpdateRegistRoomNode(float fTime)
+{
+    if (NiNode* pRoot = m_kRegist.kRoom.GetNode())
+        pRoot->Update(fTime);
+}
+
 void CBattleSystemContents::CloseRegistRoom()
 {
     RestoreCamera();
