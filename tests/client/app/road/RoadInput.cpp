@@ -19,18 +19,14 @@ LPARAM KeyData(UINT key, bool up)
 
 // Waits until the window's thread has taken its messages a few times over: a loaded machine runs the
 // client's frames far apart, and a press and its release that reach it within one frame are no click.
-// Each round trip is answered from the client's message loop, between two of its frames; the pause after
-// it lets the loop run out of messages and start a frame, so that the next round trip is answered only
-// after that frame (without it, all of them can be answered in the one pass over the queue).
+// Each round trip is answered from the client's message loop, between two of its frames.
 void LetFramesPass(HWND window)
 {
     constexpr int kRoundTrips = 3;
     constexpr UINT kRoundTripMs = 10000;
-    constexpr DWORD kFrameStartMs = 100;
     for (int i = 0; i < kRoundTrips; ++i) {
         DWORD_PTR result = 0;
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kRoundTripMs, &result);
-        Sleep(kFrameStartMs);
     }
 }
 
