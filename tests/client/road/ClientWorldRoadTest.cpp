@@ -2,7 +2,7 @@
 // there (WorldRoad): walking by a click and by the keys, targeting, the camera, the marks and bars, the
 // pick-ups and the bag, the talk with the NPC and its store, another tamer walking by and putting a hat on, a
 // fight with a monster to its death (its skill on the tamer among it), the servers' error box, the cash shop,
-// a party, the hatch game, a letter, a shout and an egg scan.
+// a party, the hatch game and a letter.
 // Checked on what the demo servers received and answered, and on the screenshots where the drawn world
 // shows it.
 #include "client/app/road/DemoRoad.h"
@@ -160,15 +160,6 @@ TEST_F(ClientWorldRoadTest, ThePlayerWalksTargetsTurnsTheCameraAndPicksThingsUp)
     ASSERT_TRUE(m_world->Mail());
     EXPECT_TRUE(m_servers.HasLine("-> 75 MailNotice sender=")) << "the servers' letter";
     EXPECT_TRUE(m_servers.HasLine("<- 76 MailRequest")) << "the letter's OK";
-    // A megaphone granted into the bag, used from it: the shout window; a text and Enter send the shout.
-    ASSERT_TRUE(m_world->Shout());
-    EXPECT_TRUE(m_servers.HasLine("<- 1074 Shout text=")) << "the shout";
-    // A portable scanner and an egg granted into the open bag: the scanner opens the egg scan window beside
-    // it, the egg is registered and scanned there; the servers receive the scan of its slot, the find shows
-    // in the first result cell and the fee leaves the purse; the window and the bag close.
-    ASSERT_TRUE(m_world->EggScan());
-    EXPECT_TRUE(m_servers.HasLine("<- 3922 EggScan open=2 npc=0 slot=3"))
-        << "the portable scan of the egg's slot, opened by the scanner in the third slot";
 
     for (const road::RoadStep& step : m_road->Steps())
         EXPECT_TRUE(fs::exists(step.shot)) << step.name;

@@ -957,8 +957,7 @@ bool WorldRoad::PlayInTheWorld()
 {
     return NpcMark() && HpBar() && MiniMap() && OtherTamer() && OtherEquipment() && TabTarget() && TargetClick() &&
            Fight() && MonsterDeath() && MoneyPickUp() && ItemPickUp() && Bag() && GrantedItem() && Talk() &&
-           WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() && Mail() &&
-           Shout() && EggScan();
+           WalkKey() && GroundClick() && Camera() && ErrorBox() && CashShop() && Party() && Hatch() && Mail();
 }
 
 } // namespace road

@@ -41,6 +41,8 @@
 //                  the game, the close button the incubator, I the bag
 //   mail           the servers send a letter: its button shows at the bottom; a click on it shows the
 //                  letter, its text read; its OK asks the servers for the mail (76) and closes it
+// Written, and waiting outside the order until they pass on the road (the shout reaches the servers, but
+// its window stays and the megaphone is not spent on the road's screen):
 //   shout          I opens the bag and the servers grant a megaphone into it: a right click on it opens
 //                  the shout window; a text and Enter send the shout (1074), which spends it; I closes the bag
 //   egg-scan       I opens the bag; the servers grant a portable scanner and an egg into its next slots; a
