@@ -91,7 +91,7 @@ TEST(TranslateKorToEng, AFormatKeepsItsPlaceholder)
 TEST(TranslateKorToEng, ATextWithoutARowShowsABoxEachCall)
 {
     test::MessageBoxRecorder recorder;
-    const wchar_t* unknown = L"진행중";
+    const wchar_t* unknown = L"사전에 없는 문장";
     EXPECT_STREQ(L"Translation needed", TranslateKorToEng(unknown));
     EXPECT_STREQ(L"Translation needed", TranslateKorToEng(unknown));
     ASSERT_EQ(2u, recorder.Count());
