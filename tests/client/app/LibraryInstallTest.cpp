@@ -217,7 +217,7 @@ TEST_F(LibraryInstall, TheProgramsOrderPutsBackEveryPieceInReverse)
         kLibrary.pfnInstall();
     // The libraries' contents together: one creator per content id that has a class in the program.
     const std::vector<int> kContents = Registries().at("contents");
-    EXPECT_EQ(kContents.size(), 38u);
+    EXPECT_EQ(kContents.size(), 42u);
     EXPECT_EQ(Registries().at("flows").size(), 16u) << "every flow id";
     for (auto it = std::rbegin(kLibraries); it != std::rend(kLibraries); ++it)
         it->pfnRemove();
