@@ -99,7 +99,8 @@ TEST(TranslateKorToEng, ATextWithoutARowShowsABoxEachCall)
     EXPECT_EQ(L"CsMessage", box.caption);
     EXPECT_EQ(static_cast<unsigned>(MB_OK), box.style);
     const std::wstring expected =
-        L"번역이 필요한 스트링 : '진행중'\nHashCode : " + std::to_wstring(PackPathHashW(unknown)) +
+        L"번역이 필요한 스트링 : '" + std::wstring(unknown) +
+        L"'\nHashCode : " + std::to_wstring(PackPathHashW(unknown)) +
         L"\n\n스크린샷 저장 또는 스트링 & 해쉬코드 확인 후\n클라이언트 담당자에게로 전달바랍니다.";
     EXPECT_EQ(expected, box.text);
 
